@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project uses (only what is missing), then
+# configures and builds into build/ (or $KESTRANE_BUILD_DIR).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRANE_BUILD_DIR:-$root/build}
+
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libglm-dev libssl-dev libcurl4-openssl-dev
+  libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -- -j"$(nproc)"
