@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "net/wire/Base64.h"
+#include "net/wire/Envelope.h"
+#include "net/wire/XTea.h"
+
+namespace {
+
+XTea::Bytes Hex(std::string_view h) {
+    XTea::Bytes out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(uint8_t(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+struct Vector {
+    const char* key;
+    const char* plain;
+    const char* cipher;
+};
+
+// Published XTEA known answers (key and blocks as big-endian bytes).
+const Vector kVectors[] = {
+    {"000102030405060708090a0b0c0d0e0f", "4142434445464748", "497df3d072612cb5"},
+    {"000102030405060708090a0b0c0d0e0f", "4141414141414141", "e78f2d13744341d8"},
+    {"000102030405060708090a0b0c0d0e0f", "5a5b6e278948d77f", "4141414141414141"},
+    {"00000000000000000000000000000000", "4142434445464748", "a0390589f8b8efa5"},
+    {"00000000000000000000000000000000", "4141414141414141", "ed23375a821a8c2d"},
+    {"00000000000000000000000000000000", "70e1225d6e4e7655", "4141414141414141"},
+};
+
+TEST(XTeaTest, KnownAnswersBothWays) {
+    for (const auto& v : kVectors) {
+        XTea tea(Hex(v.key));
+        auto block = Hex(v.plain);
+        ASSERT_TRUE(tea.EncipherBlocks(block.data(), block.size()));
+        EXPECT_EQ(block, Hex(v.cipher)) << v.key << " " << v.plain;
+        ASSERT_TRUE(tea.DecipherBlocks(block.data(), block.size()));
+        EXPECT_EQ(block, Hex(v.plain));
+    }
+}
+
+TEST(XTeaTest, KeyForms) {
+    XTea bytes(Hex("000102030405060708090a0b0c0d0e0f"));
+    EXPECT_EQ(bytes.k[0], 0x00010203u);
+    EXPECT_EQ(bytes.k[3], 0x0c0d0e0fu);
+    EXPECT_EQ(bytes.KeyInArray(), Hex("000102030405060708090a0b0c0d0e0f"));
+    XTea shortBytes(XTea::Bytes{0xAA});
+    EXPECT_EQ(shortBytes.k[0], 0xAA000000u);
+    EXPECT_EQ(shortBytes.k[1], 0u);
+    XTea words(std::vector<uint32_t>{7, 8});
+    EXPECT_EQ(words.k[1], 8u);
+    EXPECT_EQ(words.k[2], 0u);
+    XTea text(std::string_view("ABCD"));
+    EXPECT_EQ(text.k[0], 0x41424344u);
+    XTea random;
+    for (auto w : random.k) EXPECT_LT(w, 0x80000000u);
+    EXPECT_FALSE(wire::KeyFromHex("0011"));
+    EXPECT_FALSE(wire::KeyFromHex("zz0102030405060708090a0b0c0d0e0f"));
+    EXPECT_EQ(wire::KeyToHex(*wire::KeyFromHex("000102030405060708090A0B0C0D0E0F")), "000102030405060708090a0b0c0d0e0f");
+}
+
+TEST(XTeaTest, BufferEdgeLengths) {
+    XTea tea(1, 2, 3, 4);
+    // clear size -> buffer size: always 1..8 zero bytes of padding.
+    const std::pair<size_t, size_t> sizes[] = {{0, 12}, {1, 12}, {7, 12}, {8, 20}, {9, 20}, {16, 28}, {4096, 4108}};
+    for (auto [n, expect] : sizes) {
+        XTea::Bytes clear(n, 0x5A);
+        auto buf = tea.EncryptBinary(clear);
+        ASSERT_EQ(buf.size(), expect) << n;
+        EXPECT_EQ(XTea::ToUInt32(buf.data(), 0), n);
+        EXPECT_EQ(tea.DecryptBinary(buf), clear) << n;
+    }
+    // Clear data ending in zero bytes comes back whole: the stated length decides, not the content.
+    XTea::Bytes zeros{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(tea.DecryptBinary(tea.EncryptBinary(zeros)), zeros);
+    // Refused sizes.
+    EXPECT_FALSE(tea.DecryptBinary(XTea::Bytes(11, 0)));
+    EXPECT_FALSE(tea.DecryptBinary(XTea::Bytes(4 + 12, 0)));
+    EXPECT_FALSE(tea.DecryptBinary(XTea::Bytes{}));
+    // The prefix travels in the clear: lowering it only shortens the result; raising it past the data fails.
+    auto buf = tea.EncryptBinary(XTea::Bytes{'a', 'b', 'c', 'd', 'e'});
+    XTea::ToBytes(2, buf.data(), 0);
+    EXPECT_EQ(tea.DecryptBinary(buf), (XTea::Bytes{'a', 'b'}));
+    XTea::ToBytes(9, buf.data(), 0);
+    EXPECT_FALSE(tea.DecryptBinary(buf));
+    // A run of blocks that is not whole is refused and left alone.
+    XTea::Bytes odd{1, 2, 3};
+    EXPECT_FALSE(tea.EncipherBlocks(odd.data(), odd.size()));
+    EXPECT_EQ(odd, (XTea::Bytes{1, 2, 3}));
+}
+
+TEST(XTeaTest, PrefixlessStringForm) {
+    XTea tea(9, 8, 7, 6);
+    auto data = tea.EncryptString("hello");
+    EXPECT_EQ(data.size(), 8u);
+    EXPECT_EQ(tea.DecryptString(data), "hello");
+    EXPECT_EQ(tea.DecryptStringWithBase64(tea.EncryptStringWithBase64("twelve bytes")), "twelve bytes");
+    EXPECT_FALSE(tea.DecryptString(tea.EncryptString("")));
+    EXPECT_FALSE(tea.DecryptString(XTea::Bytes(7, 1)));
+    EXPECT_EQ(XTea::ToString(XTea::ToUInt32("Wxyz")), "Wxyz");
+}
+
+TEST(Base64Test, RoundTripsAndRefusals) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
+    for (const auto& [clear, text] : cases) {
+        std::vector<uint8_t> bytes(clear.begin(), clear.end());
+        EXPECT_EQ(wire::Base64Encode(bytes), text);
+        EXPECT_EQ(wire::Base64Decode(text), bytes) << text;
+    }
+    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!mFy", "=Zm9", "Zm=v", "Zm9v\n", "Zg==Zg=="}) {
+        EXPECT_FALSE(wire::Base64Decode(bad)) << bad;
+    }
+}
+
+TEST(EnvelopeTest, TextRoundTripAndFailures) {
+    XTea tea(0x01234567, 0x89abcdef, 0xfedcba98, 0x76543210);
+    EXPECT_EQ(wire::EncryptString("", tea).size(), 16u);
+    const std::string json = R"({"ProtocolType":53,"JSONProtocol":"{}"})";
+    const std::string body = wire::EncryptString(json, tea);
+    EXPECT_EQ(body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(wire::DecryptString(body, tea), json);
+    const std::string korean = "\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84";  // multi-byte UTF-8 survives
+    EXPECT_EQ(wire::DecryptString(wire::EncryptString(korean, tea), tea), korean);
+
+    wire::DecryptError err{};
+    EXPECT_FALSE(wire::DecryptString("not base64!", tea, &err));
+    EXPECT_EQ(err, wire::DecryptError::BadBase64);
+    EXPECT_FALSE(wire::DecryptString("AAAAAAAAAAA=", tea, &err));  // 8 bytes: too short
+    EXPECT_EQ(err, wire::DecryptError::BadBuffer);
+    // A wrong key yields bytes, with invalid UTF-8 replaced, never a crash.
+    XTea other(1, 1, 1, 1);
+    auto garbled = wire::DecryptString(body, other);
+    if (garbled) {
+        EXPECT_NE(*garbled, json);
+    }
+    // Invalid UTF-8 in the clear bytes is replaced, never passed on raw.
+    const std::string invalid = "a\xC3(b";
+    EXPECT_EQ(wire::DecryptString(wire::EncryptString(invalid, tea), tea), "a\xEF\xBF\xBD(b");
+}
+
+}  // namespace
