@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/crypto/Digest.h"
+#include "engine/crypto/Rijndael.h"
+
+using engine::Digest;
+using engine::Rijndael;
+using engine::RijndaelCbc;
+
+namespace {
+
+std::vector<uint8_t> Hex(const std::string& h) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+std::vector<uint8_t> Seq(size_t n) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i);
+    return v;
+}
+
+std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+// 128-bit blocks must be AES exactly (FIPS-197 appendix C and the all-zero cases); the 256-bit block
+// cases were computed with an independent implementation and cover the wider shift and key schedule.
+TEST(Rijndael, KnownAnswers) {
+    struct Case {
+        std::string key, plain, cipher;
+    };
+    const std::vector<Case> cases = {
+        {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+        {"000102030405060708090a0b0c0d0e0f1011121314151617", "00112233445566778899aabbccddeeff",
+         "dda97ca4864cdfe06eaf70a0ec0d7191"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
+         "8ea2b7ca516745bfeafc49904b496089"},
+        {std::string(64, '0'), std::string(32, '0'), "dc95c078a2408989ad48a21492842087"},
+        {std::string(64, '0'), std::string(64, '0'),
+         "c6227e7740b7e53b5cb77865278eab0726f62366d9aabad908936123a1fc8af3"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "623d2bd4ca3796dc3d02ecf2f37fb637fd3da58509cebb67ab9265b04db51e7d"},
+        {"000102030405060708090a0b0c0d0e0f", "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "21c89c4a7ae37f185597362e5d20485f6144afed71bd4a798688662e6cde7dc4"},
+        {"000102030405060708090a0b0c0d0e0f1011121314151617", "000102030405060708090a0b0c0d0e0f1011121314151617",
+         "7a5a73c8fbdbb2aa6866cc951b3e059a631cfefc09c424cf"},
+    };
+    for (const Case& c : cases) {
+        const auto key = Hex(c.key);
+        const auto plain = Hex(c.plain);
+        auto cipher = Rijndael::Create(key, plain.size());
+        ASSERT_TRUE(cipher) << c.key;
+        std::vector<uint8_t> out(plain.size());
+        cipher->EncryptBlock(plain.data(), out.data());
+        EXPECT_EQ(Digest::ToHex(out), c.cipher) << "key " << c.key;
+        cipher->DecryptBlock(out.data(), out.data());
+        EXPECT_EQ(out, plain) << "key " << c.key;
+    }
+}
+
+TEST(Rijndael, RejectsOtherSizes) {
+    EXPECT_FALSE(Rijndael::Create(Seq(20), 32));
+    EXPECT_FALSE(Rijndael::Create(Seq(32), 20));
+    EXPECT_FALSE(Rijndael::Create({}, 32));
+}
+
+// Two whole 256-bit blocks in CBC: the published example of an independent implementation.
+TEST(RijndaelCbc, MatchesPublishedExampleAndPads) {
+    const auto key = Text("Lorem ipsum dolor sit amet, cons");
+    const auto iv = Text("Ut enim ad minim veniam, quis no");
+    const auto plain = Text("Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do");
+    auto cipher = Rijndael::Create(key, 32);
+    ASSERT_TRUE(cipher);
+    const auto out = RijndaelCbc::Encrypt(*cipher, iv, plain);
+    ASSERT_EQ(out.size(), 96u);  // a whole block of padding follows whole blocks
+    EXPECT_EQ(Digest::ToHex(std::span(out).first(64)),
+              "6e6c0b0da2e2235934a14bb9c31f5d956b3e52ec37221224318bead15b159506"
+              "3aeb0000a92d1d8e1f0df92649347b2ff300517e1cad457da9f4b274193dec8a");
+    auto back = RijndaelCbc::Decrypt(*cipher, iv, out);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, plain);
+}
+
+TEST(RijndaelCbc, RoundTripsEveryLengthAndRejectsDamage) {
+    auto cipher = Rijndael::Create(Seq(32), 32);
+    ASSERT_TRUE(cipher);
+    const auto iv = Seq(32);
+    for (size_t n : {0u, 1u, 31u, 32u, 33u, 1000u}) {
+        std::vector<uint8_t> plain(n);
+        for (size_t i = 0; i < n; ++i) plain[i] = static_cast<uint8_t>(i * 7 + 3);
+        const auto enc = RijndaelCbc::Encrypt(*cipher, iv, plain);
+        EXPECT_EQ(enc.size() % 32, 0u);
+        EXPECT_GT(enc.size(), n);
+        auto dec = RijndaelCbc::Decrypt(*cipher, iv, enc);
+        ASSERT_TRUE(dec) << n;
+        EXPECT_EQ(*dec, plain);
+    }
+    std::string error;
+    auto enc = RijndaelCbc::Encrypt(*cipher, iv, Text("short"));
+    EXPECT_FALSE(RijndaelCbc::Decrypt(*cipher, iv, std::span(enc).first(20), &error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> wrongKey = Seq(32);
+    wrongKey[0] ^= 1;
+    auto wrong = Rijndael::Create(wrongKey, 32);
+    // A wrong key almost always breaks the padding; it must never give back the plain text.
+    auto dec = RijndaelCbc::Decrypt(*wrong, iv, enc);
+    EXPECT_TRUE(!dec || *dec != Text("short"));
+    EXPECT_FALSE(RijndaelCbc::Decrypt(*cipher, iv, {}));
+}
+
+TEST(Digest, Sha1AndHmac) {
+    EXPECT_EQ(Digest::ToHex(Digest::Sha1(Digest::Bytes("abc"))), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(Digest::ToHex(Digest::HmacSha1(Digest::Bytes("Jefe"), Digest::Bytes("what do ya want for nothing?"))),
+              "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+}
+
+TEST(Digest, Pbkdf2Rfc6070) {
+    struct Case {
+        std::string password, salt;
+        int iterations;
+        size_t length;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+        {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Digest::ToHex(Digest::Pbkdf2HmacSha1(c.password, Digest::Bytes(c.salt), c.iterations, c.length)),
+                  c.expected)
+            << c.password << " " << c.iterations;
+    }
+    EXPECT_TRUE(Digest::Pbkdf2HmacSha1("p", Digest::Bytes("s"), 0, 20).empty());
+}
