@@ -1,0 +1,45 @@
+#pragma once
+// Application services: frame rate, device language and platform, screen, and pause/focus/quit events
+// delivered to components.
+#include <string>
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Application {
+public:
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    // The device language by its English name ("English", "Korean", ...); "English" by default.
+    static std::string SystemLanguage();
+    static void SetSystemLanguage(const std::string& language);
+    // "Android" by default ("IPhonePlayer" for iOS).
+    static std::string Platform();
+    static void SetPlatform(const std::string& platform);
+    static bool IsMobilePlatform();
+    static std::string Version();
+    static void SetVersion(const std::string& version);
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static void SetScreenSize(int width, int height);
+    // The full screen unless set.
+    static Rect SafeArea();
+    static void SetSafeArea(const Rect& area);
+
+    // Delivered to every awake component of an active object.
+    static void OnPause(bool paused);
+    static void OnFocus(bool focused);
+    static bool IsPaused();
+    // Delivers OnApplicationQuit, then marks the application as quitting (the runner stops).
+    static void Quit();
+    static bool IsQuitting();
+
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Behaviour attached to a GameObject, called by the engine through its lifecycle:
+// Awake (once, when its object is first active) and OnEnable; Start before its first Update (every
+// component of an object, and of objects made together, has woken before any starts); Update,
+// LateUpdate, FixedUpdate while enabled and active; OnDisable; OnDestroy at the end of the frame of
+// GameObject::Destroy. Its Disposables() are disposed on disable and destroy; its routines stop when its
+// object goes inactive or it is destroyed.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/object/Object.h"
+#include "engine/time/Disposable.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct ComponentTypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* GetGameObject() const { return owner_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, awake and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return live_; }
+    bool IsStarted() const { return started_; }
+    // Destroy was called (it goes at the end of the frame).
+    bool IsDestroying() const { return destroying_; }
+    // Registered type name, "" for a type that was never registered.
+    const std::string& TypeName() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Disposed when this component is disabled or destroyed.
+    CompositeDisposable& Disposables() { return disposables_; }
+
+    // Refused (logged, empty handle) while the object is inactive.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend struct WorldAccess;
+    GameObject* owner_ = nullptr;
+    const ComponentTypeInfo* type_ = nullptr;
+    uint8_t callbacks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable called, OnDisable not since
+    bool started_ = false;
+    bool pendingStart_ = false;
+    bool destroying_ = false;
+    int listIndex_[3] = {-1, -1, -1};
+    CompositeDisposable disposables_;
+};
+
+namespace detail {
+enum : uint8_t { kHasUpdate = 1, kHasLateUpdate = 2, kHasFixedUpdate = 4 };
+// Which per-frame callbacks T overrides, so only those components sit in the frame lists.
+template <class T>
+constexpr uint8_t CallbackMask() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHasLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHasFixedUpdate;
+    return m;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+#include "engine/object/GameObject.h"

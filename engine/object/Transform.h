@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent, and its place among siblings.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* GetGameObject() const { return owner_; }
+
+    // Hierarchy. A parent in another scene moves this object (and its children) into that scene;
+    // a parent that is this object or one of its descendants is refused (logged).
+    Transform* Parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    // nullptr when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // A direct child by name, or a path "A/B/C" below this transform; inactive children are found too.
+    Transform* Find(const std::string& nameOrPath) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    // Place among the parent's children (or the scene's roots).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // "Root/Child/This".
+    std::string Path() const;
+
+    // Local pose.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    // Degrees, applied z, then x, then y; each in [0, 360).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World pose.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    // World scale as far as a scale can be read from the parents (exact without rotated, skewed parents).
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    // Turns so that Forward points at `worldPoint`, keeping `worldUp` up as far as possible.
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void Translate(const glm::vec3& delta, bool inWorldSpace = false);
+    // Degrees about local axes (world axes when inWorldSpace).
+    void Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace = false);
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    friend struct WorldAccess;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
