@@ -1,0 +1,10 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+
+}  // namespace engine
