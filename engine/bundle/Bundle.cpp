@@ -1,0 +1,200 @@
+#include "engine/bundle/Bundle.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <zip.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+AssetKind KindOf(const std::string& ext) {
+    const std::string e = Lower(ext);
+    if (e == ".json") return AssetKind::Document;
+    if (e == ".png" || e == ".jpg" || e == ".jpeg") return AssetKind::Image;
+    if (e == ".ttf" || e == ".otf" || e == ".font") return AssetKind::Font;
+    return AssetKind::Text;
+}
+
+bool KindMatches(AssetKind want, AssetKind have) {
+    return want == AssetKind::Any || want == AssetKind::Text || want == have;
+}
+
+// Entry paths are names only; a path that climbs out or starts at the root is refused.
+bool SafeEntryPath(const std::string& p) {
+    if (p.empty() || p.front() == '/' || p.front() == '\\' || p.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        const size_t end = p.find_first_of("/\\", start);
+        const std::string part = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+}  // namespace
+
+std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
+                                               std::string* error) {
+    if (bytes.empty()) {
+        SetError(error, "bundle data is empty");
+        return nullptr;
+    }
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+    if (!src) {
+        SetError(error, zip_error_strerror(&zerr));
+        zip_error_fini(&zerr);
+        return nullptr;
+    }
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &zerr);
+    if (!za) {
+        SetError(error, std::string("not a bundle archive: ") + zip_error_strerror(&zerr));
+        zip_source_free(src);
+        zip_error_fini(&zerr);
+        return nullptr;
+    }
+    zip_error_fini(&zerr);
+
+    auto bundle = std::make_shared<Bundle>();
+    int commentLen = 0;
+    const char* comment = zip_get_archive_comment(za, &commentLen, ZIP_FL_ENC_RAW);
+    bundle->name_ = (comment && commentLen > 0) ? std::string(comment, commentLen) : fallbackName;
+
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    bool ok = true;
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        const std::string path = st.name;
+        if (!path.empty() && (path.back() == '/' || path.back() == '\\')) continue;  // a folder
+        if (!SafeEntryPath(path)) {
+            Log::Warn("Bundle " + bundle->name_ + ": entry '" + path + "' refused (path outside the bundle)");
+            continue;
+        }
+        auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(st.size));
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        if (!f) {
+            SetError(error, "cannot open entry " + path + ": " + zip_strerror(za));
+            ok = false;
+            break;
+        }
+        const zip_int64_t got = data->empty() ? 0 : zip_fread(f, data->data(), data->size());
+        zip_fclose(f);
+        if (got < 0 || static_cast<size_t>(got) != data->size()) {
+            SetError(error, "damaged entry " + path);
+            ok = false;
+            break;
+        }
+        BundleAsset a;
+        a.path = path;
+        const size_t slash = path.find_last_of("/\\");
+        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        const size_t dot = file.rfind('.');
+        std::string ext;
+        if (dot != std::string::npos && dot > 0) {
+            ext = file.substr(dot);
+            file = file.substr(0, dot);
+        }
+        a.name = file;
+        a.kind = KindOf(ext);
+        a.bytes = std::move(data);
+        bundle->assets_.push_back(std::move(a));
+    }
+    zip_discard(za);  // also frees the source
+    if (!ok) return nullptr;
+    return bundle;
+}
+
+std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::string, std::vector<uint8_t>>& assets,
+                                  std::string* error) {
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    if (!out) {
+        SetError(error, zip_error_strerror(&zerr));
+        zip_error_fini(&zerr);
+        return {};
+    }
+    zip_source_keep(out);
+    zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &zerr);
+    zip_error_fini(&zerr);
+    if (!za) {
+        SetError(error, "cannot start archive");
+        zip_source_free(out);
+        return {};
+    }
+    for (const auto& [path, bytes] : assets) {
+        zip_source_t* s = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+        if (!s || zip_file_add(za, path.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (s) zip_source_free(s);
+            SetError(error, "cannot add " + path + ": " + zip_strerror(za));
+            zip_discard(za);
+            zip_source_free(out);
+            return {};
+        }
+    }
+    zip_set_archive_comment(za, name.data(), static_cast<zip_uint16_t>(std::min<size_t>(name.size(), 0xffff)));
+    if (zip_close(za) != 0) {
+        SetError(error, std::string("cannot write archive: ") + zip_strerror(za));
+        zip_discard(za);
+        zip_source_free(out);
+        return {};
+    }
+    std::vector<uint8_t> result;
+    zip_stat_t st;
+    if (zip_source_stat(out, &st) == 0 && zip_source_open(out) == 0) {
+        result.resize(static_cast<size_t>(st.size));
+        const zip_int64_t got = result.empty() ? 0 : zip_source_read(out, result.data(), result.size());
+        zip_source_close(out);
+        if (got < 0 || static_cast<size_t>(got) != result.size()) result.clear();
+    }
+    zip_source_free(out);
+    if (result.empty()) SetError(error, "cannot read the written archive");
+    return result;
+}
+
+bool Bundle::Contains(const std::string& assetName, AssetKind kind) const { return Find(assetName, kind).has_value(); }
+
+std::optional<BundleAsset> Bundle::Find(const std::string& assetName, AssetKind kind) const {
+    const std::string want = Lower(assetName);
+    for (const BundleAsset& a : assets_) {
+        if (!KindMatches(kind, a.kind)) continue;
+        if (Lower(a.name) == want) return a;
+    }
+    // Also by path without extension ("PopUpPools/UI_X").
+    for (const BundleAsset& a : assets_) {
+        if (!KindMatches(kind, a.kind)) continue;
+        const size_t dot = a.path.rfind('.');
+        const std::string stem = dot == std::string::npos ? a.path : a.path.substr(0, dot);
+        if (Lower(stem) == want) return a;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Bundle::AssetNames() const {
+    std::vector<std::string> names;
+    for (const BundleAsset& a : assets_) names.push_back(a.name);
+    return names;
+}
+
+void Bundle::Unload() {
+    assets_.clear();
+    unloaded_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A content bundle: a zip archive of named assets (scene and template documents, text assets, images,
+// fonts) held in memory. The archive comment carries the bundle's own name.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class AssetKind { Any, Document, Text, Image, Font };
+
+// One asset taken from a bundle; it stays valid after the bundle is unloaded.
+struct BundleAsset {
+    std::string name;  // file name without folder and extension, as lookups name it
+    std::string path;  // entry path inside the archive
+    AssetKind kind = AssetKind::Text;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+
+    std::string Text() const { return bytes ? std::string(bytes->begin(), bytes->end()) : std::string(); }
+    size_t Size() const { return bytes ? bytes->size() : 0; }
+};
+
+class Bundle {
+public:
+    // Reads a whole archive from bytes. Nothing (and the reason in `error`) when the bytes are no archive.
+    // `fallbackName` names the bundle when the archive comment does not.
+    static std::shared_ptr<Bundle> LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
+                                                  std::string* error = nullptr);
+
+    // Writes an archive of `assets` (entry path -> bytes) with `name` as its comment; empty on failure.
+    static std::vector<uint8_t> Pack(const std::string& name, const std::map<std::string, std::vector<uint8_t>>& assets,
+                                     std::string* error = nullptr);
+
+    const std::string& Name() const { return name_; }
+
+    // Asset names match without regard to case; Any and Text match every entry, Document only ".json",
+    // Image ".png"/".jpg", Font ".ttf"/".otf"/".font". A name may also be the entry path without extension.
+    bool Contains(const std::string& assetName, AssetKind kind = AssetKind::Any) const;
+    std::optional<BundleAsset> Find(const std::string& assetName, AssetKind kind = AssetKind::Any) const;
+    std::vector<std::string> AssetNames() const;
+    size_t AssetCount() const { return assets_.size(); }
+
+    // Releases the bundle's own hold on its assets; assets already taken stay valid.
+    void Unload();
+    bool Unloaded() const { return unloaded_; }
+
+private:
+    std::string name_;
+    std::vector<BundleAsset> assets_;
+    bool unloaded_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/bundle/Bundle.h"
+#include "engine/bundle/BundleCache.h"
+#include "engine/bundle/BundleRequest.h"
+#include "engine/bundle/Crc32.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> B(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string TempDir(const std::string& name) {
+    const fs::path p = fs::temp_directory_path() / ("kestrane_bundle_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TEST(Bundle, PacksAndLoadsAssetsByNameAndKind) {
+    const auto bytes = Bundle::Pack("weapon_x", {{"UI_Gun.json", B("{\"object\":{\"name\":\"UI_Gun\"}}")},
+                                                  {"GunImage.png", B("\x89PNG")},
+                                                  {"PopUpPools/UI_Thing.json", B("{}")},
+                                                  {"weapon_x.bytes", B("payload")}});
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    auto bundle = Bundle::LoadFromMemory(bytes, "fallback", &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_EQ(bundle->Name(), "weapon_x");
+    EXPECT_EQ(bundle->AssetCount(), 4u);
+    EXPECT_TRUE(bundle->Contains("gunimage", AssetKind::Image));
+    EXPECT_FALSE(bundle->Contains("GunImage", AssetKind::Document));
+    EXPECT_TRUE(bundle->Contains("UI_Thing", AssetKind::Document));
+    EXPECT_TRUE(bundle->Contains("PopUpPools/UI_Thing", AssetKind::Document));
+    EXPECT_EQ(bundle->Find("WEAPON_X", AssetKind::Text)->Text(), "payload");
+    EXPECT_FALSE(bundle->Find("missing"));
+
+    auto taken = bundle->Find("UI_Gun", AssetKind::Document);
+    bundle->Unload();
+    EXPECT_FALSE(bundle->Contains("UI_Gun"));
+    ASSERT_TRUE(taken);
+    EXPECT_NE(taken->Text().find("UI_Gun"), std::string::npos);  // taken assets outlive the unload
+}
+
+TEST(Bundle, RefusesDamagedDataAndEntriesOutsideTheBundle) {
+    std::string error;
+    EXPECT_FALSE(Bundle::LoadFromMemory(B("not a zip at all"), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Bundle::LoadFromMemory({}, "x"));
+
+    const auto bytes = Bundle::Pack("", {{"../escape.txt", B("x")}, {"/abs.txt", B("y")}, {"ok.txt", B("z")}});
+    auto bundle = Bundle::LoadFromMemory(bytes, "fallback");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->Name(), "fallback");  // no comment: the caller's name
+    EXPECT_EQ(bundle->AssetNames(), std::vector<std::string>{"ok"});
+}
+
+TEST(BundleCache, KeepsVersionsPerBundleAndClears) {
+    BundleCache cache(TempDir("cache"));
+    const std::string a1 = "http://h/AssetBundles/Android/1/alpha?t=1", a2 = "http://h/AssetBundles/Android/2/alpha";
+    ASSERT_TRUE(cache.Write("alpha", a1, 1, B("one")));
+    ASSERT_TRUE(cache.Write("alpha", a2, 1, B("two")));
+    ASSERT_TRUE(cache.Write("beta", "http://h/1/beta", 1, B("b")));
+    // The query (the cache breaker) does not change the cached address.
+    EXPECT_EQ(*cache.Read("alpha", "http://h/AssetBundles/Android/1/alpha?t=2", 1), B("one"));
+    EXPECT_FALSE(cache.Read("alpha", a1, 2));
+    EXPECT_EQ(cache.CachedVersionCount("alpha"), 2);
+    EXPECT_TRUE(cache.ClearAllCachedVersions("alpha"));
+    EXPECT_EQ(cache.CachedVersionCount("alpha"), 0);
+    EXPECT_TRUE(cache.IsCached("beta", "http://h/1/beta", 1));
+    EXPECT_TRUE(cache.ClearCache());
+    EXPECT_FALSE(cache.IsCached("beta", "http://h/1/beta", 1));
+
+    for (const std::string bad : {"", "..", "a/b", "..\\x"}) {
+        EXPECT_FALSE(cache.Write(bad, "http://h/x", 1, B("x"))) << bad;
+        EXPECT_FALSE(cache.ClearAllCachedVersions(bad)) << bad;
+    }
+    EXPECT_EQ(BundleCache::NameFromUrl("http://h/AssetBundles/Android/8/sniperrifle_1?t=20260101000000"),
+              "sniperrifle_1");
+}
+
+TEST(BundleRequest, LocalFetchChecksChecksumAndFillsTheCache) {
+    const std::string root = TempDir("req");
+    const auto bytes = Bundle::Pack("gamma", {{"gamma.txt", B("hello")}});
+    WriteFile(root + "/app/assets/AssetBundles/Android/1/gamma", bytes);
+    auto cache = std::make_shared<BundleCache>(root + "/cache");
+    const std::string url = "jar:file://" + root + "/app!/assets/AssetBundles/Android/1/gamma?t=1";
+
+    auto bad = BundleRequest::GetCached(cache, url, 1, Crc32(bytes) ^ 1);
+    bad->Send();
+    ASSERT_TRUE(bad->IsDone());
+    EXPECT_NE(bad->Error().find("CRC Mismatch"), std::string::npos);
+    EXPECT_FALSE(bad->GetBundle());
+    EXPECT_EQ(cache->CachedVersionCount("gamma"), 0);  // a mismatching file is never kept
+
+    auto good = BundleRequest::GetCached(cache, url, 1, Crc32(bytes));
+    good->Send();
+    ASSERT_TRUE(good->IsDone());
+    ASSERT_EQ(good->Error(), "");
+    EXPECT_FALSE(good->FromCache());
+    EXPECT_EQ(good->GetBundle()->Find("gamma")->Text(), "hello");
+
+    fs::remove_all(root + "/app");
+    auto again = BundleRequest::GetCached(cache, url, 1, 0);
+    again->Send();
+    EXPECT_TRUE(again->FromCache());
+    EXPECT_EQ(again->Error(), "");
+
+    auto missing = BundleRequest::Get("file://" + root + "/nothing.manifest");
+    missing->Send();
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->Error().empty());
+    EXPECT_EQ(missing->DownloadProgress(), 1.0f);
+}
