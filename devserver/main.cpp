@@ -1,0 +1,74 @@
+// kestrane-devserver: the game server stand-in on loopback, until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "devserver/DevServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+void Usage() {
+    std::puts(
+        "kestrane-devserver [--port N] [--data FOLDER] [--key HEX32] [--password TEXT]\n"
+        "                   [--latest-version N] [--min-version N] [--content-root FOLDER]\n"
+        "Serves the game protocol, the time endpoint and the error log on 127.0.0.1.\n"
+        "Without --port a free port is chosen; without --data everything stays in memory.");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    devserver::DevServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "missing value after %s\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        auto number = [&]() {
+            std::string v = next();
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end) {
+                std::fprintf(stderr, "%s needs a number, got \"%s\"\n", a.c_str(), v.c_str());
+                std::exit(2);
+            }
+            return int(n);
+        };
+        if (a == "--port") options.port = number();
+        else if (a == "--data") options.dataFolder = next();
+        else if (a == "--key") options.cipherKeyHex = next();
+        else if (a == "--password") options.errorLogPassword = next();
+        else if (a == "--latest-version") options.latestAppVersion = number();
+        else if (a == "--min-version") options.minimumAppVersion = number();
+        else if (a == "--content-root") options.contentRoot = next();
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    devserver::DevServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("kestrane-devserver listening on %s\n", server.BaseUrl().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Stop();
+    return 0;
+}
