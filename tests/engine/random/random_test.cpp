@@ -1,0 +1,54 @@
+#include "engine/random/Random.h"
+
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Random, SameSeedSameSequenceAndOwnersDoNotShare) {
+    engine::Random a(42), b(42), c(43);
+    for (int i = 0; i < 100; ++i) {
+        const uint64_t x = a.Next();
+        EXPECT_EQ(x, b.Next());
+        c.Next();
+    }
+    engine::Random d(42), e(42);
+    for (int i = 0; i < 50; ++i) e.Next();  // drawing from e leaves d alone
+    EXPECT_EQ(d.Next(), engine::Random(42).Next());
+    EXPECT_NE(engine::Random(42).Next(), engine::Random(43).Next());
+    a.Seed(7);
+    b.Seed(7);
+    EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+TEST(Random, RangesStayInsideTheirBounds) {
+    engine::Random r(1);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = r.Range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        seen.insert(v);
+        const float f = r.Range(-2.0f, 2.0f);
+        ASSERT_GE(f, -2.0f);
+        ASSERT_LE(f, 2.0f);
+        const float u = r.Value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LE(u, 1.0f);
+        const glm::vec2 c = r.InsideUnitCircle();
+        ASSERT_LE(c.x * c.x + c.y * c.y, 1.0f);
+        const glm::vec3 s = r.InsideUnitSphere();
+        ASSERT_LE(s.x * s.x + s.y * s.y + s.z * s.z, 1.0f);
+        const glm::vec3 o = r.OnUnitSphere();
+        ASSERT_NEAR(std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z), 1.0f, 1e-5f);
+    }
+    EXPECT_EQ(seen.size(), 4u);  // every value of the range comes up
+    EXPECT_EQ(r.Range(5, 5), 5);  // an empty range gives its minimum
+    EXPECT_EQ(r.Range(5, 2), 5);
+    EXPECT_EQ(r.Range(INT32_MIN, INT32_MIN + 1), INT32_MIN);
+    EXPECT_EQ(r.Range(1.5f, 1.5f), 1.5f);
+}
+
+}  // namespace
