@@ -1,0 +1,241 @@
+#include "core/ui/UIPopUpManager.h"
+
+#include <algorithm>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/ui/BackKeyManager.h"
+#include "core/ui/PopUpPools.h"
+#include "core/ui/UIPopUpVisible.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Layers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIView.h"
+
+namespace {
+
+void ResetOffsets(engine::GameObject* go) {
+    if (auto* rect = engine::RectTransform::Of(go)) {
+        rect->SetOffsetMin({0.0f, 0.0f});
+        rect->SetOffsetMax({0.0f, 0.0f});
+    }
+}
+
+std::string Readable(const char* what, const std::string& name, const std::string& mainText) {
+    std::string line = std::string("screen ") + what + ": " + name;
+    if (!mainText.empty()) line += " \"" + mainText + "\"";
+    return line;
+}
+
+void EmitShown(const std::string& name, engine::GameObject* go) {
+    const std::string text = engine::UIView::MainText(go);
+    nlohmann::json fields = {{"name", name}};
+    if (!text.empty()) fields["text"] = text;
+    engine::EventLog::Emit("screen_shown", fields, Readable("shown", name, text));
+}
+
+void EmitHidden(const std::string& name, const std::string& text) {
+    nlohmann::json fields = {{"name", name}};
+    if (!text.empty()) fields["text"] = text;
+    engine::EventLog::Emit("screen_hidden", fields, Readable("hidden", name, text));
+}
+
+}  // namespace
+
+UIPopUpManager::~UIPopUpManager() = default;
+
+void UIPopUpManager::Describe(engine::FieldSet<UIPopUpManager>& f) {
+    f.Field("location", &UIPopUpManager::location)
+        .Field("layerName", &UIPopUpManager::layerName)
+        .Field("Main_UI_Canvas", &UIPopUpManager::Main_UI_Canvas)
+        .Field("busyOverlays", &UIPopUpManager::busyOverlays);
+}
+
+void UIPopUpManager::Awake() {
+    popUpBufferList.clear();
+    poolManager = GetComponent<PopUpPools>();
+}
+
+BackKeyManager* UIPopUpManager::BackKey() const {
+    if (auto* own = GetComponent<BackKeyManager>()) return own;
+    MainCore* core = MainCore::Instance();
+    return core ? core->backKeyManager : nullptr;
+}
+
+engine::GameObject* UIPopUpManager::OpenScreen(const std::string& name) const {
+    auto it = popUpBufferList.find(name);
+    return it == popUpBufferList.end() ? nullptr : it->second.Get();
+}
+
+bool UIPopUpManager::IsPooled(engine::GameObject* go) const {
+    return go && poolManager && poolManager->IsSpawned(&go->GetTransform());
+}
+
+void UIPopUpManager::Show(const std::string& popUpName) {
+    GameUtils::Log("UIPopUpManager / Show () " + popUpName);
+    engine::GameObject* go = OpenScreen(popUpName);
+    if (!go) {
+        // Open but destroyed meanwhile counts as closed.
+        popUpBufferList.erase(popUpName);
+        if (!poolManager) {
+            engine::Log::Error("UIPopUpManager: no PopUpPools beside the registry; cannot show " + popUpName);
+            return;
+        }
+        engine::Transform* t = poolManager->Spawn(popUpName);
+        if (!t) {
+            engine::Log::Warn("UIPopUpManager: could not open '" + popUpName + "'");
+            return;
+        }
+        go = t->GetGameObject();
+        popUpBufferList[popUpName] = go;
+    }
+
+    if (!layerName.empty()) {
+        const int layer = engine::Layers::NameToLayer(layerName);
+        if (layer >= 0) go->SetLayerRecursively(layer);
+        else engine::Log::Warn("UIPopUpManager: unknown layer '" + layerName + "'");
+    }
+
+    engine::Transform& t = go->GetTransform();
+    if (engine::Transform* canvas = Main_UI_Canvas.Get()) {
+        t.SetParent(canvas, false);
+        t.SetLocalPosition(glm::vec3(0.0f));
+        t.SetLocalScale(glm::vec3(1.0f));
+        ResetOffsets(go);
+        // Directly beneath the canvas's last child, above every other screen.
+        t.SetSiblingIndex(std::max(0, canvas->ChildCount() - 2));
+    } else {
+        engine::Log::Error("UIPopUpManager: no Main_UI_Canvas; " + popUpName + " is shown outside the canvas");
+    }
+
+    if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Show();
+    else go->SetActive(true);
+
+    if (BackKeyManager* backKey = BackKey()) backKey->AddList(location, popUpName, go);
+    EmitShown(popUpName, go);
+}
+
+engine::Transform* UIPopUpManager::ShowAndReturn(const std::string& popUpName) {
+    Show(popUpName);
+    engine::GameObject* go = OpenScreen(popUpName);
+    return go ? &go->GetTransform() : nullptr;
+}
+
+void UIPopUpManager::Close(const std::string& name, engine::GameObject* go, bool raiseHidden) {
+    const std::string text = engine::UIView::MainText(go, true);
+    if (IsPooled(go)) poolManager->Despawn(&go->GetTransform());
+    popUpBufferList.erase(name);
+    if (raiseHidden) {
+        if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
+        else go->SetActive(false);
+    }
+    EmitHidden(name, text);
+}
+
+void UIPopUpManager::Hide() {
+    if (IsBusyOverlayVisible()) return;
+    GameUtils::Log("UIPopUpManager / Hide () " + std::to_string(popUpBufferList.size()));
+    engine::Transform* canvas = Main_UI_Canvas.Get();
+    if (!canvas) return;
+    // Inactive children go to the bottom so the child beneath the last one is the top screen.
+    for (int i = canvas->ChildCount() - 2; i >= 0; --i) {
+        engine::Transform* child = canvas->GetChild(i);
+        if (child && !child->GetGameObject()->ActiveSelf()) child->SetSiblingIndex(0);
+    }
+    if (popUpBufferList.empty()) return;
+    engine::Transform* top = canvas->GetChild(canvas->ChildCount() - 2);
+    if (!top) return;
+    std::string name;
+    for (const auto& [n, ref] : popUpBufferList)
+        if (ref.Get() == top->GetGameObject()) {
+            name = n;
+            break;
+        }
+    if (name.empty()) return;
+    engine::GameObject* go = top->GetGameObject();
+    const std::string text = engine::UIView::MainText(go, true);
+    if (IsPooled(go)) poolManager->Despawn(top);
+    ResetOffsets(go);
+    top->SetSiblingIndex(0);
+    popUpBufferList.erase(name);
+    if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
+    else go->SetActive(false);
+    EmitHidden(name, text);
+}
+
+void UIPopUpManager::Hide(const std::string& popUpName) {
+    GameUtils::Log("UIPopUpManager / Hide () " + popUpName);
+    engine::GameObject* go = OpenScreen(popUpName);
+    if (!go) {
+        popUpBufferList.erase(popUpName);
+        return;
+    }
+    Close(popUpName, go, true);
+}
+
+void UIPopUpManager::HideOthers(const std::string& name) {
+    GameUtils::Log("UIPopUpManager / HideOthers () " + name);
+    std::vector<std::pair<std::string, engine::GameObject*>> closing;
+    for (const auto& [n, ref] : popUpBufferList)
+        if (n != name && IsPooled(ref.Get())) closing.emplace_back(n, ref.Get());
+    for (const auto& [n, go] : closing) Close(n, go, false);
+}
+
+void UIPopUpManager::HideAll() {
+    GameUtils::Log("UIPopUpManager / HideAll () ");
+    HideOthers(std::string());
+}
+
+void UIPopUpManager::Dispose(const std::string& name) {
+    GameUtils::Log("UIPopUpManager / Dispose() / target: " + name);
+    if (engine::GameObject* go = OpenScreen(name)) {
+        popUpBufferList.erase(name);
+        EmitHidden(name, engine::UIView::MainText(go, true));
+    } else {
+        popUpBufferList.erase(name);
+    }
+    if (poolManager) poolManager->Dispose(name);
+}
+
+bool UIPopUpManager::CheckIsView(const std::string& name) const {
+    GameUtils::Log("UIPopUpManager / CheckIsView() : " + name);
+    for (const auto& [n, ref] : popUpBufferList) GameUtils::Log("UIPopUpManager PopUpName : " + n);
+    return IsPooled(OpenScreen(name));
+}
+
+bool UIPopUpManager::CheckHideOthers(const std::string& name) const {
+    for (const auto& [n, ref] : popUpBufferList)
+        if (n != name && IsPooled(ref.Get())) return false;
+    return true;
+}
+
+void UIPopUpManager::AddBusyOverlay(engine::GameObject* overlay) {
+    if (!overlay) return;
+    for (const auto& r : busyOverlays)
+        if (r.Get() == overlay) return;
+    busyOverlays.emplace_back(overlay);
+}
+
+bool UIPopUpManager::IsBusyOverlayVisible() const {
+    for (const auto& r : busyOverlays)
+        if (const engine::GameObject* go = r.Get(); go && go->ActiveInHierarchy()) return true;
+    return false;
+}
+
+std::vector<std::string> UIPopUpManager::ShownScreens() const {
+    std::vector<std::pair<int, std::string>> order;
+    for (const auto& [n, ref] : popUpBufferList) {
+        const engine::GameObject* go = ref.Get();
+        if (!go || !go->ActiveInHierarchy()) continue;
+        const engine::Transform* t = &go->GetTransform();
+        order.emplace_back(t->Parent() == Main_UI_Canvas.Get() ? t->GetSiblingIndex() : -1, n);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> names;
+    for (auto& [i, n] : order) names.push_back(std::move(n));
+    return names;
+}
+
+ENGINE_REGISTER_COMPONENT(UIPopUpManager)
