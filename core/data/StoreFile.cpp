@@ -1,0 +1,75 @@
+#include "core/data/StoreFile.h"
+
+#include <charconv>
+
+#include "engine/log/Log.h"
+#include "engine/object/Paths.h"
+
+StoreFile::StoreFile(std::string savePath, std::string keyPrefix)
+    : savePath(std::move(savePath)), keyPrefix(std::move(keyPrefix)) {}
+
+std::string StoreFile::Folder() const { return engine::Paths::PersistentDataPath(); }
+
+void StoreFile::ReportFailure(const std::string& description) {
+    engine::Log::Error("EasySave2: " + description);
+}
+
+void StoreFile::Open() {
+    file_ = engine::SaveFile::Open(Folder(), savePath);
+    open_ = true;
+    if (!file_.OpenError().empty()) ReportFailure(savePath + ": " + file_.OpenError());
+}
+
+std::optional<std::string> StoreFile::Get(const std::string& key) {
+    if (auto it = bufferData.find(key); it != bufferData.end()) return it->second;
+    auto value = file_.Load(keyPrefix + key);
+    if (!value) return std::nullopt;
+    bufferData[key] = *value;
+    return value;
+}
+
+void StoreFile::Set(const std::string& key, std::string value) {
+    bufferData[key] = value;
+    file_.Save(keyPrefix + key, std::move(value));
+}
+
+bool StoreFile::Has(const std::string& key) const { return file_.KeyExists(keyPrefix + key); }
+
+bool StoreFile::Commit() {
+    std::string error;
+    if (file_.Sync(&error)) return true;
+    ReportFailure(savePath + ": " + error);
+    return false;
+}
+
+bool StoreFile::ReplaceWith(std::string_view bytes) {
+    std::string error;
+    if (!engine::SaveFile::WriteBytes(Folder(), savePath, bytes, &error)) {
+        ReportFailure(savePath + ": " + error);
+        return false;
+    }
+    Open();
+    return true;
+}
+
+bool StoreFile::DeleteAndReopen() {
+    file_.Clear();
+    std::string error;
+    if (!engine::SaveFile::DeleteFile(Folder(), savePath, &error)) {
+        // Keep the emptied image: reopening would bring the old file back.
+        ReportFailure(savePath + ": " + error);
+        return false;
+    }
+    Open();
+    return true;
+}
+
+std::optional<int64_t> ParseInteger(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What every store of the game shares: one save file of the data folder opened as an image, a cache of
+// texts filled on first read (absent keys are not cached), and every failure of the save-file facility
+// reported under EasySave2. A damaged file reads as empty and is kept aside by the facility, never lost.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/storage/SaveFile.h"
+
+class StoreFile {
+public:
+    // `keyPrefix` goes in front of every store key inside the file ("USD_", "DataBalance_", ...).
+    StoreFile(std::string savePath, std::string keyPrefix);
+
+    const std::string savePath;
+    const std::string keyPrefix;
+    std::unordered_map<std::string, std::string> bufferData;
+
+    // (Re)opens the file from the persistent data folder; a damaged or unreadable file is reported.
+    void Open();
+    bool IsOpen() const { return open_; }
+    void ClearCache() { bufferData.clear(); }
+
+    // Cache first, then the image under prefix + key (then cached); nullopt when absent.
+    std::optional<std::string> Get(const std::string& key);
+    // Caches the value and saves it into the image; nothing reaches the disk.
+    void Set(const std::string& key, std::string value);
+    // Whether the image holds prefix + key (the cache is not asked).
+    bool Has(const std::string& key) const;
+
+    // Writes the image to the disk; a failure is reported and the file on the disk stays as it was.
+    bool Commit();
+    // Replaces the file on the disk with `bytes` and reopens it. The cache is kept.
+    bool ReplaceWith(std::string_view bytes);
+    // Empties the image, deletes the file and opens it again (empty).
+    bool DeleteAndReopen();
+
+    engine::SaveFile& File() { return file_; }
+    const engine::SaveFile& File() const { return file_; }
+    std::string Folder() const;
+
+    // Reports a failure of the save-file facility to the error reporter under EasySave2.
+    static void ReportFailure(const std::string& description);
+
+private:
+    engine::SaveFile file_;
+    bool open_ = false;
+};
+
+// Parses a whole decimal number (surrounding blanks allowed); nullopt for anything else.
+std::optional<int64_t> ParseInteger(std::string_view text);

@@ -1,0 +1,106 @@
+#include "core/data/UserSecureDataManager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameUtils.h"
+#include "core/data/CoreServices.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/RecordJson.h"
+#include "engine/log/Log.h"
+#include "engine/object/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(UserSecureDataManager)
+
+UserSecureDataManager::UserSecureDataManager() : store_(kSavePath, kKeyPrefix) {}
+
+void UserSecureDataManager::Awake() {
+    store_.Open();
+    store_.ClearCache();
+}
+
+void UserSecureDataManager::OnApplicationPause(bool paused) {
+    if (paused) Commit();
+}
+
+void UserSecureDataManager::OnApplicationQuit() { Commit(); }
+
+std::optional<std::string> UserSecureDataManager::GetData(const std::string& key) {
+    if (!store_.IsOpen()) store_.Open();
+    return store_.Get(key);
+}
+
+int64_t UserSecureDataManager::GetData(const std::string& key, int64_t longDefault) {
+    auto v = GetData(key);
+    if (!v) return longDefault;
+    auto n = ParseInteger(*v);
+    if (!n) {
+        engine::Log::Warn("progress value " + key + " is not a whole number: " + *v);
+        return longDefault;
+    }
+    return *n;
+}
+
+void UserSecureDataManager::SetData(const std::string& key, const std::string& data) {
+    if (!store_.IsOpen()) store_.Open();
+    store_.Set(key, data);
+    AddUpdateKeyList(key);
+}
+
+void UserSecureDataManager::SetData(const std::string& key, int64_t data) { SetData(key, std::to_string(data)); }
+
+namespace {
+
+void SaveKeyList(const engine::Component* self, const std::vector<std::string>& list) {
+    GameDataManager* settings = coreservices::DeviceSettings(self);
+    if (!settings) {
+        engine::Log::Error("UserSecureDataManager: no device-settings store for the change list");
+        return;
+    }
+    settings->SetData(UserSecureDataManager::kUpdateKeyListKey, nlohmann::json(list).dump());
+}
+
+}  // namespace
+
+void UserSecureDataManager::Init() {
+    if (updateKeyList) return;
+    updateKeyList.emplace();
+    GameDataManager* settings = coreservices::DeviceSettings(this);
+    auto text = settings ? settings->GetData(kUpdateKeyListKey) : std::nullopt;
+    if (!text) return;
+    if (auto list = recordjson::TextList(recordjson::Parse(*text)))
+        updateKeyList = std::move(*list);
+    else
+        engine::Log::Warn("the stored change list is not a list of keys; starting empty: " + *text);
+}
+
+void UserSecureDataManager::AddUpdateKeyList(const std::string& key) {
+    if (!updateKeyList) Init();
+    if (std::find(updateKeyList->begin(), updateKeyList->end(), key) != updateKeyList->end()) return;
+    updateKeyList->push_back(key);
+    SaveKeyList(this, *updateKeyList);
+}
+
+void UserSecureDataManager::ClearUpdateKeyList() {
+    updateKeyList.emplace();
+    SaveKeyList(this, *updateKeyList);
+}
+
+void UserSecureDataManager::Commit() {
+    GameUtils::Log("UserSecureDataManager / Commit ()");
+    if (!store_.IsOpen()) return;
+    store_.Commit();
+}
+
+void UserSecureDataManager::ResetAllData() {
+    store_.DeleteAndReopen();
+    store_.ClearCache();
+}
+
+void UserSecureDataManager::Test_CommitToServer() {
+    SetData("TestKey1", std::string("TestData"));
+    SetData("TestKey2", std::string("TestData"));
+    SetData("TestKey3", std::string("TestData"));
+    CommitToServer();
+}
