@@ -19,6 +19,8 @@ public:
     // reused or dropped afterwards; the run keeps its own copy of the steps.
     Disposable Start(SequenceGroup* group = nullptr) const;
     bool Empty() const { return items_.empty(); }
+    // Drops every run still going (Engine::Reset).
+    static void CancelEverything();
 
     struct Item {
         std::function<void()> step;  // empty for a wait
