@@ -8,6 +8,7 @@
 #include "core/data/CoreServices.h"
 #include "core/data/RecordJson.h"
 #include "core/data/ShippedTables.h"
+#include "content/AssetBundleManager.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
@@ -58,7 +59,12 @@ void BalanceDataManager_v2::LoadData() {
 
 void BalanceDataManager_v2::SetAssetBundleData() {
     GameUtils::Log("BalanceDataManager_v2 / SetAssetBundleData ()");
-    // The content downloader hands the bundle's text asset over through ReplaceFromBundle.
+    auto asset = AssetBundleManager::GetAsset<TextAsset>(kBundleName, kBundleName);
+    if (!asset) {
+        engine::Log::Warn("BalanceDataManager_v2: the bundle table is not loaded; the table stays as it is");
+        return;
+    }
+    store_.ReplaceWith(asset->text());
 }
 
 void BalanceDataManager_v2::Commit() {

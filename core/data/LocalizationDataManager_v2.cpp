@@ -5,6 +5,7 @@
 #include "core/GameUtils.h"
 #include "core/data/CoreServices.h"
 #include "core/data/ShippedTables.h"
+#include "content/AssetBundleManager.h"
 #include "engine/core/Application.h"
 #include "engine/data/Format.h"
 #include "engine/log/Log.h"
@@ -82,6 +83,12 @@ void LocalizationDataManager_v2::LoadData() {
 
 void LocalizationDataManager_v2::SetAssetBundleData() {
     GameUtils::Log("LocalizationDataManager_v2 / SetAssetBundleData ()");
+    auto asset = AssetBundleManager::GetAsset<TextAsset>(kBundleName, kBundleName);
+    if (!asset) {
+        engine::Log::Warn("LocalizationDataManager_v2: the bundle table is not loaded; the table stays as it is");
+        return;
+    }
+    store_.ReplaceWith(asset->text());
 }
 
 void LocalizationDataManager_v2::Commit() {
@@ -94,7 +101,12 @@ void LocalizationDataManager_v2::SetFont_UIText(engine::Text* t, int index) {
     t->SetFont(engine::Font{fonts[static_cast<size_t>(index)]});
 }
 
-void LocalizationDataManager_v2::SetFonts() {}
+void LocalizationDataManager_v2::SetFonts() {
+    if (language != "Korean") return;
+    auto font = AssetBundleManager::GetAsset<engine::Font>("font_kr", "font_kr");
+    if (fonts.empty()) fonts.emplace_back();
+    fonts[0] = font ? font->name : std::string();
+}
 
 std::string LocalizationDataManager_v2::NumberToCommaNumber(double num) { return engine::Format("{0:n0}", num); }
 

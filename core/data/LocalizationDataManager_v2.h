@@ -60,6 +60,7 @@ public:
     std::vector<std::string> sdfFonts;
     // "English" or "Korean"; empty until the store wakes.
     std::string language;
+    const std::string& LanguageName() const { return language; }
     const std::string localizationTXTKey_v2 = "L2xXieoJDX";
     const std::string& savePath() const { return store_.savePath; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/Paths.h"
+#include "net/VelkErrorManager.h"
 
 StoreFile::StoreFile(std::string savePath, std::string keyPrefix)
     : savePath(std::move(savePath)), keyPrefix(std::move(keyPrefix)) {}
@@ -11,7 +12,8 @@ StoreFile::StoreFile(std::string savePath, std::string keyPrefix)
 std::string StoreFile::Folder() const { return engine::Paths::PersistentDataPath(); }
 
 void StoreFile::ReportFailure(const std::string& description) {
-    engine::Log::Error("EasySave2: " + description);
+    engine::Log::Warn("save file: " + description);
+    VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description);
 }
 
 void StoreFile::Open() {

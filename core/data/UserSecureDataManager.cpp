@@ -104,3 +104,13 @@ void UserSecureDataManager::Test_CommitToServer() {
     SetData("TestKey3", std::string("TestData"));
     CommitToServer();
 }
+
+int32_t UserSecureDataManager::GetUserMaxStage(GameDefine::MissionType type, int chapter) {
+    return static_cast<int32_t>(
+        GetData("UserMaxStage_" + GameDefine::ToString(type) + "_" + std::to_string(chapter), int64_t{-1}));
+}
+
+int32_t UserSecureDataManager::GetMaxClearChapter(GameDefine::MissionType type) {
+    return static_cast<int32_t>(
+        GetData("MaxClearChapter_" + std::to_string(GameDefine::ToInt(type)), int64_t{-1}));
+}

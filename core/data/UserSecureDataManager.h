@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDefine.h"
 #include "core/data/StoreFile.h"
+#include "net/DefineType.h"
 #include "engine/object/Component.h"
 
 class UserSecureDataManager : public engine::Component {
@@ -44,7 +46,12 @@ public:
     void Test_CommitToServer();
 
     // The reply to an upload: SessionFail shows the duplicate-login screen, Success commits every store.
-    void OnUserDataReply(int responseCode, const std::optional<std::string>& json);
+    void OnUserDataReply(DefineType::ResponseCode rCode, const std::string& rDataStr);
+
+    // Stage progress readers: the highest cleared stage of a type in a chapter, and the highest fully
+    // cleared chapter of a type; -1 when none.
+    int32_t GetUserMaxStage(GameDefine::MissionType type, int chapter);
+    int32_t GetMaxClearChapter(GameDefine::MissionType type);
 
     StoreFile& Store() { return store_; }
 
