@@ -1,0 +1,51 @@
+#include "core/MainMenu.h"
+
+#include "armory/Weapon3DManager.h"
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#if __has_include("net/AppEventManager.h")
+#include "net/AppEventManager.h"
+#define HAVE_AppEventManager 1
+#endif
+
+ENGINE_REGISTER_COMPONENT(MainMenu)
+
+namespace {
+engine::Ref<MainMenu> g_lobby;
+}
+
+void MainMenu::Describe(engine::FieldSet<MainMenu>& f) {
+    f.Field("UI", &MainMenu::UI);
+    f.Field("uiPopUpManager", &MainMenu::uiPopUpManager);
+    f.Field("weapon3DManager", &MainMenu::weapon3DManager);
+}
+
+MainMenu* MainMenu::Instance() { return g_lobby.Get(); }
+
+void MainMenu::Awake() {
+    if (g_lobby) return;
+    engine::GameObject* go = engine::GameObject::Find("MainMenu");
+    MainMenu* root = go ? go->GetComponent<MainMenu>() : nullptr;
+    if (!root) {
+        GameUtils::Log("MainMenu Instance Null");
+        return;
+    }
+    g_lobby = root;
+}
+
+void MainMenu::OnDestroy() {
+    if (g_lobby.Get() == this) g_lobby.Reset();
+}
+
+void MainMenu::ManagedStart() {
+    MainCore* core = MainCore::Instance();
+    if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_MainMenu");
+    // The mission selection restores the last chapter, type and stage here once it exists.
+#ifdef HAVE_AppEventManager
+    if (core && core->appEventManager)
+        core->appEventManager->LogEvent_FIRST_TIME_FLOW(AppEventManager::FirstTimeFlowType::MainMenu);
+#endif
+}

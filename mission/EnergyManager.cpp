@@ -1,0 +1,185 @@
+#include "mission/EnergyManager.h"
+
+#include <string>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/UserSecureDataManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/time/Timers.h"
+
+ENGINE_REGISTER_COMPONENT(EnergyManager)
+
+namespace {
+constexpr int64_t kTicksPerSecond = 10'000'000;
+
+int64_t Now() { return GameUtils::GetGameTime().Ticks(); }
+
+UserSecureDataManager* Progress() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->userSecureDataManager : nullptr;
+}
+
+int32_t BalanceInt(const char* key, int32_t fallback) {
+    MainCore* core = MainCore::Instance();
+    return core && core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData(key, fallback) : fallback;
+}
+}  // namespace
+
+// The twin members, keys and texts of one pool, so both pools run the same rules.
+struct EnergyManager::Pool {
+    const char* unitsKey;
+    int64_t unitsDefault;
+    const char* chargeTimeKey;
+    int64_t* intervalSec;
+    int32_t* max;
+    int64_t* workingTicks;
+    int64_t* targetTicks;
+    engine::Disposable* timer;
+    const char* plusText;
+    const char* minusText;
+    bool battle;
+
+    int64_t Units() const {
+        UserSecureDataManager* s = Progress();
+        return s ? s->GetData(unitsKey, unitsDefault) : unitsDefault;
+    }
+    void SetUnits(int64_t v) const {
+        if (UserSecureDataManager* s = Progress()) s->SetData(unitsKey, v);
+    }
+    int64_t ChargeTime() const {
+        UserSecureDataManager* s = Progress();
+        return s ? s->GetData(chargeTimeKey, int64_t{0}) : 0;
+    }
+    void SetChargeTime(int64_t v) const {
+        if (UserSecureDataManager* s = Progress()) s->SetData(chargeTimeKey, v);
+    }
+    bool Low() const { return Units() < *max; }
+};
+
+EnergyManager::Pool EnergyManager::MissionPool() {
+    return Pool{"UserEnergy", 10, "UserEnergyChageTimeTicks", &chargeSec, &maxEnerge, &userEnergyChageTimeTicks,
+                &chargeTicks, &openTimer, "PlusEnergy : ", "MinusEnergy : ", false};
+}
+
+EnergyManager::Pool EnergyManager::BattlePool() {
+    return Pool{"UserBattleEnergy", 5, "UserBattleEnergyChageTimeTicks", &battleChargeSec, &maxBattleEnerge,
+                &battleChageTimeTicks, &battleChargeTicks, &openBattleTimer, "PlusBattleEnergy : ",
+                "MinusBattleEnergy : ", true};
+}
+
+void EnergyManager::Init() {
+    chargeSec = BalanceInt("Energy_ChargingTime", 0);
+    battleChargeSec = BalanceInt("BattleEnergy_ChargingTime", 0);
+    GameUtils::Log("chargeSec : " + std::to_string(chargeSec));
+    GameUtils::Log("battleChargeSec : " + std::to_string(battleChargeSec));
+    maxEnerge = BalanceInt("Energy_PremiumMax", 0);
+    maxBattleEnerge = BalanceInt("BattleEnergy_NormalMax", 0);
+    const Pool mission = MissionPool();
+    const Pool battle = BattlePool();
+    CatchUp(mission);
+    CatchUp(battle);
+    for (const Pool* p : {&mission, &battle}) {
+        if (p->Low()) Arm(*p, *p->workingTicks + *p->intervalSec * kTicksPerSecond);
+        else p->SetChargeTime(0);
+    }
+    RefreshTopBars();
+}
+
+void EnergyManager::CatchUp(const Pool& p) {
+    *p.workingTicks = p.ChargeTime();
+    for (int pass = 0; pass < 101; ++pass) {
+        if (Now() <= *p.workingTicks || !p.Low()) break;
+        const int64_t due = *p.workingTicks + *p.intervalSec * kTicksPerSecond;
+        if (Now() >= due) {
+            Grant(p);
+            *p.workingTicks = due;
+        }
+    }
+}
+
+void EnergyManager::Grant(const Pool& p) {
+    if (!p.Low()) return;
+    const int64_t units = p.Units() + 1;
+    p.SetUnits(units);
+    p.SetChargeTime(Now());
+    GameUtils::Log(p.plusText + std::to_string(units));
+}
+
+void EnergyManager::Arm(const Pool& p, int64_t target) {
+    *p.targetTicks = target;
+    p.timer->Dispose();
+    *p.timer = engine::Disposable();
+    if (target <= 0) return;
+    const bool battle = p.battle;
+    *p.timer = engine::Timers::Interval(0.5, [this, battle] {
+        const Pool pool = battle ? BattlePool() : MissionPool();
+        if (*pool.targetTicks - Now() > 0) return;
+        Grant(pool);
+        pool.timer->Dispose();
+        *pool.timer = engine::Disposable();
+        RefreshTopBars();
+        if (!pool.Low()) {
+            pool.SetChargeTime(0);
+            return;
+        }
+        *pool.workingTicks = Now();
+        Arm(pool, Now() + *pool.intervalSec * kTicksPerSecond);
+    });
+}
+
+void EnergyManager::Spend(const Pool& p, int energy) {
+    if (!p.Low()) Arm(p, Now() + *p.intervalSec * kTicksPerSecond);
+    const int64_t units = p.Units() - energy;
+    p.SetUnits(units);
+    p.SetChargeTime(Now());
+    GameUtils::Log(p.minusText + std::to_string(units));
+}
+
+bool EnergyManager::lowEnergy() { return MissionPool().Low(); }
+bool EnergyManager::LowBattleEnergy() { return BattlePool().Low(); }
+bool EnergyManager::canUseEnergy(int energy) { return MissionPool().Units() >= energy; }
+bool EnergyManager::CanUseBattleEnergy() { return BattlePool().Units() > 0; }
+int EnergyManager::getBlankEnergyCount() { return maxEnerge - static_cast<int>(MissionPool().Units()); }
+void EnergyManager::plusEnergy() { Grant(MissionPool()); }
+void EnergyManager::PlusBattleEnergy() { Grant(BattlePool()); }
+void EnergyManager::minusEnergy(int energy) { Spend(MissionPool(), energy); }
+void EnergyManager::MinusBattleEnergy(int energy) { Spend(BattlePool(), energy); }
+
+void EnergyManager::refillEnergy() {
+    const Pool p = MissionPool();
+    p.SetUnits(maxEnerge);
+    p.SetChargeTime(Now());
+}
+
+void EnergyManager::RefillBattleEnergy() {
+    const Pool p = BattlePool();
+    p.SetUnits(maxBattleEnerge);
+    p.SetChargeTime(Now());
+}
+
+void EnergyManager::SetEnergyChargeTime(int64_t target) { Arm(MissionPool(), target); }
+void EnergyManager::SetBattleEnergyChargeTime(int64_t target) { Arm(BattlePool(), target); }
+
+void EnergyManager::show_PopUpEnergy() {
+    GameUtils::Log("EnergyManager / show_PopUpEnergy ()");
+    MainCore* core = MainCore::Instance();
+    if (lowEnergy() && core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_Energy");
+}
+
+void EnergyManager::show_PopUpBattleEnergy() {
+    GameUtils::Log("EnergyManager / show_PopUpBattleEnergy ()");
+    MainCore* core = MainCore::Instance();
+    if (LowBattleEnergy() && core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_PVP_Energy");
+}
+
+void EnergyManager::RefreshTopBars() {
+    // The lobby's top bar redraws itself from the stores once the lobby screens exist.
+}
+
+void EnergyManager::OnDestroy() {
+    openTimer.Dispose();
+    openBattleTimer.Dispose();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The two energy pools (mission energy and battle energy): spending, refills and one unit of
+// regeneration per charging interval of the game clock, caught up when the pools are initialised.
+#include <cstdint>
+
+#include "engine/object/Component.h"
+#include "engine/time/Disposable.h"
+
+class EnergyManager : public engine::Component {
+public:
+    int64_t chargeSec = 0;
+    int64_t battleChargeSec = 0;
+    int32_t maxEnerge = 0;
+    int32_t maxBattleEnerge = 0;
+    int64_t userEnergyChageTimeTicks = 0;
+    int64_t battleChageTimeTicks = 0;
+    int64_t chargeTicks = 0;
+    int64_t battleChargeTicks = 0;
+    engine::Disposable openTimer;
+    engine::Disposable openBattleTimer;
+
+    void Init();
+    void OnFocus() { Init(); }
+    bool lowEnergy();
+    bool LowBattleEnergy();
+    bool canUseEnergy(int energy);
+    bool CanUseBattleEnergy();
+    int getBlankEnergyCount();
+    void plusEnergy();
+    void PlusBattleEnergy();
+    void minusEnergy(int energy);
+    void MinusBattleEnergy(int energy);
+    void refillEnergy();
+    void RefillBattleEnergy();
+    void SetEnergyChargeTime(int64_t target);
+    void SetBattleEnergyChargeTime(int64_t target);
+    void show_PopUpEnergy();
+    void show_PopUpBattleEnergy();
+
+    void OnDestroy() override;
+
+private:
+    struct Pool;
+    Pool MissionPool();
+    Pool BattlePool();
+    void CatchUp(const Pool& p);
+    void Arm(const Pool& p, int64_t target);
+    void Grant(const Pool& p);
+    void Spend(const Pool& p, int energy);
+    void RefreshTopBars();
+};
