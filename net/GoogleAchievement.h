@@ -1,0 +1,3 @@
+#pragma once
+// GoogleAchievement lives with the other platform services.
+#include "net/PlatformServices.h"

@@ -1,0 +1,3 @@
+#pragma once
+// GooglePlayManager lives with the other platform services.
+#include "net/PlatformServices.h"

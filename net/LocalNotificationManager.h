@@ -1,0 +1,3 @@
+#pragma once
+// LocalNotificationManager lives with the other platform services.
+#include "net/PlatformServices.h"

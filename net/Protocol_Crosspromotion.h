@@ -1,0 +1,3 @@
+#pragma once
+// The Crosspromotion operation's builder (all builders live together).
+#include "net/Protocols.h"
