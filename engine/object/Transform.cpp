@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -30,8 +28,19 @@ glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+    // R = Ry * Rx * Rz; glm matrices are column-major, so R[row][col] is m[col][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: yaw and roll turn about one axis; put it all in the yaw.
+        z = 0;
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
     return glm::vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
 
