@@ -1,39 +1,25 @@
 #include "content/AESCryption.h"
 
+#include "content/AESConfigDefaults.h"
 #include "engine/config/Settings.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Rijndael.h"
 
 namespace {
 
-// The shipped values of the packaged cipher settings.
-constexpr const char* kDefaultPassword = "Kestrane#BundleKey!2017";
-constexpr const char* kDefaultSalt = "kestrane.content.salt";
 
-struct KeyAndIv {
-    std::optional<engine::Rijndael> cipher;
-    std::vector<uint8_t> iv;
-};
-
-KeyAndIv Derive(const AESConfig& config) {
-    constexpr size_t keyBytes = AESCryption::KEY_SIZE / 8;
-    constexpr size_t blockBytes = AESCryption::BLOCK_SIZE / 8;
-    // One derived stream: the key first, then the IV.
-    const auto derived = engine::Digest::Pbkdf2HmacSha1(config.password, engine::Digest::Bytes(config.salt),
-                                                        AESCryption::kIterations, keyBytes + blockBytes);
-    KeyAndIv k;
-    if (derived.size() != keyBytes + blockBytes) return k;
-    k.cipher = engine::Rijndael::Create(std::span(derived).first(keyBytes), blockBytes);
-    k.iv.assign(derived.begin() + keyBytes, derived.end());
-    return k;
+engine::RijndaelCbc::Keyed Derive(const AESConfig& config) {
+    return engine::RijndaelCbc::DeriveFromPassword(config.password, engine::Digest::Bytes(config.salt),
+                                                   AESCryption::kIterations, AESCryption::KEY_SIZE / 8,
+                                                   AESCryption::BLOCK_SIZE / 8);
 }
 
 }  // namespace
 
 std::optional<AESConfig> AESConfig::Load() {
     AESConfig c;
-    c.password = engine::Settings::Get("content.cipherPassword", kDefaultPassword);
-    c.salt = engine::Settings::Get("content.cipherSalt", kDefaultSalt);
+    c.password = engine::Settings::Get(aesconfig::kPasswordSetting, aesconfig::kDefaultPassword);
+    c.salt = engine::Settings::Get(aesconfig::kSaltSetting, aesconfig::kDefaultSalt);
     if (c.password.empty() || c.salt.empty()) return std::nullopt;
     return c;
 }
@@ -58,7 +44,7 @@ std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<ui
 
 std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data, const AESConfig& config,
                                                             std::string* error) {
-    KeyAndIv k = Derive(config);
+    engine::RijndaelCbc::Keyed k = Derive(config);
     if (!k.cipher) {
         if (error) *error = "key derivation failed";
         return std::nullopt;
@@ -67,7 +53,7 @@ std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<ui
 }
 
 std::vector<uint8_t> AESCryption::Encryption(const std::vector<uint8_t>& data, const AESConfig& config) {
-    KeyAndIv k = Derive(config);
+    engine::RijndaelCbc::Keyed k = Derive(config);
     if (!k.cipher) return {};
     return engine::RijndaelCbc::Encrypt(*k.cipher, k.iv, data);
 }

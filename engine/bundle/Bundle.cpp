@@ -41,6 +41,8 @@ bool SafeEntryPath(const std::string& p) {
     return true;
 }
 
+constexpr time_t kFixedMtime = 1483228800;  // 2017-01-01
+
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -140,13 +142,16 @@ std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::s
     }
     for (const auto& [path, bytes] : assets) {
         zip_source_t* s = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-        if (!s || zip_file_add(za, path.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = s ? zip_file_add(za, path.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (s) zip_source_free(s);
             SetError(error, "cannot add " + path + ": " + zip_strerror(za));
             zip_discard(za);
             zip_source_free(out);
             return {};
         }
+        // A fixed time stamp: the same sources always give the same file and so the same checksum.
+        zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), kFixedMtime, 0);
     }
     zip_set_archive_comment(za, name.data(), static_cast<zip_uint16_t>(std::min<size_t>(name.size(), 0xffff)));
     if (zip_close(za) != 0) {

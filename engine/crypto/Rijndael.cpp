@@ -1,5 +1,7 @@
 #include "engine/crypto/Rijndael.h"
 
+#include "engine/crypto/Digest.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -187,6 +189,16 @@ void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
         n[c] = w ^ rk[c];
     }
     for (int c = 0; c < nb; ++c) Store(n[c], out + 4 * c);
+}
+
+RijndaelCbc::Keyed RijndaelCbc::DeriveFromPassword(std::string_view password, std::span<const uint8_t> salt,
+                                                  int iterations, size_t keyBytes, size_t blockBytes) {
+    Keyed k;
+    const auto derived = Digest::Pbkdf2HmacSha1(password, salt, iterations, keyBytes + blockBytes);
+    if (derived.size() != keyBytes + blockBytes) return k;
+    k.cipher = Rijndael::Create(std::span(derived).first(keyBytes), blockBytes);
+    if (k.cipher) k.iv.assign(derived.begin() + static_cast<std::ptrdiff_t>(keyBytes), derived.end());
+    return k;
 }
 
 std::vector<uint8_t> RijndaelCbc::Encrypt(const Rijndael& cipher, std::span<const uint8_t> iv,

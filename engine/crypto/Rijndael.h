@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,14 @@ private:
 // Cipher-block chaining with PKCS#7 padding over one Rijndael instance; the IV is one block.
 class RijndaelCbc {
 public:
+    struct Keyed {
+        std::optional<Rijndael> cipher;
+        std::vector<uint8_t> iv;
+    };
+    // Key and IV from one PBKDF2-HMAC-SHA1 stream: the first keyBytes, then the next blockBytes.
+    static Keyed DeriveFromPassword(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                                    size_t keyBytes, size_t blockBytes);
+
     static std::vector<uint8_t> Encrypt(const Rijndael& cipher, std::span<const uint8_t> iv,
                                         std::span<const uint8_t> plain);
     // Nothing (and the reason in `error`) when the length is not whole blocks or the padding is wrong.
