@@ -169,11 +169,15 @@ bool AtomicWrite(const std::string& path, std::string_view bytes, std::string* e
         if (error) *error = what + " \"" + path + "\": " + (err ? std::strerror(err) : "injected fault");
         return false;
     };
-    std::error_code ec;
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The data folder is made on the first write.
+        std::error_code ec;
+        const std::filesystem::path target(path);
+        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return fail("cannot create", errno);
     size_t done = 0;
     bool ok = !Fault(SaveFile::FaultPoint::Write, path);
@@ -213,13 +217,6 @@ bool AtomicWrite(const std::string& path, std::string_view bytes, std::string* e
         err = errno;
         ::unlink(tmp.c_str());
         return fail("cannot replace", err);
-    }
-    // Make the rename itself durable.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }
