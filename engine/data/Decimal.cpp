@@ -161,9 +161,9 @@ std::optional<Decimal> AddSigned(const Decimal& a, const Decimal& b, bool negate
 
 }  // namespace
 
-Decimal::Decimal(int64_t v) {
-    negative_ = v < 0;
-    magnitude_ = negative_ ? static_cast<u128>(-(static_cast<__int128>(v))) : static_cast<u128>(v);
+Decimal Decimal::FromInt64(int64_t v) {
+    const bool negative = v < 0;
+    return FromParts(negative ? static_cast<u128>(-(static_cast<__int128>(v))) : static_cast<u128>(v), 0, negative);
 }
 
 Decimal Decimal::FromParts(unsigned __int128 magnitude, int scale, bool negative) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -20,8 +21,14 @@ public:
     static constexpr int kMaxScale = 28;
 
     constexpr Decimal() = default;
-    Decimal(int32_t v) : Decimal(static_cast<int64_t>(v)) {}  // NOLINT: implicit like a number literal
-    Decimal(int64_t v);                                       // NOLINT
+    // Any whole number, implicitly, like a number literal.
+    template <class T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    Decimal(T v) {  // NOLINT
+        if constexpr (std::is_signed_v<T>) *this = FromInt64(static_cast<int64_t>(v));
+        else *this = FromParts(static_cast<unsigned __int128>(v), 0, false);
+    }
+    static Decimal FromInt64(int64_t v);
     // magnitude * 10^-scale (scale clamped to 0..28), negative when `negative`.
     static Decimal FromParts(unsigned __int128 magnitude, int scale, bool negative);
 

@@ -159,7 +159,7 @@ std::string GeneralReal(double v, int digits) {
     std::string s(buf, r.ptr);
     const size_t e = s.find('e');
     int exp = std::stoi(s.substr(e + 1));
-    if (exp >= -5 && exp < digits) {
+    if (exp > -5 && exp < digits) {
         auto d = Decimal::FromDouble(v);
         if (digits == 7) d = Decimal::FromFloat(static_cast<float>(v));
         if (d) return d->ToString();

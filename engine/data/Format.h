@@ -29,10 +29,13 @@ struct FormatArg {
     std::variant<int64_t, uint64_t, double, float, bool, std::string, Decimal> value;
 
     template <class T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool>)
+        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool> &&
+                 !std::is_same_v<T, char>)
     FormatArg(T v) : value(static_cast<int64_t>(v)) {}  // NOLINT
+    FormatArg(char v) : value(std::string(1, v)) {}      // NOLINT: a character prints as itself
     template <class T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
+        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+                 !std::is_same_v<T, char>)
     FormatArg(T v) : value(static_cast<uint64_t>(v)) {}  // NOLINT
     template <class T>
         requires std::is_enum_v<T>

@@ -137,6 +137,8 @@ TEST(Decimal, ComparesByValueNotScale) {
 TEST(Decimal, ConvertsToAndFromNumbers) {
     EXPECT_EQ(Decimal(int64_t{-42}).ToString(), "-42");
     EXPECT_EQ(Decimal(INT64_MIN).ToString(), "-9223372036854775808");
+    EXPECT_EQ(Decimal(UINT64_MAX).ToString(), "18446744073709551615");
+    EXPECT_EQ((Decimal(3u) + 1LL).ToString(), "4");
     EXPECT_EQ(Decimal::FromDouble(0.1)->ToString(), "0.1");
     EXPECT_EQ(Decimal::FromDouble(2.5)->ToString(), "2.5");
     EXPECT_EQ(Decimal::FromDouble(1.0 / 3.0)->ToString(), "0.333333333333333");

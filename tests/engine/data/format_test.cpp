@@ -47,6 +47,7 @@ TEST(Format, PatternsTheGamePrints) {
         {Format("{0}", 1e20), "1E+20"},
         {Format("{0}", 0.00001), "1E-05"},
         {Format("{0}", true), "True"},
+        {Format("{0}{1}", 'x', uint64_t{18446744073709551615u}), "x18446744073709551615"},
         {Format("{0}", Decimal::ParseOr("2.50")), "2.50"},
         {Format("{0:n0}", Decimal::ParseOr("1234.50")), "1,235"},
         {Format("{0,4}|{1,-3}|", 7, 8), "   7|8  |"},
