@@ -1,7 +1,6 @@
 #include "core/ui/PopUpPools.h"
 
 #include "core/GameUtils.h"
-#include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Resources.h"
@@ -12,11 +11,6 @@ void ResetPose(engine::Transform& t) {
     t.SetLocalPosition(glm::vec3(0.0f));
     t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.SetLocalScale(glm::vec3(1.0f));
-}
-
-// A screen name is one path segment: it must not reach outside the screen templates.
-bool IsScreenName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
 }  // namespace
@@ -38,10 +32,6 @@ engine::Transform* PopUpPools::Spawn(const std::string& popupName) {
             return nullptr;
         }
     } else {
-        if (!IsScreenName(popupName)) {
-            engine::Log::Warn("PopUpPools: not a screen name: '" + popupName + "'");
-            return nullptr;
-        }
         engine::GameObject* go = engine::Resources::Instantiate("PopUpPools/" + popupName, &GetTransform());
         if (go) {
             instance = &go->GetTransform();

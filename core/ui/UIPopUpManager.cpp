@@ -238,4 +238,16 @@ std::vector<std::string> UIPopUpManager::ShownScreens() const {
     return names;
 }
 
+std::vector<std::string> UIPopUpManager::DescribeShown() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : ShownScreens())
+        for (const std::string& line : engine::UIView::Describe(OpenScreen(name))) lines.push_back(name + ": " + line);
+    return lines;
+}
+
+engine::Button* UIPopUpManager::FindButton(const std::string& screenName, const std::string& buttonNameOrPath) const {
+    const engine::GameObject* go = OpenScreen(screenName);
+    return go && go->ActiveInHierarchy() ? engine::UIView::FindButton(go, buttonNameOrPath) : nullptr;
+}
+
 ENGINE_REGISTER_COMPONENT(UIPopUpManager)

@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 
 namespace engine {
+class Button;
 template <class T>
 class FieldSet;
 }
@@ -59,6 +60,10 @@ public:
 
     // Names of the open screens, the top one first.
     std::vector<std::string> ShownScreens() const;
+    // What a player sees of the open screens, top first: "UI_X: button UI_X/Button_Exit \"Quit\"".
+    std::vector<std::string> DescribeShown() const;
+    // A button a player could see on an open screen, by object name or path below the screen.
+    engine::Button* FindButton(const std::string& screenName, const std::string& buttonNameOrPath) const;
     // The open screen's object, or null.
     engine::GameObject* OpenScreen(const std::string& name) const;
 

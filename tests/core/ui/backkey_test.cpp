@@ -10,6 +10,17 @@ TEST_F(ScreenTest, MainScreenBackKeyAsksToQuitAndClosesTheQuestion) {
     PressBack();
     EXPECT_EQ(registry->ShownScreens(), (std::vector<std::string>{"UI_PopUp_GameEnd", "UI_MainMenu"}));
     EXPECT_EQ(engine::EventLog::Find("screen_shown").back().fields["text"], "Quit game");
+    const std::vector<std::string> dialog = {
+        "UI_PopUp_GameEnd: text UI_PopUp_GameEnd/Panel/Text_Title \"Quit game\"",
+        "UI_PopUp_GameEnd: text UI_PopUp_GameEnd/Panel/Text_Message \"Do you want to quit the game?\"",
+        "UI_PopUp_GameEnd: button UI_PopUp_GameEnd/Panel/Button_Close \"Cancel\"",
+        "UI_PopUp_GameEnd: button UI_PopUp_GameEnd/Panel/Button_Exit \"Quit\"",
+    };
+    auto seen = registry->DescribeShown();
+    seen.resize(dialog.size());
+    EXPECT_EQ(seen, dialog);  // the quit question is on top, above the main screen
+    EXPECT_NE(registry->FindButton("UI_PopUp_GameEnd", "Button_Exit"), nullptr);
+    EXPECT_EQ(registry->FindButton("UI_MainMenu", "Button_Exit"), nullptr);
     PressBack();
     EXPECT_EQ(registry->ShownScreens(), std::vector<std::string>{"UI_MainMenu"});
     PressBack();
