@@ -1,10 +1,10 @@
 // Currency amount arithmetic and display texts: operations per second, and heap allocations per operation
 // (the in-place forms should make none).
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include <benchmark/benchmark.h>
 
 #include "mission/CurrencyUtils.h"
 

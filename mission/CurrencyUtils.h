@@ -12,7 +12,7 @@
 using CurrencyAmount = std::array<int64_t, 7>;
 
 class CurrencyUtils {
-public:
+  public:
     static constexpr size_t kGroups = 7;
     // Longest decimal amount text: 21 digits fill the seven groups.
     static constexpr size_t kMaxDigits = 21;
@@ -23,7 +23,8 @@ public:
     // set) for any other text; `out` is then left as it was.
     static bool TryParse(std::string_view numberString, CurrencyAmount& out, std::string* error = nullptr);
     // The text's value; the zero amount (with `error` set and the fault logged) when the text is refused.
-    static CurrencyAmount GetNumberStringToCurrency(std::string_view numberString, std::string* error = nullptr);
+    static CurrencyAmount GetNumberStringToCurrency(std::string_view numberString,
+                                                    std::string* error = nullptr);
 
     // "1,034,005"; "0" for zero.
     static std::string GetCountToFullString(const CurrencyAmount& currency);

@@ -163,7 +163,8 @@ std::optional<Decimal> AddSigned(const Decimal& a, const Decimal& b, bool negate
 
 Decimal Decimal::FromInt64(int64_t v) {
     const bool negative = v < 0;
-    return FromParts(negative ? static_cast<u128>(-(static_cast<__int128>(v))) : static_cast<u128>(v), 0, negative);
+    return FromParts(negative ? static_cast<u128>(-(static_cast<__int128>(v))) : static_cast<u128>(v), 0,
+                     negative);
 }
 
 Decimal Decimal::FromParts(unsigned __int128 magnitude, int scale, bool negative) {
@@ -375,7 +376,9 @@ Decimal OrZero(std::optional<Decimal> r, const char* what) {
 }
 }  // namespace
 
-Decimal operator+(const Decimal& a, const Decimal& b) { return OrZero(Decimal::TryAdd(a, b), "sum out of range"); }
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    return OrZero(Decimal::TryAdd(a, b), "sum out of range");
+}
 Decimal operator-(const Decimal& a, const Decimal& b) {
     return OrZero(Decimal::TrySubtract(a, b), "difference out of range");
 }

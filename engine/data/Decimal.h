@@ -17,16 +17,17 @@
 namespace engine {
 
 class Decimal {
-public:
+  public:
     static constexpr int kMaxScale = 28;
 
     constexpr Decimal() = default;
     // Any whole number, implicitly, like a number literal.
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Decimal(T v) {  // NOLINT
-        if constexpr (std::is_signed_v<T>) *this = FromInt64(static_cast<int64_t>(v));
-        else *this = FromParts(static_cast<unsigned __int128>(v), 0, false);
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Decimal(T v) {  // NOLINT
+        if constexpr (std::is_signed_v<T>)
+            *this = FromInt64(static_cast<int64_t>(v));
+        else
+            *this = FromParts(static_cast<unsigned __int128>(v), 0, false);
     }
     static Decimal FromInt64(int64_t v);
     // magnitude * 10^-scale (scale clamped to 0..28), negative when `negative`.
@@ -72,13 +73,15 @@ public:
 
     // Numeric comparison: 2.50 == 2.5.
     friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return Compare(a, b) <=> 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+        return Compare(a, b) <=> 0;
+    }
     static int Compare(const Decimal& a, const Decimal& b);
 
     // This value rounded to `places` decimal places, half away from zero (for display).
     Decimal RoundAwayFromZero(int places) const;
 
-private:
+  private:
     unsigned __int128 magnitude_ = 0;  // < 2^96
     uint8_t scale_ = 0;
     bool negative_ = false;

@@ -1,8 +1,8 @@
 #include "engine/data/Format.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/log/Log.h"
 
@@ -94,9 +94,12 @@ std::string Custom(Decimal value, std::string_view pattern) {
             if (ib[i] == '0' || ib[i] == '#') ++minInt;
     }
     for (char c : fb) {
-        if (c == '0') minFrac = ++maxFrac;
-        else if (c == '#') ++maxFrac;
-        else if (c == '%') percent = true;
+        if (c == '0')
+            minFrac = ++maxFrac;
+        else if (c == '#')
+            ++maxFrac;
+        else if (c == '%')
+            percent = true;
     }
     if (percent) value = value * Decimal(100);
     const Decimal r = value.RoundAwayFromZero(maxFrac);
@@ -132,12 +135,16 @@ std::string Number(const Decimal& v, std::string_view spec, bool* ok) {
                 return (v.RoundAwayFromZero(0).IsNegative() ? "-" : "") + ip;
             }
             case 'N':
-            case 'n': return Fixed(v, n < 0 ? 2 : n, true);
+            case 'n':
+                return Fixed(v, n < 0 ? 2 : n, true);
             case 'F':
-            case 'f': return Fixed(v, n < 0 ? 2 : n, false);
+            case 'f':
+                return Fixed(v, n < 0 ? 2 : n, false);
             case 'P':
-            case 'p': return Fixed(v * Decimal(100), n < 0 ? 2 : n, true) + " %";
-            default: return v.ToString();
+            case 'p':
+                return Fixed(v * Decimal(100), n < 0 ? 2 : n, true) + " %";
+            default:
+                return v.ToString();
         }
     }
     if (spec.find_first_of("0#") != std::string_view::npos) {
@@ -181,13 +188,16 @@ std::string FormatValue(const FormatArg& arg, std::string_view spec) {
     std::string out;
     if (const auto* s = std::get_if<std::string>(&arg.value)) return *s;
     if (const auto* b = std::get_if<bool>(&arg.value)) return *b ? "True" : "False";
-    if (const auto* i = std::get_if<int64_t>(&arg.value)) out = Number(Decimal(*i), spec, &ok);
+    if (const auto* i = std::get_if<int64_t>(&arg.value))
+        out = Number(Decimal(*i), spec, &ok);
     else if (const auto* u = std::get_if<uint64_t>(&arg.value))
         out = Number(Decimal::FromParts(*u, 0, false), spec, &ok);
-    else if (const auto* d = std::get_if<Decimal>(&arg.value)) out = Number(*d, spec, &ok);
+    else if (const auto* d = std::get_if<Decimal>(&arg.value))
+        out = Number(*d, spec, &ok);
     else {
         const bool isFloat = std::holds_alternative<float>(arg.value);
-        const double v = isFloat ? static_cast<double>(std::get<float>(arg.value)) : std::get<double>(arg.value);
+        const double v =
+            isFloat ? static_cast<double>(std::get<float>(arg.value)) : std::get<double>(arg.value);
         const int digits = isFloat ? 7 : 15;
         auto dec = isFloat ? Decimal::FromFloat(static_cast<float>(v)) : Decimal::FromDouble(v);
         const bool general = spec.empty() || spec == "G" || spec == "g";
@@ -240,7 +250,8 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
             good = wr.ec == std::errc() && wr.ptr == wt.data() + wt.size();
         }
         if (!good) {
-            Log::Warn("Format: bad placeholder {" + std::string(item) + "} in \"" + std::string(pattern) + "\"");
+            Log::Warn("Format: bad placeholder {" + std::string(item) + "} in \"" + std::string(pattern) +
+                      "\"");
             out.append(pattern.substr(i, close - i + 1));
         } else {
             std::string v = FormatValue(args[static_cast<size_t>(index)], spec);
@@ -254,8 +265,8 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
     return out;
 }
 
-std::string FormatDate(std::string_view pattern, int year, int month, int day, int hour, int minute, int second,
-                       int millisecond) {
+std::string FormatDate(std::string_view pattern, int year, int month, int day, int hour, int minute,
+                       int second, int millisecond) {
     std::string out;
     auto num = [&out](int v, int width) {
         std::string s = std::to_string(std::abs(v));
@@ -269,22 +280,39 @@ std::string FormatDate(std::string_view pattern, int year, int month, int day, i
         const int n = static_cast<int>(run);
         switch (c) {
             case 'y':
-                if (n <= 2) num(year % 100, n);
-                else num(year, n);
+                if (n <= 2)
+                    num(year % 100, n);
+                else
+                    num(year, n);
                 break;
-            case 'M': num(month, std::min(n, 2)); break;
-            case 'd': num(day, std::min(n, 2)); break;
-            case 'H': num(hour, std::min(n, 2)); break;
-            case 'h': num(hour % 12 == 0 ? 12 : hour % 12, std::min(n, 2)); break;
-            case 'm': num(minute, std::min(n, 2)); break;
-            case 's': num(second, std::min(n, 2)); break;
+            case 'M':
+                num(month, std::min(n, 2));
+                break;
+            case 'd':
+                num(day, std::min(n, 2));
+                break;
+            case 'H':
+                num(hour, std::min(n, 2));
+                break;
+            case 'h':
+                num(hour % 12 == 0 ? 12 : hour % 12, std::min(n, 2));
+                break;
+            case 'm':
+                num(minute, std::min(n, 2));
+                break;
+            case 's':
+                num(second, std::min(n, 2));
+                break;
             case 'f': {
                 std::string ms = std::to_string(1000 + millisecond % 1000).substr(1);
                 ms.resize(std::min<size_t>(run, 3), '0');
                 out += ms;
                 break;
             }
-            case 't': out += std::string_view(hour < 12 ? "AM" : "PM").substr(0, static_cast<size_t>(std::min(n, 2))); break;
+            case 't':
+                out +=
+                    std::string_view(hour < 12 ? "AM" : "PM").substr(0, static_cast<size_t>(std::min(n, 2)));
+                break;
             case '\'': {
                 const size_t end = pattern.find('\'', i + 1);
                 const size_t stop = end == std::string_view::npos ? pattern.size() : end;
@@ -292,7 +320,8 @@ std::string FormatDate(std::string_view pattern, int year, int month, int day, i
                 i = stop + 1;
                 continue;
             }
-            default: out.append(run, c);
+            default:
+                out.append(run, c);
         }
         i += run;
     }

@@ -11,9 +11,10 @@
 //   engine::FormatDate("MM/dd/yyyy", 2026, 3, 7) -> "03/07/2026"
 // Specifiers: "" (general), "0", "00", "000" and other custom patterns of 0 # , . (zero padding, groups,
 // decimals), "Nk"/"nk" (groups, k decimals), "Fk"/"fk" (k decimals), "Pk"/"pk" (percent, k decimals,
-// written "n %"), "Dk"/"dk" (integers, k digits at least). Floating values are first rounded to 15 significant
-// digits (7 for float), then to the asked places half away from zero. "{{" and "}}" are literal braces. A
-// placeholder with no matching argument, or a malformed pattern, is written as it stands and logged.
+// written "n %"), "Dk"/"dk" (integers, k digits at least). Floating values are first rounded to 15
+// significant digits (7 for float), then to the asked places half away from zero. "{{" and "}}" are literal
+// braces. A placeholder with no matching argument, or a malformed pattern, is written as it stands and
+// logged.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,20 +30,20 @@ struct FormatArg {
     std::variant<int64_t, uint64_t, double, float, bool, std::string, Decimal> value;
 
     template <class T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool> &&
-                 !std::is_same_v<T, char>)
-    FormatArg(T v) : value(static_cast<int64_t>(v)) {}  // NOLINT
-    FormatArg(char v) : value(std::string(1, v)) {}      // NOLINT: a character prints as itself
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, bool> &&
+             !std::is_same_v<T, char>) FormatArg(T v)
+        : value(static_cast<int64_t>(v)) {}          // NOLINT
+    FormatArg(char v) : value(std::string(1, v)) {}  // NOLINT: a character prints as itself
     template <class T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
-                 !std::is_same_v<T, char>)
-    FormatArg(T v) : value(static_cast<uint64_t>(v)) {}  // NOLINT
+    requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+             !std::is_same_v<T, char>) FormatArg(T v)
+        : value(static_cast<uint64_t>(v)) {}  // NOLINT
     template <class T>
-        requires std::is_enum_v<T>
-    FormatArg(T v) : value(static_cast<int64_t>(v)) {}  // NOLINT: enumerations print as their numbers
-    FormatArg(bool v) : value(v) {}                      // NOLINT
-    FormatArg(double v) : value(v) {}                    // NOLINT
-    FormatArg(float v) : value(v) {}                     // NOLINT
+    requires std::is_enum_v<T> FormatArg(T v)
+        : value(static_cast<int64_t>(v)) {}  // NOLINT: enumerations print as their numbers
+    FormatArg(bool v) : value(v) {}          // NOLINT
+    FormatArg(double v) : value(v) {}        // NOLINT
+    FormatArg(float v) : value(v) {}         // NOLINT
     FormatArg(const char* v) : value(std::string(v ? v : "")) {}  // NOLINT
     FormatArg(std::string v) : value(std::move(v)) {}             // NOLINT
     FormatArg(std::string_view v) : value(std::string(v)) {}      // NOLINT

@@ -73,13 +73,27 @@ void Writer::AppendEscaped(std::string& out, std::string_view text) {
         out.append(text.data() + run, i - run);
         run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 out += "\\u00";
                 out += hex[c >> 4];
@@ -100,23 +114,32 @@ bool ReadContext::Fail(const std::string& what) {
 
 void WriteValue(Writer& w, const glm::vec2& v) {
     w.BeginObject();
-    w.Key("x"); w.Float(v.x);
-    w.Key("y"); w.Float(v.y);
+    w.Key("x");
+    w.Float(v.x);
+    w.Key("y");
+    w.Float(v.y);
     w.EndObject();
 }
 void WriteValue(Writer& w, const glm::vec3& v) {
     w.BeginObject();
-    w.Key("x"); w.Float(v.x);
-    w.Key("y"); w.Float(v.y);
-    w.Key("z"); w.Float(v.z);
+    w.Key("x");
+    w.Float(v.x);
+    w.Key("y");
+    w.Float(v.y);
+    w.Key("z");
+    w.Float(v.z);
     w.EndObject();
 }
 void WriteValue(Writer& w, const glm::vec4& v) {
     w.BeginObject();
-    w.Key("x"); w.Float(v.x);
-    w.Key("y"); w.Float(v.y);
-    w.Key("z"); w.Float(v.z);
-    w.Key("w"); w.Float(v.w);
+    w.Key("x");
+    w.Float(v.x);
+    w.Key("y");
+    w.Float(v.y);
+    w.Key("z");
+    w.Float(v.z);
+    w.Key("w");
+    w.Float(v.w);
     w.EndObject();
 }
 
@@ -172,9 +195,12 @@ bool ReadValue(const nlohmann::json& j, std::string& v, ReadContext& ctx) {
 
 bool ReadValue(const nlohmann::json& j, engine::Decimal& v, ReadContext& ctx) {
     std::optional<engine::Decimal> d;
-    if (j.is_string()) d = engine::Decimal::Parse(j.get_ref<const std::string&>());
-    else if (j.is_number_integer() && !j.is_number_unsigned()) d = engine::Decimal(j.get<int64_t>());
-    else if (j.is_number_unsigned()) d = engine::Decimal::Parse(std::to_string(j.get<uint64_t>()));
+    if (j.is_string())
+        d = engine::Decimal::Parse(j.get_ref<const std::string&>());
+    else if (j.is_number_integer() && !j.is_number_unsigned())
+        d = engine::Decimal(j.get<int64_t>());
+    else if (j.is_number_unsigned())
+        d = engine::Decimal::Parse(std::to_string(j.get<uint64_t>()));
     else if (j.is_number_float()) {
         char buf[40];
         auto r = std::to_chars(buf, buf + sizeof buf, j.get<double>(), std::chars_format::fixed);
@@ -206,8 +232,14 @@ bool ReadVec(const nlohmann::json& j, float* out, const char* const* names, int 
 const char* const kNames[] = {"x", "y", "z", "w"};
 }  // namespace
 
-bool ReadValue(const nlohmann::json& j, glm::vec2& v, ReadContext& ctx) { return ReadVec(j, &v.x, kNames, 2, ctx); }
-bool ReadValue(const nlohmann::json& j, glm::vec3& v, ReadContext& ctx) { return ReadVec(j, &v.x, kNames, 3, ctx); }
-bool ReadValue(const nlohmann::json& j, glm::vec4& v, ReadContext& ctx) { return ReadVec(j, &v.x, kNames, 4, ctx); }
+bool ReadValue(const nlohmann::json& j, glm::vec2& v, ReadContext& ctx) {
+    return ReadVec(j, &v.x, kNames, 2, ctx);
+}
+bool ReadValue(const nlohmann::json& j, glm::vec3& v, ReadContext& ctx) {
+    return ReadVec(j, &v.x, kNames, 3, ctx);
+}
+bool ReadValue(const nlohmann::json& j, glm::vec4& v, ReadContext& ctx) {
+    return ReadVec(j, &v.x, kNames, 4, ctx);
+}
 
 }  // namespace engine::json

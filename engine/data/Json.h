@@ -16,17 +16,16 @@
 // naming the member; a missing member keeps its default.
 #include <cmath>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/data/Decimal.h"
 
@@ -36,31 +35,54 @@ enum class AbsentText { Null, Empty };
 
 // Appends compact JSON text.
 class Writer {
-public:
+  public:
     explicit Writer(AbsentText absentText = AbsentText::Null) : absentText_(absentText) {}
     AbsentText Absent() const { return absentText_; }
     std::string& Out() { return out_; }
     std::string Take() { return std::move(out_); }
 
-    void Null() { Sep(); out_ += "null"; }
-    void Bool(bool v) { Sep(); out_ += v ? "true" : "false"; }
+    void Null() {
+        Sep();
+        out_ += "null";
+    }
+    void Bool(bool v) {
+        Sep();
+        out_ += v ? "true" : "false";
+    }
     void Int(int64_t v);
     void UInt(uint64_t v);
     void Double(double v);
     void Float(float v);
     void String(std::string_view v);
     void Decimal(const engine::Decimal& v);
-    void Raw(std::string_view jsonText) { Sep(); out_ += jsonText; }
-    void BeginObject() { Sep(); out_ += '{'; comma_ = false; }
-    void EndObject() { out_ += '}'; comma_ = true; }
-    void BeginArray() { Sep(); out_ += '['; comma_ = false; }
-    void EndArray() { out_ += ']'; comma_ = true; }
+    void Raw(std::string_view jsonText) {
+        Sep();
+        out_ += jsonText;
+    }
+    void BeginObject() {
+        Sep();
+        out_ += '{';
+        comma_ = false;
+    }
+    void EndObject() {
+        out_ += '}';
+        comma_ = true;
+    }
+    void BeginArray() {
+        Sep();
+        out_ += '[';
+        comma_ = false;
+    }
+    void EndArray() {
+        out_ += ']';
+        comma_ = true;
+    }
     // The name of the next member of the open object.
     void Key(std::string_view name);
 
     static void AppendEscaped(std::string& out, std::string_view text);
 
-private:
+  private:
     void Sep() {
         if (comma_) out_ += ',';
         comma_ = true;
@@ -81,13 +103,14 @@ struct ReadContext {
 // ----- writing values -----
 inline void WriteValue(Writer& w, bool v) { w.Bool(v); }
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-void WriteValue(Writer& w, T v) {
-    if constexpr (std::is_signed_v<T>) w.Int(static_cast<int64_t>(v));
-    else w.UInt(static_cast<uint64_t>(v));
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void WriteValue(Writer& w, T v) {
+    if constexpr (std::is_signed_v<T>)
+        w.Int(static_cast<int64_t>(v));
+    else
+        w.UInt(static_cast<uint64_t>(v));
 }
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void WriteValue(Writer& w, T v) { w.Int(static_cast<int64_t>(v)); }
 inline void WriteValue(Writer& w, double v) { w.Double(v); }
 inline void WriteValue(Writer& w, float v) { w.Float(v); }
@@ -108,16 +131,20 @@ void WriteValue(Writer& w, const std::map<K, V, C>& v);
 
 // Records: ENGINE_JSON_FIELDS defines EngineJsonWrite / EngineJsonRead found by argument-dependent lookup.
 template <class T>
-    requires requires(Writer& w, const T& t) { EngineJsonWrite(w, t); }
+requires requires(Writer& w, const T& t) { EngineJsonWrite(w, t); }
 void WriteValue(Writer& w, const T& v) { EngineJsonWrite(w, v); }
 
 template <class T>
 void WriteValue(Writer& w, const std::optional<T>& v) {
-    if (v) WriteValue(w, *v);
+    if (v)
+        WriteValue(w, *v);
     else if constexpr (std::is_same_v<T, std::string>) {
-        if (w.Absent() == AbsentText::Empty) w.String("");
-        else w.Null();
-    } else w.Null();
+        if (w.Absent() == AbsentText::Empty)
+            w.String("");
+        else
+            w.Null();
+    } else
+        w.Null();
 }
 template <class T>
 void WriteValue(Writer& w, const std::vector<T>& v) {
@@ -129,8 +156,10 @@ template <class K, class V, class C>
 void WriteValue(Writer& w, const std::map<K, V, C>& v) {
     w.BeginObject();
     for (const auto& [k, e] : v) {
-        if constexpr (std::is_integral_v<K>) w.Key(std::to_string(k));
-        else w.Key(k);
+        if constexpr (std::is_integral_v<K>)
+            w.Key(std::to_string(k));
+        else
+            w.Key(k);
         WriteValue(w, e);
     }
     w.EndObject();
@@ -150,9 +179,8 @@ bool ReadValue(const nlohmann::json& j, glm::vec3& v, ReadContext& ctx);
 bool ReadValue(const nlohmann::json& j, glm::vec4& v, ReadContext& ctx);
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int64_t> &&
-             !std::is_same_v<T, uint64_t>)
-bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int64_t> &&
+         !std::is_same_v<T, uint64_t>) bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
     if constexpr (std::is_signed_v<T>) {
         int64_t x = 0;
         if (!ReadValue(j, x, ctx)) return false;
@@ -169,7 +197,7 @@ bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
     return true;
 }
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
     std::underlying_type_t<T> x{};
     if (!ReadValue(j, x, ctx)) return false;
@@ -183,10 +211,8 @@ inline bool ReadValue(const nlohmann::json& j, float& v, ReadContext& ctx) {
     return true;
 }
 template <class T>
-    requires requires(const nlohmann::json& j, T& t, ReadContext& c) { EngineJsonRead(j, t, c); }
-bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
-    return EngineJsonRead(j, v, ctx);
-}
+requires requires(const nlohmann::json& j, T& t, ReadContext& c) { EngineJsonRead(j, t, c); }
+bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) { return EngineJsonRead(j, v, ctx); }
 template <class T>
 bool ReadValue(const nlohmann::json& j, std::optional<T>& v, ReadContext& ctx) {
     if (j.is_null()) {
@@ -306,16 +332,16 @@ nlohmann::ordered_json ToJson(const T& v) {
     if (!::engine::json::ReadMember(j, #field, v.field, ctx)) return false;
 
 // Declares the JSON mapping of a record; the listed order is the order of the fields in the text.
-#define ENGINE_JSON_FIELDS(Type, ...)                                                                  \
-    [[maybe_unused]] inline void EngineJsonWrite(::engine::json::Writer& w, const Type& v) {           \
-        w.BeginObject();                                                                               \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))         \
-        w.EndObject();                                                                                 \
-    }                                                                                                  \
-    [[maybe_unused]] inline bool EngineJsonRead(const nlohmann::json& j, Type& v,                      \
-                                                ::engine::json::ReadContext& ctx) {                    \
-        if (j.is_null()) return true;                                                                  \
-        if (!j.is_object()) return ctx.Fail("expected an object");                                     \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_DETAIL_READ_FIELD, __VA_ARGS__))          \
-        return true;                                                                                   \
+#define ENGINE_JSON_FIELDS(Type, ...)                                                          \
+    [[maybe_unused]] inline void EngineJsonWrite(::engine::json::Writer& w, const Type& v) {   \
+        w.BeginObject();                                                                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__)) \
+        w.EndObject();                                                                         \
+    }                                                                                          \
+    [[maybe_unused]] inline bool EngineJsonRead(const nlohmann::json& j, Type& v,              \
+                                                ::engine::json::ReadContext& ctx) {            \
+        if (j.is_null()) return true;                                                          \
+        if (!j.is_object()) return ctx.Fail("expected an object");                             \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_DETAIL_READ_FIELD, __VA_ARGS__))  \
+        return true;                                                                           \
     }

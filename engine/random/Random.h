@@ -2,14 +2,13 @@
 // A seedable random source owned by whoever needs one (no shared global state): the same seed gives the
 // same sequence on every machine.
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull);
     void Seed(uint64_t seed);
 
@@ -30,7 +29,7 @@ public:
     // A double in [0, 1).
     double NextDouble();
 
-private:
+  private:
     uint64_t s_[4];
 };
 

@@ -122,8 +122,10 @@ bool PreferenceStore::WriteThrough() {
     w.BeginObject();
     for (const auto& [k, v] : values_) {
         w.Key(k);
-        if (const auto* i = std::get_if<int32_t>(&v)) w.Int(*i);
-        else w.String(std::get<std::string>(v));
+        if (const auto* i = std::get_if<int32_t>(&v))
+            w.Int(*i);
+        else
+            w.String(std::get<std::string>(v));
     }
     w.EndObject();
     if (!AtomicWrite(path, w.Out(), &lastWriteError_)) {

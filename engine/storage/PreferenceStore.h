@@ -15,7 +15,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     static constexpr const char* kDefaultFileName = "DevicePreferences.json";
 
     // A store not bound to a file (values live in memory only).
@@ -41,7 +41,7 @@ public:
     // Writes the store now (every setter already does).
     bool Save(std::string* error = nullptr);
 
-private:
+  private:
     using Value = std::variant<int32_t, std::string>;
     bool WriteThrough();
 

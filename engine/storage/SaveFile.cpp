@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Json.h"
@@ -48,7 +47,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // The fast path: an object whose values are all strings. Bytes inside strings pass through as they are, so
 // any text that was saved reads back the same. False when the text is anything else.
 class StringObjectReader {
-public:
+  public:
     explicit StringObjectReader(std::string_view s) : s_(s) {}
 
     bool Read(SaveFile::Table& out) {
@@ -72,7 +71,7 @@ public:
         }
     }
 
-private:
+  private:
     bool End() {
         Ws();
         return i_ == s_.size();
@@ -93,10 +92,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             char c = s_[i_++];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<uint32_t>(c - 'A' + 10);
+            else
+                return false;
         }
         return true;
     }
@@ -104,7 +107,8 @@ private:
         if (!Eat('"')) return false;
         for (;;) {
             const size_t start = i_;
-            while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' && static_cast<unsigned char>(s_[i_]) >= 0x20)
+            while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' &&
+                   static_cast<unsigned char>(s_[i_]) >= 0x20)
                 ++i_;
             out.append(s_.substr(start, i_ - start));
             if (i_ >= s_.size()) return false;
@@ -114,28 +118,48 @@ private:
             if (i_ >= s_.size()) return false;
             const char e = s_[i_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     uint32_t cp = 0;
                     if (!Hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' && s_[i_ + 1] == 'u') {
+                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' &&
+                        s_[i_ + 1] == 'u') {
                         const size_t save = i_;
                         i_ += 2;
                         uint32_t lo = 0;
-                        if (Hex4(lo) && lo >= 0xDC00 && lo < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                        else i_ = save;
+                        if (Hex4(lo) && lo >= 0xDC00 && lo < 0xE000)
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        else
+                            i_ = save;
                     }
                     AppendUtf8(out, cp);
                     break;
                 }
-                default: return false;
+                default:
+                    return false;
             }
         }
     }
@@ -257,7 +281,8 @@ bool SetAside(const std::string& path, std::string* error) {
     if (fault || ::rename(path.c_str(), aside.c_str()) != 0) {
         const int err = fault ? 0 : errno;
         if (err == ENOENT) return true;  // nothing left to keep
-        if (error) *error = "cannot move \"" + path + "\" aside: " + (err ? std::strerror(err) : "injected fault");
+        if (error)
+            *error = "cannot move \"" + path + "\" aside: " + (err ? std::strerror(err) : "injected fault");
         return false;
     }
     return true;
@@ -284,8 +309,11 @@ SaveFile SaveFile::Open(const std::string& folder, const std::string& name) {
     f.path_ = Join(folder, name);
     std::string bytes, err;
     switch (ReadAll(f.path_, bytes, &err)) {
-        case ReadStatus::Missing: return f;
-        case ReadStatus::Failed: f.openError_ = err; break;
+        case ReadStatus::Missing:
+            return f;
+        case ReadStatus::Failed:
+            f.openError_ = err;
+            break;
         case ReadStatus::Ok:
             if (Parse(bytes, f.image_, &err)) return f;
             f.image_.clear();
@@ -314,8 +342,10 @@ std::optional<std::string> SaveFile::Load(std::string_view key) const {
 
 void SaveFile::Save(std::string_view key, std::string value) {
     auto it = image_.find(key);
-    if (it != image_.end()) it->second = std::move(value);
-    else image_.emplace(std::string(key), std::move(value));
+    if (it != image_.end())
+        it->second = std::move(value);
+    else
+        image_.emplace(std::string(key), std::move(value));
 }
 
 bool SaveFile::DeleteKey(std::string_view key) {
@@ -358,8 +388,10 @@ bool SaveFile::Parse(std::string_view bytes, Table& out, std::string* error) {
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it->is_string()) out.insert_or_assign(it.key(), it->get<std::string>());
-        else out.insert_or_assign(it.key(), it->dump());
+        if (it->is_string())
+            out.insert_or_assign(it.key(), it->get<std::string>());
+        else
+            out.insert_or_assign(it.key(), it->dump());
     }
     return true;
 }

@@ -23,7 +23,7 @@
 namespace engine {
 
 class SaveFile {
-public:
+  public:
     using Table = std::map<std::string, std::string, std::less<>>;
 
     // Points where a test may make the file system fail.
@@ -80,7 +80,7 @@ public:
     static std::optional<std::string> ReadBytes(const std::string& folder, const std::string& name,
                                                 std::string* error = nullptr);
 
-private:
+  private:
     std::string folder_;
     std::string name_;
     std::string path_;

@@ -1,10 +1,9 @@
-#include "mission/CurrencyUtils.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/random/Random.h"
+#include "mission/CurrencyUtils.h"
 
 namespace {
 

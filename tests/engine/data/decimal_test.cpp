@@ -1,9 +1,9 @@
 #include "engine/data/Decimal.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <string>
-
-#include <gtest/gtest.h>
 
 using engine::Decimal;
 
@@ -102,10 +102,18 @@ TEST(Decimal, ArithmeticFollowsScaleRules) {
         const Decimal a = D(c.a), b = D(c.b);
         std::optional<Decimal> r;
         switch (c.op) {
-            case '+': r = Decimal::TryAdd(a, b); break;
-            case '-': r = Decimal::TrySubtract(a, b); break;
-            case '*': r = Decimal::TryMultiply(a, b); break;
-            case '/': r = Decimal::TryDivide(a, b); break;
+            case '+':
+                r = Decimal::TryAdd(a, b);
+                break;
+            case '-':
+                r = Decimal::TrySubtract(a, b);
+                break;
+            case '*':
+                r = Decimal::TryMultiply(a, b);
+                break;
+            case '/':
+                r = Decimal::TryDivide(a, b);
+                break;
         }
         const std::string what = std::string(c.a) + " " + c.op + " " + c.b;
         if (!c.result) {

@@ -64,7 +64,8 @@ TEST(Format, PatternsTheGamePrints) {
 TEST(Format, DatesUseSlashesAndZeroPadding) {
     EXPECT_EQ(engine::FormatDate("MM/dd/yyyy", 2026, 3, 7), "03/07/2026");
     EXPECT_EQ(engine::FormatDate("MM/dd/yyyy", 987, 12, 31), "12/31/0987");
-    EXPECT_EQ(engine::FormatDate("yyyy-MM-dd HH:mm:ss.fff", 2026, 12, 26, 9, 5, 3, 42), "2026-12-26 09:05:03.042");
+    EXPECT_EQ(engine::FormatDate("yyyy-MM-dd HH:mm:ss.fff", 2026, 12, 26, 9, 5, 3, 42),
+              "2026-12-26 09:05:03.042");
     EXPECT_EQ(engine::FormatDate("h:mm tt", 2026, 1, 1, 15, 4), "3:04 PM");
     EXPECT_EQ(engine::FormatDate("'Day' d", 2026, 1, 9), "Day 9");
 }

@@ -1,9 +1,9 @@
 #include "engine/random/Random.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <set>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(Random, RangesStayInsideTheirBounds) {
         const glm::vec3 o = r.OnUnitSphere();
         ASSERT_NEAR(std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z), 1.0f, 1e-5f);
     }
-    EXPECT_EQ(seen.size(), 4u);  // every value of the range comes up
+    EXPECT_EQ(seen.size(), 4u);   // every value of the range comes up
     EXPECT_EQ(r.Range(5, 5), 5);  // an empty range gives its minimum
     EXPECT_EQ(r.Range(5, 2), 5);
     EXPECT_EQ(r.Range(INT32_MIN, INT32_MIN + 1), INT32_MIN);

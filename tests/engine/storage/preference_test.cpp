@@ -1,10 +1,9 @@
-#include "engine/storage/PreferenceStore.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
+#include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
 
 namespace {
@@ -13,7 +12,7 @@ namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/kestrane_prefs_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -1,10 +1,10 @@
 #include "engine/storage/SaveFile.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using engine::SaveFile;
 
 class SaveFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/kestrane_savefile_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -101,7 +101,8 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(f.Sync());
     const std::string before = Read("p.es");
 
-    for (auto point : {SaveFile::FaultPoint::Write, SaveFile::FaultPoint::Flush, SaveFile::FaultPoint::Rename}) {
+    for (auto point :
+         {SaveFile::FaultPoint::Write, SaveFile::FaultPoint::Flush, SaveFile::FaultPoint::Rename}) {
         SaveFile::SetFaultHook([point](SaveFile::FaultPoint p, const std::string&) { return p == point; });
         f.Save("coin", "999");
         std::string error;
@@ -133,7 +134,8 @@ TEST_F(SaveFileTest, ADamagedFileIsReportedReadAsEmptyAndKeptAside) {
 TEST_F(SaveFileTest, NothingIsWrittenWhileDamagedBytesCannotBeKept) {
     const std::string damaged = "not json at all";
     Write("p.es", damaged);
-    SaveFile::SetFaultHook([](SaveFile::FaultPoint p, const std::string&) { return p == SaveFile::FaultPoint::SetAside; });
+    SaveFile::SetFaultHook(
+        [](SaveFile::FaultPoint p, const std::string&) { return p == SaveFile::FaultPoint::SetAside; });
     SaveFile f = SaveFile::Open(dir, "p.es");
     EXPECT_FALSE(f.OpenError().empty());
     f.Save("k", "v");
@@ -149,7 +151,8 @@ TEST_F(SaveFileTest, NothingIsWrittenWhileDamagedBytesCannotBeKept) {
 }
 
 TEST_F(SaveFileTest, ReadsTablesWrittenByOtherToolsAndRejectsBadNames) {
-    Write("shipped.es", "{ \"n\": 5, \"flag\": true, \"s\": \"t\\u00e9\\ud83d\\ude00\", \"o\": {\"a\": [1]} }");
+    Write("shipped.es",
+          "{ \"n\": 5, \"flag\": true, \"s\": \"t\\u00e9\\ud83d\\ude00\", \"o\": {\"a\": [1]} }");
     SaveFile f = SaveFile::Open(dir, "shipped.es");
     EXPECT_EQ(f.OpenError(), "");
     EXPECT_EQ(f.Load("n"), "5");
