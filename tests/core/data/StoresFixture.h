@@ -1,0 +1,75 @@
+#pragma once
+// The core object with its stores, woken and started as the engine does, on a private data folder.
+#include <functional>
+#include <string>
+
+#include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/LocalizationDataManager.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "core/data/UserSecureDataManager.h"
+#include "engine/core/Application.h"
+#include "engine/storage/SaveFile.h"
+#include "net/VelkErrorManager.h"
+#include "tests/core/BootFixture.h"
+
+class StoresFixture : public BootFixture {
+protected:
+    // Builds "MainCore" with the stores and steps one frame, so MainCore::Init has run.
+    // `more` adds further services before the object wakes.
+    void MakeCore(int appVersionCode = 1, const std::string& language = "English",
+                  const std::function<void(engine::GameObject*)>& more = {}) {
+        engine::Application::SetSystemLanguage(language);
+        engine::GameObject* go = engine::GameObject::Create("MainCore");
+        go->SetActive(false);
+        reporter = go->AddComponent<VelkErrorManager>();
+        staticSet = go->AddComponent<StaticSet>();
+        staticSet->AppVersionCode = appVersionCode;
+        settings = go->AddComponent<GameDataManager>();
+        progress = go->AddComponent<UserSecureDataManager>();
+        balance = go->AddComponent<BalanceDataManager_v2>();
+        texts = go->AddComponent<LocalizationDataManager_v2>();
+        oldTexts = go->AddComponent<LocalizationDataManager>();
+        if (more) more(go);
+        core = go->AddComponent<MainCore>();
+        go->SetActive(true);
+        engine::Engine::Step(1.0f / 30.0f);
+    }
+
+    // A process restart: what was not synced is gone.
+    void RestartCore(int appVersionCode = 1, const std::string& language = "English") {
+        Restart();
+        MakeCore(appVersionCode, language);
+    }
+
+    // The keys of a save file as they are on the disk now.
+    engine::SaveFile::Table OnDisk(const std::string& name) const {
+        engine::SaveFile::Table table;
+        if (auto bytes = engine::SaveFile::ReadBytes(folder.string(), name)) engine::SaveFile::Parse(*bytes, table);
+        return table;
+    }
+
+    void WriteRaw(const std::string& name, const std::string& bytes) const {
+        ASSERT_TRUE(engine::SaveFile::WriteBytes(folder.string(), name, bytes));
+    }
+
+    // Reports sent under EasySave2 since the reporter woke.
+    int EasySave2Reports() const {
+        int n = 0;
+        if (auto* r = VelkErrorManager::Instance())
+            for (const auto& record : r->SentRecords())
+                if (record.find("EasySave2") != std::string::npos) ++n;
+        return n;
+    }
+
+    VelkErrorManager* reporter = nullptr;
+    StaticSet* staticSet = nullptr;
+    GameDataManager* settings = nullptr;
+    UserSecureDataManager* progress = nullptr;
+    BalanceDataManager_v2* balance = nullptr;
+    LocalizationDataManager_v2* texts = nullptr;
+    LocalizationDataManager* oldTexts = nullptr;
+    MainCore* core = nullptr;
+};
