@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/MainCore.h"
-#include "core/ui/UIPopUpManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -15,13 +13,7 @@ void AssetBundleDownloadingUI::Describe(engine::FieldSet<AssetBundleDownloadingU
     f.Field("progressText", &AssetBundleDownloadingUI::progressText).Field("slider", &AssetBundleDownloadingUI::slider);
 }
 
-void AssetBundleDownloadingUI::Awake() {
-    // While it is up the back key and closing the top screen do nothing.
-    if (MainCore* core = MainCore::Instance(); core && core->uiPopUpManager) {
-        core->uiPopUpManager->AddBusyOverlay(GetGameObject());
-    }
-    Hide();
-}
+void AssetBundleDownloadingUI::Awake() { Hide(); }
 
 void AssetBundleDownloadingUI::Show() { GetGameObject()->SetActive(true); }
 

@@ -101,6 +101,12 @@ std::optional<nlohmann::json> DocumentFromBundles(const std::string& key) {
     return std::nullopt;
 }
 
+// What a player would notice of a failed bundle: the download stops there.
+void ReportFailure(const std::string& name, const std::string& error) {
+    engine::EventLog::Emit("bundle_failed", {{"name", name}, {"error", error}},
+                           "Content bundle " + name + " failed: " + error);
+}
+
 void Report(const AssetBundleManager::OnDownloadProgressUpdate& update, float p, int32_t i, bool complete,
             const std::string& error) {
     if (update) update(p, i, complete, error);
@@ -178,6 +184,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
             Report(job->update, 0, i, false, error);
             GameUtils::Log("Error = " + error);
             engine::Log::Warn("WWW download had an error:" + error);
+            ReportFailure(name, error);
             co_return;
         }
         if (request->FromNetwork()) {
@@ -193,6 +200,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
                 const std::string error = "bundle " + name + " could not be deciphered";
                 Report(job->update, 0, i, false, error);
                 GameUtils::Log("Error = " + error);
+                ReportFailure(name, error);
                 co_return;
             }
         }
@@ -200,6 +208,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
             const std::string error = "bundle " + name + " is already loaded";
             Report(job->update, 0, i, false, error);
             GameUtils::Log("Error = " + error);
+            ReportFailure(name, error);
             co_return;
         }
         s.bundleDic.emplace_back(name, bundle);
