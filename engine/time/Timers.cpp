@@ -1,7 +1,7 @@
 #include "engine/time/Timers.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -11,7 +11,8 @@ enum Clock { kScaled = 0, kUnscaled = 1, kFrames = 2 };
 
 struct Slot {
     std::function<void()> fn;
-    uint64_t gen = 0;  // 0 = free
+    uint64_t gen = 0;   // 0 = free; handles carry it
+    uint64_t seq = 0;   // the heap entry that is this timer's current one
     double period = 0;  // > 0 for intervals (seconds or frames)
 };
 
@@ -19,7 +20,6 @@ struct Entry {
     double due;
     uint64_t seq;
     uint32_t slot;
-    uint64_t gen;
 };
 
 // Min-heap on (due, seq): equal due times fire in the order they were added.
@@ -27,9 +27,26 @@ struct Later {
     bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 };
 
+// Slots in fixed chunks: a slot keeps its address while callbacks add timers, and indexing is a shift.
+class SlotStore {
+public:
+    Slot& operator[](size_t i) { return chunks_[i >> kShift][i & kMask]; }
+    const Slot& operator[](size_t i) const { return chunks_[i >> kShift][i & kMask]; }
+    size_t size() const { return count_; }
+    void emplace_back() {
+        if ((count_ >> kShift) >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kMask + 1));
+        ++count_;
+    }
+
+private:
+    static constexpr size_t kShift = 8;
+    static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    size_t count_ = 0;
+};
+
 struct TimerState {
-    // A deque keeps a slot's address while callbacks add timers.
-    std::deque<Slot> slots;
+    SlotStore slots;
     std::vector<uint32_t> freeSlots;
     std::vector<Entry> heaps[3];
     std::vector<Entry> deferred;
@@ -70,10 +87,42 @@ void DisposeSlot(uint32_t slot, uint64_t gen) {
     s.freeSlots.push_back(slot);
 }
 
-void Push(int clock, double due, uint32_t slot, uint64_t gen) {
-    auto& h = S().heaps[clock];
-    h.push_back(Entry{due, S().nextSeq++, slot, gen});
+void Push(int clock, double due, uint32_t slot) {
+    TimerState& s = S();
+    auto& h = s.heaps[clock];
+    const uint64_t seq = s.nextSeq++;
+    s.slots[slot].seq = seq;
+    h.push_back(Entry{due, seq, slot});
     std::push_heap(h.begin(), h.end(), Later{});
+}
+
+bool Current(const Entry& e) {
+    const TimerState& s = S();
+    return e.slot < s.slots.size() && s.slots[e.slot].gen != 0 && s.slots[e.slot].seq == e.seq;
+}
+
+// Restores the heap after the top entry got a later due time (one pass instead of pop + push).
+void SiftDownTop(std::vector<Entry>& h) {
+    // The hole goes down to a leaf along the earlier child, then the entry rises to its place: one
+    // comparison per level on the way down, as a later entry usually belongs near the bottom.
+    const size_t n = h.size();
+    const Entry moving = h[0];
+    Later later;
+    size_t i = 0;
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && later(h[child], h[child + 1])) ++child;
+        h[i] = h[child];
+        i = child;
+    }
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (!later(h[parent], moving)) break;
+        h[i] = h[parent];
+        i = parent;
+    }
+    h[i] = moving;
 }
 
 Disposable Add(int clock, double delay, double period, std::function<void()> fn) {
@@ -92,7 +141,7 @@ Disposable Add(int clock, double delay, double period, std::function<void()> fn)
     sl.gen = gen;
     sl.period = period;
     ++s.live;
-    Push(clock, NowOf(clock) + delay, slot, gen);
+    Push(clock, NowOf(clock) + delay, slot);
     return Disposable([slot, gen] { DisposeSlot(slot, gen); });
 }
 
@@ -103,7 +152,7 @@ void CompactIfNeeded() {
     for (auto& h : s.heaps) total += h.size();
     if (s.dead < 256 || s.dead * 2 < total) return;
     for (auto& h : s.heaps) {
-        std::erase_if(h, [&](const Entry& e) { return s.slots[e.slot].gen != e.gen; });
+        std::erase_if(h, [](const Entry& e) { return !Current(e); });
         std::make_heap(h.begin(), h.end(), Later{});
     }
     s.dead = 0;
@@ -117,21 +166,22 @@ void TickClock(int clock) {
     const uint64_t firstNew = s.nextSeq;
     s.deferred.clear();
     while (!h.empty() && h.front().due <= now) {
-        std::pop_heap(h.begin(), h.end(), Later{});
-        const Entry e = h.back();
-        h.pop_back();
-        if (e.seq >= firstNew) {
-            s.deferred.push_back(e);
-            continue;
-        }
-        if (e.slot >= s.slots.size() || s.slots[e.slot].gen != e.gen) {
-            if (s.dead) --s.dead;
+        const Entry e = h.front();
+        if (e.seq >= firstNew || !Current(e)) {
+            std::pop_heap(h.begin(), h.end(), Later{});
+            h.pop_back();
+            if (e.seq >= firstNew) s.deferred.push_back(e);
+            else if (s.dead) --s.dead;
             continue;
         }
         Slot& sl = s.slots[e.slot];
         if (sl.period > 0) {
-            // Reschedule before calling, so the callback may dispose it.
-            Push(clock, e.due + sl.period, e.slot, e.gen);
+            // Reschedule in place before calling, so the callback may dispose it.
+            const uint64_t seq = s.nextSeq++;
+            h.front().due = e.due + sl.period;
+            h.front().seq = seq;
+            sl.seq = seq;
+            SiftDownTop(h);
             s.firing = e.slot;
             s.firingDisposed = false;
             sl.fn();
@@ -141,6 +191,8 @@ void TickClock(int clock) {
                 s.freeSlots.push_back(e.slot);
             }
         } else {
+            std::pop_heap(h.begin(), h.end(), Later{});
+            h.pop_back();
             auto fn = std::move(sl.fn);
             sl.fn = nullptr;
             sl.gen = 0;
