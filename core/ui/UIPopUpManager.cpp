@@ -139,11 +139,14 @@ void UIPopUpManager::Hide() {
     GameUtils::Log("UIPopUpManager / Hide () " + std::to_string(popUpBufferList.size()));
     engine::Transform* canvas = Main_UI_Canvas.Get();
     if (!canvas) return;
-    // Inactive children go to the bottom so the child beneath the last one is the top screen.
+    // Inactive children go to the bottom so the child beneath the last one is the top screen. Taken
+    // first and moved after: moving while walking the list would skip the child after a moved one.
+    std::vector<engine::Transform*> inactive;
     for (int i = canvas->ChildCount() - 2; i >= 0; --i) {
         engine::Transform* child = canvas->GetChild(i);
-        if (child && !child->GetGameObject()->ActiveSelf()) child->SetSiblingIndex(0);
+        if (child && !child->GetGameObject()->ActiveSelf()) inactive.push_back(child);
     }
+    for (engine::Transform* child : inactive) child->SetSiblingIndex(0);
     if (popUpBufferList.empty()) return;
     engine::Transform* top = canvas->GetChild(canvas->ChildCount() - 2);
     if (!top) return;

@@ -78,10 +78,12 @@ TEST_F(ScreenTest, HideAllAndHideOthersCloseWithoutHiddenEvents) {
 TEST_F(ScreenTest, HideClosesTheScreenShownLastPastInactiveChildren) {
     registry->Show("UI_UserInfoMenu");
     registry->Show("UI_SettingMenu");
-    // Something inactive lands between the top screen and the canvas's last child.
-    GameObject* stray = GameObject::Create("Stray", canvas);
-    stray->SetActive(false);
-    stray->GetTransform().SetSiblingIndex(canvas->GetTransform().ChildCount() - 2);
+    // Two inactive objects land between the top screen and the canvas's last child.
+    for (const char* name : {"Stray1", "Stray2"}) {
+        GameObject* stray = GameObject::Create(name, canvas);
+        stray->SetActive(false);
+        stray->GetTransform().SetSiblingIndex(canvas->GetTransform().ChildCount() - 2);
+    }
 
     registry->Hide();
     EXPECT_FALSE(registry->CheckIsView("UI_SettingMenu"));
