@@ -1,6 +1,8 @@
 #include "core/data/GameDataManager.h"
 
+#include "content/AssetBundleManager.h"
 #include "core/GameUtils.h"
+#include "engine/bundle/BundleCache.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Paths.h"
@@ -112,7 +114,10 @@ engine::PreferenceStore& GameDataManager::Preferences() {
 void GameDataManager::ResetDatas() {
     engine::Log::Info("ResetDatas ()");
     Preferences().DeleteAll();
-    // The content download cache is cleared by the content service's own wipe.
+    if (!AssetBundleManager::Cache().ClearCache()) {
+        StoreFile::ReportFailure("the content download cache could not be cleared");
+        return;
+    }
     const std::string folder = engine::Paths::PersistentDataPath();
     for (const char* name : {"x12iG.es", "NzmmCsQIFz.es", "wviWxztIio.es", "cpuofzjACp.es", "B2GVHaBkxC.es",
                              "L2xXieoJDX.es", "arbszPsOCg.es"}) {

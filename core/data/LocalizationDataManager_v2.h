@@ -56,8 +56,8 @@ public:
 
     // Fonts by Localization_FontIndex: of the UI text and bitmap-font back ends, and of the
     // signed-distance-field back end. Configured with the core object.
-    std::vector<std::string> fonts;
-    std::vector<std::string> sdfFonts;
+    std::vector<std::string> fonts = {"Font_Default"};
+    std::vector<std::string> sdfFonts = {"Font_Default_SDF"};
     // "English" or "Korean"; empty until the store wakes.
     std::string language;
     const std::string& LanguageName() const { return language; }

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/Paths.h"
+#include "engine/time/MainThread.h"
 #include "net/VelkErrorManager.h"
 
 StoreFile::StoreFile(std::string savePath, std::string keyPrefix)
@@ -13,7 +14,14 @@ std::string StoreFile::Folder() const { return engine::Paths::PersistentDataPath
 
 void StoreFile::ReportFailure(const std::string& description) {
     engine::Log::Warn("save file: " + description);
-    VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description);
+    if (VelkErrorManager::Instance()) {
+        VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description);
+        return;
+    }
+    // The stores open their files while the core object wakes, possibly before the reporter has woken:
+    // report at the start of the next frame rather than drop it.
+    engine::MainThread::Post(
+        [description] { VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description); });
 }
 
 void StoreFile::Open() {

@@ -10,6 +10,7 @@
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
+#include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/storage/SaveFile.h"
 #include "net/VelkErrorManager.h"
@@ -17,6 +18,16 @@
 
 class StoresFixture : public BootFixture {
 protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        // Reports are read back from the reporter; nothing needs to receive them.
+        engine::Settings::Set(VelkErrorManager::kUrlSetting, "http://127.0.0.1:9/clientErrorlog.aspx");
+    }
+    void TearDown() override {
+        BootFixture::TearDown();
+        engine::Settings::Erase(VelkErrorManager::kUrlSetting);
+    }
+
     // Builds "MainCore" with the stores and steps one frame, so MainCore::Init has run.
     // `more` adds further services before the object wakes.
     void MakeCore(int appVersionCode = 1, const std::string& language = "English",
@@ -39,9 +50,10 @@ protected:
     }
 
     // A process restart: what was not synced is gone.
-    void RestartCore(int appVersionCode = 1, const std::string& language = "English") {
+    void RestartCore(int appVersionCode = 1, const std::string& language = "English",
+                     const std::function<void(engine::GameObject*)>& more = {}) {
         Restart();
-        MakeCore(appVersionCode, language);
+        MakeCore(appVersionCode, language, more);
     }
 
     // The keys of a save file as they are on the disk now.

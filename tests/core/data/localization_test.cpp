@@ -1,4 +1,5 @@
 // The localization table's language, fallback and key scheme, and the text component on a screen.
+#include "content/GameAssetBundleManager.h"
 #include "core/data/LocalizationItem.h"
 #include "engine/ui/Text.h"
 #include "tests/core/data/StoresFixture.h"
@@ -115,4 +116,20 @@ TEST_F(LocalizationTest, PlaceholdersAreFilledByTheOwningScreen) {
     item->key = "Three";
     item->SetText_UIText(int64_t{1}, int64_t{2}, int64_t{3});
     EXPECT_EQ(text->GetText(), "1-2-3");
+}
+
+TEST_F(LocalizationTest, AKoreanDeviceAddsTheFontPackageOnce) {
+    for (const char* device : {"Korean", "Japanese"}) {
+        SCOPED_TRACE(device);
+        GameAssetBundleManager* bundles = nullptr;
+        RestartCore(1, device, [&](engine::GameObject* go) { bundles = go->AddComponent<GameAssetBundleManager>(); });
+        const size_t before = bundles->startAssetBundles.size();
+        const size_t doneBefore = bundles->downloadCompleteList.size();
+        oldTexts->CheckLocalizationDownload();
+        oldTexts->CheckLocalizationDownload();
+        const bool korean = std::string(device) == "Korean";
+        EXPECT_EQ(bundles->startAssetBundles.size(), before + (korean ? 1 : 0));
+        EXPECT_EQ(bundles->downloadCompleteList.size(), doneBefore + (korean ? 1 : 0));
+        if (korean) EXPECT_EQ(bundles->startAssetBundles.back()->AssetBundleName, "font_kr");
+    }
 }

@@ -166,3 +166,17 @@ TEST_F(StoreFailureTest, AFailedSyncIsReportedAndLeavesTheOldFile) {
     progress->Commit();
     EXPECT_EQ(OnDisk("arbszPsOCg.es").at("USD_UserLevel"), "3");
 }
+
+TEST_F(ProgressStoreTest, TheDeviceWipeDeletesEveryStoreFileButTheSession) {
+    MakeCore();
+    progress->SetData("UserLevel", int64_t{2});
+    engine::Application::OnPause(true);
+    WriteRaw("VqQdAMziqy.es", "{}");
+    ASSERT_TRUE(settings->Preferences().HasKey("InitDataBalance_v2"));
+
+    settings->ResetDatas();
+    for (const char* name : {"cpuofzjACp.es", "B2GVHaBkxC.es", "L2xXieoJDX.es", "arbszPsOCg.es"})
+        EXPECT_FALSE(engine::SaveFile::FileExists(folder.string(), name)) << name;
+    EXPECT_TRUE(engine::SaveFile::FileExists(folder.string(), "VqQdAMziqy.es"));
+    EXPECT_FALSE(settings->Preferences().HasKey("InitDataBalance_v2"));
+}

@@ -2,7 +2,6 @@
 #include "net/NetworkDataQueue.h"
 #include "net/NetworkManager.h"
 #include "net/Protocol_UserData.h"
-#include "engine/config/Settings.h"
 #include "tests/core/data/StoresFixture.h"
 
 namespace {
