@@ -60,6 +60,11 @@ engine::PreferenceStore& Prefs() {
     return *s.ownPrefs;
 }
 
+GameAssetBundleManager* Catalogue() {
+    if (MainCore* core = MainCore::Instance(); core && core->gameAssetBundleManager) return core->gameAssetBundleManager;
+    return engine::GameObject::FindObjectOfType<GameAssetBundleManager>();
+}
+
 bool IsIPhone() { return engine::Application::Platform() == "IPhonePlayer"; }
 
 void CouldNotLoad(const std::string& bundleName, const std::string& assetName) {
@@ -129,9 +134,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
         const std::string base = s.baseURL;
         GameUtils::Log("AssetBundleManager / Download() / bundle: " + name + ", baseURL: " + base);
         std::string url = base;
-        if (MainCore* core = MainCore::Instance(); core && core->gameAssetBundleManager) {
-            url = core->gameAssetBundleManager->CheckStreamingAssets(base, name);
-        }
+        if (GameAssetBundleManager* catalogue = Catalogue()) url = catalogue->CheckStreamingAssets(base, name);
         GameUtils::Log("AssetBundleManager / Download() / url: " + url);
         const int32_t folder = IsIPhone() ? entry->iOS_Version : entry->Android_Version;
         url = url + std::to_string(folder) + "/" + name;
