@@ -75,6 +75,8 @@ DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), h
     if (options_.cipherKeyHex.empty()) options_.cipherKeyHex = DefaultCipherKeyHex();
     if (options_.errorLogPassword.empty()) options_.errorLogPassword = DefaultErrorLogPassword();
     OpenDatabase();
+    // Short keep-alive so that stopping never waits long on an idle client connection.
+    http_->set_keep_alive_timeout(1);
     Routes();
 }
 
@@ -165,6 +167,16 @@ void DevServer::HoldNoAnswer() {
 
 void DevServer::Routes() {
     auto protocol = [this](const httplib::Request& req, httplib::Response& res) {
+        struct InFlight {
+            DevServer* s;
+            explicit InFlight(DevServer* server) : s(server) {
+                const int now = ++s->concurrent_;
+                int seen = s->maxConcurrent_.load();
+                while (now > seen && !s->maxConcurrent_.compare_exchange_weak(seen, now)) {
+                }
+            }
+            ~InFlight() { --s->concurrent_; }
+        } inFlight(this);
         Exchange ex;
         ex.path = req.path;
         auto cipher = wire::KeyFromHex(options_.cipherKeyHex);
@@ -605,6 +617,7 @@ void DevServer::ClearRecords() {
     exchanges_.clear();
     errorReports_.clear();
     refusedReports_ = 0;
+    maxConcurrent_ = 0;
 }
 
 std::optional<std::string> DevServer::UserData(int32_t userID, const std::string& category) const {

@@ -2,6 +2,7 @@
 // The game server on loopback: the enciphered protocol endpoint, the time endpoint and the error-log
 // receiver, with SQLite storage and per-operation fault injection. Started in-process by tests and the
 // runner, or as the kestrane-devserver program.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -125,6 +126,8 @@ public:
     std::vector<Exchange> Exchanges() const;
     std::vector<Exchange> ExchangesOf(int protocolType) const;
     void ClearRecords();
+    // The most protocol requests the server was handling at one time.
+    int MaxConcurrentRequests() const { return maxConcurrent_.load(); }
 
     // Stored state, for tests.
     std::optional<std::string> UserData(int32_t userID, const std::string& category) const;
@@ -170,6 +173,8 @@ private:
     std::vector<ErrorReport> errorReports_;
     size_t refusedReports_ = 0;
     std::vector<Exchange> exchanges_;
+    std::atomic<int> concurrent_{0};
+    std::atomic<int> maxConcurrent_{0};
 };
 
 // The shipped defaults both sides start from.

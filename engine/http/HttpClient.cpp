@@ -250,9 +250,10 @@ void HttpClient::Run() {
             }
             std::string error = it->second->errorBuffer[0] ? it->second->errorBuffer : curl_easy_strerror(code);
             if (code == CURLE_OPERATION_TIMEDOUT) {
-                double connectTime = 0;
-                curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME, &connectTime);
-                finish(easy, connectTime > 0 ? HttpState::TimedOut : HttpState::ConnectionTimedOut, error);
+                // Nothing sent yet means the connection never came up (a reused one counts as up).
+                long sent = 0;
+                curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &sent);
+                finish(easy, sent > 0 ? HttpState::TimedOut : HttpState::ConnectionTimedOut, error);
             } else {
                 finish(easy, HttpState::Error, error);
             }

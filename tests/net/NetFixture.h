@@ -1,0 +1,125 @@
+#pragma once
+// A core object with the network services, a private data folder and the devserver on loopback; frames
+// are stepped on the engine's clock while the transfers run on their own thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/GameSceneManager.h"
+#include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/GameDataManager.h"
+#include "devserver/DevServer.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Reachability.h"
+#include "engine/storage/SaveFile.h"
+#include "engine/time/Clock.h"
+#include "net/AppEventManager.h"
+#include "net/AppSwitch.h"
+#include "net/IRVManager.h"
+#include "net/InstantDeviceID.h"
+#include "net/NetworkDataQueue.h"
+#include "net/NetworkError.h"
+#include "net/NetworkLoadingUI.h"
+#include "net/NetworkManager.h"
+#include "net/SessionManager.h"
+#include "net/VelkErrorManager.h"
+
+class NetFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("kestrane_net_" + std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        server = std::make_unique<devserver::DevServer>();
+        ASSERT_TRUE(server->Start());
+        engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
+        engine::Settings::Set("net.timeUrl", server->TimeUrl());
+        engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+        engine::Settings::Set("net.requestTimeoutSeconds", "5");
+        engine::Device::SetUniqueIdentifier("d3v1c3-os-id");
+        Boot();
+    }
+
+    void TearDown() override {
+        engine::Engine::Reset();
+        client.reset();
+        engine::Reachability::Reset();
+        server.reset();
+        for (const char* k : {"net.protocolUrl", "net.timeUrl", "net.errorLogUrl", "net.requestTimeoutSeconds"})
+            engine::Settings::Erase(k);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // A fresh process on the same device: new world, same data folder.
+    void Boot() {
+        engine::Engine::Reset();
+        engine::EventLog::Clear();
+        engine::Application::SetPlatform("Android");
+        engine::Paths::SetPersistentDataPath(folder.string());
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
+        core = engine::GameObject::Create("MainCore");
+        core->AddComponent<AppSwitch>();
+        core->AddComponent<StaticSet>();
+        core->AddComponent<GameDataManager>();
+        core->AddComponent<GameSceneManager>();
+        core->AddComponent<NetworkDataQueue>();
+        pump = core->AddComponent<NetworkManager>();
+        client = std::make_unique<engine::HttpClient>();
+        pump->SetHttpClient(client.get());
+        core->AddComponent<NetworkError>();
+        core->AddComponent<NetworkLoadingUI>();
+        core->AddComponent<IRVManager>();
+        core->AddComponent<InstantDeviceID>();
+        core->AddComponent<SessionManager>();
+        core->AddComponent<VelkErrorManager>();
+        core->AddComponent<AppEventManager>();
+        core->AddComponent<MainCore>();
+        engine::Engine::Step(1.0f / 30);
+    }
+
+    MainCore& Core() { return *MainCore::Instance(); }
+    NetworkDataQueue& Queue() { return *Core().networkDataQueue; }
+    NetworkError& Dialog() { return *Core().networkError; }
+
+    // Steps 30 fps frames, letting real time pass for the transfers, until `done` or `seconds` of wall time.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            engine::Engine::Step(1.0f / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Waits for the current exchange to end (reply handled or failure shown).
+    bool Settle(double seconds = 10) {
+        return StepUntil([&] { return !pump->IsNetwork(); }, seconds);
+    }
+
+    // The queue file as it is on disk.
+    engine::SaveFile::Table QueueFile() {
+        return engine::SaveFile::Open(folder.string(), NetworkDataQueue::savePath).Entries();
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<engine::HttpClient> client;
+    engine::GameObject* core = nullptr;
+    NetworkManager* pump = nullptr;
+};
