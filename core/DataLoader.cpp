@@ -14,10 +14,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/Timers.h"
 #include "mission/EnergyManager.h"
-#if __has_include("net/AppEventManager.h")
 #include "net/AppEventManager.h"
-#define HAVE_AppEventManager 1
-#endif
 #include "net/DefineType.h"
 #include "net/Protocol_GetServerBalanceData.h"
 
@@ -38,10 +35,8 @@ void DataLoader::ManagedStart() {
         bar->SetProgressText(1, count, 0.0f);
     }
     if (core->gameAssetBundleManager) core->gameAssetBundleManager->DownloadStart();
-#ifdef HAVE_AppEventManager
     if (core->appEventManager)
         core->appEventManager->LogEvent_FIRST_TIME_FLOW(AppEventManager::FirstTimeFlowType::DataLoader);
-#endif
 }
 
 void DataLoader::OnCompletedDownloadFiles() {

@@ -1,6 +1,9 @@
 #pragma once
 // The persistent core object: one member per global service, every service a component of the object
 // named "MainCore". All code reaches the services through MainCore::Instance().
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
 
 class AchievementManager;
@@ -89,6 +92,8 @@ public:
     UIPopUpManager* uiPopUpManager = nullptr;
 
     bool IsInitialized() const { return initialized_; }
+    // The start-up steps in the order Init ran them.
+    std::vector<std::string> initSteps;
 
 private:
     void BindServices();

@@ -6,10 +6,7 @@
 #include "core/ui/UIPopUpManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
-#if __has_include("net/AppEventManager.h")
 #include "net/AppEventManager.h"
-#define HAVE_AppEventManager 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(MainMenu)
 
@@ -44,8 +41,6 @@ void MainMenu::ManagedStart() {
     MainCore* core = MainCore::Instance();
     if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_MainMenu");
     // The mission selection restores the last chapter, type and stage here once it exists.
-#ifdef HAVE_AppEventManager
     if (core && core->appEventManager)
         core->appEventManager->LogEvent_FIRST_TIME_FLOW(AppEventManager::FirstTimeFlowType::MainMenu);
-#endif
 }

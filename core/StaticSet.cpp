@@ -6,10 +6,7 @@
 #include "engine/config/Settings.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/Clock.h"
-#if __has_include("net/AppSwitch.h")
 #include "net/AppSwitch.h"
-#define HAVE_AppSwitch 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(StaticSet)
 
@@ -27,11 +24,7 @@ void StaticSet::SetDatas() {
     ServerDateTime = engine::Clock::UtcNow();
 
     MainCore* core = MainCore::Instance();
-#ifdef HAVE_AppSwitch
     const int appId = core && core->appSwitch ? core->appSwitch->AppID : 0;
-#else
-    const int appId = 0;
-#endif
     if (appId == 53) {
         AppVersion = "0.5.3";
         AppVersionCode = 530;

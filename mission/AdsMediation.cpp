@@ -7,10 +7,7 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "engine/object/ComponentRegistry.h"
 #include "mission/AdmobManager.h"
-#if __has_include("net/AppEventManager.h")
 #include "net/AppEventManager.h"
-#define HAVE_AppEventManager 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(AdsMediation)
 
@@ -82,8 +79,6 @@ void AdsMediation::DoubleGoldADs(const std::string& /*coin*/) {
 void AdsMediation::CallBack_GamePlayToMainMenu() { GameUtils::Log("AdsMediation / CallBack_GamePlayToMainMenu ()"); }
 
 void AdsMediation::OnCompleteRewardedVideo() {
-#ifdef HAVE_AppEventManager
     MainCore* core = MainCore::Instance();
     if (core && core->appEventManager) core->appEventManager->LogEvent_REWARD_AD_WATCHING_COMPLETED();
-#endif
 }

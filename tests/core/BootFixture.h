@@ -1,0 +1,108 @@
+#pragma once
+// Runs the game as the engine would: a fresh world, a fixed wall clock, a private data folder per test,
+// the real data/ of the build and the devserver on loopback serving the protocol and the content.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/DevServer.h"
+#include "engine/config/Settings.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/Paths.h"
+#include "engine/object/SceneManager.h"
+#include "engine/time/Clock.h"
+
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::EventLog::Clear();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("kestrane_boot_" + std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+        engine::Paths::SetPersistentDataPath(folder.string());
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
+
+        devserver::DevServerOptions options;
+        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->Start());
+        server->SetBalanceValue("ArmoryMenuSaleGun", R"(["Key_AssaultRifle_T1-1"])");
+        server->SetBalanceValue("ArmoryMenuSalePercentage", R"(["0.3"])");
+        server->SetBalanceValue("Daily_AD_Video_CountLimit", "12");
+        engine::Settings::Set("content.serverUrl", server->BaseUrl());
+        engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
+        engine::Settings::Set("net.timeUrl", server->TimeUrl());
+        engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+    }
+
+    void TearDown() override {
+        engine::Engine::Reset();
+        server.reset();
+        for (const char* k : {"content.serverUrl", "net.protocolUrl", "net.timeUrl", "net.errorLogUrl"})
+            engine::Settings::Erase(k);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // A restart of the app on the same device: a fresh world, the same data folder.
+    void Restart() {
+        engine::Engine::Reset();
+        engine::EventLog::Clear();
+        engine::Paths::SetPersistentDataPath(folder.string());
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 27, 10, 0, 0));
+    }
+
+    // Steps frames, with a little real time for the sockets, until `done` holds.
+    static bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            engine::Engine::Step(1.0f / 30.0f);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Loads the first scene and steps frames until the data loader has started.
+    bool BootToDataLoader() {
+        engine::SceneManager::LoadScene("00_BlankLoader");
+        return StepUntil([] { return !ScenesLoaded("02_DataLoader").empty(); });
+    }
+
+    // Boots until the data loader's balance-values request has gone out.
+    bool BootToBalanceRequest() {
+        if (!BootToDataLoader()) return false;
+        return StepUntil([] { return BalanceRequestsSent() > 0; });
+    }
+
+    static int BalanceRequestsSent() {
+        int n = 0;
+        for (const auto& e : engine::EventLog::Find("request_sent"))
+            if (e.fields.value("protocol", "") == "Protocol_GetServerBalanceData") ++n;
+        return n;
+    }
+
+    static std::vector<std::string> ScenesLoaded(const std::string& only = {}) {
+        std::vector<std::string> names;
+        for (const auto& e : engine::EventLog::Find("scene_loaded")) {
+            const std::string name = e.fields.value("name", "");
+            if (only.empty() || name == only) names.push_back(name);
+        }
+        return names;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<devserver::DevServer> server;
+};
