@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "devserver/ContentServer.h"
 #include "net/wire/Envelope.h"
 
 namespace devserver {
@@ -274,10 +275,7 @@ void DevServer::Routes() {
         res.set_content("OK", "text/plain");
     });
 
-    if (!options_.contentRoot.empty()) {
-        // Plain files for content downloads until a dedicated content stand-in mounts its own routes.
-        http_->set_mount_point("/", options_.contentRoot);
-    }
+    if (!options_.contentRoot.empty()) content_ = MountContent(*http_, options_.contentRoot);
 }
 
 std::optional<Fault> DevServer::TakeFault(int protocolType) {

@@ -23,6 +23,8 @@ struct sqlite3;
 
 namespace devserver {
 
+class ContentServer;
+
 // Operation numbers as they travel in the request envelope.
 namespace Op {
 constexpr int RegistNickName = 17, CreateOrLogin = 47, UserData = 48, GetServerBalanceData = 49,
@@ -107,6 +109,8 @@ public:
 
     // The HTTP server, for stand-ins that mount further routes before Start.
     httplib::Server& Http() { return *http_; }
+    // The content stand-in mounted for `contentRoot` (null without one).
+    ContentServer* Content() const { return content_.get(); }
 
     void SetFault(int protocolType, Fault fault);
     void ClearFaults();
@@ -159,6 +163,7 @@ private:
 
     DevServerOptions options_;
     std::unique_ptr<httplib::Server> http_;
+    std::shared_ptr<ContentServer> content_;
     std::thread thread_;
     int port_ = 0;
     bool running_ = false;
