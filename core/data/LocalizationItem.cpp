@@ -64,24 +64,25 @@ void LocalizationItem::SetText() {
     fontSize = entry->Localization_Size;
     fontIndex = entry->Localization_FontIndex;
     // A font index the lists do not hold keeps the object's font; the text still shows.
-    if (t) {
-        t->SetFontSize(fontSize);
-        if (auto* font = FontAt(table->fonts, fontIndex)) t->SetFont(engine::Font{*font});
-        t->SetText(entry->Localization_Data);
-    } else if (textMesh) {
-        textMesh->characterSize = static_cast<float>(fontSize);
-        textMesh->fontSize = fontSize;
-        if (auto* font = FontAt(table->fonts, fontIndex)) textMesh->SetFont(engine::Font{*font});
-        textMesh->SetText(entry->Localization_Data);
-    } else if (sdfText) {
-        sdfText->fontSize = static_cast<float>(fontSize);
-        if (auto* font = FontAt(table->sdfFonts, fontIndex)) sdfText->SetFont(engine::Font{*font});
-        sdfText->SetText(entry->Localization_Data);
+    if (engine::Text* ui = t.Get()) {
+        ui->SetFontSize(fontSize);
+        if (auto* font = FontAt(table->fonts, fontIndex)) ui->SetFont(engine::Font{*font});
+        ui->SetText(entry->Localization_Data);
+    } else if (engine::TextMesh* mesh = textMesh.Get()) {
+        mesh->characterSize = static_cast<float>(fontSize);
+        mesh->fontSize = fontSize;
+        if (auto* font = FontAt(table->fonts, fontIndex)) mesh->SetFont(engine::Font{*font});
+        mesh->SetText(entry->Localization_Data);
+    } else if (engine::SdfText* sdf = sdfText.Get()) {
+        sdf->fontSize = static_cast<float>(fontSize);
+        if (auto* font = FontAt(table->sdfFonts, fontIndex)) sdf->SetFont(engine::Font{*font});
+        sdf->SetText(entry->Localization_Data);
     }
 }
 
 void LocalizationItem::SetText_UIText() {
-    if (!t) return;
+    engine::Text* ui = t.Get();
+    if (!ui) return;
     DeleteBlank();
     LocalizationDataManager_v2* table = Table();
     if (!table) return;
@@ -89,25 +90,26 @@ void LocalizationItem::SetText_UIText() {
     if (!entry) return;
     auto* font = FontAt(table->fonts, entry->Localization_FontIndex);
     if (!font) return;
-    t->SetFont(engine::Font{*font});
-    t->SetText(entry->Localization_Data);
-    t->SetFontSize(entry->Localization_Size);
+    ui->SetFont(engine::Font{*font});
+    ui->SetText(entry->Localization_Data);
+    ui->SetFontSize(entry->Localization_Size);
 }
 
 void LocalizationItem::ApplyFilled(const std::string* num1, const std::string* num2, const std::string* num3) {
-    if (!t) return;
+    engine::Text* ui = t.Get();
+    if (!ui) return;
     DeleteBlank();
     LocalizationDataManager_v2* table = Table();
     if (!table) return;
     auto entry = table->GetData(table->language, key);
     if (!entry) return;
-    if (auto* font = FontAt(table->fonts, entry->Localization_FontIndex)) t->SetFont(engine::Font{*font});
+    if (auto* font = FontAt(table->fonts, entry->Localization_FontIndex)) ui->SetFont(engine::Font{*font});
     std::string text = entry->Localization_Data;
     ReplaceAll(text, "{0}", *num1);
     if (num2) ReplaceAll(text, "{1}", *num2);
     if (num3) ReplaceAll(text, "{2}", *num3);
-    t->SetText(text);
-    t->SetFontSize(entry->Localization_Size);
+    ui->SetText(text);
+    ui->SetFontSize(entry->Localization_Size);
 }
 
 void LocalizationItem::SetText_UIText(const std::string& num) { ApplyFilled(&num, nullptr, nullptr); }

@@ -15,9 +15,9 @@ public:
     int32_t fontSize = 0;
     int32_t fontIndex = 0;
     bool IsOnEnable = true;
-    engine::Text* t = nullptr;
-    engine::TextMesh* textMesh = nullptr;
-    engine::SdfText* sdfText = nullptr;
+    engine::Ref<engine::Text> t;
+    engine::Ref<engine::TextMesh> textMesh;
+    engine::Ref<engine::SdfText> sdfText;
 
     void OnEnable() override;
 

@@ -130,6 +130,8 @@ TEST_F(LocalizationTest, AKoreanDeviceAddsTheFontPackageOnce) {
         const bool korean = std::string(device) == "Korean";
         EXPECT_EQ(bundles->startAssetBundles.size(), before + (korean ? 1 : 0));
         EXPECT_EQ(bundles->downloadCompleteList.size(), doneBefore + (korean ? 1 : 0));
-        if (korean) EXPECT_EQ(bundles->startAssetBundles.back()->AssetBundleName, "font_kr");
+        if (korean) {
+            EXPECT_EQ(bundles->startAssetBundles.back()->AssetBundleName, "font_kr");
+        }
     }
 }

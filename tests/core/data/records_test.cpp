@@ -40,7 +40,7 @@ TEST(DataWeaponTest, ReadsThirtyEightTextsByPositionAndAddsTheRefund) {
     EXPECT_EQ(back->max_reloadTime, "27");
     EXPECT_EQ(back->RefundCost, "300");
 
-    for (const std::string bad : {WeaponRow(37), std::string("{}"), std::string("not json"), std::string("[[1]]")}) {
+    for (const std::string& bad : {WeaponRow(37), std::string("{}"), std::string("not json"), std::string("[[1]]")}) {
         std::optional<DataWeapon> none;
         EXPECT_FALSE(DataWeapon::Deserialize(bad, none)) << bad;
         EXPECT_FALSE(none);

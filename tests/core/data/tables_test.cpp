@@ -154,13 +154,51 @@ TEST_F(TablesTest, ShippedBalanceContentIsWhole) {
             for (const auto* column : {&mission->FirstGold, &mission->GetGold, &mission->Ability_Attack,
                                        &mission->SpawnKey, &mission->TimeLimit, &mission->TargetKey_2})
                 EXPECT_EQ((*column)->size(), stages);
-            if (type == 0) EXPECT_EQ(std::to_string(stages), normalCounts[chapter].get<std::string>());
+            if (type == 0) {
+                EXPECT_EQ(std::to_string(stages), normalCounts[chapter].get<std::string>());
+            }
             for (const auto& spawnKey : *mission->SpawnKey)
-                if (spawnKey != "0") EXPECT_TRUE(balance->GetData(spawnKey)) << spawnKey;
+                if (spawnKey != "0") {
+                    EXPECT_TRUE(balance->GetData(spawnKey)) << spawnKey;
+                }
             auto hp = nlohmann::json::parse(balance->GetData("ActorHP_Chapter" + std::to_string(chapter) + "_Mode" +
                                                              std::to_string(type))
                                                 .value_or("[]"));
             EXPECT_EQ(hp.size(), stages);
         }
     }
+}
+
+TEST_F(TablesTest, TheBulkWritersFillTheTableFilesAndRefuseARepeatedKey) {
+    MakeCore();
+    std::vector<PData_BalanceItem_v2> items = {{"Energy_PremiumMax", "40", 3}, {"NewKey", "[\"1\"]", 1}};
+    ASSERT_TRUE(balance->SetDatas_Fast(&items));
+    EXPECT_EQ(OnDisk("B2GVHaBkxC.es").at("DataBalance_NewKey"), "[\"1\"]");
+    // The store's image was read back, so a later commit keeps the bulk write.
+    balance->Commit();
+    EXPECT_EQ(OnDisk("B2GVHaBkxC.es").at("DataBalance_Energy_PremiumMax"), "40");
+    auto versions = balance->GetVersionForProtocolLogin();
+    ASSERT_TRUE(versions);
+    ASSERT_EQ(versions->KeyVersionList.size(), 2u);
+    EXPECT_EQ(versions->KeyVersionList[0].KeyData, "Energy_PremiumMax");
+    EXPECT_EQ(versions->KeyVersionList[0].Version, 3);
+
+    std::vector<PData_BalanceItem_v2> repeated = {{"A", "1", 1}, {"A", "2", 1}};
+    EXPECT_FALSE(balance->SetDatas_Fast(&repeated));
+    EXPECT_FALSE(OnDisk("B2GVHaBkxC.es").contains("DataBalance_A"));
+    EXPECT_FALSE(balance->SetDatas_Fast(nullptr));
+
+    PData_LocalizationItem_v2 hello;
+    hello.Version = 2;
+    hello.Language = "English";
+    hello.Localization_Key = "Hello";
+    hello.Localization_Data = "Hello";
+    hello.Localization_Size = 30;
+    std::vector<PData_LocalizationItem_v2> entries = {hello};
+    ASSERT_TRUE(texts->SetDatas_Fast(&entries));
+    EXPECT_EQ(texts->GetData("English", "Hello")->Localization_Data, "Hello");
+    EXPECT_TRUE(OnDisk("L2xXieoJDX.es").contains("LocalizationData_EnglishHello"));
+    entries[0].Version = 5;
+    texts->SetDatas_Low(&entries);
+    EXPECT_EQ(texts->GetVersionForProtocolLogin()->KeyVersionList.at(0).Version, 5);
 }
