@@ -125,7 +125,8 @@ struct DownloadJob {
 
 engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
     LoaderState& s = S();
-    co_await engine::WaitUntil([] { return AssetBundleManager::Cache().Ready(); });
+    // Plain polling loops: awaiters that carry captured state are kept out of the coroutine frames.
+    while (!AssetBundleManager::Cache().Ready()) co_await engine::NextFrame();
     for (int32_t i = 0; i < static_cast<int32_t>(job->entries.size()); ++i) {
         const GameAssetBundleDataPtr entry = job->entries[i];
         if (!entry) continue;
@@ -146,7 +147,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
 
         auto manifest = engine::BundleRequest::Get(manifestUrl);
         manifest->Send();
-        co_await engine::WaitUntil([manifest] { return manifest->IsDone(); });
+        while (!manifest->IsDone()) co_await engine::NextFrame();
         watch.Log("SendWebRequest");
 
         // The manifest's checksum also verifies the bundle below; a bundle without one is taken unchecked.
@@ -229,7 +230,7 @@ engine::Routine LoadRoutine(std::vector<std::string> names, AssetBundleManager::
         if (FindInTable(name)) continue;
         auto request = engine::BundleRequest::GetCached(nullptr, S().baseURL + name, 0, 0);
         request->Send();
-        co_await engine::WaitUntil([request] { return request->IsDone(); });
+        while (!request->IsDone()) co_await engine::NextFrame();
         if (!request->Error().empty()) {
             if (cb) cb(false, request->Error());
             engine::Log::Warn("error : " + request->Error());

@@ -44,7 +44,8 @@ void DownloadProgressBar::SetWhatDownloadText(const std::string& t) {
     std::string format = "{0}";
 #ifdef HAVE_LocalizationDataManager_v2
     if (MainCore* core = MainCore::Instance(); core && core->localizationDataManager_v2) {
-        if (auto localized = core->localizationDataManager_v2->GetData("LoadingDataCheck_0")) format = *localized;
+        LocalizationDataManager_v2& texts = *core->localizationDataManager_v2;
+        if (auto localized = texts.GetData(texts.language, "LoadingDataCheck_0")) format = localized->Localization_Data;
     }
 #endif
     const size_t at = format.find("{0}");

@@ -1,0 +1,84 @@
+#include "content/GameAssetBundleManager.h"
+#include "content/DownloadProgressBar.h"
+#include "core/DataLoader.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "tests/content/ContentFixture.h"
+
+namespace {
+
+class ContentBootTest : public ContentFixture {
+protected:
+    // Boots from the first scene until the start bundles are in (or the download stopped).
+    bool BootUntilStartBundles(size_t loaded) {
+        engine::SceneManager::LoadScene("00_BlankLoader");
+        return StepUntil([&] { return EventNames("bundle_loaded").size() >= loaded; }, 20);
+    }
+
+    GameAssetBundleManager* Manager() {
+        MainCore* core = MainCore::Instance();
+        return core ? core->gameAssetBundleManager : nullptr;
+    }
+
+    std::string BarText() {
+        engine::GameObject* go = engine::GameObject::Find("DataLoader");
+        DataLoader* loader = go ? go->GetComponent<DataLoader>() : nullptr;
+        DownloadProgressBar* bar = loader ? loader->downloadProgressBar.Get() : nullptr;
+        return bar && bar->perText.Get() ? bar->perText.Get()->GetText() : "<no bar>";
+    }
+
+    const std::vector<std::string> kStart = {"sniperrifle_1", "muzzle_0",  "scope_0",   "magazine_0",
+                                             "chapter_0",     "b2gvhabkxc", "l2xxieojdx"};
+};
+
+TEST_F(ContentBootTest, FirstBootFetchesAndReplacesTheTablesSecondBootFetchesNothing) {
+    ASSERT_TRUE(BootUntilStartBundles(kStart.size()));
+    StepFrames(5);
+    EXPECT_EQ(EventNames("bundle_loaded"), kStart);
+    // The packaged bundles come from the app; the table bundles from the server.
+    EXPECT_EQ(EventNames("bundle_downloaded"), (std::vector<std::string>{"b2gvhabkxc", "l2xxieojdx"}));
+    GameAssetBundleManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->isDownloading);
+    EXPECT_TRUE(manager->CheckAllDownload());
+    EXPECT_EQ(BarText(), "8/8 (100.00%)");
+    MainCore* core = MainCore::Instance();
+    EXPECT_EQ(core->balanceDataManager_v2->GetData("UserComment_Reward", std::string()), "75");
+    auto text = core->localizationDataManager_v2->GetData("English", "LoadingDataCheck_1");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Localization_Data, "Checking the latest game data...");
+
+    Restart();
+    ASSERT_TRUE(BootUntilStartBundles(kStart.size()));
+    EXPECT_TRUE(EventNames("bundle_downloaded").empty());
+    EXPECT_EQ(content->RequestCount("b2gvhabkxc"), 0);
+    EXPECT_EQ(content->RequestCount("b2gvhabkxc.manifest"), 1);
+    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()), "75");
+}
+
+TEST_F(ContentBootTest, OnAnIPhoneEveryStartBundleComesFromTheServer) {
+    engine::Application::SetPlatform("IPhonePlayer");
+    ASSERT_TRUE(BootUntilStartBundles(kStart.size()));
+    EXPECT_EQ(EventNames("bundle_downloaded"), kStart);
+    EXPECT_EQ(content->Requests().front().rfind("/AssetBundles/iOS/1/", 0), 0u);
+}
+
+TEST_F(ContentBootTest, FailedBundleStopsTheStartUpDownload) {
+    content->FailFile("b2gvhabkxc", 500);
+    engine::SceneManager::LoadScene("00_BlankLoader");
+    ASSERT_TRUE(StepUntil([&] { return !EventNames("bundle_failed").empty(); }, 20));
+    StepFrames(20);
+    EXPECT_EQ(EventNames("bundle_failed"), (std::vector<std::string>{"b2gvhabkxc"}));
+    EXPECT_EQ(content->RequestCount("l2xxieojdx.manifest"), 0);  // the bundle after it is never asked for
+    GameAssetBundleManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isDownloading);
+    EXPECT_FALSE(manager->CheckAllDownload());
+    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()), "50");
+}
+
+}  // namespace
