@@ -92,12 +92,22 @@ void GameDataManager::SetGameControlType(int32_t type) { SetData("GameControlTyp
 int32_t GameDataManager::GetAimMoveType() { return GetData("AimMoveType", 0); }
 void GameDataManager::SetAimMoveType(int32_t type) { SetData("AimMoveType", std::to_string(type)); }
 
+namespace {
+
+// The value stays in memory for this run either way; a failed write is reported like any store failure.
+void SetFlag(engine::PreferenceStore& prefs, const char* key, bool on) {
+    if (!prefs.SetInt(key, on ? 1 : 0))
+        StoreFile::ReportFailure(std::string(key) + ": " + prefs.LastWriteError());
+}
+
+}  // namespace
+
 bool GameDataManager::GetIsMusic() { return Preferences().GetInt("IsMusic", 1) != 0; }
-void GameDataManager::SetIsMusic(bool isOK) { Preferences().SetInt("IsMusic", isOK ? 1 : 0); }
+void GameDataManager::SetIsMusic(bool isOK) { SetFlag(Preferences(), "IsMusic", isOK); }
 bool GameDataManager::GetIsSoundEffect() { return Preferences().GetInt("IsSoundEffect", 1) != 0; }
-void GameDataManager::SetIsSoundEffect(bool isOK) { Preferences().SetInt("IsSoundEffect", isOK ? 1 : 0); }
+void GameDataManager::SetIsSoundEffect(bool isOK) { SetFlag(Preferences(), "IsSoundEffect", isOK); }
 bool GameDataManager::GetIsYAxisInvert() { return Preferences().GetInt("IsYAxisInvert", 0) != 0; }
-void GameDataManager::SetIsYAxisInvert(bool isOK) { Preferences().SetInt("IsYAxisInvert", isOK ? 1 : 0); }
+void GameDataManager::SetIsYAxisInvert(bool isOK) { SetFlag(Preferences(), "IsYAxisInvert", isOK); }
 
 engine::PreferenceStore& GameDataManager::Preferences() {
     const std::string folder = engine::Paths::PersistentDataPath();

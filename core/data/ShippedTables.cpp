@@ -34,7 +34,7 @@ bool LoadTable(StoreFile& store, engine::PreferenceStore& prefs, int appVersionC
     // The asset carries its own marker; the cache records it as well for this run.
     store.bufferData[markerKey] = "Loaded";
     if (newBuild && !prefs.SetInt(initPreference, appVersionCode))
-        engine::Log::Warn(initPreference + " could not be written: " + prefs.LastWriteError());
+        StoreFile::ReportFailure(initPreference + ": " + prefs.LastWriteError());
     return true;
 }
 
