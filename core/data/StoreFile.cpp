@@ -46,6 +46,7 @@ void StoreFile::Set(const std::string& key, std::string value) {
 bool StoreFile::Has(const std::string& key) const { return file_.KeyExists(keyPrefix + key); }
 
 bool StoreFile::Commit() {
+    if (!open_) return true;  // nothing opened, nothing to write
     std::string error;
     if (file_.Sync(&error)) return true;
     ReportFailure(savePath + ": " + error);
