@@ -1,1 +1,22 @@
-int main() { return 0; }
+// kestrane: the game's runner.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    RunnerOptions options;
+    std::string error;
+    if (!ParseRunnerOptions(args, options, error)) {
+        std::fprintf(stderr, "kestrane: %s\n%s", error.c_str(), RunnerUsage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", RunnerUsage().c_str());
+        return 0;
+    }
+    return RunGame(options);
+}

@@ -1,0 +1,133 @@
+#include "app/Runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "devserver/DevServer.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/Paths.h"
+#include "engine/object/SceneManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kFrameRate = 30;
+constexpr double kDefaultSeconds = 10.0;
+
+// Shipped content beside the executable, else the build tree's copy.
+std::string FindDataRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "data";
+        if (fs::is_directory(beside / "scenes", ec)) return beside.string();
+    }
+    return std::string(KESTRANE_BUILD_DIR) + "/data";
+}
+
+std::string MakeFreshDataDir() {
+    std::string tmpl = (fs::temp_directory_path() / "kestrane-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
+
+// Points the game at a devserver started in this process, unless the settings name a server.
+std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir) {
+    if (engine::Settings::Find("net.protocolUrl") || !engine::Settings::GetBool("runner.devserver", true))
+        return nullptr;
+    devserver::DevServerOptions o;
+    o.dataFolder = (fs::path(dataDir) / "devserver").string();
+    std::error_code ec;
+    fs::create_directories(o.dataFolder, ec);
+    auto server = std::make_unique<devserver::DevServer>(o);
+    std::string error;
+    if (!server->Start(&error)) {
+        std::fprintf(stderr, "kestrane: the devserver did not start: %s\n", error.c_str());
+        return nullptr;
+    }
+    engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
+    engine::Settings::Set("net.timeUrl", server->TimeUrl());
+    engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+    engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
+                           "devserver on 127.0.0.1:" + std::to_string(server->Port()));
+    return server;
+}
+}  // namespace
+
+int RunGame(const RunnerOptions& options) {
+    std::string dataDir = options.dataDir;
+    std::error_code ec;
+    if (dataDir.empty()) {
+        dataDir = MakeFreshDataDir();
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "kestrane: cannot make a data folder\n");
+            return 1;
+        }
+    } else if (!fs::create_directories(dataDir, ec) && ec) {
+        std::fprintf(stderr, "kestrane: cannot use data folder '%s': %s\n", dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    if (!options.settingsFile.empty()) {
+        std::string error;
+        if (!engine::Settings::LoadFile(options.settingsFile, &error)) {
+            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    engine::EventLog::SetPrintLines(!options.quiet);
+    engine::EventLog::SetKeepEntries(false);
+    if (!options.eventsFile.empty()) {
+        std::string error;
+        if (!engine::EventLog::OpenFile(options.eventsFile, &error)) {
+            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    engine::Engine::Reset();
+    engine::Paths::SetDataRoot(FindDataRoot());
+    engine::Paths::SetPersistentDataPath(dataDir);
+    engine::Application::SetSystemLanguage(LanguageName(options.language));
+    engine::Application::SetTargetFrameRate(kFrameRate);
+
+    auto server = StartDevServer(dataDir);
+
+    engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", options.scene}},
+                           "Kestrane starts in " + dataDir);
+    auto load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
+
+    const float dt = 1.0f / kFrameRate;
+    long long frames = options.frames ? *options.frames
+                                      : static_cast<long long>((options.seconds ? *options.seconds : kDefaultSeconds) *
+                                                               kFrameRate + 0.5);
+    for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
+        engine::Engine::Step(dt);
+        if (load && load->IsDone()) {
+            if (load->HasError()) {
+                std::fprintf(stderr, "kestrane: %s\n", load->Error().c_str());
+                engine::EventLog::CloseFile();
+                return 1;
+            }
+            load.reset();
+        }
+    }
+
+    // As a phone would on leaving the game: the stores write what they hold.
+    if (!engine::Application::IsQuitting()) engine::Application::Quit();
+    engine::Engine::Step(dt);
+    engine::EventLog::Emit("run_ended", nlohmann::json::object(), "Kestrane stops");
+    engine::EventLog::CloseFile();
+    engine::Engine::Reset();
+    if (server) server->Stop();
+    return 0;
+}

@@ -1,0 +1,83 @@
+// The runner as a player's first start would run it: a fresh data folder, frames stepped, the events file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+    int exitCode = -1;
+    std::vector<nlohmann::json> events;
+};
+
+RunResult RunKestrane(const std::string& args, const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::path events = dir / "events.jsonl";
+    std::string cmd = std::string(KESTRANE_BUILD_DIR) + "/kestrane --quiet --events '" + events.string() + "' " +
+                      args + " > '" + (dir / "stdout.txt").string() + "' 2>&1";
+    RunResult run;
+    int status = std::system(cmd.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(events);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+std::vector<std::string> Names(const RunResult& run, const std::string& event) {
+    std::vector<std::string> out;
+    for (const auto& e : run.events)
+        if (e["event"] == event) out.push_back(e.value("name", ""));
+    return out;
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("kestrane-runner-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    return d;
+}
+}  // namespace
+
+TEST(Runner, WritesEveryEventWithFrameAndTime) {
+    fs::path dir = TempDir("events");
+    RunResult run = RunKestrane("--frames 30 --data-dir '" + (dir / "data").string() + "'", dir);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.events.empty());
+    double lastTime = -1;
+    for (const auto& e : run.events) {
+        ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("event")) << e.dump();
+        EXPECT_GE(e["time"].get<double>(), lastTime);
+        lastTime = e["time"].get<double>();
+    }
+    auto loaded = Names(run, "scene_loaded");
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.front(), "00_BlankLoader");
+    fs::remove_all(dir);
+}
+
+TEST(Runner, RefusesBadArguments) {
+    fs::path dir = TempDir("args");
+    for (const char* bad : {"--frames", "--frames -3", "--frames 2 --seconds 1", "--no-such-option"}) {
+        RunResult run = RunKestrane(bad, dir);
+        EXPECT_EQ(run.exitCode, 2) << bad;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Runner, AnUnknownSceneIsAnError) {
+    fs::path dir = TempDir("scene");
+    RunResult run = RunKestrane("--frames 10 --scene No_Such_Scene --data-dir '" + (dir / "data").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    fs::remove_all(dir);
+}
