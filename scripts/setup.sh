@@ -23,4 +23,12 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -- -j"$(nproc)"
+# One compiler process takes up to ~1.5 GB here; keep the parallel jobs within the memory there is.
+jobs=$(nproc)
+mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${mem_kb:-0}" -gt 0 ]; then
+  by_mem=$((mem_kb / 1500000))
+  [ "$by_mem" -lt 1 ] && by_mem=1
+  [ "$by_mem" -lt "$jobs" ] && jobs=$by_mem
+fi
+cmake --build "$build" -- -j"$jobs"
