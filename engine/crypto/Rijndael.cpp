@@ -97,8 +97,6 @@ uint32_t InvMixWord(uint32_t w) {
            t.td[3][t.sbox[w >> 24]];
 }
 
-constexpr int kMaxNb = 8;
-
 }  // namespace
 
 std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t blockBytes) {
@@ -140,55 +138,71 @@ std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t bl
     return r;
 }
 
-void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
+namespace {
+
+// One block with the column count and row shifts fixed at compile time, so the rounds unroll.
+template <int NB, int S1, int S2, int S3>
+void EncryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
     const Tables& t = T();
-    const int nb = nb_;
-    const int s1 = shift_[1], s2 = shift_[2], s3 = shift_[3];
-    uint32_t s[kMaxNb], n[kMaxNb];
-    const uint32_t* rk = encKeys_.data();
-    for (int c = 0; c < nb; ++c) s[c] = Load(in + 4 * c) ^ rk[c];
-    for (int round = 1; round < rounds_; ++round) {
-        rk += nb;
-        for (int c = 0; c < nb; ++c) {
-            n[c] = t.te[0][s[c] & 0xff] ^ t.te[1][(s[(c + s1) % nb] >> 8) & 0xff] ^
-                   t.te[2][(s[(c + s2) % nb] >> 16) & 0xff] ^ t.te[3][s[(c + s3) % nb] >> 24] ^ rk[c];
+    uint32_t s[NB], n[NB];
+    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ rk[c];
+    for (int round = 1; round < rounds; ++round) {
+        rk += NB;
+        for (int c = 0; c < NB; ++c) {
+            n[c] = t.te[0][s[c] & 0xff] ^ t.te[1][(s[(c + S1) % NB] >> 8) & 0xff] ^
+                   t.te[2][(s[(c + S2) % NB] >> 16) & 0xff] ^ t.te[3][s[(c + S3) % NB] >> 24] ^ rk[c];
         }
-        std::memcpy(s, n, sizeof(uint32_t) * nb);
+        for (int c = 0; c < NB; ++c) s[c] = n[c];
     }
-    rk += nb;
-    for (int c = 0; c < nb; ++c) {
-        const uint32_t w = uint32_t(t.sbox[s[c] & 0xff]) | uint32_t(t.sbox[(s[(c + s1) % nb] >> 8) & 0xff]) << 8 |
-                           uint32_t(t.sbox[(s[(c + s2) % nb] >> 16) & 0xff]) << 16 |
-                           uint32_t(t.sbox[s[(c + s3) % nb] >> 24]) << 24;
-        n[c] = w ^ rk[c];
+    rk += NB;
+    for (int c = 0; c < NB; ++c) {
+        const uint32_t w = uint32_t(t.sbox[s[c] & 0xff]) | uint32_t(t.sbox[(s[(c + S1) % NB] >> 8) & 0xff]) << 8 |
+                           uint32_t(t.sbox[(s[(c + S2) % NB] >> 16) & 0xff]) << 16 |
+                           uint32_t(t.sbox[s[(c + S3) % NB] >> 24]) << 24;
+        Store(w ^ rk[c], out + 4 * c);
     }
-    for (int c = 0; c < nb; ++c) Store(n[c], out + 4 * c);
+}
+
+template <int NB, int S1, int S2, int S3>
+void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
+    const Tables& t = T();
+    // Inverse shift: row r of column c comes from column c - shift.
+    constexpr int D1 = NB - S1, D2 = NB - S2, D3 = NB - S3;
+    uint32_t s[NB], n[NB];
+    for (int c = 0; c < NB; ++c) s[c] = Load(in + 4 * c) ^ rk[c];
+    for (int round = 1; round < rounds; ++round) {
+        rk += NB;
+        for (int c = 0; c < NB; ++c) {
+            n[c] = t.td[0][s[c] & 0xff] ^ t.td[1][(s[(c + D1) % NB] >> 8) & 0xff] ^
+                   t.td[2][(s[(c + D2) % NB] >> 16) & 0xff] ^ t.td[3][s[(c + D3) % NB] >> 24] ^ rk[c];
+        }
+        for (int c = 0; c < NB; ++c) s[c] = n[c];
+    }
+    rk += NB;
+    for (int c = 0; c < NB; ++c) {
+        const uint32_t w = uint32_t(t.inv[s[c] & 0xff]) | uint32_t(t.inv[(s[(c + D1) % NB] >> 8) & 0xff]) << 8 |
+                           uint32_t(t.inv[(s[(c + D2) % NB] >> 16) & 0xff]) << 16 |
+                           uint32_t(t.inv[s[(c + D3) % NB] >> 24]) << 24;
+        Store(w ^ rk[c], out + 4 * c);
+    }
+}
+
+}  // namespace
+
+void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
+    switch (nb_) {
+        case 4: EncryptImpl<4, 1, 2, 3>(encKeys_.data(), rounds_, in, out); break;
+        case 6: EncryptImpl<6, 1, 2, 3>(encKeys_.data(), rounds_, in, out); break;
+        default: EncryptImpl<8, 1, 3, 4>(encKeys_.data(), rounds_, in, out); break;
+    }
 }
 
 void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
-    const Tables& t = T();
-    const int nb = nb_;
-    // Inverse shift: row r of column c comes from column c - shift.
-    const int s1 = nb - shift_[1], s2 = nb - shift_[2], s3 = nb - shift_[3];
-    uint32_t s[kMaxNb], n[kMaxNb];
-    const uint32_t* rk = decKeys_.data();
-    for (int c = 0; c < nb; ++c) s[c] = Load(in + 4 * c) ^ rk[c];
-    for (int round = 1; round < rounds_; ++round) {
-        rk += nb;
-        for (int c = 0; c < nb; ++c) {
-            n[c] = t.td[0][s[c] & 0xff] ^ t.td[1][(s[(c + s1) % nb] >> 8) & 0xff] ^
-                   t.td[2][(s[(c + s2) % nb] >> 16) & 0xff] ^ t.td[3][s[(c + s3) % nb] >> 24] ^ rk[c];
-        }
-        std::memcpy(s, n, sizeof(uint32_t) * nb);
+    switch (nb_) {
+        case 4: DecryptImpl<4, 1, 2, 3>(decKeys_.data(), rounds_, in, out); break;
+        case 6: DecryptImpl<6, 1, 2, 3>(decKeys_.data(), rounds_, in, out); break;
+        default: DecryptImpl<8, 1, 3, 4>(decKeys_.data(), rounds_, in, out); break;
     }
-    rk += nb;
-    for (int c = 0; c < nb; ++c) {
-        const uint32_t w = uint32_t(t.inv[s[c] & 0xff]) | uint32_t(t.inv[(s[(c + s1) % nb] >> 8) & 0xff]) << 8 |
-                           uint32_t(t.inv[(s[(c + s2) % nb] >> 16) & 0xff]) << 16 |
-                           uint32_t(t.inv[s[(c + s3) % nb] >> 24]) << 24;
-        n[c] = w ^ rk[c];
-    }
-    for (int c = 0; c < nb; ++c) Store(n[c], out + 4 * c);
 }
 
 RijndaelCbc::Keyed RijndaelCbc::DeriveFromPassword(std::string_view password, std::span<const uint8_t> salt,

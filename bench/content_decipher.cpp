@@ -1,0 +1,88 @@
+// Decipherment of a marked bundle as the loader does it: decipher the inner bytes and load the real bundle
+// from memory. Reports MB/s of enciphered input and the peak of heap bytes in use above the start.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#include "content/AESCryption.h"
+#include "content/AssetBundleManager.h"
+#include "engine/bundle/Bundle.h"
+#include "engine/log/Log.h"
+
+namespace {
+std::atomic<int64_t> g_inUse{0};
+std::atomic<int64_t> g_peak{0};
+
+void Track(int64_t delta) {
+    const int64_t now = g_inUse.fetch_add(delta) + delta;
+    int64_t peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+}  // namespace
+
+// Heap accounting for the peak-memory figure: every allocation carries its size in front.
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n + 16);
+    if (!p) throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    Track(static_cast<int64_t>(n));
+    return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    char* base = static_cast<char*>(p) - 16;
+    Track(-static_cast<int64_t>(*reinterpret_cast<std::size_t*>(base)));
+    std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+// An enciphered bundle whose real bundle holds `megabytes` of incompressible data.
+std::shared_ptr<engine::Bundle> MarkedBundle(int megabytes) {
+    std::vector<uint8_t> payload(static_cast<size_t>(megabytes) << 20);
+    std::mt19937 rng(7);
+    for (auto& b : payload) b = static_cast<uint8_t>(rng());
+    const auto inner = engine::Bundle::Pack("big", {{"big_model.bytes", payload}});
+    const auto enciphered = *AESCryption::Encryption(inner);
+    const auto outer = engine::Bundle::Pack("big", {{"____cryptosign____big.txt", {}}, {"big.bytes", enciphered}});
+    return engine::Bundle::LoadFromMemory(outer, "big");
+}
+
+void BM_DecipherBundle(benchmark::State& state) {
+    engine::Log::SetLevel(engine::Log::Level::Off);
+    const int mb = static_cast<int>(state.range(0));
+    int64_t peak = 0;
+    size_t inputBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto received = MarkedBundle(mb);
+        inputBytes = received->Find("big", engine::AssetKind::Text)->Size();
+        const int64_t base = g_inUse.load();
+        g_peak = base;
+        state.ResumeTiming();
+        auto bundle = AssetBundleManager::DecryptingAssetBundle(received);
+        received.reset();
+        benchmark::DoNotOptimize(bundle);
+        state.PauseTiming();
+        if (!bundle || !bundle->Contains("big_model")) state.SkipWithError("decipherment failed");
+        peak = std::max(peak, g_peak.load() - base);
+        bundle.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(inputBytes) * state.iterations());
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["input_MB"] = static_cast<double>(inputBytes) / (1 << 20);
+}
+BENCHMARK(BM_DecipherBundle)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
