@@ -59,6 +59,8 @@ bool Application::IsPaused() { return S().paused; }
 
 void Application::Quit() {
     if (S().quitting) return;
+    // Leaving the app pauses it first, as a phone does, so pause-time saving also runs on quit.
+    if (!S().paused) OnPause(true);
     for (Component* c : WorldAccess::LiveComponents()) c->OnApplicationQuit();
     S().quitting = true;
 }

@@ -35,7 +35,8 @@ public:
     static void OnPause(bool paused);
     static void OnFocus(bool focused);
     static bool IsPaused();
-    // Delivers OnApplicationQuit, then marks the application as quitting (the runner stops).
+    // Delivers OnApplicationPause(true) unless already paused, then OnApplicationQuit, and marks the
+    // application as quitting (the runner stops). Later calls do nothing.
     static void Quit();
     static bool IsQuitting();
 

@@ -94,7 +94,7 @@ TEST_F(EngineTest, PauseFocusAndQuitReachActiveComponents) {
     Application::Quit();
     Application::Quit();
     EXPECT_TRUE(Application::IsQuitting());
-    EXPECT_EQ(g_log, (std::vector<std::string>{"On.pause", "On.blur", "On.resume", "On.quit"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"On.pause", "On.blur", "On.resume", "On.pause", "On.quit"}));
 }
 
 TEST_F(EngineTest, ApplicationSettingsHaveDefaultsAndResetToThem) {
