@@ -155,3 +155,20 @@ TEST_F(FrontEndTest, FailedFetchLeavesTheOverlayUpAndRunsNoCompletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrontEndTest, StartDownloadOfLoadedBundlesEndsAtOnce) {
+    manager->DownloadStart();
+    ASSERT_TRUE(StepUntil([&] { return !manager->isDownloading; }));
+    EXPECT_TRUE(manager->CheckAllDownload());
+    EXPECT_EQ(manager->downloadCompleteList.size(), 5u);
+    EXPECT_TRUE(content->Requests().empty());  // every catalogue start bundle is packaged with the app
+
+    manager->DownloadStart();
+    EXPECT_FALSE(manager->isDownloading);
+    EXPECT_TRUE(manager->downloadList.empty());
+    EXPECT_TRUE(manager->CheckAllDownload());
+}
+
+}  // namespace
