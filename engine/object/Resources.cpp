@@ -14,33 +14,40 @@ std::unordered_map<std::string, json>& Cache() {
     static std::unordered_map<std::string, json> cache;
     return cache;
 }
-}  // namespace
 
-std::optional<json> Resources::Load(const std::string& path) {
-    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+// The cached template, or nullptr (logged) when missing or malformed.
+const json* Cached(const std::string& path) {
+    if (auto it = Cache().find(path); it != Cache().end()) return &it->second;
     std::string error;
     auto doc = SceneManager::ReadDocument("resources/" + path, &error);
     if (!doc) {
         Log::Warn("Resources::Load: " + error);
-        return std::nullopt;
+        return nullptr;
     }
     if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
         Log::Warn("Resources::Load: '" + path + "' has no \"object\"");
-        return std::nullopt;
+        return nullptr;
     }
-    Cache()[path] = *doc;
-    return doc;
+    return &(Cache()[path] = std::move(*doc));
+}
+}  // namespace
+
+std::optional<json> Resources::Load(const std::string& path) {
+    const json* doc = Cached(path);
+    return doc ? std::optional<json>(*doc) : std::nullopt;
 }
 
 bool Resources::Exists(const std::string& path) { return Load(path).has_value(); }
 
 GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
-    auto doc = Load(path);
+    const json* doc = Cached(path);
     if (!doc) {
         Log::Error("Resources::Instantiate: no template '" + path + "'");
         return nullptr;
     }
-    auto roots = detail::BuildObjects(json::array({(*doc)["object"]}), parent, nullptr, "template '" + path + "'");
+    // Copied: a component's Awake may load templates, which can rehash the cache.
+    const json object = (*doc)["object"];
+    auto roots = detail::BuildObjects(object, parent, nullptr, "template '" + path + "'");
     return roots.empty() ? nullptr : roots.front();
 }
 
@@ -49,7 +56,7 @@ GameObject* Resources::InstantiateDocument(const json& templateDocument, Transfo
         Log::Error("Resources::InstantiateDocument: no \"object\" in the document");
         return nullptr;
     }
-    auto roots = detail::BuildObjects(json::array({templateDocument["object"]}), parent, nullptr, "template");
+    auto roots = detail::BuildObjects(templateDocument["object"], parent, nullptr, "template");
     return roots.empty() ? nullptr : roots.front();
 }
 
@@ -61,7 +68,7 @@ GameObject* Resources::Instantiate(GameObject* original, Transform* parent) {
     std::vector<GameObject*> externals;
     json doc = detail::WriteObject(original, externals);
     SceneData* scene = parent ? nullptr : WorldAccess::FindScene(SceneManager::GetActiveScene().Handle());
-    auto roots = detail::BuildObjects(json::array({doc}), parent, scene, "copy of '" + original->Name() + "'", &externals);
+    auto roots = detail::BuildObjects(doc, parent, scene, "copy of '" + original->Name() + "'", &externals);
     return roots.empty() ? nullptr : roots.front();
 }
 

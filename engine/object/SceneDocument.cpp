@@ -147,14 +147,18 @@ std::vector<GameObject*> BuildObjects(const json& objects, Transform* parent, Sc
     Build b;
     b.where = where;
     b.externals = externals;
-    if (!objects.is_array()) {
+    if (!objects.is_array() && !objects.is_object()) {
         Log::Warn(where + ": \"objects\" is not an array");
         return {};
     }
     GameObject* parentGo = parent ? parent->GetGameObject() : nullptr;
     BeginBuild();
-    for (const json& j : objects)
-        if (GameObject* go = MakeObject(b, j, parentGo, scene, "")) b.roots.push_back(go);
+    if (objects.is_object()) {
+        if (GameObject* go = MakeObject(b, objects, parentGo, scene, "")) b.roots.push_back(go);
+    } else {
+        for (const json& j : objects)
+            if (GameObject* go = MakeObject(b, j, parentGo, scene, "")) b.roots.push_back(go);
+    }
     DocResolver resolver(b);
     for (const PendingFields& p : b.fields) {
         for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {

@@ -9,7 +9,7 @@
 
 namespace engine::detail {
 
-// Builds the objects of `objects` (a JSON array) under `parent`, or as roots of `scene`, resolves their
+// Builds the objects of `objects` (a JSON array, or one object) under `parent`, or as roots of `scene`, resolves their
 // references within the document, then wakes them. `where` names the document in messages.
 // `externals` serves {"extern": i} references (clones pointing outside the copied tree).
 std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, Transform* parent, SceneData* scene,

@@ -113,6 +113,7 @@ bool detail::Suspend(Routine::Handle h, WaitKind kind, double seconds, std::func
     r->frame = Time::FrameCount();
     r->yieldedAtEndOfFrame = S().inEndOfFrame;
     r->pred = std::move(pred);
+    if (!(seconds > 0)) seconds = 0;  // NaN would never come due
     if (kind == WaitKind::Seconds) r->until = Time::TimeSinceStart() + seconds;
     if (kind == WaitKind::UnscaledSeconds) r->until = Time::UnscaledTime() + seconds;
     return true;

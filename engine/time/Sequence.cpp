@@ -59,7 +59,7 @@ Sequence& Sequence::Then(std::function<void()> step) {
 }
 
 Sequence& Sequence::Wait(double seconds, TimeKind kind) {
-    items_.push_back(Item{nullptr, std::max(seconds, 0.0), kind});
+    items_.push_back(Item{nullptr, seconds > 0 ? seconds : 0.0, kind});
     return *this;
 }
 

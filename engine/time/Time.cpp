@@ -26,13 +26,13 @@ float Time::TimeScale() { return S().timeScale; }
 void Time::SetTimeScale(float scale) { S().timeScale = scale > 0 ? scale : 0.0f; }
 int64_t Time::FrameCount() { return S().frame; }
 float Time::FixedDeltaTime() { return S().fixedDt; }
-void Time::SetFixedDeltaTime(float seconds) { S().fixedDt = std::max(seconds, 0.0001f); }
+void Time::SetFixedDeltaTime(float seconds) { S().fixedDt = seconds > 0.0001f ? seconds : 0.0001f; }
 double Time::FixedTime() { return S().fixedTime; }
 bool Time::InFixedStep() { return S().inFixed; }
 
 void Time::BeginFrame(float unscaledDt) {
     TimeState& s = S();
-    s.unscaledDt = std::max(unscaledDt, 0.0f);
+    s.unscaledDt = unscaledDt > 0 ? unscaledDt : 0.0f;  // also drops NaN
     s.dt = s.unscaledDt * s.timeScale;
     s.unscaledTime += s.unscaledDt;
     s.time += s.dt;

@@ -211,7 +211,8 @@ void TickClock(int clock) {
 
 Disposable Timers::After(double seconds, std::function<void()> fn, TimeKind kind) {
     if (!fn) return Disposable();
-    return Add(kind == TimeKind::Scaled ? kScaled : kUnscaled, std::max(seconds, 0.0), 0, std::move(fn));
+    // NaN would never compare due and would break the heap order; it counts as no delay.
+    return Add(kind == TimeKind::Scaled ? kScaled : kUnscaled, seconds > 0 ? seconds : 0.0, 0, std::move(fn));
 }
 
 Disposable Timers::AfterFrames(int frames, std::function<void()> fn) {

@@ -1,6 +1,7 @@
 // Timers, intervals, streams and sequences driven by stepped frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,18 @@ TEST_F(TimersTest, FiresOnTheFirstFrameAtOrPastTheDueTime) {
     Timers::After(0.0, [&] { firedAt.push_back(Time::FrameCount()); });
     Engine::StepFrames(5, 0.05f);
     EXPECT_EQ(firedAt, (std::vector<int64_t>{1, 2}));
+}
+
+TEST_F(TimersTest, NonsenseDelaysAndStepsDoNotWedgeTheTimers) {
+    int fired = 0;
+    Timers::After(std::nan(""), [&] { ++fired; });
+    Timers::After(-3, [&] { ++fired; });
+    Timers::After(0.2, [&] { ++fired; });
+    Engine::Step(std::nanf(""));
+    EXPECT_EQ(Time::UnscaledTime(), 0.0);
+    EXPECT_EQ(fired, 2) << "NaN and negative delays count as none";
+    Engine::RunFor(0.3, kDt);
+    EXPECT_EQ(fired, 3);
 }
 
 TEST_F(TimersTest, DisposedTimersNeverFire) {
