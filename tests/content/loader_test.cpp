@@ -7,6 +7,9 @@
 #include "engine/bundle/Crc32.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Rijndael.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "tests/content/ContentFixture.h"
 
@@ -192,6 +195,23 @@ TEST_F(LoaderTest, SameBundleTwiceAtOnceFailsTheLaterRequest) {
     EXPECT_EQ(complete, 1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("already loaded"), std::string::npos);
+}
+
+TEST_F(LoaderTest, ScenesAndTemplatesOfLoadedBundlesAreDocumentSources) {
+    auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const auto bundle = engine::Bundle::Pack(
+        "chapter_9", {{"Mission_09_Normal_001.json", text(R"({"name": "Mission_09_Normal_001", "objects": [{"name": "Mission_X"}]})")},
+                      {"PopUpPools/UI_FromBundle.json", text(R"({"object": {"name": "UI_FromBundle"}})")}});
+    ReplaceOnServer("Android/8", "chapter_9", bundle, engine::Crc32(bundle));
+    EXPECT_FALSE(engine::Resources::Exists("PopUpPools/UI_FromBundle"));
+    Download({{"chapter_9", 8}});
+    auto load = engine::SceneManager::LoadScene("Mission_09_Normal_001");
+    ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+    EXPECT_FALSE(load->HasError()) << load->Error();
+    EXPECT_NE(engine::GameObject::Find("Mission_X"), nullptr);
+    engine::GameObject* screen = engine::Resources::Instantiate("PopUpPools/UI_FromBundle");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Name(), "UI_FromBundle");
 }
 
 class DecipherTest : public LoaderTest {};
