@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <ctime>
@@ -78,6 +79,11 @@ DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), h
     OpenDatabase();
     // Short keep-alive so that stopping never waits long on an idle client connection.
     http_->set_keep_alive_timeout(1);
+    // No port sharing: a second server on a taken port must fail to start.
+    http_->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
+    });
     Routes();
 }
 
