@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/time/Disposable.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -67,6 +68,21 @@ public:
             return src([last, next = std::move(next)](const T& v) {
                 if (*last && **last == v) return;
                 *last = v;
+                next(v);
+            });
+        });
+    }
+
+    // Passes a value on, then drops what follows for `seconds` on the chosen clock.
+    Stream<T> ThrottleFirst(double seconds, TimeKind kind = TimeKind::Unscaled) const {
+        auto src = subscribe_;
+        return Stream<T>([src, seconds, kind](Observer next) -> Disposable {
+            if (!src) return Disposable();
+            auto openAt = std::make_shared<double>(-1e300);
+            return src([openAt, seconds, kind, next = std::move(next)](const T& v) {
+                const double now = Time::Now(kind);
+                if (now < *openAt) return;
+                *openAt = now + seconds;
                 next(v);
             });
         });

@@ -145,6 +145,20 @@ TEST_F(TimersTest, StreamsFilterMapAndPassOnlyChanges) {
     EXPECT_EQ(Streams::SubscriberCount(), 0u);
 }
 
+TEST_F(TimersTest, ThrottleFirstDropsValuesInsideTheWindow) {
+    Subject<int> taps;
+    std::vector<int> passed;
+    Disposable d = taps.AsStream().ThrottleFirst(0.5).Subscribe([&](const int& v) { passed.push_back(v); });
+    taps.OnNext(1);
+    taps.OnNext(2);
+    Engine::RunFor(0.3, 0.1f);
+    taps.OnNext(3);
+    Time::SetTimeScale(0);  // unscaled by default: a paused game still lets taps through
+    Engine::RunFor(0.3, 0.1f);
+    taps.OnNext(4);
+    EXPECT_EQ(passed, (std::vector<int>{1, 4}));
+}
+
 TEST_F(TimersTest, FixedUpdateStreamTicksPerPhysicsStep) {
     int fixed = 0, frames = 0;
     Disposable a = Streams::EveryFixedUpdate().Subscribe([&] {
