@@ -52,7 +52,8 @@ std::shared_ptr<engine::Bundle> MarkedBundle(int megabytes) {
     for (auto& b : payload) b = static_cast<uint8_t>(rng());
     const auto inner = engine::Bundle::Pack("big", {{"big_model.bytes", payload}});
     const auto enciphered = *AESCryption::Encryption(inner);
-    const auto outer = engine::Bundle::Pack("big", {{"____cryptosign____big.txt", {}}, {"big.bytes", enciphered}});
+    const auto outer =
+        engine::Bundle::Pack("big", {{"____cryptosign____big.txt", {}}, {"big.bytes", enciphered}});
     return engine::Bundle::LoadFromMemory(outer, "big");
 }
 

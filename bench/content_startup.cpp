@@ -1,11 +1,10 @@
 // Start-up download of the start bundles from the content server on loopback, with a cold and a warm
 // cache (wall time), and the boot up to the moment the start bundles are in, for the warm start's share.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <thread>
-
-#include <httplib.h>
 
 #include "content/GameAssetBundleManager.h"
 #include "core/MainCore.h"
@@ -73,7 +72,8 @@ void RunStartDownload(benchmark::State& state, bool cold) {
         manager->SetAssetBundleList();
         state.ResumeTiming();
         manager->DownloadStart();
-        if (!StepUntil([&] { return !manager->isDownloading; })) state.SkipWithError("start bundles did not arrive");
+        if (!StepUntil([&] { return !manager->isDownloading; }))
+            state.SkipWithError("start bundles did not arrive");
     }
     engine::Engine::Reset();
     engine::EventLog::SetKeepEntries(true);

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 engine::RijndaelCbc::Keyed Derive(const AESConfig& config) {
     return engine::RijndaelCbc::DeriveFromPassword(config.password, engine::Digest::Bytes(config.salt),
                                                    AESCryption::kIterations, AESCryption::KEY_SIZE / 8,
@@ -24,7 +23,8 @@ std::optional<AESConfig> AESConfig::Load() {
     return c;
 }
 
-std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data, std::string* error) {
+std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data,
+                                                            std::string* error) {
     auto config = AESConfig::Load();
     if (!config) {
         if (error) *error = "the bundle cipher settings are missing";
@@ -33,7 +33,8 @@ std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<ui
     return Decryption(data, *config, error);
 }
 
-std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<uint8_t>& data, std::string* error) {
+std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<uint8_t>& data,
+                                                            std::string* error) {
     auto config = AESConfig::Load();
     if (!config) {
         if (error) *error = "the bundle cipher settings are missing";
@@ -42,8 +43,8 @@ std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<ui
     return Encryption(data, *config);
 }
 
-std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data, const AESConfig& config,
-                                                            std::string* error) {
+std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data,
+                                                            const AESConfig& config, std::string* error) {
     engine::RijndaelCbc::Keyed k = Derive(config);
     if (!k.cipher) {
         if (error) *error = "key derivation failed";

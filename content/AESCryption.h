@@ -9,7 +9,7 @@
 // The packaged settings asset of the bundle cipher. Its values are run-time settings
 // ("content.cipherPassword", "content.cipherSalt") whose defaults are the shipped ones.
 class AESConfig {
-public:
+  public:
     const std::string& Password() const { return password; }
     const std::string& Salt() const { return salt; }
 
@@ -21,17 +21,20 @@ public:
 };
 
 class AESCryption {
-public:
+  public:
     static constexpr int KEY_SIZE = 256;
     static constexpr int BLOCK_SIZE = 256;
     static constexpr int kIterations = 1000;
 
     // Nothing (with the reason in `error`) when the settings are missing or the bytes do not decipher.
-    static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data, std::string* error = nullptr);
-    static std::optional<std::vector<uint8_t>> Encryption(const std::vector<uint8_t>& data, std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data,
+                                                          std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> Encryption(const std::vector<uint8_t>& data,
+                                                          std::string* error = nullptr);
 
     // The same with explicit settings (the packer and tests).
-    static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data, const AESConfig& config,
+    static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data,
+                                                          const AESConfig& config,
                                                           std::string* error = nullptr);
     static std::vector<uint8_t> Encryption(const std::vector<uint8_t>& data, const AESConfig& config);
 };

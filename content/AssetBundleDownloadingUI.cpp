@@ -10,7 +10,8 @@
 ENGINE_REGISTER_COMPONENT(AssetBundleDownloadingUI)
 
 void AssetBundleDownloadingUI::Describe(engine::FieldSet<AssetBundleDownloadingUI>& f) {
-    f.Field("progressText", &AssetBundleDownloadingUI::progressText).Field("slider", &AssetBundleDownloadingUI::slider);
+    f.Field("progressText", &AssetBundleDownloadingUI::progressText)
+        .Field("slider", &AssetBundleDownloadingUI::slider);
 }
 
 void AssetBundleDownloadingUI::Awake() { Hide(); }

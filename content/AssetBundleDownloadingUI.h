@@ -15,7 +15,7 @@ class Slider;
 }  // namespace engine
 
 class AssetBundleDownloadingUI : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Slider> slider;
 

@@ -54,14 +54,17 @@ std::shared_ptr<engine::Bundle> FindInTable(const std::string& name) {
 
 // The device preference store of the core when there is one, else the same file opened here.
 engine::PreferenceStore& Prefs() {
-    if (MainCore* core = MainCore::Instance(); core && core->gameDataManager) return core->gameDataManager->Preferences();
+    if (MainCore* core = MainCore::Instance(); core && core->gameDataManager)
+        return core->gameDataManager->Preferences();
     LoaderState& s = S();
-    if (!s.ownPrefs) s.ownPrefs = std::make_unique<engine::PreferenceStore>(engine::Paths::PersistentDataPath());
+    if (!s.ownPrefs)
+        s.ownPrefs = std::make_unique<engine::PreferenceStore>(engine::Paths::PersistentDataPath());
     return *s.ownPrefs;
 }
 
 GameAssetBundleManager* Catalogue() {
-    if (MainCore* core = MainCore::Instance(); core && core->gameAssetBundleManager) return core->gameAssetBundleManager;
+    if (MainCore* core = MainCore::Instance(); core && core->gameAssetBundleManager)
+        return core->gameAssetBundleManager;
     return engine::GameObject::FindObjectOfType<GameAssetBundleManager>();
 }
 
@@ -94,9 +97,12 @@ std::optional<nlohmann::json> ParseDocument(const engine::BundleAsset& a) {
 // Scenes and templates of loaded bundles, newest bundle first.
 std::optional<nlohmann::json> DocumentFromBundles(const std::string& key) {
     std::string name = key;
-    if (name.rfind("scenes/", 0) == 0) name = name.substr(7);
-    else if (name.rfind("resources/", 0) == 0) name = name.substr(10);
-    else return std::nullopt;
+    if (name.rfind("scenes/", 0) == 0)
+        name = name.substr(7);
+    else if (name.rfind("resources/", 0) == 0)
+        name = name.substr(10);
+    else
+        return std::nullopt;
     auto& table = S().bundleDic;
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
         if (auto a = it->second->Find(name, engine::AssetKind::Document)) {
@@ -135,7 +141,8 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
         const std::string base = s.baseURL;
         GameUtils::Log("AssetBundleManager / Download() / bundle: " + name + ", baseURL: " + base);
         std::string url = base;
-        if (GameAssetBundleManager* catalogue = Catalogue()) url = catalogue->CheckStreamingAssets(base, name);
+        if (GameAssetBundleManager* catalogue = Catalogue())
+            url = catalogue->CheckStreamingAssets(base, name);
         GameUtils::Log("AssetBundleManager / Download() / url: " + url);
         const int32_t folder = IsIPhone() ? entry->iOS_Version : entry->Android_Version;
         url = url + std::to_string(folder) + "/" + name;
@@ -164,7 +171,8 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
                     prefs.SetString(key, latest);
                     AssetBundleManager::Cache().ClearAllCachedVersions(name);
                 }
-                GameUtils::Log("[" + name + ".manifest] \nLatest CRC : " + latest + "  Current CRC: " + current);
+                GameUtils::Log("[" + name + ".manifest] \nLatest CRC : " + latest +
+                               "  Current CRC: " + current);
             } else {
                 prefs.SetString(key, latest);
             }
@@ -192,7 +200,8 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
             co_return;
         }
         if (request->FromNetwork()) {
-            engine::EventLog::Emit("bundle_downloaded", {{"name", name}}, "Content bundle downloaded: " + name);
+            engine::EventLog::Emit("bundle_downloaded", {{"name", name}},
+                                   "Content bundle downloaded: " + name);
         }
         std::shared_ptr<engine::Bundle> bundle = request->GetBundle();
         watch.Log("GetContent");
@@ -277,7 +286,8 @@ void AssetBundleManager::Initialize(const std::string& assetBundleDirectoryURL, 
 }
 
 bool AssetBundleManager::Initialized() {
-    if (!S().initialized && S().baseURL.empty()) GameUtils::Log("AssetBundleManager has not been Initialized.");
+    if (!S().initialized && S().baseURL.empty())
+        GameUtils::Log("AssetBundleManager has not been Initialized.");
     return S().initialized;
 }
 
@@ -287,12 +297,15 @@ uint32_t AssetBundleManager::Version() { return S().ver; }
 
 engine::BundleCache& AssetBundleManager::Cache() {
     LoaderState& s = S();
-    if (!s.cache) s.cache = std::make_shared<engine::BundleCache>(engine::Paths::PersistentDataPath() + "/AssetBundleCache");
+    if (!s.cache)
+        s.cache =
+            std::make_shared<engine::BundleCache>(engine::Paths::PersistentDataPath() + "/AssetBundleCache");
     return *s.cache;
 }
 
 void AssetBundleManager::DownloadAssetBundle(const std::vector<GameAssetBundleDataPtr>& assetBundleDatas,
-                                             OnDownloadProgressUpdate update, std::function<void()> onComplete) {
+                                             OnDownloadProgressUpdate update,
+                                             std::function<void()> onComplete) {
     if (!S().initialized || assetBundleDatas.empty()) return;
     Cache();
     auto job = std::make_shared<DownloadJob>();
@@ -382,7 +395,8 @@ bool AssetBundleManager::Contains(const std::string& bundleName, const std::stri
     return bundle->Contains(assetName);
 }
 
-void AssetBundleManager::LoadAssetBundle(const std::vector<std::string>& assetBundleNames, OnLoadComplete cb) {
+void AssetBundleManager::LoadAssetBundle(const std::vector<std::string>& assetBundleNames,
+                                         OnLoadComplete cb) {
     if (!S().initialized) return;
     StartOnHost(LoadRoutine(assetBundleNames, std::move(cb)));
 }
@@ -409,7 +423,8 @@ void AssetBundleManager::Unload(const std::string& bundleName) {
     }
 }
 
-std::shared_ptr<engine::Bundle> AssetBundleManager::DecryptingAssetBundle(std::shared_ptr<engine::Bundle> bundle) {
+std::shared_ptr<engine::Bundle> AssetBundleManager::DecryptingAssetBundle(
+    std::shared_ptr<engine::Bundle> bundle) {
     if (!bundle) return nullptr;
     const std::string name = bundle->Name();
     auto inner = bundle->Find(name, engine::AssetKind::Text);

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/GameAssetBundleData.h"
 #include "engine/bundle/Bundle.h"
@@ -45,11 +44,12 @@ struct PrefabAsset {
 };
 
 class AssetBundleManager : public engine::Component {
-public:
+  public:
     using OnDownloadProgressUpdate =
         std::function<void(float progress, int32_t fileIndex, bool isComplete, const std::string& error)>;
     using OnLoadComplete = std::function<void(bool isSuccess, const std::string& error)>;
-    using OnAsyncLoadAssetComplete = std::function<void(std::optional<engine::BundleAsset> asset, bool isSuccess)>;
+    using OnAsyncLoadAssetComplete =
+        std::function<void(std::optional<engine::BundleAsset> asset, bool isSuccess)>;
 
     static constexpr const char* CRYPTO_SIGN = "____cryptosign____";
     static constexpr const char* kPreferencePrefix = "km_assetbundleversioncache_";
@@ -62,7 +62,8 @@ public:
 
     static void DownloadAssetBundle(const std::vector<GameAssetBundleDataPtr>& assetBundleDatas,
                                     OnDownloadProgressUpdate update, std::function<void()> onComplete);
-    static void DownloadAssetBundle(const GameAssetBundleDataPtr& assetBundleData, OnDownloadProgressUpdate update);
+    static void DownloadAssetBundle(const GameAssetBundleDataPtr& assetBundleData,
+                                    OnDownloadProgressUpdate update);
 
     static bool IsLoadAssetBundle(const std::string& bundleName);
     static std::vector<std::string> GetAllAssetBundleName();
@@ -72,7 +73,8 @@ public:
     template <class T>
     static std::optional<T> GetAsset(const std::string& bundleName, const std::string& assetName);
     // Untyped lookup.
-    static std::optional<engine::BundleAsset> GetAsset(const std::string& bundleName, const std::string& assetName);
+    static std::optional<engine::BundleAsset> GetAsset(const std::string& bundleName,
+                                                       const std::string& assetName);
     static void GetAssetAsync(const std::string& bundleName, const std::string& assetName,
                               OnAsyncLoadAssetComplete cb);
     static bool Contains(const std::string& bundleName, const std::string& assetName);

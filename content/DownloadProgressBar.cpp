@@ -25,7 +25,8 @@ void DownloadProgressBar::Describe(engine::FieldSet<DownloadProgressBar>& f) {
 void DownloadProgressBar::SetProgressText(int32_t currentNum, int32_t maxNum, float per) {
     if (engine::Text* t = perText.Get()) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%d/%d (%.2f%%)", currentNum, maxNum, static_cast<double>(per) * 100.0);
+        std::snprintf(buf, sizeof buf, "%d/%d (%.2f%%)", currentNum, maxNum,
+                      static_cast<double>(per) * 100.0);
         t->SetText(buf);
     }
     // An empty start list gives no slots; the fill stays empty rather than dividing by zero.
@@ -45,7 +46,8 @@ void DownloadProgressBar::SetWhatDownloadText(const std::string& t) {
 #ifdef HAVE_LocalizationDataManager_v2
     if (MainCore* core = MainCore::Instance(); core && core->localizationDataManager_v2) {
         LocalizationDataManager_v2& texts = *core->localizationDataManager_v2;
-        if (auto localized = texts.GetData(texts.language, "LoadingDataCheck_0")) format = localized->Localization_Data;
+        if (auto localized = texts.GetData(texts.language, "LoadingDataCheck_0"))
+            format = localized->Localization_Data;
     }
 #endif
     const size_t at = format.find("{0}");

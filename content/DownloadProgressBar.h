@@ -18,7 +18,7 @@ class Transform;
 }  // namespace engine
 
 class DownloadProgressBar : public engine::Component {
-public:
+  public:
     static constexpr float kFullWidth = 846.0f;
     static constexpr float kHeight = 9.0f;
 

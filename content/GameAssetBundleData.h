@@ -5,7 +5,7 @@
 #include <string>
 
 class GameAssetBundleData {
-public:
+  public:
     int32_t Android_Version = 0;
     int32_t iOS_Version = 0;
     std::string AssetBundleName;

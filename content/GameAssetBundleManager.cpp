@@ -68,20 +68,23 @@ std::string FloatText(float v) {
 }  // namespace
 
 const std::vector<std::string>& GameAssetBundleManager::StreamingAssetsBundles() {
-    static const std::vector<std::string> names = {"sniperrifle_1", "muzzle_0",  "scope_0",        "magazine_0",
-                                                   "ammo_sniperrifle_0", "chapter_0", "sniperrifle_9", "sniperrifle_10"};
+    static const std::vector<std::string> names = {"sniperrifle_1", "muzzle_0",           "scope_0",
+                                                   "magazine_0",    "ammo_sniperrifle_0", "chapter_0",
+                                                   "sniperrifle_9", "sniperrifle_10"};
     return names;
 }
 
 void GameAssetBundleManager::Describe(engine::FieldSet<GameAssetBundleManager>& f) {
-    f.Field("isCleanCache", &GameAssetBundleManager::isCleanCache).Field("baseURL", &GameAssetBundleManager::baseURL);
+    f.Field("isCleanCache", &GameAssetBundleManager::isCleanCache)
+        .Field("baseURL", &GameAssetBundleManager::baseURL);
 }
 
 void GameAssetBundleManager::Awake() {
     GameUtils::Log("Application.persistentDataPath = " + engine::Paths::PersistentDataPath());
     isDownloading = false;
     // Other platforms keep a local folder of the build machine.
-    if (baseURL.empty()) baseURL = std::string("file://") + KESTRANE_BUILD_DIR + "/content-server/AssetBundles/Android/";
+    if (baseURL.empty())
+        baseURL = std::string("file://") + KESTRANE_BUILD_DIR + "/content-server/AssetBundles/Android/";
 }
 
 std::string GameAssetBundleManager::ServerBase() {
@@ -90,8 +93,8 @@ std::string GameAssetBundleManager::ServerBase() {
     return base;
 }
 
-void GameAssetBundleManager::Add(BundleList& list, const std::string& key, const std::string& bundle, int32_t android,
-                                 int32_t ios) {
+void GameAssetBundleManager::Add(BundleList& list, const std::string& key, const std::string& bundle,
+                                 int32_t android, int32_t ios) {
     if (!list.emplace(key, std::make_shared<GameAssetBundleData>(bundle, android, ios)).second) {
         engine::Log::Error("GameAssetBundleManager: catalogue key " + key + " given twice");
     }
@@ -106,38 +109,54 @@ void GameAssetBundleManager::SetAssetBundleList() {
     }
 
     static const char* kCostumes[] = {
-        "Costume_Skin_0",        "Costume_Skin_1",         "Costume_Top_0",         "Costume_Top_1",
-        "Costume_Top_2",         "Costume_Pants_0",        "Costume_Pants_1",       "Costume_Pants_2",
-        "Costume_Shoes_0_Left",  "Costume_Shoes_0_Right",  "Costume_Shoes_1_Left",  "Costume_Shoes_1_Right",
-        "Costume_Shoes_2_Left",  "Costume_Shoes_2_Right",  "Costume_Hat_0",         "Costume_Hat_1",
-        "Costume_Glasses_0",     "Costume_Glasses_1",      "Costume_Vest_0",        "Costume_Vest_1",
-        "Costume_Vest_2",        "Costume_Gloves_0_Left",  "Costume_Gloves_0_Right", "Costume_Gloves_1_Left",
+        "Costume_Skin_0",         "Costume_Skin_1",        "Costume_Top_0",          "Costume_Top_1",
+        "Costume_Top_2",          "Costume_Pants_0",       "Costume_Pants_1",        "Costume_Pants_2",
+        "Costume_Shoes_0_Left",   "Costume_Shoes_0_Right", "Costume_Shoes_1_Left",   "Costume_Shoes_1_Right",
+        "Costume_Shoes_2_Left",   "Costume_Shoes_2_Right", "Costume_Hat_0",          "Costume_Hat_1",
+        "Costume_Glasses_0",      "Costume_Glasses_1",     "Costume_Vest_0",         "Costume_Vest_1",
+        "Costume_Vest_2",         "Costume_Gloves_0_Left", "Costume_Gloves_0_Right", "Costume_Gloves_1_Left",
         "Costume_Gloves_1_Right", "Costume_Gloves_2_Left", "Costume_Gloves_2_Right", "Costume_Belt_0_01",
-        "Costume_Belt_0_02",     "Costume_Belt_1"};
+        "Costume_Belt_0_02",      "Costume_Belt_1"};
     for (const char* k : kCostumes) Add(CostumeBundleList, k, "costume", 2, 1);
 
     static const std::pair<const char*, const char*> kWeapons[] = {
-        {"Key_AssaultRifle_T0-0", "assaultrifle_0"}, {"Key_AssaultRifle_T0-1", "assaultrifle_1"},
-        {"Key_AssaultRifle_T1-0", "assaultrifle_2"}, {"Key_AssaultRifle_T1-1", "assaultrifle_3"},
-        {"Key_AssaultRifle_T2-0", "assaultrifle_4"}, {"Key_AssaultRifle_T2-1", "assaultrifle_5"},
-        {"Key_Pistol_T0-0", "pistol_0"},             {"Key_Pistol_T1-0", "pistol_1"},
-        {"Key_Pistol_T2-0", "pistol_2"},             {"Key_ShotGun_T0-0", "shotgun_0"},
-        {"Key_ShotGun_T1-0", "shotgun_1"},           {"Key_ShotGun_T2-0", "shotgun_2"},
-        {"Key_Special_T0-0", "special_0"},           {"Key_Special_T0-1", "special_1"},
-        {"Key_SniperRifle_T0-0", "sniperrifle_0"},   {"Key_SniperRifle_T0-1", "sniperrifle_1"},
-        {"Key_SniperRifle_T0-2", "sniperrifle_2"},   {"Key_SniperRifle_T0-3", "sniperrifle_3"},
-        {"Key_SniperRifle_T0-4", "sniperrifle_4"},   {"Key_SniperRifle_T1-0", "sniperrifle_5"},
-        {"Key_SniperRifle_T1-1", "sniperrifle_6"},   {"Key_SniperRifle_T1-2", "sniperrifle_7"},
-        {"Key_SniperRifle_T2-0", "sniperrifle_8"},   {"Key_SniperRifle_T0-5", "sniperrifle_9"},
-        {"Key_SniperRifle_T0-6", "sniperrifle_10"},  {"Key_SniperRifle_T2-1", "sniperrifle_11"},
-        {"Key_SniperRifle_T2-2", "sniperrifle_12"},  {"Key_Special_T0-2", "special_2"}};
+        {"Key_AssaultRifle_T0-0", "assaultrifle_0"},
+        {"Key_AssaultRifle_T0-1", "assaultrifle_1"},
+        {"Key_AssaultRifle_T1-0", "assaultrifle_2"},
+        {"Key_AssaultRifle_T1-1", "assaultrifle_3"},
+        {"Key_AssaultRifle_T2-0", "assaultrifle_4"},
+        {"Key_AssaultRifle_T2-1", "assaultrifle_5"},
+        {"Key_Pistol_T0-0", "pistol_0"},
+        {"Key_Pistol_T1-0", "pistol_1"},
+        {"Key_Pistol_T2-0", "pistol_2"},
+        {"Key_ShotGun_T0-0", "shotgun_0"},
+        {"Key_ShotGun_T1-0", "shotgun_1"},
+        {"Key_ShotGun_T2-0", "shotgun_2"},
+        {"Key_Special_T0-0", "special_0"},
+        {"Key_Special_T0-1", "special_1"},
+        {"Key_SniperRifle_T0-0", "sniperrifle_0"},
+        {"Key_SniperRifle_T0-1", "sniperrifle_1"},
+        {"Key_SniperRifle_T0-2", "sniperrifle_2"},
+        {"Key_SniperRifle_T0-3", "sniperrifle_3"},
+        {"Key_SniperRifle_T0-4", "sniperrifle_4"},
+        {"Key_SniperRifle_T1-0", "sniperrifle_5"},
+        {"Key_SniperRifle_T1-1", "sniperrifle_6"},
+        {"Key_SniperRifle_T1-2", "sniperrifle_7"},
+        {"Key_SniperRifle_T2-0", "sniperrifle_8"},
+        {"Key_SniperRifle_T0-5", "sniperrifle_9"},
+        {"Key_SniperRifle_T0-6", "sniperrifle_10"},
+        {"Key_SniperRifle_T2-1", "sniperrifle_11"},
+        {"Key_SniperRifle_T2-2", "sniperrifle_12"},
+        {"Key_Special_T0-2", "special_2"}};
     for (const auto& [k, b] : kWeapons) Add(WeaponBundleList, k, b, 8, 1);
 
     for (const char* gun : {"AssaultRifle", "Pistol", "ShotGun", "SniperRifle"}) {
         const std::string bundle = std::string("ammo_") + gun;
         std::string lower = bundle;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        for (int i = 0; i <= 5; ++i) Add(WeaponPartsBundleList, std::string("UI_Ammo_") + gun + "_" + Num3(i), lower + "_0", 6, 1);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        for (int i = 0; i <= 5; ++i)
+            Add(WeaponPartsBundleList, std::string("UI_Ammo_") + gun + "_" + Num3(i), lower + "_0", 6, 1);
     }
     for (int i = 0; i <= 10; ++i) {
         Add(WeaponPartsBundleList, "Magazine_" + Num3(i), "magazine_0", 6, 1);
@@ -179,11 +198,13 @@ void GameAssetBundleManager::SetAssetBundleList() {
     AssetBundleManager::Initialize(baseURL, 1);
 }
 
-std::string GameAssetBundleManager::CheckStreamingAssets(const std::string& url, const std::string& bundleName) const {
+std::string GameAssetBundleManager::CheckStreamingAssets(const std::string& url,
+                                                         const std::string& bundleName) const {
     const auto& packaged = StreamingAssetsBundles();
     if (std::find(packaged.begin(), packaged.end(), bundleName) == packaged.end()) return url;
     const std::string platform = engine::Application::Platform();
-    if (platform == "Android") return "jar:file://" + engine::Paths::DataRoot() + "!/assets/AssetBundles/Android/";
+    if (platform == "Android")
+        return "jar:file://" + engine::Paths::DataRoot() + "!/assets/AssetBundles/Android/";
     if (platform == "WindowsEditor" || platform == "OSXEditor") {
         return "file://" + engine::Paths::DataRoot() + "/StreamingAssets/AssetBundles/Android/";
     }
@@ -204,7 +225,8 @@ void GameAssetBundleManager::DownloadStart() {
     isDownloading = true;
     downloadList.clear();
     for (const auto& entry : startAssetBundles) {
-        if (entry && !AssetBundleManager::IsLoadAssetBundle(entry->AssetBundleName)) downloadList.push_back(entry);
+        if (entry && !AssetBundleManager::IsLoadAssetBundle(entry->AssetBundleName))
+            downloadList.push_back(entry);
     }
     downloadCompleteList.assign(downloadList.size(), false);
     if (downloadList.empty()) {
@@ -256,7 +278,8 @@ GameAssetBundleDataPtr GameAssetBundleManager::Lookup(const BundleList& list, co
                                                       const char* listName) {
     auto it = list.find(key);
     if (it == list.end()) {
-        engine::Log::Error(std::string("GameAssetBundleManager: ") + key + " is not in the " + listName + " catalogue");
+        engine::Log::Error(std::string("GameAssetBundleManager: ") + key + " is not in the " + listName +
+                           " catalogue");
         return nullptr;
     }
     return it->second;
@@ -271,11 +294,13 @@ AssetBundleManager::OnDownloadProgressUpdate GameAssetBundleManager::HandlerFor(
 
 void GameAssetBundleManager::SingleRequest(Front front, const BundleList& list, const std::string& key,
                                            std::string* guard) {
-    if (front == Front::WeaponForUI) GameUtils::Log("GameAssetBundleManager / DownloadStart_Weapon_ForUI() / key: " + key);
-    GameAssetBundleDataPtr entry = Lookup(list, key, front == Front::Chapter ? "chapter"
-                                                     : front == Front::Scene   ? "scene"
-                                                     : front == Front::Costume ? "costume"
-                                                                               : "weapon");
+    if (front == Front::WeaponForUI)
+        GameUtils::Log("GameAssetBundleManager / DownloadStart_Weapon_ForUI() / key: " + key);
+    GameAssetBundleDataPtr entry = Lookup(list, key,
+                                          front == Front::Chapter   ? "chapter"
+                                          : front == Front::Scene   ? "scene"
+                                          : front == Front::Costume ? "costume"
+                                                                    : "weapon");
     if (!entry) return;
     if (guard) {
         if (*guard == entry->AssetBundleName) return;
@@ -302,8 +327,8 @@ void GameAssetBundleManager::SingleRequest(Front front, const BundleList& list, 
     AssetBundleManager::DownloadAssetBundle(entry, HandlerFor(front));
 }
 
-void GameAssetBundleManager::ListRequest(Front front, const BundleList& list, const std::vector<std::string>& keys,
-                                         Action onComplete) {
+void GameAssetBundleManager::ListRequest(Front front, const BundleList& list,
+                                         const std::vector<std::string>& keys, Action onComplete) {
     std::vector<GameAssetBundleDataPtr> entries;
     for (const std::string& key : keys) {
         GameAssetBundleDataPtr e = Lookup(list, key, front == Front::WeaponForUI ? "weapon" : "weapon-part");
@@ -313,12 +338,14 @@ void GameAssetBundleManager::ListRequest(Front front, const BundleList& list, co
         });
         if (!seen) entries.push_back(e);
     }
-    std::vector<GameAssetBundleDataPtr>& pending = front == Front::WeaponForUI ? DownloadStart_Weapon_ForUI_AssetBundleKeys
-                                                   : front == Front::PartsForInGame
-                                                       ? DownloadStart_Weapon_Parts_ForInGame_AssetBundleKeys
-                                                       : DownloadStart_Weapon_Parts_ForUI_AssetBundleKeys;
+    std::vector<GameAssetBundleDataPtr>& pending =
+        front == Front::WeaponForUI      ? DownloadStart_Weapon_ForUI_AssetBundleKeys
+        : front == Front::PartsForInGame ? DownloadStart_Weapon_Parts_ForInGame_AssetBundleKeys
+                                         : DownloadStart_Weapon_Parts_ForUI_AssetBundleKeys;
     pending = entries;
-    std::erase_if(pending, [](const GameAssetBundleDataPtr& e) { return AssetBundleManager::IsLoadAssetBundle(e->AssetBundleName); });
+    std::erase_if(pending, [](const GameAssetBundleDataPtr& e) {
+        return AssetBundleManager::IsLoadAssetBundle(e->AssetBundleName);
+    });
     if (front == Front::WeaponForUI) {
         for (const auto& e : pending) GameUtils::Log("DownloadStart_Weapon_ForUI : " + e->AssetBundleName);
     }
@@ -338,7 +365,8 @@ void GameAssetBundleManager::ListRequest(Front front, const BundleList& list, co
                                             front == Front::WeaponForUI ? std::move(onComplete) : Action());
 }
 
-void GameAssetBundleManager::FrontProgress(Front front, float progress, bool isComplete, const std::string& error) {
+void GameAssetBundleManager::FrontProgress(Front front, float progress, bool isComplete,
+                                           const std::string& error) {
     TimeLogger watch;
     if (!error.empty()) GameUtils::Log("Error = " + error);
     GameUtils::Log("Progress : " + FloatText(progress));
@@ -346,7 +374,8 @@ void GameAssetBundleManager::FrontProgress(Front front, float progress, bool isC
     if (!isComplete) {
         if (front == Front::WeaponForUI && overlay) {
             MainCore* core = MainCore::Instance();
-            if (core && core->uiPopUpManager && core->uiPopUpManager->popUpBufferList.count("UI_ArmoryMenu_2")) {
+            if (core && core->uiPopUpManager &&
+                core->uiPopUpManager->popUpBufferList.count("UI_ArmoryMenu_2")) {
                 overlay->Show();
             }
         }
@@ -390,7 +419,8 @@ void GameAssetBundleManager::FrontProgress(Front front, float progress, bool isC
             if (OnDownloading_Weapon_ForInGame_Complete) OnDownloading_Weapon_ForInGame_Complete();
             break;
         case Front::PartsForInGame:
-            if (OnDownloading_Weapon_Parts_ForInGame_Complete) OnDownloading_Weapon_Parts_ForInGame_Complete();
+            if (OnDownloading_Weapon_Parts_ForInGame_Complete)
+                OnDownloading_Weapon_Parts_ForInGame_Complete();
             break;
         case Front::PartsForUI:
             if (OnDownloading_Weapon_Parts_ForUI_Complete) OnDownloading_Weapon_Parts_ForUI_Complete();
@@ -399,7 +429,8 @@ void GameAssetBundleManager::FrontProgress(Front front, float progress, bool isC
 }
 
 void GameAssetBundleManager::DownloadStart_Chapter(int32_t chapter) {
-    SingleRequest(Front::Chapter, ChapterBundleList, "chapter_" + std::to_string(chapter), &lastLoad_DownloadStart_Chapter);
+    SingleRequest(Front::Chapter, ChapterBundleList, "chapter_" + std::to_string(chapter),
+                  &lastLoad_DownloadStart_Chapter);
 }
 void GameAssetBundleManager::OnDownloading_Chapter(float p, int32_t, bool c, const std::string& e) {
     FrontProgress(Front::Chapter, p, c, e);
@@ -419,7 +450,8 @@ void GameAssetBundleManager::OnDownloading_Costume_ForUI(float p, int32_t, bool 
 void GameAssetBundleManager::DownloadStart_Weapon_ForUI(const std::string& key) {
     SingleRequest(Front::WeaponForUI, WeaponBundleList, key, &lastLoad_DownloadStart_Weapon_ForUI);
 }
-void GameAssetBundleManager::DownloadStart_Weapon_ForUI(const std::vector<std::string>& keys, Action onComplete) {
+void GameAssetBundleManager::DownloadStart_Weapon_ForUI(const std::vector<std::string>& keys,
+                                                        Action onComplete) {
     ListRequest(Front::WeaponForUI, WeaponBundleList, keys, std::move(onComplete));
 }
 void GameAssetBundleManager::OnDownloading_Weapon_ForUI(float p, int32_t, bool c, const std::string& e) {
@@ -434,13 +466,15 @@ void GameAssetBundleManager::OnDownloading_Weapon_ForInGame(float p, int32_t, bo
 void GameAssetBundleManager::DownloadStart_Weapon_Parts_ForInGame(const std::vector<std::string>& keys) {
     ListRequest(Front::PartsForInGame, WeaponPartsBundleList, keys, nullptr);
 }
-void GameAssetBundleManager::OnDownloading_Weapon_Parts_ForInGame(float p, int32_t, bool c, const std::string& e) {
+void GameAssetBundleManager::OnDownloading_Weapon_Parts_ForInGame(float p, int32_t, bool c,
+                                                                  const std::string& e) {
     FrontProgress(Front::PartsForInGame, p, c, e);
 }
 void GameAssetBundleManager::DownloadStart_Weapon_Parts_ForUI(const std::vector<std::string>& keys) {
     ListRequest(Front::PartsForUI, WeaponPartsBundleList, keys, nullptr);
 }
-void GameAssetBundleManager::OnDownloading_Weapon_Parts_ForUI(float p, int32_t, bool c, const std::string& e) {
+void GameAssetBundleManager::OnDownloading_Weapon_Parts_ForUI(float p, int32_t, bool c,
+                                                              const std::string& e) {
     FrontProgress(Front::PartsForUI, p, c, e);
 }
 
@@ -449,7 +483,8 @@ engine::GameObject* GameAssetBundleManager::GetCostumePrefab_ForUI(const std::st
     return prefab ? prefab->Instantiate() : nullptr;
 }
 
-std::optional<PrefabAsset> GameAssetBundleManager::GetCostumePrefab_ForUI_NoInstantiate(const std::string& key) {
+std::optional<PrefabAsset> GameAssetBundleManager::GetCostumePrefab_ForUI_NoInstantiate(
+    const std::string& key) {
     auto entry = Lookup(CostumeBundleList, key, "costume");
     if (!entry) return std::nullopt;
     return AssetBundleManager::GetAsset<PrefabAsset>(entry->AssetBundleName, key);
@@ -460,7 +495,8 @@ engine::GameObject* GameAssetBundleManager::GetWeaponPrefab_ForUI(const std::str
     return prefab ? prefab->Instantiate() : nullptr;
 }
 
-std::optional<PrefabAsset> GameAssetBundleManager::GetWeaponPrefab_NoInstantiate_ForUI(const std::string& key) {
+std::optional<PrefabAsset> GameAssetBundleManager::GetWeaponPrefab_NoInstantiate_ForUI(
+    const std::string& key) {
     auto entry = Lookup(WeaponBundleList, key, "weapon");
     if (!entry) return std::nullopt;
     return AssetBundleManager::GetAsset<PrefabAsset>(entry->AssetBundleName, "UI_" + RemoveAll(key, "Key_"));

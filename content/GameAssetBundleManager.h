@@ -23,7 +23,7 @@ class GameObject;
 }
 
 class GameAssetBundleManager : public engine::Component {
-public:
+  public:
     using Action = std::function<void()>;
     using BundleList = std::map<std::string, GameAssetBundleDataPtr>;
 
@@ -75,12 +75,15 @@ public:
     void DownloadStart_Scene(const std::string& key);
     void OnDownloading_Scene(float progress, int32_t fileIndex, bool isComplete, const std::string& error);
     void DownloadStart_Costume_ForUI(const std::string& key);
-    void OnDownloading_Costume_ForUI(float progress, int32_t fileIndex, bool isComplete, const std::string& error);
+    void OnDownloading_Costume_ForUI(float progress, int32_t fileIndex, bool isComplete,
+                                     const std::string& error);
     void DownloadStart_Weapon_ForUI(const std::string& key);
     void DownloadStart_Weapon_ForUI(const std::vector<std::string>& keys, Action onComplete);
-    void OnDownloading_Weapon_ForUI(float progress, int32_t fileIndex, bool isComplete, const std::string& error);
+    void OnDownloading_Weapon_ForUI(float progress, int32_t fileIndex, bool isComplete,
+                                    const std::string& error);
     void DownloadStart_Weapon_ForInGame(const std::string& key);
-    void OnDownloading_Weapon_ForInGame(float progress, int32_t fileIndex, bool isComplete, const std::string& error);
+    void OnDownloading_Weapon_ForInGame(float progress, int32_t fileIndex, bool isComplete,
+                                        const std::string& error);
     void DownloadStart_Weapon_Parts_ForInGame(const std::vector<std::string>& keys);
     void OnDownloading_Weapon_Parts_ForInGame(float progress, int32_t fileIndex, bool isComplete,
                                               const std::string& error);
@@ -106,14 +109,17 @@ public:
 
     static void Describe(engine::FieldSet<GameAssetBundleManager>& f);
 
-private:
+  private:
     enum class Front { Chapter, Scene, Costume, WeaponForUI, WeaponForInGame, PartsForInGame, PartsForUI };
     // The single-bundle request pattern; `guard` null for the unguarded front ends.
     void SingleRequest(Front front, const BundleList& list, const std::string& key, std::string* guard);
-    void ListRequest(Front front, const BundleList& list, const std::vector<std::string>& keys, Action onComplete);
+    void ListRequest(Front front, const BundleList& list, const std::vector<std::string>& keys,
+                     Action onComplete);
     void FrontProgress(Front front, float progress, bool isComplete, const std::string& error);
     AssetBundleManager::OnDownloadProgressUpdate HandlerFor(Front front);
-    static GameAssetBundleDataPtr Lookup(const BundleList& list, const std::string& key, const char* listName);
-    void Add(BundleList& list, const std::string& key, const std::string& bundle, int32_t android, int32_t ios);
+    static GameAssetBundleDataPtr Lookup(const BundleList& list, const std::string& key,
+                                         const char* listName);
+    void Add(BundleList& list, const std::string& key, const std::string& bundle, int32_t android,
+             int32_t ios);
     static std::string ServerBase();
 };

@@ -20,7 +20,8 @@ bool InsideResources(const std::string& path) {
     size_t start = 0;
     while (true) {
         const size_t end = path.find('/', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part == ".." || part == ".") return false;
         if (end == std::string::npos) return true;
         start = end + 1;

@@ -1,9 +1,8 @@
 #pragma once
 // A scene hook that places a packaged template under itself when it wakes and raises its scene-bound
 // event when the mission object tells it to.
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/object/Component.h"
 
@@ -14,7 +13,7 @@ class FieldSet;
 #include "engine/ui/UIEvent.h"
 
 class ResourceLoadController : public engine::Component {
-public:
+  public:
     std::string resourcePath;
     glm::vec3 pos{0.0f, 0.0f, 0.0f};
     glm::vec3 rot{0.0f, 0.0f, 0.0f};

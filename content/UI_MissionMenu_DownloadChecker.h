@@ -5,6 +5,6 @@
 #include "engine/object/Component.h"
 
 class UI_MissionMenu_DownloadChecker : public engine::Component {
-public:
+  public:
     void CheckDownload(int32_t chapter);
 };

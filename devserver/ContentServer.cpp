@@ -1,10 +1,10 @@
 #include "devserver/ContentServer.h"
 
+#include <httplib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <httplib.h>
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,8 @@ int ContentServer::RequestCount(const std::string& fileName) const {
     std::lock_guard<std::mutex> lock(mutex_);
     int n = 0;
     for (const std::string& path : requests_) {
-        if (path.size() >= fileName.size() + 1 && path.compare(path.size() - fileName.size(), fileName.size(), fileName) == 0 &&
+        if (path.size() >= fileName.size() + 1 &&
+            path.compare(path.size() - fileName.size(), fileName.size(), fileName) == 0 &&
             path[path.size() - fileName.size() - 1] == '/') {
             ++n;
         }
@@ -88,7 +89,8 @@ std::shared_ptr<ContentServer> MountContent(httplib::Server& server, const std::
                    std::string query;
                    for (const auto& [k, v] : req.params) query += (query.empty() ? "" : "&") + k + "=" + v;
                    std::string body;
-                   res.status = content->Serve(rootFolder, req.matches[1], req.matches[2], req.matches[3], query, &body);
+                   res.status = content->Serve(rootFolder, req.matches[1], req.matches[2], req.matches[3],
+                                               query, &body);
                    res.set_content(body, res.status == 200 ? "application/octet-stream" : "text/plain");
                });
     return content;

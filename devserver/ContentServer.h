@@ -15,7 +15,7 @@ class Server;
 namespace devserver {
 
 class ContentServer {
-public:
+  public:
     // Requests for `fileName` ("chapter_1" or "chapter_1.manifest") answer `status` with no file, `times`
     // times (-1: until cleared).
     void FailFile(const std::string& fileName, int status = 500, int times = -1);
@@ -32,7 +32,7 @@ public:
     int Serve(const std::string& root, const std::string& platform, const std::string& folder,
               const std::string& fileName, const std::string& query, std::string* body);
 
-private:
+  private:
     struct Fault {
         int status = 500;
         int times = -1;

@@ -1,9 +1,9 @@
 #include "engine/bundle/Bundle.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <cctype>
-
-#include <zip.h>
 
 #include "engine/log/Log.h"
 
@@ -49,8 +49,8 @@ void SetError(std::string* error, const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
-                                               std::string* error) {
+std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
+                                               const std::string& fallbackName, std::string* error) {
     if (bytes.empty()) {
         SetError(error, "bundle data is empty");
         return nullptr;
@@ -122,7 +122,8 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, c
     return bundle;
 }
 
-std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::string, std::vector<uint8_t>>& assets,
+std::vector<uint8_t> Bundle::Pack(const std::string& name,
+                                  const std::map<std::string, std::vector<uint8_t>>& assets,
                                   std::string* error) {
     zip_error_t zerr;
     zip_error_init(&zerr);
@@ -142,7 +143,8 @@ std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::s
     }
     for (const auto& [path, bytes] : assets) {
         zip_source_t* s = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index = s ? zip_file_add(za, path.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t index =
+            s ? zip_file_add(za, path.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (s) zip_source_free(s);
             SetError(error, "cannot add " + path + ": " + zip_strerror(za));
@@ -153,7 +155,8 @@ std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::s
         // A fixed time stamp: the same sources always give the same file and so the same checksum.
         zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), kFixedMtime, 0);
     }
-    zip_set_archive_comment(za, name.data(), static_cast<zip_uint16_t>(std::min<size_t>(name.size(), 0xffff)));
+    zip_set_archive_comment(za, name.data(),
+                            static_cast<zip_uint16_t>(std::min<size_t>(name.size(), 0xffff)));
     if (zip_close(za) != 0) {
         SetError(error, std::string("cannot write archive: ") + zip_strerror(za));
         zip_discard(za);
@@ -173,7 +176,9 @@ std::vector<uint8_t> Bundle::Pack(const std::string& name, const std::map<std::s
     return result;
 }
 
-bool Bundle::Contains(const std::string& assetName, AssetKind kind) const { return Find(assetName, kind).has_value(); }
+bool Bundle::Contains(const std::string& assetName, AssetKind kind) const {
+    return Find(assetName, kind).has_value();
+}
 
 std::optional<BundleAsset> Bundle::Find(const std::string& assetName, AssetKind kind) const {
     const std::string want = Lower(assetName);

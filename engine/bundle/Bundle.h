@@ -25,14 +25,16 @@ struct BundleAsset {
 };
 
 class Bundle {
-public:
+  public:
     // Reads a whole archive from bytes. Nothing (and the reason in `error`) when the bytes are no archive.
     // `fallbackName` names the bundle when the archive comment does not.
-    static std::shared_ptr<Bundle> LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
+    static std::shared_ptr<Bundle> LoadFromMemory(std::span<const uint8_t> bytes,
+                                                  const std::string& fallbackName,
                                                   std::string* error = nullptr);
 
     // Writes an archive of `assets` (entry path -> bytes) with `name` as its comment; empty on failure.
-    static std::vector<uint8_t> Pack(const std::string& name, const std::map<std::string, std::vector<uint8_t>>& assets,
+    static std::vector<uint8_t> Pack(const std::string& name,
+                                     const std::map<std::string, std::vector<uint8_t>>& assets,
                                      std::string* error = nullptr);
 
     const std::string& Name() const { return name_; }
@@ -48,7 +50,7 @@ public:
     void Unload();
     bool Unloaded() const { return unloaded_; }
 
-private:
+  private:
     std::string name_;
     std::vector<BundleAsset> assets_;
     bool unloaded_ = false;

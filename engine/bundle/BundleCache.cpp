@@ -43,7 +43,8 @@ std::string BundleCache::NameFromUrl(const std::string& url) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string BundleCache::PathFor(const std::string& bundleName, const std::string& url, uint32_t version) const {
+std::string BundleCache::PathFor(const std::string& bundleName, const std::string& url,
+                                 uint32_t version) const {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(StripQuery(url))));
     return folder_ + "/" + bundleName + "/" + std::to_string(version) + "-" + hash + ".bundle";

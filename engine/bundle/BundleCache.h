@@ -12,7 +12,7 @@
 namespace engine {
 
 class BundleCache {
-public:
+  public:
     explicit BundleCache(std::string folder);
 
     const std::string& Folder() const { return folder_; }
@@ -39,7 +39,7 @@ public:
     static std::string NameFromUrl(const std::string& url);
     static std::string StripQuery(const std::string& url);
 
-private:
+  private:
     std::string PathFor(const std::string& bundleName, const std::string& url, uint32_t version) const;
     std::string folder_;
 };

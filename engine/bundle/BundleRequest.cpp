@@ -23,8 +23,9 @@ std::shared_ptr<BundleRequest> BundleRequest::Get(const std::string& url) {
     return r;
 }
 
-std::shared_ptr<BundleRequest> BundleRequest::GetCached(std::shared_ptr<BundleCache> cache, const std::string& url,
-                                                        uint32_t version, uint32_t crc) {
+std::shared_ptr<BundleRequest> BundleRequest::GetCached(std::shared_ptr<BundleCache> cache,
+                                                        const std::string& url, uint32_t version,
+                                                        uint32_t crc) {
     auto r = Get(url);
     r->bundleMode_ = true;
     r->cache_ = std::move(cache);
@@ -105,10 +106,9 @@ void BundleRequest::Send() {
             if (!self) return;
             self->status_ = req.StatusCode();
             if (!req.IsSuccessStatus()) {
-                self->Finish(req.State() == HttpState::Finished ? "HTTP/1.1 " + std::to_string(req.StatusCode()) +
-                                                                      " " + req.StatusMessage()
-                                                                : std::string(ToString(req.State())) + ": " +
-                                                                      req.ErrorText());
+                self->Finish(req.State() == HttpState::Finished
+                                 ? "HTTP/1.1 " + std::to_string(req.StatusCode()) + " " + req.StatusMessage()
+                                 : std::string(ToString(req.State())) + ": " + req.ErrorText());
                 return;
             }
             self->fromNetwork_ = true;

@@ -17,13 +17,13 @@ class HttpClient;
 class HttpRequest;
 
 class BundleRequest : public std::enable_shared_from_this<BundleRequest> {
-public:
+  public:
     // A plain GET; Text() is the body.
     static std::shared_ptr<BundleRequest> Get(const std::string& url);
     // A bundle through `cache`: served from it when this name, version and address are cached, else fetched
     // and stored. A non-zero `crc` must equal the CRC-32 of the file, or the fetch fails (nothing stored).
-    static std::shared_ptr<BundleRequest> GetCached(std::shared_ptr<BundleCache> cache, const std::string& url,
-                                                    uint32_t version, uint32_t crc);
+    static std::shared_ptr<BundleRequest> GetCached(std::shared_ptr<BundleCache> cache,
+                                                    const std::string& url, uint32_t version, uint32_t crc);
 
     void SetClient(HttpClient* client) { client_ = client; }
     void SetTimeout(double seconds) { timeout_ = seconds; }
@@ -47,7 +47,7 @@ public:
     static bool ReadLocal(const std::string& url, std::string* body, std::string* error);
     static bool IsLocal(const std::string& url);
 
-private:
+  private:
     BundleRequest() = default;
     void Finish(std::string error);
     void OnBody(std::string body);

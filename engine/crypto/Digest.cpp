@@ -1,9 +1,9 @@
 #include "engine/crypto/Digest.h"
 
-#include <string>
-
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+
+#include <string>
 
 #include "engine/log/Log.h"
 

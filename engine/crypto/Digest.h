@@ -8,7 +8,7 @@
 namespace engine {
 
 class Digest {
-public:
+  public:
     static std::vector<uint8_t> Sha1(std::span<const uint8_t> data);
     static std::vector<uint8_t> HmacSha1(std::span<const uint8_t> key, std::span<const uint8_t> data);
     // `length` derived bytes; empty on a failure of the library or an iteration count below 1.

@@ -1,10 +1,10 @@
 #include "engine/crypto/Rijndael.h"
 
-#include "engine/crypto/Digest.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "engine/crypto/Digest.h"
 
 namespace engine {
 namespace {
@@ -56,7 +56,8 @@ Tables MakeTables() {
     }
     for (int x = 0; x < 256; ++x) {
         const uint8_t s = t.sbox[x];
-        const uint32_t e = uint32_t(Mul(s, 2)) | uint32_t(s) << 8 | uint32_t(s) << 16 | uint32_t(Mul(s, 3)) << 24;
+        const uint32_t e =
+            uint32_t(Mul(s, 2)) | uint32_t(s) << 8 | uint32_t(s) << 16 | uint32_t(Mul(s, 3)) << 24;
         const uint8_t i = t.inv[x];
         const uint32_t d = uint32_t(Mul(i, 14)) | uint32_t(Mul(i, 9)) << 8 | uint32_t(Mul(i, 13)) << 16 |
                            uint32_t(Mul(i, 11)) << 24;
@@ -156,7 +157,8 @@ void EncryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out
     }
     rk += NB;
     for (int c = 0; c < NB; ++c) {
-        const uint32_t w = uint32_t(t.sbox[s[c] & 0xff]) | uint32_t(t.sbox[(s[(c + S1) % NB] >> 8) & 0xff]) << 8 |
+        const uint32_t w = uint32_t(t.sbox[s[c] & 0xff]) |
+                           uint32_t(t.sbox[(s[(c + S1) % NB] >> 8) & 0xff]) << 8 |
                            uint32_t(t.sbox[(s[(c + S2) % NB] >> 16) & 0xff]) << 16 |
                            uint32_t(t.sbox[s[(c + S3) % NB] >> 24]) << 24;
         Store(w ^ rk[c], out + 4 * c);
@@ -180,7 +182,8 @@ void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out
     }
     rk += NB;
     for (int c = 0; c < NB; ++c) {
-        const uint32_t w = uint32_t(t.inv[s[c] & 0xff]) | uint32_t(t.inv[(s[(c + D1) % NB] >> 8) & 0xff]) << 8 |
+        const uint32_t w = uint32_t(t.inv[s[c] & 0xff]) |
+                           uint32_t(t.inv[(s[(c + D1) % NB] >> 8) & 0xff]) << 8 |
                            uint32_t(t.inv[(s[(c + D2) % NB] >> 16) & 0xff]) << 16 |
                            uint32_t(t.inv[s[(c + D3) % NB] >> 24]) << 24;
         Store(w ^ rk[c], out + 4 * c);
@@ -191,22 +194,34 @@ void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out
 
 void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
     switch (nb_) {
-        case 4: EncryptImpl<4, 1, 2, 3>(encKeys_.data(), rounds_, in, out); break;
-        case 6: EncryptImpl<6, 1, 2, 3>(encKeys_.data(), rounds_, in, out); break;
-        default: EncryptImpl<8, 1, 3, 4>(encKeys_.data(), rounds_, in, out); break;
+        case 4:
+            EncryptImpl<4, 1, 2, 3>(encKeys_.data(), rounds_, in, out);
+            break;
+        case 6:
+            EncryptImpl<6, 1, 2, 3>(encKeys_.data(), rounds_, in, out);
+            break;
+        default:
+            EncryptImpl<8, 1, 3, 4>(encKeys_.data(), rounds_, in, out);
+            break;
     }
 }
 
 void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     switch (nb_) {
-        case 4: DecryptImpl<4, 1, 2, 3>(decKeys_.data(), rounds_, in, out); break;
-        case 6: DecryptImpl<6, 1, 2, 3>(decKeys_.data(), rounds_, in, out); break;
-        default: DecryptImpl<8, 1, 3, 4>(decKeys_.data(), rounds_, in, out); break;
+        case 4:
+            DecryptImpl<4, 1, 2, 3>(decKeys_.data(), rounds_, in, out);
+            break;
+        case 6:
+            DecryptImpl<6, 1, 2, 3>(decKeys_.data(), rounds_, in, out);
+            break;
+        default:
+            DecryptImpl<8, 1, 3, 4>(decKeys_.data(), rounds_, in, out);
+            break;
     }
 }
 
 RijndaelCbc::Keyed RijndaelCbc::DeriveFromPassword(std::string_view password, std::span<const uint8_t> salt,
-                                                  int iterations, size_t keyBytes, size_t blockBytes) {
+                                                   int iterations, size_t keyBytes, size_t blockBytes) {
     Keyed k;
     const auto derived = Digest::Pbkdf2HmacSha1(password, salt, iterations, keyBytes + blockBytes);
     if (derived.size() != keyBytes + blockBytes) return k;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Rijndael {
-public:
+  public:
     // Key of 16, 24 or 32 bytes; block of 16, 24 or 32 bytes. Nothing for any other size.
     static std::optional<Rijndael> Create(std::span<const uint8_t> key, size_t blockBytes);
 
@@ -23,7 +23,7 @@ public:
     void EncryptBlock(const uint8_t* in, uint8_t* out) const;
     void DecryptBlock(const uint8_t* in, uint8_t* out) const;
 
-private:
+  private:
     Rijndael() = default;
     int nb_ = 0;
     int rounds_ = 0;
@@ -34,7 +34,7 @@ private:
 
 // Cipher-block chaining with PKCS#7 padding over one Rijndael instance; the IV is one block.
 class RijndaelCbc {
-public:
+  public:
     struct Keyed {
         std::optional<Rijndael> cipher;
         std::vector<uint8_t> iv;

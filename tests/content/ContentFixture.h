@@ -2,6 +2,7 @@
 // Content tests run the loader as the engine would, against the content server on loopback: a copy of
 // the packed content-server tree (so a test may change a bundle), a private data folder and a fixed clock.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <httplib.h>
 
 #include "content/AssetBundleManager.h"
 #include "devserver/ContentServer.h"
@@ -23,7 +22,7 @@
 #include "engine/time/Clock.h"
 
 class ContentFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::EventLog::Clear();
@@ -96,10 +95,11 @@ protected:
     }
 
     // Replaces a bundle on the server with `bytes` and a manifest carrying `crc`.
-    void ReplaceOnServer(const std::string& platformFolder, const std::string& name, const std::vector<uint8_t>& bytes,
-                         uint32_t crc) {
+    void ReplaceOnServer(const std::string& platformFolder, const std::string& name,
+                         const std::vector<uint8_t>& bytes, uint32_t crc) {
         const auto path = serverRoot / "AssetBundles" / platformFolder / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         std::ofstream(path.string() + ".manifest") << "ManifestFileVersion: 0\nCRC: " << crc << "\nAssets:\n";
     }
 

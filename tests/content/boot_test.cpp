@@ -1,5 +1,5 @@
-#include "content/GameAssetBundleManager.h"
 #include "content/DownloadProgressBar.h"
+#include "content/GameAssetBundleManager.h"
 #include "core/DataLoader.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -12,7 +12,7 @@
 namespace {
 
 class ContentBootTest : public ContentFixture {
-protected:
+  protected:
     // Boots from the first scene until the start bundles are in (or the download stopped).
     bool BootUntilStartBundles(size_t loaded) {
         engine::SceneManager::LoadScene("00_BlankLoader");
@@ -31,7 +31,7 @@ protected:
         return bar && bar->perText.Get() ? bar->perText.Get()->GetText() : "<no bar>";
     }
 
-    const std::vector<std::string> kStart = {"sniperrifle_1", "muzzle_0",  "scope_0",   "magazine_0",
+    const std::vector<std::string> kStart = {"sniperrifle_1", "muzzle_0",   "scope_0",   "magazine_0",
                                              "chapter_0",     "b2gvhabkxc", "l2xxieojdx"};
 };
 
@@ -57,7 +57,8 @@ TEST_F(ContentBootTest, FirstBootFetchesAndReplacesTheTablesSecondBootFetchesNot
     EXPECT_TRUE(EventNames("bundle_downloaded").empty());
     EXPECT_EQ(content->RequestCount("b2gvhabkxc"), 0);
     EXPECT_EQ(content->RequestCount("b2gvhabkxc.manifest"), 1);
-    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()), "75");
+    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()),
+              "75");
 }
 
 TEST_F(ContentBootTest, OnAnIPhoneEveryStartBundleComesFromTheServer) {
@@ -78,7 +79,8 @@ TEST_F(ContentBootTest, FailedBundleStopsTheStartUpDownload) {
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isDownloading);
     EXPECT_FALSE(manager->CheckAllDownload());
-    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()), "50");
+    EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()),
+              "50");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 class FrontEndTest : public ContentFixture {
-protected:
+  protected:
     void SetUp() override {
         ContentFixture::SetUp();
         engine::Settings::Set("content.startTableBundles", "false");
@@ -30,7 +30,8 @@ TEST_F(FrontEndTest, CatalogueAndStartList) {
     EXPECT_EQ(manager->baseURL, AndroidBase());
     std::vector<std::string> start;
     for (const auto& e : manager->startAssetBundles) start.push_back(e->AssetBundleName);
-    EXPECT_EQ(start, (std::vector<std::string>{"sniperrifle_1", "muzzle_0", "scope_0", "magazine_0", "chapter_0"}));
+    EXPECT_EQ(start,
+              (std::vector<std::string>{"sniperrifle_1", "muzzle_0", "scope_0", "magazine_0", "chapter_0"}));
     // The start list holds the very catalogue entries.
     EXPECT_EQ(manager->startAssetBundles[1], manager->WeaponPartsBundleList["Muzzle_000"]);
     EXPECT_EQ(manager->WeaponPartsBundleList["UI_Scope_021"]->AssetBundleName, "scope_2");
@@ -73,14 +74,15 @@ TEST_F(FrontEndTest, MissionWeaponArrivesThroughItsCompletion) {
     EXPECT_EQ(manager->GetWeaponPrefab_ForUI("Key_SniperRifle_T0-0")->Name(), "UI_SniperRifle_T0-0");
     EXPECT_TRUE(manager->GetWeaponPrefab_NoInstantiate_ForImage("Key_SniperRifle_T0-0"));
     EXPECT_FALSE(manager->GetWeaponPrefab_NoInstantiate_ForImage("Key_SniperRifle_T0-2"));  // not loaded
-    EXPECT_EQ(manager->GetWeaponPrefab_ForGame("Key_Nothing"), nullptr);                      // not in the catalogue
+    EXPECT_EQ(manager->GetWeaponPrefab_ForGame("Key_Nothing"), nullptr);  // not in the catalogue
 }
 
 TEST_F(FrontEndTest, PartListCompletesOnceAfterItsLastBundle) {
     int completions = 0;
     manager->OnDownloading_Weapon_Parts_ForInGame_Complete = [&] { ++completions; };
     // muzzle_0 twice (and packaged with the app), then three bundles from the server.
-    manager->DownloadStart_Weapon_Parts_ForInGame({"Muzzle_000", "UI_Muzzle_003", "Silencer_001", "Scope_015", "Scope_030"});
+    manager->DownloadStart_Weapon_Parts_ForInGame(
+        {"Muzzle_000", "UI_Muzzle_003", "Silencer_001", "Scope_015", "Scope_030"});
     ASSERT_TRUE(StepUntil([&] { return completions == 1; }));
     EXPECT_TRUE(manager->DownloadStart_Weapon_Parts_ForInGame_AssetBundleKeys.empty());
     StepFrames(10);

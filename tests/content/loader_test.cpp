@@ -16,11 +16,11 @@
 namespace {
 
 class LoaderTest : public ContentFixture {
-protected:
+  protected:
     struct Run {
-        std::vector<int> completed;                        // indices reported complete
+        std::vector<int> completed;                       // indices reported complete
         std::vector<std::pair<int, std::string>> errors;  // index, error
-        int completions = 0;                               // runs of the completion action
+        int completions = 0;                              // runs of the completion action
     };
 
     // One download request of `entries` {name, Android folder}; steps until its completion ran n + 1 times
@@ -28,7 +28,8 @@ protected:
     Run Download(const std::vector<std::pair<std::string, int>>& entries, bool expectFailure = false) {
         AssetBundleManager::Initialize(AndroidBase(), 1);
         std::vector<GameAssetBundleDataPtr> list;
-        for (const auto& [name, folder] : entries) list.push_back(std::make_shared<GameAssetBundleData>(name, folder, 1));
+        for (const auto& [name, folder] : entries)
+            list.push_back(std::make_shared<GameAssetBundleData>(name, folder, 1));
         auto run = std::make_shared<Run>();
         AssetBundleManager::DownloadAssetBundle(
             list,
@@ -134,7 +135,8 @@ TEST_F(LoaderTest, FailedMiddleBundleEndsTheRequest) {
 TEST_F(LoaderTest, CacheBreakerAndAddresses) {
     EXPECT_EQ(AssetBundleManager::AppendCacheBreaker("http://h/AssetBundles/Android/8/x"),
               "http://h/AssetBundles/Android/8/x?t=20261226100000");
-    EXPECT_EQ(AssetBundleManager::AppendCacheBreaker("http://h/get?f=x"), "http://h/get?f=x&t=20261226100000");
+    EXPECT_EQ(AssetBundleManager::AppendCacheBreaker("http://h/get?f=x"),
+              "http://h/get?f=x&t=20261226100000");
 
     Download({{"pvp_0", 7}});
     const auto requests = content->Requests();
@@ -161,7 +163,8 @@ TEST_F(LoaderTest, ManifestChecksumLine) {
         {"CRC: 12ab\n", std::nullopt},
         {"no checksum here", std::nullopt},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(AssetBundleManager::ParseManifestCrc(text), want) << text;
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(AssetBundleManager::ParseManifestCrc(text), want) << text;
 }
 
 TEST_F(LoaderTest, LookupsBeforeAndAfterLoading) {
@@ -171,7 +174,8 @@ TEST_F(LoaderTest, LookupsBeforeAndAfterLoading) {
     EXPECT_FALSE(AssetBundleManager::GetAsset<Sprite>("sniperrifle_0", "GunImage"));  // not loaded
     Download({{"sniperrifle_0", 8}});
     EXPECT_TRUE(AssetBundleManager::GetAsset<Sprite>("sniperrifle_0", "GunImage"));
-    EXPECT_FALSE(AssetBundleManager::GetAsset<Sprite>("sniperrifle_0", "UI_SniperRifle_T0-0"));  // not an image
+    EXPECT_FALSE(
+        AssetBundleManager::GetAsset<Sprite>("sniperrifle_0", "UI_SniperRifle_T0-0"));  // not an image
     auto prefab = AssetBundleManager::GetAsset<PrefabAsset>("sniperrifle_0", "UI_SniperRifle_T0-0");
     ASSERT_TRUE(prefab);
     engine::GameObject* go = prefab->Instantiate();
@@ -200,7 +204,8 @@ TEST_F(LoaderTest, SameBundleTwiceAtOnceFailsTheLaterRequest) {
 TEST_F(LoaderTest, ScenesAndTemplatesOfLoadedBundlesAreDocumentSources) {
     auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     const auto bundle = engine::Bundle::Pack(
-        "chapter_9", {{"Mission_09_Normal_001.json", text(R"({"name": "Mission_09_Normal_001", "objects": [{"name": "Mission_X"}]})")},
+        "chapter_9", {{"Mission_09_Normal_001.json",
+                       text(R"({"name": "Mission_09_Normal_001", "objects": [{"name": "Mission_X"}]})")},
                       {"PopUpPools/UI_FromBundle.json", text(R"({"object": {"name": "UI_FromBundle"}})")}});
     ReplaceOnServer("Android/8", "chapter_9", bundle, engine::Crc32(bundle));
     EXPECT_FALSE(engine::Resources::Exists("PopUpPools/UI_FromBundle"));
@@ -228,7 +233,8 @@ TEST_F(DecipherTest, MarkedBundleIsDecipheredBeforeItEntersTheTable) {
 
     // An unmarked bundle with a text asset named like itself is registered as received.
     Download({{"chapter_1", 8}});
-    EXPECT_EQ(AssetBundleManager::GetAsset<TextAsset>("chapter_1", "chapter_1")->text(), "Chapter 1 content\n");
+    EXPECT_EQ(AssetBundleManager::GetAsset<TextAsset>("chapter_1", "chapter_1")->text(),
+              "Chapter 1 content\n");
 }
 
 TEST_F(DecipherTest, WrongPasswordRegistersNothing) {
@@ -272,7 +278,8 @@ TEST(AESCryptionTest, RoundTripAndKeyBeforeIv) {
 
     // Enciphered with key and IV swapped: must not give the data back.
     auto config = *AESConfig::Load();
-    const auto derived = engine::Digest::Pbkdf2HmacSha1(config.password, engine::Digest::Bytes(config.salt), 1000, 64);
+    const auto derived =
+        engine::Digest::Pbkdf2HmacSha1(config.password, engine::Digest::Bytes(config.salt), 1000, 64);
     auto swapped = engine::Rijndael::Create(std::span(derived).subspan(32, 32), 32);
     const auto bad = engine::RijndaelCbc::Encrypt(*swapped, std::span(derived).first(32), data);
     auto back = AESCryption::Decryption(bad);

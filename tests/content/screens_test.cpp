@@ -13,7 +13,7 @@
 namespace {
 
 class ContentScreens : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
@@ -43,10 +43,8 @@ TEST_F(ContentScreens, ProgressBarTextsAndFill) {
         float width;
     };
     const std::vector<Case> cases = {
-        {1, 1, 0.0f, "1/1 (0.00%)", 0.0f},
-        {2, 2, 1.0f, "2/2 (100.00%)", 846.0f},
-        {2, 4, 0.5f, "2/4 (50.00%)", 317.25f},
-        {2, 4, 0.375f, "2/4 (37.50%)", 290.8125f},
+        {1, 1, 0.0f, "1/1 (0.00%)", 0.0f},     {2, 2, 1.0f, "2/2 (100.00%)", 846.0f},
+        {2, 4, 0.5f, "2/4 (50.00%)", 317.25f}, {2, 4, 0.375f, "2/4 (37.50%)", 290.8125f},
         {1, 0, 0.0f, "1/0 (0.00%)", 0.0f},  // an empty start list must not divide by zero
     };
     for (const Case& c : cases) {
@@ -71,7 +69,8 @@ TEST_F(ContentScreens, OverlayStartsHiddenAndShowsItsPercentage) {
     EXPECT_FALSE(root->ActiveSelf());
     overlay->Show();
     EXPECT_TRUE(root->ActiveSelf());
-    const std::vector<std::pair<float, std::string>> cases = {{0.0f, "0.00 %"}, {0.375f, "37.50 %"}, {1.0f, "100.00 %"}};
+    const std::vector<std::pair<float, std::string>> cases = {
+        {0.0f, "0.00 %"}, {0.375f, "37.50 %"}, {1.0f, "100.00 %"}};
     for (const auto& [per, want] : cases) {
         overlay->SetPercent(per);
         EXPECT_EQ(text->GetText(), want);

@@ -13,14 +13,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "content/AESCryption.h"
 #include "content/AESConfigDefaults.h"
+#include "content/AESCryption.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/Crc32.h"
 #include "engine/config/Settings.h"
@@ -72,7 +71,8 @@ bool BuildTable(const nlohmann::json& spec, const fs::path& tableRoot, const fs:
         *error = "unknown table kind '" + kindName + "'";
         return false;
     }
-    const tablegen::Kind kind = kindName == "balance" ? tablegen::Kind::Balance : tablegen::Kind::Localization;
+    const tablegen::Kind kind =
+        kindName == "balance" ? tablegen::Kind::Balance : tablegen::Kind::Localization;
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(tableRoot / spec.value("sources", kindName))) {
         if (e.path().extension() == ".json") files.push_back(e.path().string());
@@ -82,7 +82,8 @@ bool BuildTable(const nlohmann::json& spec, const fs::path& tableRoot, const fs:
     if (!tablegen::ReadSources(kind, files, table, error)) return false;
     if (spec.contains("overrides")) {
         engine::SaveFile::Table over;
-        if (!tablegen::ReadSources(kind, {(bundleDir / spec["overrides"].get<std::string>()).string()}, over, error)) {
+        if (!tablegen::ReadSources(kind, {(bundleDir / spec["overrides"].get<std::string>()).string()}, over,
+                                   error)) {
             return false;
         }
         for (auto& [k, v] : over) table[k] = v;

@@ -1,9 +1,10 @@
+#include "engine/bundle/Bundle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleRequest.h"
 #include "engine/bundle/Crc32.h"
@@ -16,7 +17,8 @@ namespace {
 std::vector<uint8_t> B(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::string TempDir(const std::string& name) {
-    const fs::path p = fs::temp_directory_path() / ("kestrane_bundle_" + name + "_" + std::to_string(::getpid()));
+    const fs::path p =
+        fs::temp_directory_path() / ("kestrane_bundle_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p.string();
@@ -31,9 +33,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 TEST(Bundle, PacksAndLoadsAssetsByNameAndKind) {
     const auto bytes = Bundle::Pack("weapon_x", {{"UI_Gun.json", B("{\"object\":{\"name\":\"UI_Gun\"}}")},
-                                                  {"GunImage.png", B("\x89PNG")},
-                                                  {"PopUpPools/UI_Thing.json", B("{}")},
-                                                  {"weapon_x.bytes", B("payload")}});
+                                                 {"GunImage.png", B("\x89PNG")},
+                                                 {"PopUpPools/UI_Thing.json", B("{}")},
+                                                 {"weapon_x.bytes", B("payload")}});
     ASSERT_FALSE(bytes.empty());
     std::string error;
     auto bundle = Bundle::LoadFromMemory(bytes, "fallback", &error);
@@ -60,7 +62,8 @@ TEST(Bundle, RefusesDamagedDataAndEntriesOutsideTheBundle) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Bundle::LoadFromMemory({}, "x"));
 
-    const auto bytes = Bundle::Pack("", {{"../escape.txt", B("x")}, {"/abs.txt", B("y")}, {"ok.txt", B("z")}});
+    const auto bytes =
+        Bundle::Pack("", {{"../escape.txt", B("x")}, {"/abs.txt", B("y")}, {"ok.txt", B("z")}});
     auto bundle = Bundle::LoadFromMemory(bytes, "fallback");
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->Name(), "fallback");  // no comment: the caller's name
@@ -69,7 +72,8 @@ TEST(Bundle, RefusesDamagedDataAndEntriesOutsideTheBundle) {
 
 TEST(BundleCache, KeepsVersionsPerBundleAndClears) {
     BundleCache cache(TempDir("cache"));
-    const std::string a1 = "http://h/AssetBundles/Android/1/alpha?t=1", a2 = "http://h/AssetBundles/Android/2/alpha";
+    const std::string a1 = "http://h/AssetBundles/Android/1/alpha?t=1",
+                      a2 = "http://h/AssetBundles/Android/2/alpha";
     ASSERT_TRUE(cache.Write("alpha", a1, 1, B("one")));
     ASSERT_TRUE(cache.Write("alpha", a2, 1, B("two")));
     ASSERT_TRUE(cache.Write("beta", "http://h/1/beta", 1, B("b")));

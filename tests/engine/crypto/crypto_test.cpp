@@ -14,7 +14,8 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& h) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -35,20 +36,23 @@ TEST(Rijndael, KnownAnswers) {
         std::string key, plain, cipher;
     };
     const std::vector<Case> cases = {
-        {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+        {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+         "69c4e0d86a7b0430d8cdb78070b4c55a"},
         {"000102030405060708090a0b0c0d0e0f1011121314151617", "00112233445566778899aabbccddeeff",
          "dda97ca4864cdfe06eaf70a0ec0d7191"},
-        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
-         "8ea2b7ca516745bfeafc49904b496089"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
         {std::string(64, '0'), std::string(32, '0'), "dc95c078a2408989ad48a21492842087"},
         {std::string(64, '0'), std::string(64, '0'),
          "c6227e7740b7e53b5cb77865278eab0726f62366d9aabad908936123a1fc8af3"},
         {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
          "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
          "623d2bd4ca3796dc3d02ecf2f37fb637fd3da58509cebb67ab9265b04db51e7d"},
-        {"000102030405060708090a0b0c0d0e0f", "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+        {"000102030405060708090a0b0c0d0e0f",
+         "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
          "21c89c4a7ae37f185597362e5d20485f6144afed71bd4a798688662e6cde7dc4"},
-        {"000102030405060708090a0b0c0d0e0f1011121314151617", "000102030405060708090a0b0c0d0e0f1011121314151617",
+        {"000102030405060708090a0b0c0d0e0f1011121314151617",
+         "000102030405060708090a0b0c0d0e0f1011121314151617",
          "7a5a73c8fbdbb2aa6866cc951b3e059a631cfefc09c424cf"},
     };
     for (const Case& c : cases) {
@@ -116,8 +120,9 @@ TEST(RijndaelCbc, RoundTripsEveryLengthAndRejectsDamage) {
 
 TEST(Digest, Sha1AndHmac) {
     EXPECT_EQ(Digest::ToHex(Digest::Sha1(Digest::Bytes("abc"))), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(Digest::ToHex(Digest::HmacSha1(Digest::Bytes("Jefe"), Digest::Bytes("what do ya want for nothing?"))),
-              "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+    EXPECT_EQ(
+        Digest::ToHex(Digest::HmacSha1(Digest::Bytes("Jefe"), Digest::Bytes("what do ya want for nothing?"))),
+        "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
 }
 
 TEST(Digest, Pbkdf2Rfc6070) {
@@ -133,11 +138,13 @@ TEST(Digest, Pbkdf2Rfc6070) {
         {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
+         "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Digest::ToHex(Digest::Pbkdf2HmacSha1(c.password, Digest::Bytes(c.salt), c.iterations, c.length)),
-                  c.expected)
+        EXPECT_EQ(
+            Digest::ToHex(Digest::Pbkdf2HmacSha1(c.password, Digest::Bytes(c.salt), c.iterations, c.length)),
+            c.expected)
             << c.password << " " << c.iterations;
     }
     EXPECT_TRUE(Digest::Pbkdf2HmacSha1("p", Digest::Bytes("s"), 0, 20).empty());
