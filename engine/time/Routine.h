@@ -2,6 +2,8 @@
 // Stepwise routines as C++20 coroutines, resumed by the engine each frame:
 //   engine::Routine Blink() { co_await engine::WaitSeconds(0.5); ...; co_await engine::NextFrame(); }
 // A routine may co_await another Routine, which runs to its end first.
+// Write routines as member or free functions (parameters by value live in the frame). A capturing
+// lambda keeps its captures in the lambda object, not the frame: it must outlive the routine.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
