@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -16,6 +17,7 @@ class GameObject;
 class Transform;
 class Random;
 }  // namespace engine
+class DataWeapon;
 
 class GameUtils {
 public:
@@ -49,6 +51,10 @@ public:
     // Runs `action` on the first tick of a 10 ms timer when `condition` was true at the call.
     static engine::Disposable Action_AfterCondition(bool condition, std::function<void()> action,
                                                     std::function<void()> complete);
+
+    // The weapon's balance row with its six base stats raised by every part level up to the selected
+    // one, in exact decimal text (GameUtils_WeaponData.cpp). nullopt when the table has no such weapon.
+    static std::optional<DataWeapon> CalcWeaponData(const std::string& weaponKey);
 };
 
 // A stopwatch that writes elapsed milliseconds to the debug log.

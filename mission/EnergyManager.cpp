@@ -1,5 +1,6 @@
 #include "mission/EnergyManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameUtils.h"
@@ -9,6 +10,7 @@
 #include "core/ui/UIPopUpManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/Timers.h"
+#include "lobby/UI_TopMenu.h"
 
 ENGINE_REGISTER_COMPONENT(EnergyManager)
 
@@ -28,11 +30,9 @@ int32_t BalanceInt(const char* key, int32_t fallback) {
 }
 }  // namespace
 
-// The twin members, keys and texts of one pool, so both pools run the same rules.
+// The twin members, store operations and texts of one pool, so both pools run the same rules.
 struct EnergyManager::Pool {
-    const char* unitsKey;
-    int64_t unitsDefault;
-    const char* chargeTimeKey;
+    bool battle;
     int64_t* intervalSec;
     int32_t* max;
     int64_t* workingTicks;
@@ -40,34 +40,40 @@ struct EnergyManager::Pool {
     engine::Disposable* timer;
     const char* plusText;
     const char* minusText;
-    bool battle;
 
-    int64_t Units() const {
+    int32_t Units() const {
         UserSecureDataManager* s = Progress();
-        return s ? s->GetData(unitsKey, unitsDefault) : unitsDefault;
+        if (!s) return battle ? 5 : 10;
+        return battle ? s->GetUserBattleEnergy() : s->GetUserEnergy();
     }
-    void SetUnits(int64_t v) const {
-        if (UserSecureDataManager* s = Progress()) s->SetData(unitsKey, v);
+    void SetUnits(int32_t v) const {
+        UserSecureDataManager* s = Progress();
+        if (!s) return;
+        if (battle) s->SetUserBattleEnergy(v);
+        else s->SetUserEnergy(v);
     }
     int64_t ChargeTime() const {
         UserSecureDataManager* s = Progress();
-        return s ? s->GetData(chargeTimeKey, int64_t{0}) : 0;
+        if (!s) return 0;
+        return battle ? s->GetUserBattleEnergyChageTimeTicks() : s->GetUserEnergyChageTimeTicks();
     }
     void SetChargeTime(int64_t v) const {
-        if (UserSecureDataManager* s = Progress()) s->SetData(chargeTimeKey, v);
+        UserSecureDataManager* s = Progress();
+        if (!s) return;
+        if (battle) s->SetUserBattleEnergyChageTimeTicks(v);
+        else s->SetUserEnergyChageTimeTicks(v);
     }
     bool Low() const { return Units() < *max; }
 };
 
 EnergyManager::Pool EnergyManager::MissionPool() {
-    return Pool{"UserEnergy", 10, "UserEnergyChageTimeTicks", &chargeSec, &maxEnerge, &userEnergyChageTimeTicks,
-                &chargeTicks, &openTimer, "PlusEnergy : ", "MinusEnergy : ", false};
+    return Pool{false, &chargeSec, &maxEnerge, &userEnergyChageTimeTicks, &chargeTicks, &openTimer,
+                "PlusEnergy : ", "MinusEnergy : "};
 }
 
 EnergyManager::Pool EnergyManager::BattlePool() {
-    return Pool{"UserBattleEnergy", 5, "UserBattleEnergyChageTimeTicks", &battleChargeSec, &maxBattleEnerge,
-                &battleChageTimeTicks, &battleChargeTicks, &openBattleTimer, "PlusBattleEnergy : ",
-                "MinusBattleEnergy : ", true};
+    return Pool{true, &battleChargeSec, &maxBattleEnerge, &battleChageTimeTicks, &battleChargeTicks,
+                &openBattleTimer, "PlusBattleEnergy : ", "MinusBattleEnergy : "};
 }
 
 void EnergyManager::Init() {
@@ -102,7 +108,7 @@ void EnergyManager::CatchUp(const Pool& p) {
 
 void EnergyManager::Grant(const Pool& p) {
     if (!p.Low()) return;
-    const int64_t units = p.Units() + 1;
+    const int32_t units = p.Units() + 1;
     p.SetUnits(units);
     p.SetChargeTime(Now());
     GameUtils::Log(p.plusText + std::to_string(units));
@@ -132,7 +138,8 @@ void EnergyManager::Arm(const Pool& p, int64_t target) {
 
 void EnergyManager::Spend(const Pool& p, int energy) {
     if (!p.Low()) Arm(p, Now() + *p.intervalSec * kTicksPerSecond);
-    const int64_t units = p.Units() - energy;
+    // Callers test first; should one not, the pool empties instead of going negative.
+    const int32_t units = std::max(0, p.Units() - energy);
     p.SetUnits(units);
     p.SetChargeTime(Now());
     GameUtils::Log(p.minusText + std::to_string(units));
@@ -142,7 +149,7 @@ bool EnergyManager::lowEnergy() { return MissionPool().Low(); }
 bool EnergyManager::LowBattleEnergy() { return BattlePool().Low(); }
 bool EnergyManager::canUseEnergy(int energy) { return MissionPool().Units() >= energy; }
 bool EnergyManager::CanUseBattleEnergy() { return BattlePool().Units() > 0; }
-int EnergyManager::getBlankEnergyCount() { return maxEnerge - static_cast<int>(MissionPool().Units()); }
+int EnergyManager::getBlankEnergyCount() { return maxEnerge - MissionPool().Units(); }
 void EnergyManager::plusEnergy() { Grant(MissionPool()); }
 void EnergyManager::PlusBattleEnergy() { Grant(BattlePool()); }
 void EnergyManager::minusEnergy(int energy) { Spend(MissionPool(), energy); }
@@ -175,9 +182,7 @@ void EnergyManager::show_PopUpBattleEnergy() {
     if (LowBattleEnergy() && core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_PVP_Energy");
 }
 
-void EnergyManager::RefreshTopBars() {
-    // The lobby's top bar redraws itself from the stores once the lobby screens exist.
-}
+void EnergyManager::RefreshTopBars() { UI_TopMenu::RefreshAll(); }
 
 void EnergyManager::OnDestroy() {
     openTimer.Dispose();

@@ -8,17 +8,21 @@
 
 class EnergyManager : public engine::Component {
 public:
+    // Charging intervals in seconds and maxima, from the balance table at Init.
     int64_t chargeSec = 0;
     int64_t battleChargeSec = 0;
     int32_t maxEnerge = 0;
     int32_t maxBattleEnerge = 0;
+    // Working copies of the charge times while catching up and re-arming.
     int64_t userEnergyChageTimeTicks = 0;
     int64_t battleChageTimeTicks = 0;
+    // When the running poll grants its next unit (game-clock ticks).
     int64_t chargeTicks = 0;
     int64_t battleChargeTicks = 0;
     engine::Disposable openTimer;
     engine::Disposable openBattleTimer;
 
+    // Reads intervals and maxima, grants what came due, re-arms the polls and redraws the top bars.
     void Init();
     void OnFocus() { Init(); }
     bool lowEnergy();
@@ -26,12 +30,15 @@ public:
     bool canUseEnergy(int energy);
     bool CanUseBattleEnergy();
     int getBlankEnergyCount();
+    // One unit into a low pool.
     void plusEnergy();
     void PlusBattleEnergy();
+    // Spends; a pool never goes below zero.
     void minusEnergy(int energy);
     void MinusBattleEnergy(int energy);
     void refillEnergy();
     void RefillBattleEnergy();
+    // Replaces the pool's poll by one aimed at `target` (none for 0 or less).
     void SetEnergyChargeTime(int64_t target);
     void SetBattleEnergyChargeTime(int64_t target);
     void show_PopUpEnergy();

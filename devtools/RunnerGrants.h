@@ -1,0 +1,10 @@
+#pragma once
+// Currency grants for the runner's checks (--grant coins=N): written through the progress store's
+// currency operations, so the save file, analytics and the top bars see them as any other reward.
+#include <string>
+
+// kind: "coins", "diamonds" or "battlecoins"; amount: a decimal amount text (up to 21 digits), added to
+// the balance. False with `error` set (nothing changed) for an unknown kind, a bad amount or no store.
+bool TryGrantForChecks(const std::string& kind, const std::string& amount, std::string* error = nullptr);
+// The same; a refusal is logged as an error.
+void GrantForChecks(const std::string& kind, const std::string& amount);
