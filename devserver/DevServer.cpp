@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 #include <sqlite3.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -83,6 +85,8 @@ DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), h
     http_->set_socket_options([](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
+        // Headers and body go out in separate writes; without this a reply waits on a delayed ACK.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes), sizeof(yes));
     });
     Routes();
 }
