@@ -26,6 +26,7 @@
 #include "mission/AdmobManager.h"
 #include "mission/AdsMediation.h"
 #include "mission/EnergyManager.h"
+#include "mission/SaleCheckManager.h"
 #include "net/AchievementManager.h"
 #include "net/AppEventManager.h"
 #include "net/AppSwitch.h"
@@ -119,6 +120,7 @@ void MainCore::BindServices() {
     gameCenterManager = Service<GameCenterManager>(this);
     assetBundleDownloadingUI = Service<AssetBundleDownloadingUI>(this);
     gameSoundManager = Service<GameSoundManager>(this);
+    saleCheckManager = Service<SaleCheckManager>(this);
     energyManager = Service<EnergyManager>(this);
     appEventManager = Service<AppEventManager>(this);
     localNotificationManager = Service<LocalNotificationManager>(this);
