@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <chrono>
+#include <thread>
 
 #include "devserver/DevServer.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/http/HttpClient.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
@@ -44,6 +47,7 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
         return nullptr;
     devserver::DevServerOptions o;
     o.dataFolder = (fs::path(dataDir) / "devserver").string();
+    o.contentRoot = engine::Settings::Get("runner.contentRoot", std::string(KESTRANE_BUILD_DIR) + "/content-server");
     std::error_code ec;
     fs::create_directories(o.dataFolder, ec);
     auto server = std::make_unique<devserver::DevServer>(o);
@@ -55,9 +59,18 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
     engine::Settings::Set("net.timeUrl", server->TimeUrl());
     engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+    if (!engine::Settings::Find("content.serverUrl")) engine::Settings::Set("content.serverUrl", server->BaseUrl());
     engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
                            "devserver on 127.0.0.1:" + std::to_string(server->Port()));
     return server;
+}
+// Simulated time stands still while a transfer is on the wire, so a run reads the same on a fast machine
+// and a slow one: frames go as fast as the machine allows, never ahead of the network.
+void WaitForTransfers() {
+    auto& http = engine::HttpClient::Shared();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (http.Pending() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 }  // namespace
 
@@ -111,6 +124,7 @@ int RunGame(const RunnerOptions& options) {
                                       : static_cast<long long>((options.seconds ? *options.seconds : kDefaultSeconds) *
                                                                kFrameRate + 0.5);
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
+        WaitForTransfers();
         engine::Engine::Step(dt);
         if (load && load->IsDone()) {
             if (load->HasError()) {
