@@ -1,6 +1,9 @@
 // Cost of the engine's own frame work: component updates, live timers, and timer add/fire at scale.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "engine/core/Engine.h"
@@ -8,6 +11,18 @@
 #include "engine/time/Timers.h"
 
 using namespace engine;
+
+// Counts heap allocations, to show the steady frame makes none. (GCC takes the malloc/free pair behind
+// a replaced operator new for a mismatch.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kDt = 1.0f / 30.0f;
@@ -32,9 +47,12 @@ void BM_Frame_1000Objects_1000Timers(benchmark::State& state) {
     long fired = 0;
     std::vector<Disposable> keep;
     for (int i = 0; i < 1000; ++i) keep.push_back(Timers::Interval(period(rng), [&fired] { ++fired; }));
+    const long allocationsBefore = g_allocations.load();
     for (auto _ : state) Engine::Step(kDt);
+    const long allocations = g_allocations.load() - allocationsBefore;
     benchmark::DoNotOptimize(fired);
     state.counters["timer_fires_per_frame"] = benchmark::Counter(static_cast<double>(fired) / state.iterations());
+    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
     Engine::Reset();
 }
 BENCHMARK(BM_Frame_1000Objects_1000Timers);

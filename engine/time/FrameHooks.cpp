@@ -1,6 +1,7 @@
 #include "engine/time/FrameHooks.h"
 
-#include <vector>
+#include <algorithm>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -10,21 +11,31 @@ struct Hook {
     std::function<void()> fn;
 };
 struct Hooks {
-    std::vector<Hook> items;
+    std::deque<Hook> items;  // in place while hooks add hooks, so nothing is copied per frame
     int nextId = 1;
+    int depth = 0;
+    bool holes = false;
 };
 Hooks& H() {
     static Hooks h;
     return h;
 }
-void RunPhase(int phase) {
+void Compact() {
     auto& items = H().items;
-    // Hooks may add or remove hooks while running; index by position and re-check.
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].phase != phase || !items[i].fn) continue;
-        auto fn = items[i].fn;
-        fn();
+    items.erase(std::remove_if(items.begin(), items.end(), [](const Hook& h) { return h.id == 0; }), items.end());
+    H().holes = false;
+}
+
+void RunPhase(int phase) {
+    Hooks& h = H();
+    ++h.depth;
+    // Hooks added while running wait for the next run.
+    const size_t n = h.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (h.items[i].phase != phase || h.items[i].id == 0) continue;
+        h.items[i].fn();
     }
+    if (--h.depth == 0 && h.holes) Compact();
 }
 }  // namespace
 
@@ -42,7 +53,11 @@ int FrameHooks::AddReset(std::function<void()> fn) {
 
 void FrameHooks::Remove(int id) {
     for (auto& h : H().items)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) {
+            h.id = 0;
+            H().holes = true;
+        }
+    if (H().depth == 0 && H().holes) Compact();
 }
 
 void FrameHooks::Run(FramePhase phase) { RunPhase(static_cast<int>(phase)); }

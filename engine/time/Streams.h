@@ -2,6 +2,7 @@
 // Reactive streams: per-frame and per-fixed-step ticks, subjects, and Where/Select/DistinctUntilChanged.
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,20 +122,20 @@ public:
         for (auto& it : items_)
             if (it.id == id) {
                 it.id = 0;
-                it.fn = nullptr;
                 holes_ = true;
             }
+        // A callback may be running; its function goes once delivery is over.
+        if (depth_ == 0 && holes_) Compact();
     }
     void Publish(const T& value) {
         auto keep = this->shared_from_this();
         ++depth_;
-        // Subscribers added while delivering see the next value, not this one.
+        // Subscribers added while delivering see the next value, not this one. A deque keeps each
+        // function in place while callbacks subscribe, so nothing is copied per value.
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i) {
             if (items_[i].id == 0) continue;
-            // Copy: the callback may subscribe, which can move the list.
-            auto fn = items_[i].fn;
-            fn(value);
+            items_[i].fn(value);
         }
         if (--depth_ == 0 && holes_) Compact();
     }
@@ -144,10 +145,7 @@ public:
         return c;
     }
     void Clear() {
-        for (auto& it : items_) {
-            it.id = 0;
-            it.fn = nullptr;
-        }
+        for (auto& it : items_) it.id = 0;
         holes_ = true;
         if (depth_ == 0) Compact();
     }
@@ -161,7 +159,7 @@ private:
         uint64_t id;
         std::function<void(const T&)> fn;
     };
-    std::vector<Item> items_;
+    std::deque<Item> items_;
     uint64_t nextId_ = 0;
     int depth_ = 0;
     bool holes_ = false;
