@@ -36,15 +36,21 @@ TEST_F(QueueTest, PositionsWrapWithLapCounters) {
     };
     for (const auto& c : cases) {
         SetPositions(c.save, c.saveLap, c.load, c.loadLap);
-        if (c.put) ASSERT_TRUE(Queue().Put(Item("Protocol_ServerTime")));
+        if (c.put) {
+            ASSERT_TRUE(Queue().Put(Item("Protocol_ServerTime")));
+        }
         if (c.next) Queue().Next();
         auto file = QueueFile();
         EXPECT_EQ(file["NDQ_SavePoint"], std::to_string(c.expSave));
         EXPECT_EQ(file["NDQ_SavePoint_Rewind"], std::to_string(c.expSaveLap));
         EXPECT_EQ(file["NDQ_LoadPoint"], std::to_string(c.expLoad));
         EXPECT_EQ(file["NDQ_LoadPoint_Rewind"], std::to_string(c.expLoadLap));
-        if (c.put) EXPECT_EQ(file.count(std::to_string(c.save)), 1u);
-        if (c.next) EXPECT_EQ(file[std::to_string(c.load)], R"({"ProtocolName":"","JSONString":""})");
+        if (c.put) {
+            EXPECT_EQ(file.count(std::to_string(c.save)), 1u);
+        }
+        if (c.next) {
+            EXPECT_EQ(file[std::to_string(c.load)], R"({"ProtocolName":"","JSONString":""})");
+        }
     }
 }
 
