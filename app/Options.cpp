@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, double& out) {
 
 std::string RunnerUsage() {
     return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME] [--events FILE]\n"
-           "                [--settings FILE] [--language LANG] [--quiet]\n";
+           "                [--settings FILE] [--script FILE] [--language LANG] [--quiet]\n";
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
@@ -44,6 +44,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             if (!value(out.eventsFile)) return false;
         } else if (a == "--settings") {
             if (!value(out.settingsFile)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
         } else if (a == "--language") {
             if (!value(out.language)) return false;
         } else if (a == "--frames" || a == "--seconds") {

@@ -11,6 +11,7 @@ struct RunnerOptions {
     std::string scene = "00_BlankLoader";
     std::string eventsFile;
     std::string settingsFile;
+    std::string script;                  // a script of player actions (see app/Script.h)
     std::string language;                // two-letter code or language name; empty: English
     bool quiet = false;                  // no readable lines on stdout
     bool help = false;

@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/Script.h"
 
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kFrameRate = 30;
 constexpr double kDefaultSeconds = 10.0;
+// A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
+constexpr double kScriptLimitSeconds = 1800.0;
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -113,6 +116,15 @@ int RunGame(const RunnerOptions& options) {
     engine::Application::SetSystemLanguage(LanguageName(options.language));
     engine::Application::SetTargetFrameRate(kFrameRate);
 
+    Script script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.LoadFile(options.script, error)) {
+            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     auto server = StartDevServer(dataDir);
 
     engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", options.scene}},
@@ -120,10 +132,20 @@ int RunGame(const RunnerOptions& options) {
     auto load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
 
     const float dt = 1.0f / kFrameRate;
-    long long frames = options.frames ? *options.frames
-                                      : static_cast<long long>((options.seconds ? *options.seconds : kDefaultSeconds) *
-                                                               kFrameRate + 0.5);
+    const bool scripted = !options.script.empty();
+    double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
+    long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kFrameRate + 0.5);
+    int exitCode = 0;
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
+        if (scripted) {
+            script.Tick(dt);
+            if (script.Failed()) {
+                std::fprintf(stderr, "kestrane: %s\n", script.Error().c_str());
+                exitCode = 1;
+                break;
+            }
+            if (script.Done()) break;
+        }
         WaitForTransfers();
         engine::Engine::Step(dt);
         if (load && load->IsDone()) {
@@ -143,5 +165,5 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::CloseFile();
     engine::Engine::Reset();
     if (server) server->Stop();
-    return 0;
+    return exitCode;
 }

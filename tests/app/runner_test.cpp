@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,32 @@ TEST(Runner, RefusesBadArguments) {
 TEST(Runner, AnUnknownSceneIsAnError) {
     fs::path dir = TempDir("scene");
     RunResult run = RunKestrane("--frames 10 --scene No_Such_Scene --data-dir '" + (dir / "data").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    fs::remove_all(dir);
+}
+
+TEST(Runner, ScriptWaitsForScenesAndFailsClearly) {
+    fs::path dir = TempDir("script");
+    fs::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    std::string ok = write("ok.json", R"({"steps":[{"expect_scene":"02_DataLoader","timeout":10},{"wait":0.5}]})");
+    RunResult run = RunKestrane("--script '" + ok + "' --data-dir '" + (dir / "d1").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 0);
+    auto loaded = Names(run, "scene_loaded");
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "02_DataLoader"), loaded.end());
+
+    std::string never = write("never.json", R"({"steps":[{"expect_scene":"No_Such_Scene","timeout":1}]})");
+    run = RunKestrane("--script '" + never + "' --data-dir '" + (dir / "d2").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    bool reported = false;
+    for (const auto& e : run.events) reported |= e["event"] == "script_failed";
+    EXPECT_TRUE(reported);
+
+    std::string bad = write("bad.json", R"({"steps": 3})");
+    run = RunKestrane("--script '" + bad + "'", dir);
     EXPECT_EQ(run.exitCode, 1);
     fs::remove_all(dir);
 }

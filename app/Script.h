@@ -1,0 +1,49 @@
+#pragma once
+// A script of what a player does, played one step at a time between frames: tap a named button (on a named
+// screen, or by object path), press back, move a slider, wait, and expect a screen or scene to appear.
+//
+// {"steps": [
+//   {"expect_scene": "03_StartMenu", "timeout": 20},
+//   {"expect_screen": "UI_MainMenu", "timeout": 20},
+//   {"tap": "Button_Play", "screen": "UI_MainMenu"},       // or {"tap": "Canvas/Start/Button_Start"}
+//   {"slider": "Slider_Zoom", "screen": "UI_Mission", "value": 0.5},
+//   {"back": true},
+//   {"wait": 1.5}, {"wait_frames": 3},
+//   {"quit": true}
+// ]}
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class Script {
+public:
+    // A custom step kind the runner adds (drags and the built-in run's aiming); returns true when finished.
+    using StepHandler = std::function<bool(const nlohmann::json& step, double elapsed, std::string& error)>;
+
+    // Parses a script document; false with a message on a malformed one.
+    bool Load(const nlohmann::json& doc, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+    void AddStepKind(const std::string& key, StepHandler handler);
+
+    // Runs before each frame; advances through every step that finishes at once.
+    void Tick(double frameSeconds);
+    bool Done() const { return next_ >= steps_.size() || failed_; }
+    bool Failed() const { return failed_; }
+    const std::string& Error() const { return error_; }
+    bool WantsQuit() const { return quit_; }
+
+private:
+    bool RunStep(const nlohmann::json& step, double elapsed, std::string& error);
+    void Fail(const std::string& error);
+
+    std::vector<nlohmann::json> steps_;
+    std::vector<std::pair<std::string, StepHandler>> kinds_;
+    size_t next_ = 0;
+    double elapsed_ = 0;  // simulated seconds spent in the current step
+    bool failed_ = false;
+    bool quit_ = false;
+    std::string error_;
+};
