@@ -184,11 +184,17 @@ TEST_F(TimersTest, SubjectDeliversToSubscribersAddedAndRemovedWhileDelivering) {
         log.push_back("first " + std::to_string(v));
         if (v == 1) late = s.AsStream().Subscribe([&](const int& w) { log.push_back("late " + std::to_string(w)); });
     });
+    Disposable once;
+    once = s.AsStream().Subscribe([&](const int& v) {
+        log.push_back("once " + std::to_string(v));
+        once.Dispose();  // from inside its own delivery
+    });
     s.OnNext(1);
     s.OnNext(2);
     first.Dispose();
     s.OnNext(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"first 1", "first 2", "late 2", "late 3"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first 1", "once 1", "first 2", "late 2", "late 3"}));
+    EXPECT_EQ(s.ObserverCount(), 1u);
 }
 
 TEST_F(TimersTest, SequenceRunsStepsAtOnceThenAfterEachWait) {
