@@ -87,13 +87,26 @@ private:
 
 namespace detail {
 enum : uint8_t { kHasUpdate = 1, kHasLateUpdate = 2, kHasFixedUpdate = 4 };
-// Which per-frame callbacks T overrides, so only those components sit in the frame lists.
+// Which per-frame callbacks T overrides, so only those components sit in the frame lists. An override
+// that is private or protected cannot be looked at from here and counts as present.
 template <class T>
 constexpr uint8_t CallbackMask() {
     uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHasUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHasLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHasFixedUpdate;
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHasUpdate;
+    } else {
+        m |= kHasUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHasLateUpdate;
+    } else {
+        m |= kHasLateUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHasFixedUpdate;
+    } else {
+        m |= kHasFixedUpdate;
+    }
     return m;
 }
 }  // namespace detail

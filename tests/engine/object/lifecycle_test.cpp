@@ -46,6 +46,16 @@ struct Spawner : Component {
 
 struct Quiet : Component {};
 
+// Frame callbacks kept private, as some components do.
+class Hidden : public Component {
+public:
+    int updates = 0, lates = 0;
+
+private:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,6 +201,13 @@ TEST_F(LifecycleTest, RoutinesOfAComponentStopWhenItsObjectGoesInactive) {
     GameObject::Destroy(go);
     Engine::Step(0.1f);
     EXPECT_TRUE(again.IsDone());
+}
+
+TEST_F(LifecycleTest, PrivateFrameCallbacksAreStillCalled) {
+    Hidden* h = GameObject::Create("h")->AddComponent<Hidden>();
+    Engine::StepFrames(3, 0.1f);
+    EXPECT_EQ(h->updates, 3);
+    EXPECT_EQ(h->lates, 3);
 }
 
 TEST_F(LifecycleTest, ComponentsWithoutFrameCallbacksStayOutOfTheFrameLists) {
