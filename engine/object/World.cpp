@@ -87,15 +87,17 @@ World& WorldAccess::Get() { return W(); }
 
 void WorldAccess::ResetWorld() {
     World& w = W();
-    w.tearingDown = true;
     // No callbacks: a reset drops the world as it stands.
     for (auto& go : w.objects) {
         go->DetachRefs();
         go->transform_.DetachRefs();
         for (auto& c : go->components_) c->DetachRefs();
     }
-    auto objects = std::move(w.objects);
-    objects.clear();
+    // Destructors that still call into the engine meet an empty world, not the one being freed.
+    World old = std::move(w);
+    w = World{};
+    w.tearingDown = true;
+    old.objects.clear();
     w = World{};
     DeferWake() = 0;
 }
