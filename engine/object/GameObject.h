@@ -22,6 +22,7 @@ public:
     static void Destroy(GameObject* object);
     // After `seconds` of scaled time, then at the end of that frame.
     static void Destroy(GameObject* object, double seconds);
+    // The component is no longer called from now on; OnDisable and OnDestroy come at the end of the frame.
     static void Destroy(Component* component);
 
     // The first active object by name, or by path "A/B/C" (A an active object anywhere, then children;
