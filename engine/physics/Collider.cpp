@@ -1,0 +1,212 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/FrameHooks.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+// Flat lists of what is live; a member leaves by swapping the last one into its place.
+struct ColliderRegistry {
+    static std::vector<Collider*>& List() {
+        static std::vector<Collider*> list;
+        return list;
+    }
+    static void Add(Collider* c) {
+        if (c->registryIndex_ >= 0) return;
+        c->registryIndex_ = static_cast<int>(List().size());
+        List().push_back(c);
+    }
+    static void Remove(Collider* c) {
+        auto& l = List();
+        const int i = c->registryIndex_;
+        if (i < 0 || i >= static_cast<int>(l.size()) || l[i] != c) return;
+        l[i] = l.back();
+        l[i]->registryIndex_ = i;
+        l.pop_back();
+        c->registryIndex_ = -1;
+    }
+    static void Clear() {
+        for (Collider* c : List()) c->registryIndex_ = -1;
+        List().clear();
+    }
+};
+
+struct BodyRegistry {
+    static std::vector<Rigidbody*>& List() {
+        static std::vector<Rigidbody*> list;
+        return list;
+    }
+    static void Add(Rigidbody* b) {
+        if (b->registryIndex_ >= 0) return;
+        b->registryIndex_ = static_cast<int>(List().size());
+        List().push_back(b);
+    }
+    static void Remove(Rigidbody* b) {
+        auto& l = List();
+        const int i = b->registryIndex_;
+        if (i < 0 || i >= static_cast<int>(l.size()) || l[i] != b) return;
+        l[i] = l.back();
+        l[i]->registryIndex_ = i;
+        l.pop_back();
+        b->registryIndex_ = -1;
+    }
+    static void Clear() {
+        for (Rigidbody* b : List()) b->registryIndex_ = -1;
+        List().clear();
+    }
+    static bool Live(const Rigidbody* b) { return b->registryIndex_ >= 0; }
+};
+
+namespace {
+glm::vec3& GravityValue() {
+    static glm::vec3 g(0.0f, -9.81f, 0.0f);
+    return g;
+}
+
+void StepBodies() {
+    const float dt = Time::FixedDeltaTime();
+    // A body's step may not add or remove bodies, but copy anyway so a callback in the future cannot
+    // invalidate the walk.
+    std::vector<Rigidbody*> bodies = BodyRegistry::List();
+    for (Rigidbody* b : bodies)
+        if (BodyRegistry::Live(b)) b->Integrate(dt, GravityValue());
+}
+
+[[maybe_unused]] const int kStepHook = FrameHooks::Add(FramePhase::FixedStep, StepBodies);
+[[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] {
+    ColliderRegistry::Clear();
+    BodyRegistry::Clear();
+    GravityValue() = glm::vec3(0.0f, -9.81f, 0.0f);
+});
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+void Rigidbody::OnEnable() { BodyRegistry::Add(this); }
+void Rigidbody::OnDisable() { BodyRegistry::Remove(this); }
+Rigidbody::~Rigidbody() { BodyRegistry::Remove(this); }
+
+Collider::~Collider() { ColliderRegistry::Remove(this); }
+void Collider::OnEnable() { ColliderRegistry::Add(this); }
+void Collider::OnDisable() { ColliderRegistry::Remove(this); }
+
+const std::vector<Collider*>& Physics::LiveColliders() { return ColliderRegistry::List(); }
+glm::vec3 Physics::Gravity() { return GravityValue(); }
+void Physics::SetGravity(const glm::vec3& g) { GravityValue() = g; }
+
+Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+
+WorldShape Collider::ComputeWorldShape() const {
+    WorldShape w;
+    w.shape = Shape();
+    const glm::mat4 m = GetTransform().LocalToWorldMatrix();
+    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    if (!Finite(s) || s.x < 1e-9f || s.y < 1e-9f || s.z < 1e-9f || !Finite(glm::vec3(m[3]))) return w;
+    const float maxScale = std::max(s.x, std::max(s.y, s.z));
+    w.toWorld = m;
+    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
+    w.boundsCenter = c;
+    switch (w.shape) {
+        case ColliderShape::Box: {
+            const glm::vec3 half = glm::abs(static_cast<const BoxCollider*>(this)->size) * 0.5f;
+            w.boxMin = center - half;
+            w.boxMax = center + half;
+            w.boundsRadius = glm::length(half) * maxScale;
+            break;
+        }
+        case ColliderShape::Sphere: {
+            w.center = c;
+            w.radius = std::abs(static_cast<const SphereCollider*>(this)->radius) * maxScale;
+            w.boundsRadius = w.radius;
+            break;
+        }
+        case ColliderShape::Capsule: {
+            const auto* cap = static_cast<const CapsuleCollider*>(this);
+            const int axis = std::clamp(cap->direction, 0, 2);
+            const float other = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            w.radius = std::abs(cap->radius) * other;
+            const float halfHeight = std::abs(cap->height) * 0.5f * s[axis];
+            const float segHalf = std::max(0.0f, halfHeight - w.radius);
+            const glm::vec3 dir = glm::vec3(m[axis]) / s[axis];
+            w.center = c;
+            w.a = c - dir * segHalf;
+            w.b = c + dir * segHalf;
+            w.boundsRadius = segHalf + w.radius;
+            break;
+        }
+    }
+    w.valid = std::isfinite(w.boundsRadius);
+    return w;
+}
+
+void Collider::Describe(FieldSet<Collider>& f) { f.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger); }
+void BoxCollider::Describe(FieldSet<BoxCollider>& f) { f.Base<Collider>().Field("size", &BoxCollider::size); }
+void SphereCollider::Describe(FieldSet<SphereCollider>& f) {
+    f.Base<Collider>().Field("radius", &SphereCollider::radius);
+}
+void CapsuleCollider::Describe(FieldSet<CapsuleCollider>& f) {
+    f.Base<Collider>()
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+}
+
+// ---- Rigidbody ------------------------------------------------------------------------------------
+
+void Rigidbody::Describe(FieldSet<Rigidbody>& f) {
+    f.Field("mass", &Rigidbody::mass)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("velocity", &Rigidbody::velocity)
+        .Field("angularVelocity", &Rigidbody::angularVelocity);
+}
+
+glm::vec3 Rigidbody::VelocityDelta(const glm::vec3& v, ForceMode mode) const {
+    const float m = mass > 1e-6f ? mass : 1e-6f;
+    const float dt = Time::FixedDeltaTime();
+    switch (mode) {
+        case ForceMode::Force: return v / m * dt;
+        case ForceMode::Acceleration: return v * dt;
+        case ForceMode::Impulse: return v / m;
+        case ForceMode::VelocityChange: return v;
+    }
+    return glm::vec3(0.0f);
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    if (isKinematic || !Finite(force)) return;
+    velocity += VelocityDelta(force, mode);
+}
+void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
+    AddForce(GetTransform().Rotation() * force, mode);
+}
+// Bodies are treated as unit spheres of their mass for turning; nothing in the game needs more.
+void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
+    if (isKinematic || !Finite(torque)) return;
+    angularVelocity += VelocityDelta(torque, mode);
+}
+void Rigidbody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) {
+    AddTorque(GetTransform().Rotation() * torque, mode);
+}
+
+void Rigidbody::Integrate(float dt, const glm::vec3& gravity) {
+    if (isKinematic || !(dt > 0)) return;
+    if (useGravity) velocity += gravity * dt;
+    Transform& t = GetTransform();
+    if (glm::dot(velocity, velocity) > 0) t.SetPosition(t.Position() + velocity * dt);
+    const float w = glm::length(angularVelocity);
+    if (w > 1e-9f) t.SetRotation(glm::angleAxis(w * dt, angularVelocity / w) * t.Rotation());
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::BoxCollider)
+ENGINE_REGISTER_COMPONENT(engine::SphereCollider)
+ENGINE_REGISTER_COMPONENT(engine::CapsuleCollider)
+ENGINE_REGISTER_COMPONENT(engine::Rigidbody)

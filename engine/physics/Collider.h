@@ -1,0 +1,111 @@
+#pragma once
+// Shapes that physics queries test: box, sphere and capsule colliders on their object's layer, and the
+// rigid body that may carry them. A collider takes part while it is enabled and its object is active.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+
+template <class T>
+class FieldSet;
+class Rigidbody;
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+// A collider's shape in world space, as the queries use it.
+struct WorldShape {
+    ColliderShape shape = ColliderShape::Box;
+    glm::mat4 toWorld{1.0f};     // the collider's transform (boxes: with its local box given below)
+    glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // boxes, in the transform's local space
+    glm::vec3 center{0.0f};      // spheres and capsules, world
+    glm::vec3 a{0.0f}, b{0.0f};  // capsule segment ends, world
+    float radius = 0;            // spheres and capsules, world
+    glm::vec3 boundsCenter{0.0f};
+    float boundsRadius = 0;      // a sphere around the whole shape, for a cheap first test
+    bool valid = false;          // false for a zero or non-finite scale
+};
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+    static void Describe(FieldSet<Collider>& f);
+
+    // Centre of the shape in the object's local space.
+    glm::vec3 center{0.0f};
+    // A trigger is met by queries (unless they ignore triggers) but never blocks bodies.
+    bool isTrigger = false;
+
+    virtual ColliderShape Shape() const = 0;
+    WorldShape ComputeWorldShape() const;
+    // The rigid body on this object or an ancestor, or null.
+    Rigidbody* AttachedRigidbody() const;
+    // Position in the registry of live colliders (-1 while not live).
+    int RegistryIndex() const { return registryIndex_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend struct ColliderRegistry;
+    int registryIndex_ = -1;
+};
+
+class BoxCollider : public Collider {
+public:
+    static void Describe(FieldSet<BoxCollider>& f);
+    glm::vec3 size{1.0f};
+    ColliderShape Shape() const override { return ColliderShape::Box; }
+};
+
+class SphereCollider : public Collider {
+public:
+    static void Describe(FieldSet<SphereCollider>& f);
+    float radius = 0.5f;
+    ColliderShape Shape() const override { return ColliderShape::Sphere; }
+};
+
+// A capsule along a local axis: direction 0 = x, 1 = y (default), 2 = z; height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    static void Describe(FieldSet<CapsuleCollider>& f);
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+};
+
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+// A body the physics step moves: gravity and velocity while not kinematic. It does not collide; the
+// game only needs bodies that fall, are pushed, or are held still as kinematic.
+class Rigidbody : public Component {
+public:
+    ~Rigidbody() override;
+    static void Describe(FieldSet<Rigidbody>& f);
+
+    float mass = 1.0f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
+
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // One physics step of `dt` seconds.
+    void Integrate(float dt, const glm::vec3& gravity);
+
+private:
+    friend struct BodyRegistry;
+    glm::vec3 VelocityDelta(const glm::vec3& v, ForceMode mode) const;
+    int registryIndex_ = -1;
+};
+
+}  // namespace engine

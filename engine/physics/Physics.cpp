@@ -1,0 +1,395 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Layers.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kEps = 1e-7f;
+
+bool Passes(const Collider* c, int32_t mask, QueryTriggers triggers) {
+    if (triggers == QueryTriggers::Ignore && c->isTrigger) return false;
+    return LayerMask::Contains(mask, c->GetGameObject()->Layer());
+}
+
+glm::vec2 SphericalUv(const glm::vec3& worldNormal, const glm::quat& rotation) {
+    const glm::vec3 n = glm::inverse(rotation) * worldNormal;
+    const float u = 0.5f + std::atan2(n.x, n.z) / (2.0f * kPi);
+    const float v = 0.5f + std::asin(std::clamp(n.y, -1.0f, 1.0f)) / kPi;
+    return {u, v};
+}
+
+// Entry distance of a ray into a sphere; false when missed, behind, or the origin is inside.
+bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float& t) {
+    const glm::vec3 oc = o - c;
+    const float b = glm::dot(oc, d);
+    const float cc = glm::dot(oc, oc) - r * r;
+    if (cc <= 0) return false;  // inside or on it
+    const float disc = b * b - cc;
+    if (disc < 0 || b > 0) return false;
+    t = -b - std::sqrt(disc);
+    return t >= 0;
+}
+
+// Slab test of a ray against an axis-aligned box; axis and sign of the entering face.
+bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const glm::vec3& mx, float& tEnter,
+             int& axis, float& sign) {
+    float t0 = -Physics::kInfinity, t1 = Physics::kInfinity;
+    axis = -1;
+    sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < mn[i] || o[i] > mx[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float a = (mn[i] - o[i]) * inv, b = (mx[i] - o[i]) * inv;
+        float s = -1.0f;  // entering through the minimum face
+        if (a > b) {
+            std::swap(a, b);
+            s = 1.0f;
+        }
+        if (a > t0) {
+            t0 = a;
+            axis = i;
+            sign = s;
+        }
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    if (axis < 0 || t0 < 0) return false;  // origin inside (or box behind)
+    tEnter = t0;
+    return true;
+}
+
+bool RayBoxShape(const WorldShape& w, const glm::vec3& o, const glm::vec3& d, RaycastHit& hit) {
+    const glm::mat4 inv = glm::affineInverse(w.toWorld);
+    const glm::vec3 lo = glm::vec3(inv * glm::vec4(o, 1.0f));
+    const glm::vec3 ld = glm::mat3(inv) * d;  // not normalised: local t equals world distance
+    float t;
+    int axis;
+    float sign;
+    if (!RayAabb(lo, ld, w.boxMin, w.boxMax, t, axis, sign)) return false;
+    glm::vec3 ln(0.0f);
+    ln[axis] = sign;
+    hit.distance = t;
+    hit.point = o + d * t;
+    hit.normal = glm::normalize(glm::transpose(glm::mat3(inv)) * ln);
+    const glm::vec3 lp = lo + ld * t;
+    const glm::vec3 size = w.boxMax - w.boxMin;
+    auto frac = [&](int i) { return size[i] > kEps ? std::clamp((lp[i] - w.boxMin[i]) / size[i], 0.0f, 1.0f) : 0.0f; };
+    static const int uAxis[3] = {2, 0, 0}, vAxis[3] = {1, 2, 1};
+    hit.textureCoord = {frac(uAxis[axis]), frac(vAxis[axis])};
+    hit.faceIndex = axis * 2 + (sign > 0 ? 0 : 1);
+    return true;
+}
+
+glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 < kEps) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+// Ray against a capsule (segment a-b, radius r); false when the origin is inside.
+bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, float r, float& t) {
+    const glm::vec3 closest = ClosestOnSegment(o, a, b);
+    if (glm::dot(o - closest, o - closest) <= r * r) return false;
+    const glm::vec3 ba = b - a;
+    const glm::vec3 oa = o - a;
+    const float baba = glm::dot(ba, ba);
+    if (baba < kEps) return RaySphere(o, d, a, r, t);
+    const float bard = glm::dot(ba, d);
+    const float baoa = glm::dot(ba, oa);
+    const float rdoa = glm::dot(d, oa);
+    const float oaoa = glm::dot(oa, oa);
+    const float qa = baba - bard * bard;
+    const float qb = baba * rdoa - baoa * bard;
+    const float qc = baba * oaoa - baoa * baoa - r * r * baba;
+    if (qa > kEps) {
+        const float h = qb * qb - qa * qc;
+        if (h >= 0) {
+            const float tc = (-qb - std::sqrt(h)) / qa;
+            const float y = baoa + tc * bard;
+            if (y > 0 && y < baba && tc >= 0) {
+                t = tc;
+                return true;
+            }
+        }
+    }
+    // The caps.
+    float best = Physics::kInfinity, ts;
+    if (RaySphere(o, d, a, r, ts)) best = std::min(best, ts);
+    if (RaySphere(o, d, b, r, ts)) best = std::min(best, ts);
+    if (best == Physics::kInfinity) return false;
+    t = best;
+    return true;
+}
+
+bool RayShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const glm::vec3& d, float maxDistance,
+              RaycastHit& hit) {
+    // Cheap rejection on the bounding sphere first.
+    const glm::vec3 oc = w.boundsCenter - o;
+    const float along = glm::dot(oc, d);
+    const float r2 = w.boundsRadius * w.boundsRadius;
+    const float oc2 = glm::dot(oc, oc);
+    if (oc2 > r2) {
+        if (along < 0) return false;
+        if (oc2 - along * along > r2) return false;
+        if (along - w.boundsRadius > maxDistance) return false;
+    }
+    bool ok = false;
+    switch (w.shape) {
+        case ColliderShape::Box: ok = RayBoxShape(w, o, d, hit); break;
+        case ColliderShape::Sphere: {
+            float t;
+            if (RaySphere(o, d, w.center, w.radius, t)) {
+                hit.distance = t;
+                hit.point = o + d * t;
+                hit.normal = w.radius > kEps ? (hit.point - w.center) / w.radius : -d;
+                ok = true;
+            }
+            break;
+        }
+        case ColliderShape::Capsule: {
+            float t;
+            if (RayCapsule(o, d, w.a, w.b, w.radius, t)) {
+                hit.distance = t;
+                hit.point = o + d * t;
+                const glm::vec3 n = hit.point - ClosestOnSegment(hit.point, w.a, w.b);
+                const float len = glm::length(n);
+                hit.normal = len > kEps ? n / len : -d;
+                ok = true;
+            }
+            break;
+        }
+    }
+    if (!ok || hit.distance > maxDistance) return false;
+    if (w.shape != ColliderShape::Box) {
+        hit.textureCoord = SphericalUv(hit.normal, c.GetTransform().Rotation());
+        hit.faceIndex = -1;
+    }
+    hit.collider = const_cast<Collider*>(&c);
+    return true;
+}
+
+bool NormalizeDirection(const glm::vec3& direction, glm::vec3& d) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+    d = direction / len;
+    return true;
+}
+
+bool UsableDistance(float maxDistance) { return maxDistance >= 0 && !std::isnan(maxDistance); }
+
+// Bounds of a collider in the frame of a cast box (rotation `toLocal`, origin `origin`).
+void BoundsInFrame(const WorldShape& w, const glm::quat& toLocal, const glm::vec3& origin, glm::vec3& mn,
+                   glm::vec3& mx) {
+    auto local = [&](const glm::vec3& p) { return toLocal * (p - origin); };
+    if (w.shape == ColliderShape::Box) {
+        mn = glm::vec3(Physics::kInfinity);
+        mx = glm::vec3(-Physics::kInfinity);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? w.boxMax.x : w.boxMin.x, (i & 2) ? w.boxMax.y : w.boxMin.y,
+                                   (i & 4) ? w.boxMax.z : w.boxMin.z);
+            const glm::vec3 p = local(glm::vec3(w.toWorld * glm::vec4(corner, 1.0f)));
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+    } else {
+        const glm::vec3 a = local(w.shape == ColliderShape::Sphere ? w.center : w.a);
+        const glm::vec3 b = local(w.shape == ColliderShape::Sphere ? w.center : w.b);
+        mn = glm::min(a, b) - glm::vec3(w.radius);
+        mx = glm::max(a, b) + glm::vec3(w.radius);
+    }
+}
+
+template <class OnHit>
+void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& d, const glm::quat& orientation,
+              float maxDistance, int32_t layerMask, QueryTriggers triggers, OnHit&& onHit) {
+    const glm::quat rot = glm::normalize(orientation);
+    const glm::quat toLocal = glm::inverse(rot);
+    const glm::vec3 ld = toLocal * d;
+    const glm::vec3 half = glm::abs(halfExtents);
+    for (Collider* c : Physics::LiveColliders()) {
+        if (!Passes(c, layerMask, triggers)) continue;
+        const WorldShape w = c->ComputeWorldShape();
+        if (!w.valid) continue;
+        glm::vec3 mn, mx;
+        BoundsInFrame(w, toLocal, center, mn, mx);
+        float t;
+        int axis;
+        float sign;
+        if (!RayAabb(glm::vec3(0.0f), ld, mn - half, mx + half, t, axis, sign) || t > maxDistance) continue;
+        RaycastHit hit;
+        hit.distance = t;
+        glm::vec3 ln(0.0f);
+        ln[axis] = sign;
+        hit.normal = rot * ln;
+        // The point of the swept box's leading face nearest the collider's bounds.
+        const glm::vec3 boxAt = ld * t;
+        glm::vec3 lp = glm::clamp((mn + mx) * 0.5f, boxAt - half, boxAt + half);
+        lp[axis] = sign < 0 ? mn[axis] : mx[axis];
+        hit.point = center + rot * lp;
+        hit.collider = c;
+        onHit(hit);
+    }
+}
+
+}  // namespace
+
+GameObject* RaycastHit::GetGameObject() const {
+    Collider* c = collider.Get();
+    return c ? c->GetGameObject() : nullptr;
+}
+Transform* RaycastHit::GetTransform() const {
+    Collider* c = collider.Get();
+    return c ? &c->GetTransform() : nullptr;
+}
+Rigidbody* RaycastHit::GetRigidbody() const {
+    Collider* c = collider.Get();
+    return c ? c->AttachedRigidbody() : nullptr;
+}
+
+int32_t LayerMask::GetMask(std::initializer_list<std::string> names) {
+    int32_t mask = 0;
+    for (const auto& n : names) {
+        const int layer = Layers::NameToLayer(n);
+        if (layer < 0) {
+            Log::Warn("LayerMask::GetMask: no layer named '" + n + "'");
+            continue;
+        }
+        mask |= static_cast<int32_t>(1u << layer);
+    }
+    return mask;
+}
+
+bool Physics::RaycastCollider(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, RaycastHit& hit) {
+    glm::vec3 d;
+    if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return false;
+    const WorldShape w = collider.ComputeWorldShape();
+    if (!w.valid) return false;
+    RaycastHit h;
+    if (!RayShape(collider, w, origin, d, maxDistance, h)) return false;
+    hit = h;
+    return true;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      int32_t layerMask, QueryTriggers triggers) {
+    glm::vec3 d;
+    if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return false;
+    bool found = false;
+    float best = maxDistance;
+    RaycastHit h;
+    for (Collider* c : LiveColliders()) {
+        if (!Passes(c, layerMask, triggers)) continue;
+        const WorldShape w = c->ComputeWorldShape();
+        if (!w.valid) continue;
+        // Strictly nearer wins, so of two hits at one distance the first in the list stays.
+        if (RayShape(*c, w, origin, d, best, h) && (!found || h.distance < hit.distance)) {
+            hit = h;
+            best = h.distance;
+            found = true;
+        }
+    }
+    return found;
+}
+
+int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
+                        float maxDistance, int32_t layerMask, QueryTriggers triggers) {
+    out.clear();
+    glm::vec3 d;
+    if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return 0;
+    RaycastHit h;
+    for (Collider* c : LiveColliders()) {
+        if (!Passes(c, layerMask, triggers)) continue;
+        const WorldShape w = c->ComputeWorldShape();
+        if (!w.valid) continue;
+        if (RayShape(*c, w, origin, d, maxDistance, h)) out.push_back(h);
+    }
+    return static_cast<int>(out.size());
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int32_t layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int32_t layerMask,
+                                              QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0) || !std::isfinite(radius)) return out;
+    for (Collider* c : LiveColliders()) {
+        if (!Passes(c, layerMask, triggers)) continue;
+        const WorldShape w = c->ComputeWorldShape();
+        if (!w.valid) continue;
+        const float reach = radius + w.boundsRadius;
+        if (glm::dot(center - w.boundsCenter, center - w.boundsCenter) > reach * reach) continue;
+        bool touches = false;
+        switch (w.shape) {
+            case ColliderShape::Box: {
+                // Closest point of the box, found in its local space and measured in world space.
+                const glm::mat4 inv = glm::affineInverse(w.toWorld);
+                const glm::vec3 lc = glm::vec3(inv * glm::vec4(center, 1.0f));
+                const glm::vec3 q = glm::clamp(lc, w.boxMin, w.boxMax);
+                const glm::vec3 wq = glm::vec3(w.toWorld * glm::vec4(q, 1.0f));
+                touches = glm::dot(wq - center, wq - center) <= radius * radius;
+                break;
+            }
+            case ColliderShape::Sphere: {
+                const float r = radius + w.radius;
+                touches = glm::dot(center - w.center, center - w.center) <= r * r;
+                break;
+            }
+            case ColliderShape::Capsule: {
+                const glm::vec3 q = ClosestOnSegment(center, w.a, w.b);
+                const float r = radius + w.radius;
+                touches = glm::dot(center - q, center - q) <= r * r;
+                break;
+            }
+        }
+        if (touches) out.push_back(c);
+    }
+    return out;
+}
+
+bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                      RaycastHit& hit, const glm::quat& orientation, float maxDistance, int32_t layerMask,
+                      QueryTriggers triggers) {
+    glm::vec3 d;
+    if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return false;
+    bool found = false;
+    BoxSweep(center, halfExtents, d, orientation, maxDistance, layerMask, triggers, [&](const RaycastHit& h) {
+        if (!found || h.distance < hit.distance) {
+            hit = h;
+            found = true;
+        }
+    });
+    return found;
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,
+                                            const glm::vec3& direction, const glm::quat& orientation,
+                                            float maxDistance, int32_t layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    glm::vec3 d;
+    if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return out;
+    BoxSweep(center, halfExtents, d, orientation, maxDistance, layerMask, triggers,
+             [&](const RaycastHit& h) { out.push_back(h); });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Named pools of reusable objects: a SpawnPool holds templates by name, spawns active instances at a
+// pose and takes them back (deactivated, under the pool) to hand out again. Pools are found by name
+// through PoolManager while they live.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+
+template <class T>
+class FieldSet;
+
+class SpawnPool : public Component {
+public:
+    ~SpawnPool() override;
+    static void Describe(FieldSet<SpawnPool>& f);
+
+    // The name the pool registers under; the object's name when empty.
+    std::string poolName;
+    // Template resource paths ("Pools/Bullet_000"); an entry is named by the path's last part.
+    std::vector<std::string> templates;
+    // Instances made when the pool starts, per template in the same order (missing counts are 0).
+    std::vector<int> preloadAmounts;
+
+    const std::string& PoolName() const;
+
+    // Adds a template from a resource path, or from an object to copy under `name`; false (logged) when
+    // the name is taken or the source is missing.
+    bool AddTemplate(const std::string& resourcePath, int preload = 0);
+    bool AddTemplate(const std::string& name, GameObject* original, int preload = 0);
+    bool HasTemplate(const std::string& name) const;
+
+    // An active instance named `name`, under `parent` (or the pool) at the world pose; a returned instance
+    // is reused before a new one is made. nullptr (logged) for an unknown name.
+    GameObject* Spawn(const std::string& name);
+    GameObject* Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent = nullptr);
+    // Takes an instance back: deactivated and put under the pool. False (logged) for an object this
+    // pool did not hand out, or one already returned.
+    bool Despawn(GameObject* instance);
+    // The same after `seconds` of scaled time, unless the pool goes first.
+    void Despawn(GameObject* instance, double seconds);
+    bool IsSpawned(const GameObject* instance) const;
+
+    // Counts of live instances; for one template when a name is given.
+    int CountSpawned(const std::string& name = "") const;
+    int CountFree(const std::string& name = "") const;
+    int CountAll(const std::string& name = "") const { return CountSpawned(name) + CountFree(name); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    struct Entry {
+        std::string name;
+        std::string path;
+        Ref<GameObject> original;
+        std::vector<Ref<GameObject>> free;
+        int preload = 0;
+    };
+    Entry* FindEntry(const std::string& name);
+    const Entry* FindEntry(const std::string& name) const;
+    GameObject* MakeInstance(Entry& e);
+    void AddFromFields();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    struct Out {
+        Entry* entry;
+        Ref<GameObject> object;
+    };
+    std::unordered_map<int64_t, Out> spawned_;
+    Ref<GameObject> holder_;
+    bool fieldsRead_ = false;
+    bool registered_ = false;
+};
+
+class PoolManager {
+public:
+    // The live pool registered under `name`, or null.
+    static SpawnPool* Get(const std::string& name);
+    static bool Exists(const std::string& name) { return Get(name) != nullptr; }
+    static std::vector<std::string> Names();
+
+    // Pools register when they wake; a second pool under a taken name is refused (logged).
+    static bool Register(SpawnPool* pool);
+    static void Unregister(SpawnPool* pool);
+};
+
+}  // namespace engine
