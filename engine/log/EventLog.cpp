@@ -1,5 +1,6 @@
 #include "engine/log/EventLog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -27,7 +28,8 @@ void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     Entry e;
     e.frame = s.frame ? s.frame() : 0;
-    e.time = s.time ? s.time() : 0.0;
+    // Frame steps are floats; microseconds are all a reader needs and keep the file free of float noise.
+    e.time = s.time ? std::round(s.time() * 1e6) / 1e6 : 0.0;
     e.event = event;
     e.fields = fields.is_object() ? std::move(fields) : nlohmann::json::object();
     e.line = line;
