@@ -23,8 +23,9 @@ void MainMenu::Describe(engine::FieldSet<MainMenu>& f) {
 MainMenu* MainMenu::Instance() { return g_lobby.Get(); }
 
 void MainMenu::Awake() {
-    if (g_lobby) return;
-    engine::GameObject* go = engine::GameObject::Find("MainMenu");
+    if (g_lobby && !g_lobby->IsDestroying()) return;
+    // The lobby that is being replaced may still be found by name until the end of its frame.
+    engine::GameObject* go = GetGameObject()->Name() == "MainMenu" ? GetGameObject() : engine::GameObject::Find("MainMenu");
     MainMenu* root = go ? go->GetComponent<MainMenu>() : nullptr;
     if (!root) {
         GameUtils::Log("MainMenu Instance Null");

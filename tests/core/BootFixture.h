@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/GameSceneManager.h"
+#include "core/MainCore.h"
 #include "devserver/DevServer.h"
 #include "engine/config/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/platform/Analytics.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/EventLog.h"
@@ -25,6 +29,7 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::EventLog::Clear();
+        engine::Analytics::Clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
                  ("kestrane_boot_" + std::string(info->test_suite_name()) + "_" + info->name());
@@ -34,6 +39,7 @@ protected:
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
 
+        if (!withServer) return;
         devserver::DevServerOptions options;
         options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
         server = std::make_unique<devserver::DevServer>(options);
@@ -56,9 +62,12 @@ protected:
         std::filesystem::remove_all(folder, ec);
     }
 
-    // A restart of the app on the same device: a fresh world, the same data folder.
+    // The app is closed (the stores write what they hold) and started again on the same device.
     void Restart() {
+        engine::Application::Quit();
+        engine::Engine::Step(1.0f / 30.0f);
         engine::Engine::Reset();
+        engine::Analytics::Clear();
         engine::EventLog::Clear();
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 27, 10, 0, 0));
@@ -78,7 +87,11 @@ protected:
     // Loads the first scene and steps frames until the data loader has started.
     bool BootToDataLoader() {
         engine::SceneManager::LoadScene("00_BlankLoader");
-        return StepUntil([] { return !ScenesLoaded("02_DataLoader").empty(); });
+        return StepUntil([] {
+            MainCore* core = MainCore::Instance();
+            return !ScenesLoaded("02_DataLoader").empty() && core && core->gameSceneManager &&
+                   !core->gameSceneManager->isLoadScene;
+        });
     }
 
     // Boots until the data loader's balance-values request has gone out.
@@ -103,6 +116,8 @@ protected:
         return names;
     }
 
+    // Tests of the core alone run without the loopback servers.
+    bool withServer = true;
     std::filesystem::path folder;
     std::unique_ptr<devserver::DevServer> server;
 };

@@ -3,6 +3,7 @@
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/sound/GameSoundManager.h"
+#include "content/GameAssetBundleManager.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "engine/core/Application.h"
 #include "engine/object/GameObject.h"
@@ -94,6 +95,12 @@ TEST_F(BootTest, DeviceLanguageIsKoreanOrEnglish) {
         ASSERT_NE(core, nullptr);
         ASSERT_NE(core->localizationDataManager_v2, nullptr);
         EXPECT_EQ(core->localizationDataManager_v2->language, c.game) << c.device;
+        // Only a Korean device fetches the Korean font.
+        ASSERT_NE(core->gameAssetBundleManager, nullptr);
+        bool font = false;
+        for (const auto& entry : core->gameAssetBundleManager->startAssetBundles)
+            font = font || (entry && entry->AssetBundleName == "font_kr");
+        EXPECT_EQ(font, std::string(c.game) == "Korean") << c.device;
     }
 }
 

@@ -37,13 +37,14 @@ TEST_F(DataLoaderTest, AsksForTheThreeValuesAndMovesToTheTitleOnSuccess) {
     EXPECT_EQ(request["serverBalanceKeyList"],
               nlohmann::json({"ArmoryMenuSaleGun", "ArmoryMenuSalePercentage", "Daily_AD_Video_CountLimit"}));
 
-    // While it waits, the bar names what is being checked.
+    // While it waits, the bar's loading line names what is being checked.
     auto* loader = engine::GameObject::Find("DataLoader")->GetComponent<DataLoader>();
     ASSERT_NE(loader->downloadProgressBar.Get(), nullptr);
     LocalizationDataManager_v2& texts = *MainCore::Instance()->localizationDataManager_v2;
     const auto checking = texts.GetData(texts.language, "LoadingDataCheck_1");
     ASSERT_TRUE(checking.has_value());
-    EXPECT_EQ(loader->downloadProgressBar->whatDownloadText->GetText(), checking->Localization_Data);
+    EXPECT_NE(loader->downloadProgressBar->whatDownloadText->GetText().find(checking->Localization_Data),
+              std::string::npos);
 
     ASSERT_TRUE(StepUntil(OnTitle));
     engine::Engine::StepFrames(3);  // the title root's managed start
@@ -97,14 +98,15 @@ TEST_F(DataLoaderTest, RepliesAreTakenByPositionAndOnlyACompleteSuccessMovesOn) 
 TEST_F(DataLoaderTest, FirstTimeFlowStepsAreSentOncePerDevice) {
     ASSERT_TRUE(BootToBalanceRequest());
     ASSERT_TRUE(StepUntil(OnTitle));
+    engine::Engine::StepFrames(3);
     EXPECT_EQ(FirstTimeFlowSent("MainCore"), 1);
     EXPECT_EQ(FirstTimeFlowSent("DataLoader"), 1);
     EXPECT_EQ(FirstTimeFlowSent("StartMenu"), 1);
 
     Restart();
-    engine::Analytics::Clear();
     ASSERT_TRUE(BootToBalanceRequest());
     ASSERT_TRUE(StepUntil(OnTitle));
+    engine::Engine::StepFrames(3);
     EXPECT_EQ(FirstTimeFlowSent("MainCore"), 0);
     EXPECT_EQ(FirstTimeFlowSent("DataLoader"), 0);
     EXPECT_EQ(FirstTimeFlowSent("StartMenu"), 0);

@@ -15,6 +15,7 @@ using engine::DateTime;
 
 class GameClockTest : public BootFixture {
 protected:
+    GameClockTest() { withServer = false; }
     StaticSet* MakeCore() {
         engine::GameObject* go = engine::GameObject::Create("MainCore");
         StaticSet* set = go->AddComponent<StaticSet>();

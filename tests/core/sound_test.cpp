@@ -13,6 +13,7 @@ namespace {
 
 class SoundTest : public BootFixture {
 protected:
+    SoundTest() { withServer = false; }
     void SetUp() override {
         BootFixture::SetUp();
         engine::GameObject* go = engine::GameObject::Create("MainCore");

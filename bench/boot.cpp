@@ -1,0 +1,154 @@
+// Boot to the data loader's balance-values request: frames stepped as fast as possible from
+// "00_BlankLoader", against the devserver on loopback (protocol and content), on a cold data folder
+// (first start on a device) and a warm one (a later start). Reports wall time per boot, the process's
+// peak resident memory, the shipped tables' sizes, and separately the time the two tables take to load,
+// so the share of the boot that is reading them can be read off.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "devserver/DevServer.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/object/SceneManager.h"
+#include "engine/time/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Server {
+    Server() {
+        devserver::DevServerOptions options;
+        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
+        dev = std::make_unique<devserver::DevServer>(options);
+        if (!dev->Start()) return;
+        engine::Settings::Set("content.serverUrl", dev->BaseUrl());
+        engine::Settings::Set("net.protocolUrl", dev->ProtocolUrl());
+        engine::Settings::Set("net.timeUrl", dev->TimeUrl());
+        engine::Settings::Set("net.errorLogUrl", dev->ErrorLogUrl());
+    }
+    std::unique_ptr<devserver::DevServer> dev;
+};
+
+Server& TheServer() {
+    static Server server;
+    return server;
+}
+
+fs::path Folder(const char* name) { return fs::temp_directory_path() / (std::string("kestrane_bench_boot_") + name); }
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double FileKb(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return ec ? 0.0 : static_cast<double>(size) / 1024.0;
+}
+
+bool BalanceRequestSent() {
+    for (const auto& e : engine::EventLog::Find("request_sent"))
+        if (e.fields.value("protocol", "") == "Protocol_GetServerBalanceData") return true;
+    return false;
+}
+
+void Prepare(const fs::path& folder, bool cold) {
+    engine::Engine::Reset();
+    engine::EventLog::Clear();
+    if (cold) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+    engine::Paths::SetPersistentDataPath(folder.string());
+    engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
+}
+
+// One boot, from the first scene to the balance request; false when it did not get there.
+bool Boot() {
+    engine::SceneManager::LoadScene("00_BlankLoader");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        engine::Engine::Step(1.0f / 30.0f);
+        if (BalanceRequestSent()) return true;
+    }
+    return false;
+}
+
+void BootToBalanceRequest(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    if (!TheServer().dev || !TheServer().dev->Running()) {
+        state.SkipWithError("the devserver did not start");
+        return;
+    }
+    const fs::path folder = Folder(cold ? "cold" : "warm");
+    engine::EventLog::SetPrintLines(false);
+    if (!cold) {  // a first start that leaves the folder warm
+        Prepare(folder, true);
+        Boot();
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prepare(folder, cold);
+        state.ResumeTiming();
+        if (!Boot()) {
+            state.SkipWithError("the boot did not reach the balance request");
+            break;
+        }
+        frames = static_cast<int>(engine::EventLog::Entries().empty() ? 0 : engine::EventLog::Entries().back().frame);
+    }
+    state.counters["frames"] = frames;
+    state.counters["peakRssMB"] = PeakRssMb();
+    state.counters["balanceTableKB"] = FileKb(fs::path(KESTRANE_BUILD_DIR "/data/B2GVHaBkxC.txt"));
+    state.counters["localizationTableKB"] = FileKb(fs::path(KESTRANE_BUILD_DIR "/data/L2xXieoJDX.txt"));
+    state.counters["balanceSaveKB"] = FileKb(folder / "B2GVHaBkxC.es");
+    state.counters["localizationSaveKB"] = FileKb(folder / "L2xXieoJDX.es");
+    engine::Engine::Reset();
+}
+BENCHMARK(BootToBalanceRequest)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The two tables' start-up load alone, as the core runs it: the copy of the shipped tables into their
+// save files on a cold folder, the version check and open on a warm one.
+void LoadTables(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    const fs::path folder = Folder(cold ? "tables_cold" : "tables_warm");
+    Prepare(folder, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prepare(folder, cold);
+        engine::GameObject* go = engine::GameObject::Create("MainCore");
+        go->AddComponent<StaticSet>()->AppVersionCode = 530;
+        go->AddComponent<GameDataManager>();
+        auto* balance = go->AddComponent<BalanceDataManager_v2>();
+        auto* texts = go->AddComponent<LocalizationDataManager_v2>();
+        go->AddComponent<MainCore>();
+        state.ResumeTiming();
+        balance->LoadData();
+        texts->LoadData();
+        benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(LoadTables)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
