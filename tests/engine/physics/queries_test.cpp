@@ -1,0 +1,329 @@
+// Ray, ray-all, overlap and box-cast queries over colliders placed in a world stepped by the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Layers.h"
+#include "engine/object/Resources.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 30.0f;
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
+
+    static BoxCollider* Box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1)) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform().SetPosition(pos);
+        auto* b = go->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.GetGameObject()->Name());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(PhysicsTest, RayThroughTwoBoxesNearestAndAll) {
+    Box("Far", {0, 0, 10});
+    Box("Near", {0, 0, 5});
+    Box("Aside", {3, 0, 5});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5);
+    EXPECT_NEAR(glm::distance(hit.point, glm::vec3(0, 0, 4.5f)), 0.0f, 1e-5);
+    EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0, 0, -1)), 0.0f, 1e-5);
+    EXPECT_EQ(hit.faceIndex, 5);
+    EXPECT_NEAR(hit.textureCoord.x, 0.5f, 1e-5);
+    EXPECT_NEAR(hit.textureCoord.y, 0.5f, 1e-5);
+
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Far", "Near"}));
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 9.0f)), (std::vector<std::string>{"Near"}))
+        << "ray-all stops at its distance";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "a zero direction meets nothing";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit)) << "boxes behind the ray";
+}
+
+TEST_F(PhysicsTest, IgnoreRaycastLayerAndMasks) {
+    Layers::SetLayerName(8, "Building");
+    BoxCollider* ignored = Box("Ignored", {0, 0, 3});
+    ignored->GetGameObject()->SetLayer(Layers::IgnoreRaycast);
+    BoxCollider* wall = Box("Wall", {0, 0, 6});
+    wall->GetGameObject()->SetLayer(8);
+    Box("Back", {0, 0, 9});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Wall") << "the single ray skips Ignore Raycast";
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Back", "Wall"}));
+
+    const int32_t onlyBuilding = LayerMask::GetMask({"Building"});
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, onlyBuilding)),
+              (std::vector<std::string>{"Wall"}));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, ~onlyBuilding & LayerMask::kDefaultRaycast));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Back");
+    // An explicit mask with layer 2 reaches it.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerMask::kAll));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Ignored");
+    // Overlaps test every layer unless told otherwise.
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 0.1f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, OnlyLiveCollidersAndTriggersOnRequest) {
+    BoxCollider* off = Box("Off", {0, 0, 2});
+    BoxCollider* inactive = Box("Inactive", {0, 0, 3});
+    BoxCollider* trigger = Box("Trigger", {0, 0, 4});
+    BoxCollider* doomed = Box("Doomed", {0, 0, 5});
+    Box("Solid", {0, 0, 8});
+    off->SetEnabled(false);
+    inactive->GetGameObject()->SetActive(false);
+    trigger->isTrigger = true;
+
+    RaycastHit stored;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, stored));
+    EXPECT_EQ(stored.GetGameObject()->Name(), "Trigger") << "queries meet triggers by default";
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, stored, Physics::kInfinity, LayerMask::kDefaultRaycast,
+                                 QueryTriggers::Ignore));
+    EXPECT_EQ(stored.GetGameObject()->Name(), "Doomed");
+
+    GameObject::Destroy(doomed->GetGameObject());
+    Engine::Step(kDt);
+    EXPECT_EQ(stored.GetCollider(), nullptr) << "a kept hit does not point at a destroyed collider";
+    EXPECT_EQ(stored.GetGameObject(), nullptr);
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Solid", "Trigger"}));
+
+    inactive->GetGameObject()->SetActive(true);
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 3.4f)), (std::vector<std::string>{"Inactive"}));
+}
+
+TEST_F(PhysicsTest, SpheresCapsulesAndTransformedBoxes) {
+    GameObject* s = GameObject::Create("Sphere");
+    s->GetTransform().SetPosition({0, 0, 10});
+    s->AddComponent<SphereCollider>()->radius = 2;
+
+    GameObject* c = GameObject::Create("Capsule");
+    c->GetTransform().SetPosition({10, 0, 0});
+    auto* cap = c->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 4;  // y from -2 to 2
+
+    // A box under a scaled, turned parent: 2 units wide in the world, faces turned 90 degrees.
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    parent->GetTransform().SetPosition({0, 10, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    GameObject* child = GameObject::Create("Child", parent);
+    child->AddComponent<BoxCollider>();
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, dir;
+        const char* expect;
+        float distance;
+        glm::vec3 normal;
+    } cases[] = {
+        {"sphere front", {0, 0, 0}, {0, 0, 1}, "Sphere", 8, {0, 0, -1}},
+        {"sphere side", {5, 0, 10}, {-1, 0, 0}, "Sphere", 3, {1, 0, 0}},
+        {"capsule body", {0, 1, 0}, {1, 0, 0}, "Capsule", 9.5f, {-1, 0, 0}},
+        {"capsule cap", {10, 10, 0}, {0, -1, 0}, "Capsule", 8, {0, 1, 0}},
+        {"scaled box", {0, 10, -5}, {0, 0, 1}, "Child", 4, {0, 0, -1}},
+    };
+    for (const auto& k : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(k.origin, k.dir, hit)) << k.name;
+        EXPECT_EQ(hit.GetGameObject()->Name(), k.expect) << k.name;
+        EXPECT_NEAR(hit.distance, k.distance, 1e-4) << k.name;
+        EXPECT_NEAR(glm::distance(hit.normal, k.normal), 0.0f, 1e-4) << k.name;
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit)) << "a ray from inside a capsule does not hit it";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {1, 0, 0}, hit)) << "nor one from inside a sphere";
+    EXPECT_FALSE(Physics::Raycast({10, 2.6f, -5}, {0, 0, 1}, hit)) << "just above the capsule's top";
+}
+
+TEST_F(PhysicsTest, BoxFaceTextureCoordinates) {
+    // A 2 x 4 x 6 box at the origin; hits at known spots of each face.
+    Box("B", {0, 0, 0}, {2, 4, 6});
+    struct Case {
+        glm::vec3 origin, dir;
+        int face;
+        glm::vec2 uv;
+    } cases[] = {
+        {{5, 1, 1.5f}, {-1, 0, 0}, 0, {0.75f, 0.75f}},   // +X: u along z, v along y
+        {{-5, -1, 0}, {1, 0, 0}, 1, {0.5f, 0.25f}},      // -X
+        {{0.5f, 5, -1.5f}, {0, -1, 0}, 2, {0.75f, 0.25f}},  // +Y: u along x, v along z
+        {{0, 0, -9}, {0, 0, 1}, 5, {0.5f, 0.5f}},        // -Z: u along x, v along y
+        {{-1, -2, 9}, {0, 0, -1}, 4, {0.0f, 0.0f}},      // +Z at the minimum corner
+    };
+    for (const auto& k : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(k.origin, k.dir, hit));
+        EXPECT_EQ(hit.faceIndex, k.face);
+        EXPECT_NEAR(hit.textureCoord.x, k.uv.x, 1e-4) << "face " << k.face;
+        EXPECT_NEAR(hit.textureCoord.y, k.uv.y, 1e-4) << "face " << k.face;
+    }
+    // Spheres: straight on from -z reads the middle of the map's left edge.
+    GameObject* s = GameObject::Create("S");
+    s->GetTransform().SetPosition({0, 20, 0});
+    s->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.textureCoord.y, 0.5f, 1e-4);
+    EXPECT_NEAR(std::fmod(hit.textureCoord.x, 1.0f), 0.0f, 1e-4);
+    EXPECT_EQ(hit.faceIndex, -1);
+}
+
+TEST_F(PhysicsTest, SphereOverlap) {
+    Box("Box", {0, 0, 0});                    // corner at (0.5, 0.5, 0.5)
+    GameObject* s = GameObject::Create("Sphere");
+    s->GetTransform().SetPosition({5, 0, 0});
+    s->AddComponent<SphereCollider>()->radius = 1;
+    GameObject* c = GameObject::Create("Capsule");
+    c->GetTransform().SetPosition({0, 0, 5});
+    c->AddComponent<CapsuleCollider>()->direction = 0;  // along x, from -0.5 to 0.5 plus caps
+
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->GetGameObject()->Name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const float toCorner = glm::length(glm::vec3(1.5f) - glm::vec3(0.5f));
+    EXPECT_TRUE(names(Physics::OverlapSphere({1.5f, 1.5f, 1.5f}, toCorner - 0.01f)).empty()) << "short of the corner";
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 1.5f, 1.5f}, toCorner + 0.01f)), (std::vector<std::string>{"Box"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({2.5f, 0, 2.5f}, 3.6f)),
+              (std::vector<std::string>{"Box", "Capsule", "Sphere"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 5}, 0)), (std::vector<std::string>{"Capsule"})) << "inside counts";
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, -1).empty());
+}
+
+TEST_F(PhysicsTest, BoxCast) {
+    Box("Wall", {0, 0, 10}, {10, 10, 1});
+    Box("Post", {4, 0, 5}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Wall");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4) << "the box's front face meets the wall's";
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-4);
+    EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0, 0, -1)), 0.0f, 1e-4);
+
+    // A wider box catches the post that a ray would pass.
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 8));
+    ASSERT_TRUE(Physics::BoxCast({3, 0, 0}, {0.75f, 0.5f, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Post");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4);
+    EXPECT_EQ(Physics::BoxCastAll({3, 0, 0}, {0.75f, 0.5f, 0.5f}, {0, 0, 1}).size(), 2u);
+    EXPECT_FALSE(Physics::BoxCast({3, 0, 0}, {0.75f, 0.5f, 0.5f}, {0, 0, 1}, hit, glm::quat(1, 0, 0, 0), 3.9f));
+}
+
+TEST_F(PhysicsTest, CollidersFromADocument) {
+    nlohmann::json doc = {{"object",
+                           {{"name", "Actor"},
+                            {"position", {0, 0, 10}},
+                            {"children",
+                             {{{"name", "Head"},
+                               {"tag", "Target"},
+                               {"components",
+                                {{{"type", "SphereCollider"}, {"fields", {{"center", {0, 1.7, 0}}, {"radius", 0.2}}}}}}},
+                              {{"name", "Body"},
+                               {"components",
+                                {{{"type", "CapsuleCollider"},
+                                  {"fields", {{"center", {0, 1, 0}}, {"radius", 0.3}, {"height", 1.4}, {"direction", 1}}}},
+                                 {{"type", "BoxCollider"}, {"enabled", false}, {"fields", {{"size", {1, 1, 1}}, {"isTrigger", true}}}}}}}}}}}};
+    GameObject* actor = Resources::InstantiateDocument(doc);
+    ASSERT_NE(actor, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.7f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Head");
+    EXPECT_TRUE(hit.GetGameObject()->CompareTag("Target"));
+    EXPECT_NEAR(hit.distance, 9.8f, 1e-4);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Body");
+    EXPECT_NEAR(hit.distance, 9.7f, 1e-4) << "the disabled box does not answer";
+    EXPECT_FALSE(Physics::Raycast({0, 2.3f, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, RigidBodiesFallUnlessKinematic) {
+    GameObject* a = GameObject::Create("Falling");
+    auto* body = a->AddComponent<Rigidbody>();
+    GameObject* b = GameObject::Create("Held");
+    b->AddComponent<Rigidbody>()->isKinematic = true;
+    Engine::RunFor(1.0, kDt);
+    EXPECT_NEAR(a->GetTransform().Position().y, -0.5f * 9.81f, 0.25f);
+    EXPECT_NEAR(body->velocity.y, -9.81f, 0.3f);
+    EXPECT_EQ(b->GetTransform().Position().y, 0.0f);
+
+    body->velocity = glm::vec3(0);
+    body->useGravity = false;
+    body->AddForce({2, 0, 0}, ForceMode::Impulse);
+    Time::SetTimeScale(0);
+    Engine::RunFor(1.0, kDt);
+    const float x = a->GetTransform().Position().x;
+    EXPECT_EQ(x, 0.0f) << "no physics steps while time stands";
+    Time::SetTimeScale(1);
+    Engine::RunFor(0.5, kDt);
+    EXPECT_NEAR(a->GetTransform().Position().x, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CameraRaysAndProjection) {
+    Application::SetScreenSize(1600, 800);
+    GameObject* go = GameObject::Create("MainCamera");
+    go->SetTag("MainCamera");
+    go->GetTransform().SetPosition({1, 2, 3});
+    go->GetTransform().SetEulerAngles({0, 90, 0});  // looking along +x
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 90;
+    EXPECT_EQ(Camera::Main(), cam);
+    EXPECT_FLOAT_EQ(cam->Aspect(), 2.0f);
+
+    Ray centre = cam->ViewportPointToRay({0.5f, 0.5f, 0});
+    EXPECT_NEAR(glm::distance(centre.direction, glm::vec3(1, 0, 0)), 0.0f, 1e-5);
+    EXPECT_NEAR(glm::distance(centre.origin, glm::vec3(1.3f, 2, 3)), 0.0f, 1e-5) << "rays start on the near plane";
+    // With 90 degrees the top edge is 45 degrees up.
+    Ray top = cam->ViewportPointToRay({0.5f, 1.0f, 0});
+    EXPECT_NEAR(glm::degrees(std::asin(top.direction.y)), 45.0f, 1e-3);
+    Ray corner = cam->ScreenPointToRay({1600, 800, 0});
+    EXPECT_NEAR(glm::distance(corner.direction, cam->ViewportPointToRay({1, 1, 0}).direction), 0.0f, 1e-6);
+
+    const glm::vec3 world(11, 4, 0);
+    const glm::vec3 screen = cam->WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.z, 10.0f, 1e-4);
+    EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(screen), world), 0.0f, 1e-3);
+    Ray back = cam->ScreenPointToRay(screen);
+    EXPECT_NEAR(glm::length(glm::cross(back.direction, glm::normalize(world - back.origin))), 0.0f, 1e-4);
+
+    // A ray through the screen finds what is drawn there.
+    GameObject* box = GameObject::Create("Box");
+    box->GetTransform().SetPosition(world);
+    box->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(back, hit));
+    EXPECT_EQ(hit.GetGameObject(), box);
+
+    cam->SetFieldOfView(500);
+    EXPECT_LT(cam->fieldOfView, 180.0f);
+    go->SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+}  // namespace
