@@ -1,0 +1,182 @@
+// Animators playing a controller read from the data folder, stepped frame by frame; particle systems.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kDt = 0.1f;
+
+const char* kActor = R"({
+  "parameters": {"GetHitX": 0.0, "moving": false, "ammo": 3},
+  "layers": [
+    {"name": "Base Layer", "default": "Idle",
+     "states": [{"name": "Idle", "length": 1.0, "loop": true},
+                {"name": "Walk", "length": 1.0, "loop": true},
+                {"name": "GetHit", "length": 0.5, "next": "Idle"},
+                {"name": "Death", "length": 1.5},
+                {"name": "Reload", "length": 0.3, "next": "Idle"}],
+     "transitions": [{"from": "Any", "to": "Death", "trigger": "Die"},
+                     {"from": "Idle", "to": "Walk", "bool": "moving", "value": true},
+                     {"from": "Walk", "to": "Idle", "bool": "moving", "value": false},
+                     {"from": "Idle", "to": "Reload", "int": "ammo", "equals": 0},
+                     {"from": "Idle", "to": "GetHit", "float": "GetHitX", "greater": 45}]},
+    {"name": "Arms", "default": "Lowered",
+     "states": [{"name": "Lowered", "loop": true, "length": 1}, {"name": "Pistol Idle", "length": 2, "loop": true}]}
+  ]})";
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        oldRoot_ = Paths::DataRoot();
+        root_ = fs::temp_directory_path() / ("animator_test_" + std::to_string(::getpid()));
+        fs::create_directories(root_ / "resources" / "Animators");
+        std::ofstream(root_ / "resources" / "Animators" / "Actor.json") << kActor;
+        std::ofstream(root_ / "resources" / "Animators" / "Broken.json") << R"({"layers": [{"states": []}]})";
+        Paths::SetDataRoot(root_.string());
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Paths::SetDataRoot(oldRoot_);
+        fs::remove_all(root_);
+    }
+    static Animator* MakeActor() {
+        auto* a = GameObject::Create("Actor")->AddComponent<Animator>();
+        a->SetController("Actor");
+        return a;
+    }
+    fs::path root_;
+    std::string oldRoot_;
+};
+
+TEST_F(AnimatorTest, TriggersBoolsIntsAndFloatsMoveBetweenStates) {
+    Animator* a = MakeActor();
+    ASSERT_NE(a->Controller(), nullptr);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    EXPECT_EQ(a->CurrentStateName(1), "Lowered");
+
+    a->SetBool("moving", true);
+    EXPECT_EQ(a->CurrentStateName(), "Idle") << "transitions are taken in the frame's animator step";
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Walk");
+    a->SetBool("moving", false);
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+    a->SetInteger("ammo", 0);
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Reload");
+    a->SetInteger("ammo", 3);
+    Engine::StepFrames(4, kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Idle") << "a non-looping state goes on to its next when it ends";
+
+    a->SetFloat("GetHitX", 90);
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "GetHit");
+    a->SetFloat("GetHitX", 0);
+
+    a->SetTrigger("Die");
+    EXPECT_TRUE(a->IsTriggerSet("Die"));
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Death");
+    EXPECT_FALSE(a->IsTriggerSet("Die")) << "a taken trigger is used up";
+    EXPECT_FALSE(a->IsCurrentStateFinished());
+    Engine::StepFrames(15, kDt);
+    EXPECT_TRUE(a->IsCurrentStateFinished());
+    EXPECT_EQ(a->CurrentStateName(), "Death") << "a state without a next stays when it ends";
+
+    // A trigger nothing takes waits; a reset clears it.
+    a->SetTrigger("Walk");
+    Engine::Step(kDt);
+    EXPECT_TRUE(a->IsTriggerSet("Walk"));
+    a->ResetTrigger("Walk");
+    EXPECT_FALSE(a->IsTriggerSet("Walk"));
+
+    const std::vector<std::string> expected{"Idle", "Lowered", "Walk", "Idle", "Reload", "Idle", "GetHit", "Death"};
+    EXPECT_EQ(a->StatesEntered(), expected);
+}
+
+TEST_F(AnimatorTest, PlayStartsANamedStateInTheFirstLayerThatHasIt) {
+    Animator* a = MakeActor();
+    EXPECT_TRUE(a->Play("Pistol Idle"));
+    EXPECT_EQ(a->CurrentStateName(1), "Pistol Idle");
+    EXPECT_EQ(a->CurrentStateName(0), "Idle");
+    EXPECT_EQ(a->NormalizedTime(1), 0.0f);
+
+    EXPECT_TRUE(a->Play("Death", -1, 0.5f));
+    EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-6);
+    Engine::StepFrames(4, kDt);
+    EXPECT_FALSE(a->IsCurrentStateFinished());
+    Engine::StepFrames(4, kDt);
+    EXPECT_TRUE(a->IsCurrentStateFinished()) << "0.75 s left of 1.5 s";
+    EXPECT_TRUE(a->Play("Death"));
+    EXPECT_EQ(a->NormalizedTime(), 0.0f) << "playing again starts from the beginning";
+
+    EXPECT_FALSE(a->Play("Fly"));
+    EXPECT_FALSE(a->Play("Death", 1)) << "not on that layer";
+    EXPECT_EQ(a->GetLayerIndex("Arms"), 1);
+
+    int plays = 0;
+    for (const auto& r : a->History())
+        if (r.kind == AnimatorRecord::Kind::Play) ++plays;
+    EXPECT_EQ(plays, 3);
+}
+
+TEST_F(AnimatorTest, ClockAndBrokenControllers) {
+    Animator* scaled = MakeActor();
+    Animator* unscaled = MakeActor();
+    unscaled->unscaledTime = true;
+    scaled->Play("Death");
+    unscaled->Play("Death");
+    Time::SetTimeScale(0);
+    Engine::StepFrames(20, kDt);
+    EXPECT_EQ(scaled->NormalizedTime(), 0.0f);
+    EXPECT_TRUE(unscaled->IsCurrentStateFinished());
+
+    auto* broken = GameObject::Create("B")->AddComponent<Animator>();
+    EXPECT_FALSE(broken->SetController("Broken"));
+    EXPECT_FALSE(broken->SetController("Missing"));
+    // Still usable: plays are taken and ended at once, parameters kept.
+    EXPECT_TRUE(broken->Play("Anything"));
+    EXPECT_TRUE(broken->IsCurrentStateFinished());
+    broken->SetFloat("GetHitY", 1.5f);
+    EXPECT_EQ(broken->GetFloat("GetHitY"), 1.5f);
+}
+
+TEST_F(AnimatorTest, ParticleSystemsPlayWithTheirChildren) {
+    GameObject* fx = GameObject::Create("SniperFire");
+    auto* root = fx->AddComponent<ParticleSystem>();
+    GameObject* child = GameObject::Create("Sparks", fx);
+    auto* sparks = child->AddComponent<ParticleSystem>();
+    sparks->loop = false;
+    sparks->duration = 0.5f;
+    sparks->useUnscaledTime = true;
+    EXPECT_TRUE(root->IsPlaying()) << "plays on awake";
+
+    root->Stop(true);
+    EXPECT_FALSE(sparks->IsPlaying());
+    root->Play(true);
+    EXPECT_TRUE(sparks->IsPlaying());
+    Time::SetTimeScale(0);
+    Engine::StepFrames(6, kDt);
+    EXPECT_FALSE(sparks->IsPlaying()) << "an unscaled burst ends while the world stands";
+    EXPECT_TRUE(root->IsPlaying());
+    EXPECT_EQ(root->Time(), 0.0f);
+}
+
+}  // namespace
