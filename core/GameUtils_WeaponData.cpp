@@ -1,6 +1,9 @@
 // Effective weapon stats: the balance row plus the increments of every installed part level, summed in
 // exact decimals so the texts carry exactly the digits of the sum ("2.5" + "-0.25" is "2.25").
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -10,6 +13,155 @@
 #include "core/data/UserSecureDataManager.h"
 #include "engine/data/Decimal.h"
 #include "engine/log/Log.h"
+
+namespace {
+
+// A piece of the table text, left uninitialised until read (the scan runs for every weapon of a check).
+struct Piece {
+    const char* p;
+    uint32_t n;
+    std::string_view View() const { return {p, n}; }
+};
+using Six = std::array<Piece, 6>;  // attack, range, stability, maxZoom, clipSize, reloadTime
+constexpr int kMaxRows = 16;
+
+// The stage check computes every owned weapon afresh, so the part table is read straight from its text
+// when it has the plain shape the table tool writes (an object of part types, each an array of rows of
+// plain strings). Anything else (escapes, numbers, nulls, unknown members) is left to the full reader,
+// which decides exactly as before.
+class PlainPartTable {
+public:
+    PlainPartTable(std::string_view text, const std::array<int32_t, 8>& levels) : s_(text), levels_(levels) {}
+
+    bool Read() {
+        Ws();
+        if (!Eat('{')) return false;
+        Ws();
+        if (Eat('}')) return End();
+        for (;;) {
+            std::string_view key;
+            if (!Str(key)) return false;
+            Ws();
+            if (!Eat(':')) return false;
+            Ws();
+            const int type = TypeOf(key);
+            if (type == 0 || seen_[type]) return false;
+            seen_[type] = true;
+            if (!Rows(type)) return false;
+            Ws();
+            if (Eat('}')) return End();
+            if (!Eat(',')) return false;
+            Ws();
+        }
+    }
+
+    std::array<int, 8> rowCount{};
+    Six stats[8][kMaxRows];
+
+private:
+    static int TypeOf(std::string_view key) {
+        static constexpr std::string_view kNames[] = {"",     "Silencer", "Muzzle", "Ammo",
+                                                      "Body", "Grip",     "Scope",  "Magazine"};
+        for (int t = 1; t <= 7; ++t)
+            if (key == kNames[t]) return t;
+        return 0;
+    }
+    bool Rows(int type) {
+        if (!Eat('[')) return false;
+        Ws();
+        if (Eat(']')) return true;
+        for (int row = 0;; ++row) {
+            Ws();
+            if (!Eat('[')) return false;
+            const bool wanted = row <= levels_[type];
+            if (wanted && row >= kMaxRows) return false;
+            int column = 0;
+            Ws();
+            if (!Eat(']')) {
+                for (;;) {
+                    Ws();
+                    std::string_view v;
+                    if (!Str(v)) return false;
+                    if (wanted && column >= 4 && column <= 9)
+                        stats[type][row][column - 4] = Piece{v.data(), static_cast<uint32_t>(v.size())};
+                    ++column;
+                    Ws();
+                    if (Eat(']')) break;
+                    if (!Eat(',')) return false;
+                }
+            }
+            if (column < DataParts_Spec::kRowLength) return false;  // the full reader refuses such a table
+            rowCount[type] = row + 1;
+            Ws();
+            if (Eat(']')) return true;
+            if (!Eat(',')) return false;
+        }
+    }
+    // A string of printable ASCII without escapes.
+    bool Str(std::string_view& out) {
+        if (!Eat('"')) return false;
+        const size_t start = i_;
+        while (i_ < s_.size()) {
+            const unsigned char c = static_cast<unsigned char>(s_[i_]);
+            if (c == '"') {
+                out = s_.substr(start, i_ - start);
+                ++i_;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+            ++i_;
+        }
+        return false;
+    }
+    void Ws() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
+    }
+    bool Eat(char c) {
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    bool End() {
+        Ws();
+        return i_ == s_.size();
+    }
+
+    std::string_view s_;
+    size_t i_ = 0;
+    std::array<int32_t, 8> levels_;
+    std::array<bool, 8> seen_{};
+};
+
+// Adds one part level's six stats, or none of them when one is not a number. A plain "0" adds nothing,
+// not even decimal places, so most increments need no parsing.
+bool AddSix(DataParts_Spec_& sum, const Six& stats) {
+    std::array<std::optional<engine::Decimal>, 6> v;
+    for (size_t k = 0; k < 6; ++k) {
+        const std::string_view text = stats[k].View();
+        if (text == "0") continue;
+        v[k] = engine::Decimal::Parse(text);
+        if (!v[k]) return false;
+    }
+    engine::Decimal* into[6] = {&sum.attack, &sum.range, &sum.stability, &sum.maxZoom, &sum.clipSize, &sum.reloadTime};
+    for (size_t k = 0; k < 6; ++k)
+        if (v[k]) *into[k] += *v[k];
+    return true;
+}
+
+void WarnPastTable(const std::string& weaponKey, GameDefine::PartsType type, int32_t level) {
+    // The upgrade flow never selects past the last level; what the table has is counted.
+    engine::Log::Warn("CalcWeaponData: " + weaponKey + " " + GameDefine::ToString(type) + " level " +
+                      std::to_string(level) + " is past the table");
+}
+
+void WarnNotANumber(const std::string& weaponKey, GameDefine::PartsType type, int32_t level) {
+    engine::Log::Warn("CalcWeaponData: a stat of " + weaponKey + " " + GameDefine::ToString(type) + " level " +
+                      std::to_string(level) + " is not a number");
+}
+
+}  // namespace
 
 std::optional<DataWeapon> GameUtils::CalcWeaponData(const std::string& weaponKey) {
     MainCore* core = MainCore::Instance();
@@ -24,25 +176,47 @@ std::optional<DataWeapon> GameUtils::CalcWeaponData(const std::string& weaponKey
         engine::Log::Warn("CalcWeaponData: no weapon row " + weaponKey);
         return std::nullopt;
     }
-    const std::optional<DataParts> parts = balance->GetWeaponPartsData(weaponKey + "_Parts");
-    if (!parts) engine::Log::Warn("CalcWeaponData: no part table for " + weaponKey + "; base stats only");
+
+    // Selected level of every part type (None is asked too, and not used).
+    std::array<int32_t, 8> levels{};
+    for (int t = 0; t <= 7; ++t)
+        levels[t] = progress ? progress->GetSelectedWeaponParts(weaponKey, static_cast<GameDefine::PartsType>(t)) : 0;
 
     DataParts_Spec_ sum;
-    for (int t = 0; t <= 7; ++t) {
-        const auto type = static_cast<GameDefine::PartsType>(t);
-        const int32_t level = progress ? progress->GetSelectedWeaponParts(weaponKey, type) : 0;
-        const std::vector<DataParts_Spec>* rows = parts ? parts->List(type) : nullptr;
-        if (!rows) continue;
-        for (int32_t i = 0; i <= level; ++i) {
-            if (static_cast<size_t>(i) >= rows->size()) {
-                // The upgrade flow never selects past the last level; count what the table has.
-                engine::Log::Warn("CalcWeaponData: " + weaponKey + " " + GameDefine::ToString(type) + " level " +
-                                  std::to_string(level) + " is past the table");
-                break;
+    const std::string partsKey = weaponKey + "_Parts";
+    // Read in place from the table's cache of texts (a read fills it).
+    const auto& cached = balance->Store().bufferData;
+    auto it = cached.find(partsKey);
+    if (it == cached.end() && balance->GetData(partsKey)) it = cached.find(partsKey);
+    std::optional<PlainPartTable> plain;
+    if (it != cached.end()) {
+        plain.emplace(it->second, levels);
+        if (!plain->Read()) plain.reset();
+    }
+    if (plain) {
+        for (int t = 1; t <= 7; ++t) {
+            const auto type = static_cast<GameDefine::PartsType>(t);
+            for (int32_t i = 0; i <= levels[t]; ++i) {
+                if (i >= plain->rowCount[t]) {
+                    WarnPastTable(weaponKey, type, levels[t]);
+                    break;
+                }
+                if (!AddSix(sum, plain->stats[t][i])) WarnNotANumber(weaponKey, type, i);
             }
-            if (!sum.AddSpec((*rows)[i]))
-                engine::Log::Warn("CalcWeaponData: a stat of " + weaponKey + " " + GameDefine::ToString(type) +
-                                  " level " + std::to_string(i) + " is not a number");
+        }
+    } else {
+        const std::optional<DataParts> parts = balance->GetWeaponPartsData(partsKey);
+        if (!parts) engine::Log::Warn("CalcWeaponData: no part table for " + weaponKey + "; base stats only");
+        for (int t = 1; parts && t <= 7; ++t) {
+            const auto type = static_cast<GameDefine::PartsType>(t);
+            const std::vector<DataParts_Spec>& rows = *parts->List(type);
+            for (int32_t i = 0; i <= levels[t]; ++i) {
+                if (static_cast<size_t>(i) >= rows.size()) {
+                    WarnPastTable(weaponKey, type, levels[t]);
+                    break;
+                }
+                if (!sum.AddSpec(rows[i])) WarnNotANumber(weaponKey, type, i);
+            }
         }
     }
 

@@ -112,6 +112,32 @@ TEST_F(WeaponStats, DataFaultsGiveAClearAnswerInsteadOfACrash) {
               (std::vector<std::string>{"50", "200", "0.5", "3", "10", "3"}));
 }
 
+TEST_F(WeaponStats, TablesInAnyJsonSpellingGiveTheSameStats) {
+    // The same table with numbers for texts, escapes, spacing and an unknown member.
+    std::string text = PartTable({{"Muzzle", {{"2", "0", "0", "0", "0", "0"}}},
+                                  {"Grip", {{"0", "0", "0.05", "0", "0", "0"}, {"0", "0", "0.1", "0", "0", "0"}}},
+                                  {"Magazine", {{"1", "0", "0", "0", "0", "-0.25"}, {"0", "0", "0", "0", "2", "0"}}}});
+    auto doc = nlohmann::json::parse(text);
+    doc["Muzzle"][0][4] = 2;
+    doc["Grip"][1][16] = "Grip\\1";
+    doc["Note"] = {{"by", "table tool"}};
+    balance->SetData("Key_Test_E", WeaponRow({"100", "300", "0.6", "4", "5", "2.5"}));
+    balance->SetData("Key_Test_E_Parts", doc.dump(2));
+    for (int grip : {0, 1}) {
+        progress->SetSelectedWeaponParts("Key_Test_W", PartsType::Grip, grip);
+        progress->SetSelectedWeaponParts("Key_Test_E", PartsType::Grip, grip);
+        EXPECT_EQ(Six(*GameUtils::CalcWeaponData("Key_Test_E")), Six(*GameUtils::CalcWeaponData("Key_Test_W")));
+    }
+    // A row short of its 18 texts spoils the whole table, whichever way it is spelt.
+    for (bool plain : {true, false}) {
+        auto bad = nlohmann::json::parse(text);
+        bad["Ammo"][0].erase(17);
+        if (!plain) bad["Ammo"][0][0] = 0;
+        balance->SetData("Key_Test_E_Parts", bad.dump());
+        EXPECT_EQ(GameUtils::CalcWeaponData("Key_Test_E")->normal_attack, "100") << plain;
+    }
+}
+
 TEST_F(WeaponStats, EveryShippedWeaponHasItsStats) {
     int weapons = 0;
     for (const auto& [key, value] : balance->Store().File().Entries()) {

@@ -1,0 +1,84 @@
+// Effective weapon stats of every weapon of the shipped table, computed afresh as the lobby's stage check
+// does (row and part tables read and parsed each time), with parts selected at mid levels.
+// Reports microseconds per weapon (target: at most 20).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/DataWeapon.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/UserSecureDataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/time/Clock.h"
+
+namespace {
+
+struct Core {
+    Core() {
+        engine::Engine::Reset();
+        folder = std::filesystem::temp_directory_path() / "kestrane_bench_weapon_stats";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+        engine::Paths::SetPersistentDataPath(folder.string());
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
+        engine::GameObject* go = engine::GameObject::Create("MainCore");
+        go->SetActive(false);
+        go->AddComponent<StaticSet>()->AppVersionCode = 1;
+        go->AddComponent<GameDataManager>();
+        progress = go->AddComponent<UserSecureDataManager>();
+        balance = go->AddComponent<BalanceDataManager_v2>();
+        go->AddComponent<MainCore>();
+        go->SetActive(true);
+        engine::Engine::Step(1.0f / 30.0f);
+        const std::string prefix = BalanceDataManager_v2::kKeyPrefix;
+        for (const auto& [key, value] : balance->Store().File().Entries()) {
+            const std::string name = key.substr(prefix.size());
+            if (name.rfind("Key_", 0) == 0 && name.find("_Parts") == std::string::npos) weapons.push_back(name);
+        }
+        for (const std::string& w : weapons)
+            for (int t = 1; t <= 7; ++t) progress->SetSelectedWeaponParts(w, static_cast<GameDefine::PartsType>(t), 2);
+    }
+    ~Core() {
+        engine::Engine::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    UserSecureDataManager* progress = nullptr;
+    BalanceDataManager_v2* balance = nullptr;
+    std::vector<std::string> weapons;
+};
+
+void BM_CalcWeaponData_EveryShippedWeapon(benchmark::State& state) {
+    Core core;
+    if (core.weapons.empty()) {
+        state.SkipWithError("no weapons in the shipped table");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (const std::string& key : core.weapons) {
+            auto w = GameUtils::CalcWeaponData(key);
+            benchmark::DoNotOptimize(w);
+        }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double weapons = static_cast<double>(state.iterations()) * static_cast<double>(core.weapons.size());
+    state.SetItemsProcessed(static_cast<int64_t>(weapons));
+    state.counters["weapons"] = static_cast<double>(core.weapons.size());
+    state.counters["us_per_weapon"] = us / weapons;
+}
+BENCHMARK(BM_CalcWeaponData_EveryShippedWeapon)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
