@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/object/World.h"
+#include "engine/ui/UIRaycast.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ int Application::ScreenHeight() { return S().height; }
 void Application::SetScreenSize(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
+    UIRaycast::SetScreenSize({static_cast<float>(S().width), static_cast<float>(S().height)});
 }
 Rect Application::SafeArea() {
     if (S().safeAreaSet) return S().safeArea;
@@ -67,6 +69,9 @@ void Application::Quit() {
 
 bool Application::IsQuitting() { return S().quitting; }
 
-void Application::Reset() { S() = AppState{}; }
+void Application::Reset() {
+    S() = AppState{};
+    UIRaycast::SetScreenSize({static_cast<float>(S().width), static_cast<float>(S().height)});
+}
 
 }  // namespace engine

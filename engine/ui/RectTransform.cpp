@@ -2,6 +2,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRaycast.h"
 
 namespace engine {
 
@@ -24,7 +26,16 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
 glm::vec2 RectTransform::RectSize() const {
     const Transform* parent = GetTransform().Parent();
     const RectTransform* parentRect = parent ? Of(parent->GetGameObject()) : nullptr;
-    if (!parentRect) return sizeDelta;
+    if (!parentRect) {
+        // A canvas drawn straight on the screen spans it.
+        if (GetComponent<Canvas>())
+            if (const auto* scaler = GetComponent<CanvasScaler>()) {
+                const glm::vec2 screen = UIRaycast::ScreenSize();
+                const float k = scaler->ScaleFactorFor(screen);
+                return k > 0.0f ? screen / k : screen;
+            }
+        return sizeDelta;
+    }
     return parentRect->RectSize() * (anchorMax - anchorMin) + sizeDelta;
 }
 

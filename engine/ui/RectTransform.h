@@ -30,7 +30,8 @@ public:
     void SetOffsetMax(glm::vec2 value);
 
     // Laid-out size: the parent rectangle's size spread over the anchors, plus sizeDelta. A rectangle
-    // without a parent rectangle (a canvas) is just its sizeDelta.
+    // without a parent rectangle is just its sizeDelta, unless it is a canvas with a scaler, which spans
+    // the screen (UIRaycast.h has the screen layout).
     glm::vec2 RectSize() const;
 
     int GetSiblingIndex() const;
