@@ -25,6 +25,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void BootToBalanceRequest(benchmark::State& state) {
             state.SkipWithError("the boot did not reach the balance request");
             break;
         }
-        frames = static_cast<int>(engine::EventLog::Entries().empty() ? 0 : engine::EventLog::Entries().back().frame);
+        frames = static_cast<int>(engine::Time::FrameCount());
     }
     state.counters["frames"] = frames;
     state.counters["peakRssMB"] = PeakRssMb();

@@ -4,7 +4,9 @@
 
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
+#include "core/sound/AddGameSoundOnClickEvent.h"
 #include "core/sound/GameSoundManager.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "tests/core/BootFixture.h"
@@ -111,6 +113,20 @@ TEST_F(SoundTest, BystanderShotPlaysAtHalfVolumeAndRestoresTheCategory) {
 TEST_F(SoundTest, RandomScreamPicksEachOfTheFive) {
     for (int i = 0; i < 200; ++i) sound->Play_RandomScreamSound();
     for (int i = 0; i < 5; ++i) EXPECT_GT(Plays("SoundEffect_InGame_Voice_Scream" + std::to_string(i)), 10) << i;
+}
+
+TEST_F(SoundTest, AButtonPlaysItsSoundOncePerClickHoweverOftenItWasShown) {
+    engine::GameObject* go = engine::GameObject::Create("Button");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* click = go->AddComponent<AddGameSoundOnClickEvent>();
+    click->gameSoundName = "SoundEffect_Button_List";
+    for (int i = 0; i < 3; ++i) {
+        go->SetActive(false);
+        go->SetActive(true);
+    }
+    engine::Engine::Step(1.0f / 30);
+    ASSERT_TRUE(button->Click());
+    EXPECT_EQ(Plays("SoundEffect_Button_List"), 1);
 }
 
 }  // namespace
