@@ -146,6 +146,8 @@ bool DevServer::Start(std::string* error) {
         stopping_ = false;
     }
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // A stop before the loop runs would be missed and the loop would then never end.
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     running_ = true;
     return true;
 }

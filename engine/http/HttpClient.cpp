@@ -29,7 +29,8 @@ std::shared_ptr<HttpRequest> HttpRequest::Create(std::string method, std::string
 
 void HttpRequest::Send(HttpClient* client) {
     if (state_ != HttpState::Initial) {
-        Log::Warn("HttpRequest::Send: request to " + url_ + " was already sent");
+        // The query may hold a secret: name the address without it.
+        Log::Warn("HttpRequest::Send: request to " + url_.substr(0, url_.find('?')) + " was already sent");
         return;
     }
     client_ = client ? client : &HttpClient::Shared();
