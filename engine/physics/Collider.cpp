@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/FrameHooks.h"
@@ -141,8 +143,35 @@ WorldShape Collider::ComputeWorldShape() const {
             break;
         }
     }
+    if (w.shape == ColliderShape::Box) w.toLocal = glm::affineInverse(m);
     w.valid = std::isfinite(w.boundsRadius);
     return w;
+}
+
+bool Collider::CacheCurrent() const {
+    if (cacheChain_.empty() || cacheKey_ != ShapeKey() || cacheCenter_ != center) return false;
+    size_t i = 0;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent(), ++i) {
+        if (i >= cacheChain_.size()) return false;
+        const PoseSnapshot& s = cacheChain_[i];
+        if (s.transform != t || s.position != t->LocalPosition() || s.rotation != t->LocalRotation() ||
+            s.scale != t->LocalScale())
+            return false;
+    }
+    return i == cacheChain_.size();
+}
+
+// Queries run many times a frame over colliders that mostly stand still; comparing the local poses up the
+// chain is far cheaper than composing them again.
+const WorldShape& Collider::CachedWorldShape() const {
+    if (CacheCurrent()) return cache_;
+    cache_ = ComputeWorldShape();
+    cacheKey_ = ShapeKey();
+    cacheCenter_ = center;
+    cacheChain_.clear();
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        cacheChain_.push_back(PoseSnapshot{t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+    return cache_;
 }
 
 void Collider::Describe(FieldSet<Collider>& f) { f.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger); }

@@ -3,6 +3,7 @@
 // rigid body that may carry them. A collider takes part while it is enabled and its object is active.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/object/Component.h"
 
@@ -18,6 +19,7 @@ enum class ColliderShape { Box, Sphere, Capsule };
 struct WorldShape {
     ColliderShape shape = ColliderShape::Box;
     glm::mat4 toWorld{1.0f};     // the collider's transform (boxes: with its local box given below)
+    glm::mat4 toLocal{1.0f};     // its inverse (boxes)
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // boxes, in the transform's local space
     glm::vec3 center{0.0f};      // spheres and capsules, world
     glm::vec3 a{0.0f}, b{0.0f};  // capsule segment ends, world
@@ -39,6 +41,8 @@ public:
 
     virtual ColliderShape Shape() const = 0;
     WorldShape ComputeWorldShape() const;
+    // The same, computed again only when a pose along its parent chain or a shape field has changed.
+    const WorldShape& CachedWorldShape() const;
     // The rigid body on this object or an ancestor, or null.
     Rigidbody* AttachedRigidbody() const;
     // Position in the registry of live colliders (-1 while not live).
@@ -47,9 +51,24 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // The shape's own fields, for the cache to notice edits.
+    virtual glm::vec4 ShapeKey() const = 0;
+
 private:
     friend struct ColliderRegistry;
+    struct PoseSnapshot {
+        const Transform* transform;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    bool CacheCurrent() const;
     int registryIndex_ = -1;
+    mutable std::vector<PoseSnapshot> cacheChain_;
+    mutable glm::vec4 cacheKey_{0.0f};
+    mutable glm::vec3 cacheCenter_{0.0f};
+    mutable WorldShape cache_;
 };
 
 class BoxCollider : public Collider {
@@ -57,6 +76,9 @@ public:
     static void Describe(FieldSet<BoxCollider>& f);
     glm::vec3 size{1.0f};
     ColliderShape Shape() const override { return ColliderShape::Box; }
+
+protected:
+    glm::vec4 ShapeKey() const override { return glm::vec4(size, 0.0f); }
 };
 
 class SphereCollider : public Collider {
@@ -64,6 +86,9 @@ public:
     static void Describe(FieldSet<SphereCollider>& f);
     float radius = 0.5f;
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
+
+protected:
+    glm::vec4 ShapeKey() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 // A capsule along a local axis: direction 0 = x, 1 = y (default), 2 = z; height includes both caps.
@@ -74,6 +99,9 @@ public:
     float height = 2.0f;
     int direction = 1;
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
+
+protected:
+    glm::vec4 ShapeKey() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.0f); }
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_inverse.hpp>
-
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
@@ -71,7 +69,7 @@ bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const 
 }
 
 bool RayBoxShape(const WorldShape& w, const glm::vec3& o, const glm::vec3& d, RaycastHit& hit) {
-    const glm::mat4 inv = glm::affineInverse(w.toWorld);
+    const glm::mat4& inv = w.toLocal;
     const glm::vec3 lo = glm::vec3(inv * glm::vec4(o, 1.0f));
     const glm::vec3 ld = glm::mat3(inv) * d;  // not normalised: local t equals world distance
     float t;
@@ -222,7 +220,7 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
     const glm::vec3 half = glm::abs(halfExtents);
     for (Collider* c : Physics::LiveColliders()) {
         if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape w = c->ComputeWorldShape();
+        const WorldShape& w = c->CachedWorldShape();
         if (!w.valid) continue;
         glm::vec3 mn, mx;
         BoundsInFrame(w, toLocal, center, mn, mx);
@@ -277,7 +275,7 @@ bool Physics::RaycastCollider(const Collider& collider, const glm::vec3& origin,
                               float maxDistance, RaycastHit& hit) {
     glm::vec3 d;
     if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return false;
-    const WorldShape w = collider.ComputeWorldShape();
+    const WorldShape& w = collider.CachedWorldShape();
     if (!w.valid) return false;
     RaycastHit h;
     if (!RayShape(collider, w, origin, d, maxDistance, h)) return false;
@@ -294,7 +292,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     RaycastHit h;
     for (Collider* c : LiveColliders()) {
         if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape w = c->ComputeWorldShape();
+        const WorldShape& w = c->CachedWorldShape();
         if (!w.valid) continue;
         // Strictly nearer wins, so of two hits at one distance the first in the list stays.
         if (RayShape(*c, w, origin, d, best, h) && (!found || h.distance < hit.distance)) {
@@ -314,7 +312,7 @@ int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std
     RaycastHit h;
     for (Collider* c : LiveColliders()) {
         if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape w = c->ComputeWorldShape();
+        const WorldShape& w = c->CachedWorldShape();
         if (!w.valid) continue;
         if (RayShape(*c, w, origin, d, maxDistance, h)) out.push_back(h);
     }
@@ -334,7 +332,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     if (!(radius >= 0) || !std::isfinite(radius)) return out;
     for (Collider* c : LiveColliders()) {
         if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape w = c->ComputeWorldShape();
+        const WorldShape& w = c->CachedWorldShape();
         if (!w.valid) continue;
         const float reach = radius + w.boundsRadius;
         if (glm::dot(center - w.boundsCenter, center - w.boundsCenter) > reach * reach) continue;
@@ -342,7 +340,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
         switch (w.shape) {
             case ColliderShape::Box: {
                 // Closest point of the box, found in its local space and measured in world space.
-                const glm::mat4 inv = glm::affineInverse(w.toWorld);
+                const glm::mat4& inv = w.toLocal;
                 const glm::vec3 lc = glm::vec3(inv * glm::vec4(center, 1.0f));
                 const glm::vec3 q = glm::clamp(lc, w.boxMin, w.boxMax);
                 const glm::vec3 wq = glm::vec3(w.toWorld * glm::vec4(q, 1.0f));

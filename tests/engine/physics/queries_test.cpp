@@ -64,6 +64,30 @@ TEST_F(PhysicsTest, RayThroughTwoBoxesNearestAndAll) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit)) << "boxes behind the ray";
 }
 
+TEST_F(PhysicsTest, QueriesFollowMovesAndEdits) {
+    BoxCollider* box = Box("Box", {0, 0, 5});
+    GameObject* parent = GameObject::Create("Carrier");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5);
+
+    box->GetTransform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-5) << "moved";
+    box->size = {1, 1, 3};
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-5) << "resized";
+    box->center = {0, 0, -1};
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-5) << "recentred";
+    box->GetTransform().SetParent(&parent->GetTransform());
+    parent->GetTransform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-5) << "its new parent moved";
+    parent->GetTransform().SetLocalScale({1, 1, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "a flattened collider meets nothing";
+}
+
 TEST_F(PhysicsTest, IgnoreRaycastLayerAndMasks) {
     Layers::SetLayerName(8, "Building");
     BoxCollider* ignored = Box("Ignored", {0, 0, 3});
