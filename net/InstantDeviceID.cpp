@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Paths.h"
+#include "engine/platform/CommunityForum.h"
 #include "engine/platform/Device.h"
 #include "engine/time/Clock.h"
 #include "net/VelkErrorManager.h"
@@ -116,5 +117,7 @@ int32_t InstantDeviceID::GetUniqueID() {
 void InstantDeviceID::SetUniqueID(int32_t uniqueID) {
     bufferData["UniqueID"] = std::to_string(uniqueID);
     Write("UniqueID", std::to_string(uniqueID));
-    // The community forum plug-in is told the id on Korean Android devices; it has no stand-in here.
+    // The forum is told even when the save failed: the running game goes on with the new id.
+    if (engine::Application::Platform() == "Android" && engine::Application::SystemLanguage() == "Korean")
+        engine::CommunityForum::SetGameUserId(std::to_string(uniqueID));
 }

@@ -1,4 +1,5 @@
 #include "NetFixture.h"
+#include "engine/platform/CommunityForum.h"
 #include "net/Protocols.h"
 
 namespace {
@@ -53,6 +54,19 @@ TEST_F(IdentityTest, DefaultsAndWrites) {
     EXPECT_EQ(Core().sessionManager->GetSessionID(), "g-123");
     Core().instantDeviceID->SetUniqueID(0);
     EXPECT_EQ(Core().instantDeviceID->GetUniqueID(), 0);
+}
+
+TEST_F(IdentityTest, TheForumLearnsTheIdOnlyOnKoreanAndroidDevices) {
+    engine::CommunityForum::Reset();
+    Core().instantDeviceID->SetUniqueID(5);
+    EXPECT_EQ(engine::CommunityForum::GameUserId(), "");
+    engine::Application::SetSystemLanguage("Korean");
+    Core().instantDeviceID->SetUniqueID(6);
+    EXPECT_EQ(engine::CommunityForum::GameUserId(), "6");
+    engine::Application::SetPlatform("IPhonePlayer");
+    Core().instantDeviceID->SetUniqueID(7);
+    EXPECT_EQ(engine::CommunityForum::GameUserId(), "6");
+    engine::CommunityForum::Reset();
 }
 
 TEST_F(IdentityTest, GuestSignInRegistersTheDeviceOnce) {
