@@ -9,6 +9,7 @@
 #include "lobby/UI_TopMenu.h"
 #include "mission/AdsMediation.h"
 #include "mission/EnergyManager.h"
+#include "mission/SaleCheckManager.h"
 #include "tests/core/BootFixture.h"
 
 class EconomyScreens : public BootFixture {
@@ -130,4 +131,11 @@ TEST_F(EconomyScreens, TheDiamondButtonHidesWithoutAVideo) {
     core->adsMediation->AD_DailyLimit = 12;
     button->Init();
     EXPECT_FALSE(go->ActiveSelf());
+}
+
+TEST_F(EconomyScreens, TheCoreAnswersTheSaleTheServerSent) {
+    ASSERT_NE(core->saleCheckManager, nullptr);
+    EXPECT_TRUE(core->saleCheckManager->CheckArmoryMenuSale());
+    EXPECT_EQ(core->saleCheckManager->GetArmoryMenuSaleGunKey(), "Key_AssaultRifle_T1-1");
+    EXPECT_EQ(core->saleCheckManager->WhatArmoryMenuSale(), GameDefine::GunType::AssaultRifle);
 }
