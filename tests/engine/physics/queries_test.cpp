@@ -13,6 +13,7 @@
 #include "engine/object/Resources.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Decals.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 
@@ -350,4 +351,33 @@ TEST_F(PhysicsTest, CameraRaysAndProjection) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(PhysicsTest, DecalsLandOnTheTargetsOwnColliders) {
+    GameObject* person = GameObject::Create("Citizen");
+    person->GetTransform().SetPosition({0, 0, 10});
+    GameObject* body = GameObject::Create("Body", person);
+    body->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    Box("Wall", {0, 0, 8}, {4, 4, 0.2f});  // in front, but not the target's
+
+    // Projected from in front of the wall, looking along +z.
+    ASSERT_TRUE(DecalPainter::Paint(person, {0, 0.5f, 5}, glm::quat(1, 0, 0, 0), "HitDecal_Hard", 0.3f));
+    auto decals = DecalPainter::On(person);
+    ASSERT_EQ(decals.size(), 1u);
+    EXPECT_TRUE(decals[0].onSurface);
+    EXPECT_EQ(decals[0].surface, "Body");
+    EXPECT_NEAR(decals[0].uv.x, 0.5f, 1e-4);
+    EXPECT_NEAR(decals[0].uv.y, 0.75f, 1e-4);
+
+    // Facing away: kept, but off the surface.
+    ASSERT_TRUE(DecalPainter::Paint(person, {0, 0, 5}, glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0)), "HitDecal_Hard", 0.3f));
+    EXPECT_FALSE(DecalPainter::On(person).back().onSurface);
+    EXPECT_FALSE(DecalPainter::Paint(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0), "HitDecal_Hard", 1));
+
+    GameObject::Destroy(person);
+    Engine::Step(kDt);
+    EXPECT_EQ(DecalPainter::All().size(), 2u);
+    EXPECT_EQ(DecalPainter::All().front().target.Get(), nullptr);
+}
 }  // namespace
