@@ -118,10 +118,9 @@ bool SpawnPool::AddTemplate(const std::string& resourcePath, int preload) {
         Log::Error("SpawnPool '" + PoolName() + "': template '" + resourcePath + "' refused (empty or taken name)");
         return false;
     }
-    if (!Resources::Exists(resourcePath)) {
-        Log::Error("SpawnPool '" + PoolName() + "': no template at '" + resourcePath + "'");
-        return false;
-    }
+    // Content bundles may bring the template later; the entry waits for it and a spawn before then fails.
+    if (!Resources::Exists(resourcePath))
+        Log::Warn("SpawnPool '" + PoolName() + "': no template at '" + resourcePath + "' yet");
     auto e = std::make_unique<Entry>();
     e->name = name;
     e->path = resourcePath;

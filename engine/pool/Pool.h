@@ -31,8 +31,8 @@ public:
 
     const std::string& PoolName() const;
 
-    // Adds a template from a resource path, or from an object to copy under `name`; false (logged) when
-    // the name is taken or the source is missing.
+    // Adds a template from a resource path (which may come with a bundle later), or from an object to
+    // copy under `name`; false (logged) when the name is taken or empty, or the object is missing.
     bool AddTemplate(const std::string& resourcePath, int preload = 0);
     bool AddTemplate(const std::string& name, GameObject* original, int preload = 0);
     bool HasTemplate(const std::string& name) const;

@@ -133,7 +133,8 @@ TEST_F(PoolTest, DelayedReturnsAndThePoolsLife) {
     GameObject* original = GameObject::Create("Spark");
     EXPECT_TRUE(p2->AddTemplate("Spark", original));
     EXPECT_FALSE(p2->AddTemplate("Spark", original)) << "names are unique in a pool";
-    EXPECT_FALSE(p2->AddTemplate("Pools/Missing"));
+    EXPECT_TRUE(p2->AddTemplate("Pools/Missing")) << "a template may arrive with a bundle later";
+    EXPECT_EQ(p2->Spawn("Missing"), nullptr);
     EXPECT_EQ(PoolManager::Get("Effects"), p2);
     GameObject* s = p2->Spawn("Spark");
     ASSERT_NE(s, nullptr);
