@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "devserver/DevServer.h"
+#include "net/ProtocolUtil.h"
+#include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -50,6 +52,9 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
         return nullptr;
     devserver::DevServerOptions o;
     o.dataFolder = (fs::path(dataDir) / "devserver").string();
+    // The stand-in must speak with the same key and password the game is set to.
+    o.cipherKeyHex = engine::Settings::Get("net.cipherKey", ProtocolUtil::kShippedKey);
+    o.errorLogPassword = engine::Settings::Get("net.errorLogPassword", VelkErrorManager::kShippedPassword);
     o.contentRoot = engine::Settings::Get("runner.contentRoot", std::string(KESTRANE_BUILD_DIR) + "/content-server");
     std::error_code ec;
     fs::create_directories(o.dataFolder, ec);
