@@ -1,5 +1,6 @@
 #include "armory/UI_Costum.h"
 
+#include "engine/graph/FlowGraph.h"
 #include "engine/object/ComponentRegistry.h"
 
 UI_Costum::~UI_Costum() = default;

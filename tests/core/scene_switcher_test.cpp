@@ -99,6 +99,17 @@ TEST_F(SceneSwitcherTest, OverlayStaysThroughTheLoadAndHidesShortlyAfter) {
     EXPECT_FALSE(OverlayVisible());
 }
 
+TEST_F(SceneSwitcherTest, TheWaitOverlayBlocksClosingTheTopScreen) {
+    core->uiPopUpManager->Show("UI_Test");
+    switcher->SetLoadingView(true);
+    core->uiPopUpManager->Hide();
+    EXPECT_TRUE(core->uiPopUpManager->CheckIsView("UI_Test"));
+    switcher->SetLoadingView(false);
+    engine::Engine::RunFor(0.2);
+    core->uiPopUpManager->Hide();
+    EXPECT_FALSE(core->uiPopUpManager->CheckIsView("UI_Test"));
+}
+
 TEST_F(SceneSwitcherTest, ALoadEndingDuringARequestLeavesTheOverlayToThePump) {
     ASSERT_NE(core->networkManager, nullptr);
     core->networkManager->SetIsNetwork(true);
