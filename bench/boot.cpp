@@ -24,6 +24,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
@@ -149,6 +150,36 @@ void LoadTables(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(LoadTables)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The other table work of every start: the tables that arrive in the start-up bundles replace the
+// save files (the same texts as the shipped ones here).
+void ReplaceTablesFromBundles(benchmark::State& state) {
+    const fs::path folder = Folder("tables_bundle");
+    const auto balanceText = engine::SaveFile::ReadBytes(KESTRANE_BUILD_DIR "/data", "B2GVHaBkxC.txt");
+    const auto textsText = engine::SaveFile::ReadBytes(KESTRANE_BUILD_DIR "/data", "L2xXieoJDX.txt");
+    if (!balanceText || !textsText) {
+        state.SkipWithError("the shipped tables are missing");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prepare(folder, true);
+        engine::GameObject* go = engine::GameObject::Create("MainCore");
+        go->AddComponent<StaticSet>()->AppVersionCode = 530;
+        go->AddComponent<GameDataManager>();
+        auto* balance = go->AddComponent<BalanceDataManager_v2>();
+        auto* texts = go->AddComponent<LocalizationDataManager_v2>();
+        go->AddComponent<MainCore>();
+        balance->LoadData();
+        texts->LoadData();
+        state.ResumeTiming();
+        balance->Store().ReplaceWith(*balanceText);
+        texts->Store().ReplaceWith(*textsText);
+        benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(ReplaceTablesFromBundles)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
