@@ -1,0 +1,36 @@
+#include "player/GamePlayTouchDragCheck.h"
+
+#include "engine/input/Touch.h"
+#include "engine/object/ComponentRegistry.h"
+#include "player/Player.h"
+#include "player/PlayerRotationController.h"
+#include "player/PlayerRotationGun.h"
+
+ENGINE_REGISTER_COMPONENT(GamePlayTouchDragCheck)
+
+void GamePlayTouchDragCheck::Describe(engine::FieldSet<GamePlayTouchDragCheck>&) {}
+
+void GamePlayTouchDragCheck::Start() { fingerIndex = -1; }
+
+void GamePlayTouchDragCheck::OnEnable() {
+    // The handles are disposed with the component's disposables when it is disabled or destroyed.
+    engine::Ref<GamePlayTouchDragCheck> self(this);
+    Disposables().Add(engine::TouchGestures::OnTouchStart([self](const engine::Gesture& g) {
+        if (self && self->fingerIndex == -1) self->fingerIndex = g.fingerIndex;
+    }));
+    Disposables().Add(engine::TouchGestures::OnTouchDown([self](const engine::Gesture& g) {
+        GamePlayTouchDragCheck* me = self.Get();
+        if (!me || g.fingerIndex != me->fingerIndex) return;
+        if (!me->player) {
+            engine::GameObject* tagged = engine::GameObject::FindWithTag("Player");
+            me->player = tagged ? tagged->GetComponent<Player>() : nullptr;
+        }
+        Player* p = me->player.Get();
+        if (!p) return;
+        if (p->playerRotationController) p->playerRotationController->AddRotationDelta(g.delta);
+        if (p->playerRotationGun) p->playerRotationGun->SetRotationDelta(g.delta);
+    }));
+    Disposables().Add(engine::TouchGestures::OnTouchUp([self](const engine::Gesture& g) {
+        if (self && g.fingerIndex == self->fingerIndex) self->fingerIndex = -1;
+    }));
+}

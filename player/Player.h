@@ -1,0 +1,60 @@
+#pragma once
+// The player rig's hub: its twelve controllers, the ready flag and the event raised when the rig is armed.
+#include "engine/object/Component.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+class Animator;
+template <class T>
+class FieldSet;
+}  // namespace engine
+
+class PlayerRotationController;
+class PlayerRotationGun;
+class PlayerZoomControoller;
+class PlayerShootController;
+class PlayerBulletController;
+class PlayerCameraController;
+class PlayerDecalController;
+class PlayerReloadController;
+class PlayerGunSelectController;
+class PlayerPowerSetting;
+class PlayerGunRangeController;
+class PlayerMoveController;
+class LimbSolver;
+
+class Player : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<Player>& f);
+
+    // Set once the weapon and its parts are mounted, the stats applied and the shot armed; never cleared.
+    bool isGameReadyComplete = false;
+    bool haveSilencer = false;
+    engine::Ref<engine::Transform> PlayerArm;
+    engine::Ref<engine::Animator> PlayerArm_Anim;
+    engine::Ref<LimbSolver> l_Shoulder;
+    engine::Ref<engine::Transform> PlayerAim;
+
+    PlayerRotationController* playerRotationController = nullptr;
+    PlayerRotationGun* playerRotationGun = nullptr;
+    PlayerZoomControoller* playerZoomControoller = nullptr;
+    PlayerShootController* playerShootController = nullptr;
+    PlayerBulletController* playerBulletController = nullptr;
+    PlayerCameraController* playerCameraController = nullptr;
+    PlayerDecalController* playerDecalController = nullptr;
+    PlayerReloadController* playerReloadController = nullptr;
+    PlayerGunSelectController* playerGunSelectController = nullptr;
+    PlayerPowerSetting* playerPowerSetting = nullptr;
+    PlayerGunRangeController* playerGunRangeController = nullptr;
+    PlayerMoveController* playerMoveController = nullptr;
+
+    // Raised each time the stats are applied and the shot armed.
+    engine::UIEvent<> OnGameReadyComplete;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void Init();
+    void OnPlayerAssetLoadComplete();
+    void OnGameReadyComplete_Player();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Turns the equipped weapon into the rig's first-person weapon: gun-type features, the model under the
+// gun anchor, the equipped parts fetched and mounted, the scope view placed, then the rig's assets reported.
+#include <string>
+#include <vector>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+class Player;
+namespace Sniper {
+class Gun;
+}
+
+class PlayerGunSelectController : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<PlayerGunSelectController>& f);
+
+    engine::Ref<Player> player;
+    engine::Ref<engine::Transform> gunPos;
+    engine::Ref<Sniper::Gun> gun;
+    bool builtInScope = false;
+    std::vector<std::string> SetGunParts_LoadKeys;
+
+    void SetGunFeature();
+    void SetGun(engine::Transform* model);
+    void SetLeftShoulder();
+    void SetGunParts();
+    void SetGunPartsLoadComplete();
+
+private:
+    void PlaceScopeView();
+    Player* Hub();
+};

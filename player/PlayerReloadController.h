@@ -1,0 +1,25 @@
+#pragma once
+// The rig's reload state as the rest of the rig reads it: the reload time, the flag, the reload button
+// and the gun type's reload sound.
+#include <functional>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+
+class PlayerReloadController : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<PlayerReloadController>& f);
+
+    float reloadTime = 0.0f;
+    bool reloading = false;
+    engine::Ref<engine::GameObject> Button_Reload;
+    std::function<void()> ReloadSoundAction;
+
+    // The reload button shows exactly while the magazine is partly used.
+    void CheckRealodView();
+    void SetReloadSound();
+};

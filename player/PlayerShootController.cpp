@@ -1,0 +1,71 @@
+#include "player/PlayerShootController.h"
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/sound/GameSoundManager.h"
+#include "engine/object/ComponentRegistry.h"
+#include "player/Player.h"
+
+ENGINE_REGISTER_COMPONENT(PlayerShootController)
+
+void PlayerShootController::Describe(engine::FieldSet<PlayerShootController>& f) {
+    f.Field("player", &PlayerShootController::player);
+}
+
+void PlayerShootController::Init() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->balanceDataManager_v2) return;
+    const std::string rate = core->balanceDataManager_v2->GetData("HeadShot_DamageRate", std::string());
+    const auto j = nlohmann::json::parse(rate, nullptr, false);
+    if (j.is_number()) headShotDamage = j.get<float>();
+    else if (j.is_string()) headShotDamage = std::strtof(j.get<std::string>().c_str(), nullptr);
+}
+
+void PlayerShootController::SetShootAction() {
+    Init();
+    engine::Ref<PlayerShootController> self(this);
+    RaycastAll = [self](const glm::quat& q, float d) {
+        return self ? self->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
+    };
+    GameUtils::Log("SetShootAction()");
+}
+
+std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation, float distance) {
+    engine::Transform& rig = player ? player->GetTransform() : GetTransform();
+    return engine::Physics::RaycastAll(rig.Position(), rotation * rig.Forward(), distance);
+}
+
+void PlayerShootController::SetFireSound() {
+    MainCore* core = MainCore::Instance();
+    GameSoundManager* sound = core ? core->gameSoundManager : nullptr;
+    if (!sound) return;
+    using Play = void (GameSoundManager::*)();
+    Play plain = nullptr, silenced = nullptr;
+    switch (weaponType) {
+        case GameDefine::GunType::SniperRifle:
+            plain = &GameSoundManager::Play_ES_InGame_Fire_SniperRifle;
+            silenced = &GameSoundManager::Play_ES_InGame_Fire_SniperRifle_Silencer;
+            break;
+        case GameDefine::GunType::AssaultRifle:
+            plain = &GameSoundManager::Play_ES_InGame_Fire_AssaultRifle;
+            silenced = &GameSoundManager::Play_ES_InGame_Fire_AssaultRifle_Silencer;
+            break;
+        case GameDefine::GunType::ShotGun:
+            plain = &GameSoundManager::Play_ES_InGame_Fire_Shotgun;
+            silenced = &GameSoundManager::Play_ES_InGame_Fire_Shotgun_Silencer;
+            break;
+        case GameDefine::GunType::Pistol:
+            plain = &GameSoundManager::Play_ES_InGame_Fire_Pistol;
+            silenced = &GameSoundManager::Play_ES_InGame_Fire_Pistol_Silencer;
+            break;
+        default:
+            return;
+    }
+    const bool quiet = player && player->haveSilencer;
+    const Play chosen = quiet ? silenced : plain;
+    FireSoundAction = [chosen] {
+        MainCore* c = MainCore::Instance();
+        if (c && c->gameSoundManager) (c->gameSoundManager->*chosen)();
+    };
+}

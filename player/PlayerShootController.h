@@ -1,0 +1,62 @@
+#pragma once
+// The rig's shot hub: the weapon's shot values and the bound operations that connect fire, ray test,
+// the mission's kill rule and the fire sound. Invoking an unbound operation does nothing.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/GameDefine.h"
+#include "engine/object/Component.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+class Player;
+class HitAction;
+
+class PlayerShootController : public engine::Component {
+public:
+    using CheckShotGunLastShot = std::function<bool(HitAction*)>;
+    using RaycastAllCheck = std::function<std::vector<engine::RaycastHit>(const glm::quat&, float)>;
+    using HitOperation = std::function<void(HitAction*)>;
+
+    static void Describe(engine::FieldSet<PlayerShootController>& f);
+
+    engine::Ref<Player> player;
+    int32_t currentGunDamage = 0;
+    GameDefine::GunType weaponType = GameDefine::GunType::None;
+    float shootDelay = 1.0f;
+    float bulletSpreadAngle = 0.0f;
+    int32_t oneShotQuantity = 1;
+    float ShakeScopeAim_Time = 0.5f;
+    float ShakeScopeAim_Strength = 30.0f;
+    float impactDetectionRange_Normal = 10.0f;
+    float impactDetectionRange_Silencer = 3.0f;
+    std::function<void()> ShootAction;
+    HitOperation ModeAction;
+    HitOperation ModeShotGunAction;
+    HitOperation ModePenetrationAction;
+    std::function<void()> FireSoundAction;
+    CheckShotGunLastShot checkShotGunLastShot;
+    float headShotDamage = 0.0f;
+    bool LastShot = false;
+    RaycastAllCheck RaycastAll;
+
+    // Arms the shot: the ray test is bound and the head-shot rate read.
+    void SetShootAction();
+    void Init();
+    void SetFireSound();
+    // Every hit of the rig's own ray up to `distance`, `rotation` applied to the rig's forward direction.
+    std::vector<engine::RaycastHit> RaycastAll_Transform(const glm::quat& rotation, float distance);
+
+    void Shoot() const {
+        if (ShootAction) ShootAction();
+    }
+    void PlayFireSound() const {
+        if (FireSoundAction) FireSoundAction();
+    }
+};
