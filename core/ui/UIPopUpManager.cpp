@@ -117,6 +117,18 @@ void UIPopUpManager::Show(const std::string& popUpName) {
     EmitShown(popUpName, go);
 }
 
+void UIPopUpManager::ShowInPlace(const std::string& popUpName, engine::GameObject* go) {
+    if (!go) return;
+    popUpBufferList[popUpName] = go;
+    EmitShown(popUpName, go);
+}
+
+void UIPopUpManager::HideInPlace(const std::string& popUpName) {
+    engine::GameObject* go = OpenScreen(popUpName);
+    popUpBufferList.erase(popUpName);
+    if (go && !IsPooled(go)) EmitHidden(popUpName, engine::UIView::MainText(go, true));
+}
+
 engine::Transform* UIPopUpManager::ShowAndReturn(const std::string& popUpName) {
     Show(popUpName);
     engine::GameObject* go = OpenScreen(popUpName);

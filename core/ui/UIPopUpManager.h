@@ -40,6 +40,11 @@ public:
         return go ? go->GetComponent<T>() : nullptr;
     }
 
+    // A screen its scene placed (the mission's screens): listed as open and announced where it stands,
+    // without the cache, the canvas or the back key. HideInPlace unlists it again.
+    void ShowInPlace(const std::string& popUpName, engine::GameObject* go);
+    void HideInPlace(const std::string& popUpName);
+
     // Closes the top screen; does nothing while a busy overlay is visible.
     void Hide();
     // Closes the named screen (whatever the overlays).

@@ -1,0 +1,22 @@
+#pragma once
+// The mission's list of actors.
+#include <vector>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+class Actor;
+
+namespace Orvane {
+
+class PersonManager : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<PersonManager>& f);
+    // In scene order; entries may be empty.
+    std::vector<engine::Ref<Actor>> personList;
+};
+
+}  // namespace Orvane

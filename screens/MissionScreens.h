@@ -1,0 +1,97 @@
+#pragma once
+// The mission's own screens: placed by the mission's load hooks and switched on and off, not made by the
+// screen registry. While one is visible the registry lists it by its name, so it can be seen and touched
+// like any other screen.
+#include <string>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+class Text;
+}  // namespace engine
+class DataMission;
+class Mission_X;
+class UI_TopMenu;
+
+class MissionScreen : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The name the registry lists the screen under.
+    virtual std::string ScreenName() const = 0;
+    // From now on the screen is announced while it is visible; announced at once when it is.
+    void Announce();
+
+private:
+    bool announcing_ = false;
+    bool shown_ = false;
+};
+
+// The briefing.
+class UI_MissionInfoMenu : public MissionScreen {
+public:
+    static void Describe(engine::FieldSet<UI_MissionInfoMenu>& f);
+    std::string ScreenName() const override { return "UI_MissionInfoMenu"; }
+
+    engine::Ref<UI_TopMenu> uiTopMenu;
+    engine::Ref<engine::Text> stageName;
+    engine::Ref<engine::Text> missionText;
+    engine::Ref<engine::Text> hintText;
+
+    void Awake() override;
+    void ShowCallback();
+    void HideCallback() {}
+    virtual void SetView();
+    virtual void SetView_MissionData(const DataMission& dataMission);
+
+protected:
+    // Sets the text from the localization key in the current language, with font 0.
+    static void SetLocalized(engine::Text* text, const std::string& key);
+};
+
+// The briefing of the repeatable modes.
+class UI_MissionInfoMenu_Mode : public UI_MissionInfoMenu {
+public:
+    static void Describe(engine::FieldSet<UI_MissionInfoMenu_Mode>& f);
+    void SetView() override;
+    void SetView_MissionData(const DataMission& dataMission) override;
+};
+
+// The briefing's start button.
+class UI_MissionInfoMenu_Button_MissionStart : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<UI_MissionInfoMenu_Button_MissionStart>& f);
+    engine::Ref<Mission_X> mission_X;
+
+    void Awake() override;
+    void ClickButton();
+};
+
+// The remaining screens are placed and registered with the mission here; what they show comes with
+// their own screens.
+class UI_MissionPauseMenu : public MissionScreen {
+public:
+    std::string ScreenName() const override { return "UI_MissionPauseMenu"; }
+};
+class UI_MissionPauseMenu_Mode : public UI_MissionPauseMenu {};
+class UI_MissionResultFailMenu : public MissionScreen {
+public:
+    std::string ScreenName() const override { return "UI_MissionResultFailMenu"; }
+};
+class UI_MissionResultFailMenu_Mode : public UI_MissionResultFailMenu {};
+class UI_MissionResultSuccessMenu_1 : public MissionScreen {
+public:
+    std::string ScreenName() const override { return "UI_MissionResultSuccessMenu_1"; }
+};
+class UI_MissionResultSuccessMenu_Mode : public UI_MissionResultSuccessMenu_1 {};
+class UI_MissionResultSuccessMenu_2 : public MissionScreen {
+public:
+    std::string ScreenName() const override { return "UI_MissionResultSuccessMenu_2"; }
+};
+class UI_MissionTargetReport : public MissionScreen {
+public:
+    std::string ScreenName() const override { return "UI_MissionTargetReport"; }
+};
