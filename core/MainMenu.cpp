@@ -4,6 +4,7 @@
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
+#include "mission/MissionLoadManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "net/AppEventManager.h"
@@ -18,6 +19,8 @@ void MainMenu::Describe(engine::FieldSet<MainMenu>& f) {
     f.Field("UI", &MainMenu::UI);
     f.Field("uiPopUpManager", &MainMenu::uiPopUpManager);
     f.Field("weapon3DManager", &MainMenu::weapon3DManager);
+    f.Field("missionLoadManager", &MainMenu::missionLoadManager);
+    f.Field("missionNeedPowerCheckManager", &MainMenu::missionNeedPowerCheckManager);
 }
 
 MainMenu* MainMenu::Instance() { return g_lobby.Get(); }
@@ -41,7 +44,7 @@ void MainMenu::OnDestroy() {
 void MainMenu::ManagedStart() {
     MainCore* core = MainCore::Instance();
     if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_MainMenu");
-    // The mission selection restores the last chapter, type and stage here once it exists.
+    if (MissionLoadManager* selection = missionLoadManager.Get()) selection->Init();
     if (core && core->appEventManager)
         core->appEventManager->LogEvent_FIRST_TIME_FLOW(AppEventManager::FirstTimeFlowType::MainMenu);
 }
