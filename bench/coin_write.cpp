@@ -2,7 +2,6 @@
 // the same bytes, in the same run and on the same folder. Target: the coin write costs at most 1.5 times
 // the bare write.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,7 +49,8 @@ struct Core {
         for (int w = 0; w < 8; ++w) {
             const std::string key = "Key_SniperRifle_T" + std::to_string(w) + "-1";
             progress->AddBuyWeaponList(key);
-            for (int t = 1; t <= 7; ++t) progress->SetSelectedWeaponParts(key, static_cast<GameDefine::PartsType>(t), 3);
+            for (int t = 1; t <= 7; ++t)
+                progress->SetSelectedWeaponParts(key, static_cast<GameDefine::PartsType>(t), 3);
         }
         for (int c = 0; c < 2; ++c) {
             progress->SetUserMaxStage(GameDefine::MissionType::Normal, c, 9);
@@ -70,8 +70,10 @@ struct Core {
     // Earning and spending in turn, as rewards and purchases do; analytics reports every change.
     void CoinWrite(int64_t i) {
         CurrencyAmount coins = progress->GetCoin();
-        if (i % 2 == 0) CurrencyUtils::Plus(coins, "350");
-        else CurrencyUtils::Subtract(coins, "350");
+        if (i % 2 == 0)
+            CurrencyUtils::Plus(coins, "350");
+        else
+            CurrencyUtils::Subtract(coins, "350");
         progress->SetCoin(coins);
         if (i % 4096 == 0) engine::Analytics::Clear();
     }

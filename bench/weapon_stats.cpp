@@ -43,10 +43,12 @@ struct Core {
         const std::string prefix = BalanceDataManager_v2::kKeyPrefix;
         for (const auto& [key, value] : balance->Store().File().Entries()) {
             const std::string name = key.substr(prefix.size());
-            if (name.rfind("Key_", 0) == 0 && name.find("_Parts") == std::string::npos) weapons.push_back(name);
+            if (name.rfind("Key_", 0) == 0 && name.find("_Parts") == std::string::npos)
+                weapons.push_back(name);
         }
         for (const std::string& w : weapons)
-            for (int t = 1; t <= 7; ++t) progress->SetSelectedWeaponParts(w, static_cast<GameDefine::PartsType>(t), 2);
+            for (int t = 1; t <= 7; ++t)
+                progress->SetSelectedWeaponParts(w, static_cast<GameDefine::PartsType>(t), 2);
     }
     ~Core() {
         engine::Engine::Reset();
@@ -71,7 +73,8 @@ void BM_CalcWeaponData_EveryShippedWeapon(benchmark::State& state) {
             auto w = GameUtils::CalcWeaponData(key);
             benchmark::DoNotOptimize(w);
         }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     const double weapons = static_cast<double>(state.iterations()) * static_cast<double>(core.weapons.size());
     state.SetItemsProcessed(static_cast<int64_t>(weapons));
     state.counters["weapons"] = static_cast<double>(core.weapons.size());

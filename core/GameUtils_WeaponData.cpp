@@ -30,8 +30,10 @@ constexpr int kMaxRows = 16;
 // plain strings). Anything else (escapes, numbers, nulls, unknown members) is left to the full reader,
 // which decides exactly as before.
 class PlainPartTable {
-public:
-    PlainPartTable(std::string_view text, const std::array<int32_t, 8>& levels) : s_(text), levels_(levels) {}
+  public:
+    // `text` is a std::string so its terminating '\0' ends every scan without a bounds test.
+    PlainPartTable(const std::string& text, const std::array<int32_t, 8>& levels)
+        : s_(text), levels_(levels) {}
 
     bool Read() {
         Ws();
@@ -58,7 +60,7 @@ public:
     std::array<int, 8> rowCount{};
     Six stats[8][kMaxRows];
 
-private:
+  private:
     static int TypeOf(std::string_view key) {
         static constexpr std::string_view kNames[] = {"",     "Silencer", "Muzzle", "Ammo",
                                                       "Body", "Grip",     "Scope",  "Magazine"};
@@ -100,19 +102,19 @@ private:
     // A string of printable ASCII without escapes.
     bool Str(std::string_view& out) {
         if (!Eat('"')) return false;
-        const size_t start = i_;
-        while (i_ < s_.size()) {
-            const unsigned char c = static_cast<unsigned char>(s_[i_]);
-            if (c == '"') {
-                out = s_.substr(start, i_ - start);
-                ++i_;
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-            ++i_;
-        }
-        return false;
+        const char* const text = s_.data();
+        size_t k = i_;
+        while (kPlainChar[static_cast<unsigned char>(text[k])]) ++k;
+        if (text[k] != '"') return false;  // an escape, a control or non-ASCII byte, or the end
+        out = s_.substr(i_, k - i_);
+        i_ = k + 1;
+        return true;
     }
+    static constexpr std::array<bool, 256> kPlainChar = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+        return t;
+    }();
     void Ws() {
         while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
     }
@@ -144,7 +146,8 @@ bool AddSix(DataParts_Spec_& sum, const Six& stats) {
         v[k] = engine::Decimal::Parse(text);
         if (!v[k]) return false;
     }
-    engine::Decimal* into[6] = {&sum.attack, &sum.range, &sum.stability, &sum.maxZoom, &sum.clipSize, &sum.reloadTime};
+    engine::Decimal* into[6] = {&sum.attack,  &sum.range,    &sum.stability,
+                                &sum.maxZoom, &sum.clipSize, &sum.reloadTime};
     for (size_t k = 0; k < 6; ++k)
         if (v[k]) *into[k] += *v[k];
     return true;
@@ -157,8 +160,8 @@ void WarnPastTable(const std::string& weaponKey, GameDefine::PartsType type, int
 }
 
 void WarnNotANumber(const std::string& weaponKey, GameDefine::PartsType type, int32_t level) {
-    engine::Log::Warn("CalcWeaponData: a stat of " + weaponKey + " " + GameDefine::ToString(type) + " level " +
-                      std::to_string(level) + " is not a number");
+    engine::Log::Warn("CalcWeaponData: a stat of " + weaponKey + " " + GameDefine::ToString(type) +
+                      " level " + std::to_string(level) + " is not a number");
 }
 
 }  // namespace
@@ -180,7 +183,8 @@ std::optional<DataWeapon> GameUtils::CalcWeaponData(const std::string& weaponKey
     // Selected level of every part type (None is asked too, and not used).
     std::array<int32_t, 8> levels{};
     for (int t = 0; t <= 7; ++t)
-        levels[t] = progress ? progress->GetSelectedWeaponParts(weaponKey, static_cast<GameDefine::PartsType>(t)) : 0;
+        levels[t] =
+            progress ? progress->GetSelectedWeaponParts(weaponKey, static_cast<GameDefine::PartsType>(t)) : 0;
 
     DataParts_Spec_ sum;
     const std::string partsKey = weaponKey + "_Parts";
@@ -232,7 +236,8 @@ std::optional<DataWeapon> GameUtils::CalcWeaponData(const std::string& weaponKey
         const auto base = engine::Decimal::Parse(*field);
         const auto total = base ? engine::Decimal::TryAdd(*base, *add) : std::nullopt;
         if (!total) {
-            engine::Log::Warn("CalcWeaponData: base stat \"" + *field + "\" of " + weaponKey + " is not a number");
+            engine::Log::Warn("CalcWeaponData: base stat \"" + *field + "\" of " + weaponKey +
+                              " is not a number");
             continue;
         }
         *field = total->ToString();

@@ -20,11 +20,14 @@ bool TryGrantForChecks(const std::string& kind, const std::string& amount, std::
 
     CurrencyAmount (UserSecureDataManager::*get)() = nullptr;
     void (UserSecureDataManager::*set)(const CurrencyAmount&) = nullptr;
-    if (kind == "coins") get = &UserSecureDataManager::GetCoin, set = &UserSecureDataManager::SetCoin;
-    else if (kind == "diamonds") get = &UserSecureDataManager::GetDiamond, set = &UserSecureDataManager::SetDiamond;
+    if (kind == "coins")
+        get = &UserSecureDataManager::GetCoin, set = &UserSecureDataManager::SetCoin;
+    else if (kind == "diamonds")
+        get = &UserSecureDataManager::GetDiamond, set = &UserSecureDataManager::SetDiamond;
     else if (kind == "battlecoins")
         get = &UserSecureDataManager::GetBattleCoin, set = &UserSecureDataManager::SetBattleCoin;
-    else return fail("grant: unknown kind '" + kind + "' (coins, diamonds or battlecoins)");
+    else
+        return fail("grant: unknown kind '" + kind + "' (coins, diamonds or battlecoins)");
 
     CurrencyAmount balance = (progress->*get)();
     CurrencyUtils::Merge(balance, add);

@@ -19,10 +19,12 @@ void UI_Diamond_Button::Init() {
     AdsMediation* ads = core ? core->adsMediation : nullptr;
     UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
     const bool shown = ads && progress && ads->IsAvailable_Video() &&
-                       progress->GetDailyAds(GameUtils::GetGameTime()) < ads->AD_DailyLimit && ads->bool_DiamondButton;
+                       progress->GetDailyAds(GameUtils::GetGameTime()) < ads->AD_DailyLimit &&
+                       ads->bool_DiamondButton;
     GetGameObject()->SetActive(shown);
 }
 
 void UI_Diamond_Button::ClickButton() {
-    if (MainCore* core = MainCore::Instance(); core && core->adsMediation) core->adsMediation->BonusGiftDiamond();
+    if (MainCore* core = MainCore::Instance(); core && core->adsMediation)
+        core->adsMediation->BonusGiftDiamond();
 }

@@ -4,7 +4,7 @@
 #include "engine/object/Component.h"
 
 class UI_Diamond_Button : public engine::Component {
-public:
+  public:
     void Awake() override;
     // Run by its screen each time the screen is shown: shows or hides the button object.
     void Init();

@@ -67,7 +67,8 @@ void UI_TopMenu::SetLvXp() {
     UserSecureDataManager* progress = Progress();
     if (!progress) return;
     MainCore* core = MainCore::Instance();
-    auto table = core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData("UserLV_EXP") : std::nullopt;
+    auto table =
+        core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData("UserLV_EXP") : std::nullopt;
     auto needs = table ? recordjson::TextList(recordjson::Parse(*table)) : std::nullopt;
     int64_t a = progress->GetUserXp(), b = 0;
     for (const std::string& text : needs.value_or(std::vector<std::string>{})) {
@@ -75,7 +76,8 @@ void UI_TopMenu::SetLvXp() {
         if (a < b) break;
         a -= b;
     }
-    if (engine::Slider* s = slider_Exp.Get()) s->SetValue(b > 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f);
+    if (engine::Slider* s = slider_Exp.Get())
+        s->SetValue(b > 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f);
     Put(text_Lv, std::to_string(progress->GetUserLevel()));
 }
 
@@ -89,7 +91,8 @@ void UI_TopMenu::SetEnergy() {
         maxEnerge = core->energyManager ? core->energyManager->maxBattleEnerge : 0;
         currentEnergy = progress->GetUserBattleEnergy();
     } else {
-        maxEnerge = core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData("Energy_PremiumMax", 0) : 0;
+        maxEnerge =
+            core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData("Energy_PremiumMax", 0) : 0;
         currentEnergy = progress->GetUserEnergy();
     }
     Put(text_energy,
@@ -101,7 +104,8 @@ void UI_TopMenu::SetCoin() {
 }
 
 void UI_TopMenu::SetDiamond() {
-    if (UserSecureDataManager* p = Progress()) Put(text_Diamond, CurrencyUtils::GetCountToString(p->GetDiamond()));
+    if (UserSecureDataManager* p = Progress())
+        Put(text_Diamond, CurrencyUtils::GetCountToString(p->GetDiamond()));
 }
 
 void UI_TopMenu::SetBattleCoin() {
@@ -117,8 +121,10 @@ void UI_TopMenu::Click_EnergyButton() {
     MainCore* core = MainCore::Instance();
     EnergyManager* energy = core ? core->energyManager : nullptr;
     if (!energy) return;
-    if (isPVPMode) energy->show_PopUpBattleEnergy();
-    else energy->show_PopUpEnergy();
+    if (isPVPMode)
+        energy->show_PopUpBattleEnergy();
+    else
+        energy->show_PopUpEnergy();
 }
 
 void UI_TopMenu::RefreshAll() {

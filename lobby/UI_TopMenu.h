@@ -14,7 +14,7 @@ class Text;
 }  // namespace engine
 
 class UI_TopMenu : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<UI_TopMenu>& f);
 
     engine::Ref<engine::GameObject> Button_Back;

@@ -26,7 +26,8 @@ UserSecureDataManager* Progress() {
 
 int32_t BalanceInt(const char* key, int32_t fallback) {
     MainCore* core = MainCore::Instance();
-    return core && core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData(key, fallback) : fallback;
+    return core && core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetData(key, fallback)
+                                               : fallback;
 }
 }  // namespace
 
@@ -49,8 +50,10 @@ struct EnergyManager::Pool {
     void SetUnits(int32_t v) const {
         UserSecureDataManager* s = Progress();
         if (!s) return;
-        if (battle) s->SetUserBattleEnergy(v);
-        else s->SetUserEnergy(v);
+        if (battle)
+            s->SetUserBattleEnergy(v);
+        else
+            s->SetUserEnergy(v);
     }
     int64_t ChargeTime() const {
         UserSecureDataManager* s = Progress();
@@ -60,20 +63,28 @@ struct EnergyManager::Pool {
     void SetChargeTime(int64_t v) const {
         UserSecureDataManager* s = Progress();
         if (!s) return;
-        if (battle) s->SetUserBattleEnergyChageTimeTicks(v);
-        else s->SetUserEnergyChageTimeTicks(v);
+        if (battle)
+            s->SetUserBattleEnergyChageTimeTicks(v);
+        else
+            s->SetUserEnergyChageTimeTicks(v);
     }
     bool Low() const { return Units() < *max; }
 };
 
 EnergyManager::Pool EnergyManager::MissionPool() {
-    return Pool{false, &chargeSec, &maxEnerge, &userEnergyChageTimeTicks, &chargeTicks, &openTimer,
-                "PlusEnergy : ", "MinusEnergy : "};
+    return Pool{false,        &chargeSec, &maxEnerge,      &userEnergyChageTimeTicks,
+                &chargeTicks, &openTimer, "PlusEnergy : ", "MinusEnergy : "};
 }
 
 EnergyManager::Pool EnergyManager::BattlePool() {
-    return Pool{true, &battleChargeSec, &maxBattleEnerge, &battleChageTimeTicks, &battleChargeTicks,
-                &openBattleTimer, "PlusBattleEnergy : ", "MinusBattleEnergy : "};
+    return Pool{true,
+                &battleChargeSec,
+                &maxBattleEnerge,
+                &battleChageTimeTicks,
+                &battleChargeTicks,
+                &openBattleTimer,
+                "PlusBattleEnergy : ",
+                "MinusBattleEnergy : "};
 }
 
 void EnergyManager::Init() {
@@ -88,8 +99,10 @@ void EnergyManager::Init() {
     CatchUp(mission);
     CatchUp(battle);
     for (const Pool* p : {&mission, &battle}) {
-        if (p->Low()) Arm(*p, *p->workingTicks + *p->intervalSec * kTicksPerSecond);
-        else p->SetChargeTime(0);
+        if (p->Low())
+            Arm(*p, *p->workingTicks + *p->intervalSec * kTicksPerSecond);
+        else
+            p->SetChargeTime(0);
     }
     RefreshTopBars();
 }

@@ -7,7 +7,7 @@
 #include "engine/time/Disposable.h"
 
 class EnergyManager : public engine::Component {
-public:
+  public:
     // Charging intervals in seconds and maxima, from the balance table at Init.
     int64_t chargeSec = 0;
     int64_t battleChargeSec = 0;
@@ -46,7 +46,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     struct Pool;
     Pool MissionPool();
     Pool BattlePool();

@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(SaleCheckManager)
 std::optional<std::string> SaleCheckManager::GetArmoryMenuSaleGunKey() {
     MainCore* core = MainCore::Instance();
     auto text = core && core->balanceDataManager_v2 ? core->balanceDataManager_v2->GetArmoryMenuSaleGun()
-                                                   : std::nullopt;
+                                                    : std::nullopt;
     if (!text) return std::nullopt;
     auto list = recordjson::TextList(recordjson::Parse(*text));
     if (!list || list->empty()) {

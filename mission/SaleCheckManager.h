@@ -8,7 +8,7 @@
 #include "engine/object/Component.h"
 
 class SaleCheckManager : public engine::Component {
-public:
+  public:
     // A sale is set and the player does not own its weapon yet.
     bool CheckArmoryMenuSale();
     // The sale weapon's key whether owned or not; nullopt when no sale is set.

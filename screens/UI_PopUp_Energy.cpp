@@ -20,7 +20,8 @@ void UI_PopUp_Energy::Describe(engine::FieldSet<UI_PopUp_Energy>& f) {
 }
 
 void UI_PopUp_Energy::Awake() {
-    if (auto* visible = GetComponent<UIPopUpVisible>()) visible->ShowCallback.AddListener([this] { ShowCallback(); });
+    if (auto* visible = GetComponent<UIPopUpVisible>())
+        visible->ShowCallback.AddListener([this] { ShowCallback(); });
     auto bind = [this](engine::Transform* under, const char* path, void (UI_PopUp_Energy::*handler)()) {
         engine::Transform* t = under ? under->Find(path) : nullptr;
         auto* b = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
@@ -86,8 +87,10 @@ void UI_PopUp_Energy::Click_RefillEnergy_Diamond() {
 void UI_PopUp_Energy::Click_PlusEnergy() {
     MainCore* core = MainCore::Instance();
     if (!core || !core->adsMediation) return;
-    if (type == Type::PVP) core->adsMediation->FreeBattleEnergyButton();
-    else core->adsMediation->FreeEnergyButton();
+    if (type == Type::PVP)
+        core->adsMediation->FreeBattleEnergyButton();
+    else
+        core->adsMediation->FreeEnergyButton();
 }
 
 void UI_PopUp_Energy::Click_Hide() {

@@ -12,7 +12,7 @@ class FieldSet;
 }
 
 class UI_PopUp_Energy : public engine::Component {
-public:
+  public:
     enum class Type : int { Normal = 0, PVP = 1 };
     static constexpr const char* kRefillPrice = "15";
 
@@ -30,7 +30,7 @@ public:
     void Click_PlusEnergy();
     void Click_Hide();
 
-private:
+  private:
     void Row(size_t index, bool visible);
     bool PoolFull();
 };

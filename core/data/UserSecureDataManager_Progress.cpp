@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "core/GameUtils.h"
@@ -95,8 +94,10 @@ CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key) {
     const nlohmann::json doc = recordjson::Parse(*text);
     bool ok = doc.is_array() && doc.size() <= CurrencyUtils::kGroups;
     for (size_t i = 0; ok && i < doc.size(); ++i) {
-        if (!doc[i].is_number_integer()) ok = false;
-        else amount[i] = doc[i].get<int64_t>();
+        if (!doc[i].is_number_integer())
+            ok = false;
+        else
+            amount[i] = doc[i].get<int64_t>();
     }
     if (!ok) {
         engine::Log::Warn("progress value " + key + " is not a currency amount: " + *text);
@@ -124,7 +125,8 @@ void WriteAmount(UserSecureDataManager* self, const std::string& key, const char
         std::string digits = CurrencyUtils::GetCountToFullString(amount);
         const std::string full = digits;
         std::erase(digits, ',');
-        engine::EventLog::Emit("currency", {{"kind", name}, {"amount", digits}}, std::string(label) + ": " + full);
+        engine::EventLog::Emit("currency", {{"kind", name}, {"amount", digits}},
+                               std::string(label) + ": " + full);
     }
 }
 
@@ -176,8 +178,10 @@ void UserSecureDataManager::SetUserXp(int32_t xp) {
     std::vector<int64_t> needs;
     for (size_t i = 0; entries && i < entries->size(); ++i) {
         auto n = ParseInteger((*entries)[i]);
-        if (!n) entries.reset();
-        else needs.push_back(*n);
+        if (!n)
+            entries.reset();
+        else
+            needs.push_back(*n);
     }
     if (!entries) {
         // Without a level table the experience is kept as earned rather than capped to nothing.
@@ -204,7 +208,9 @@ void UserSecureDataManager::SetUserXp(int32_t xp) {
 // Currencies
 
 CurrencyAmount UserSecureDataManager::GetCoin() { return ReadAmount(*this, "UserCoin"); }
-void UserSecureDataManager::SetCoin(const CurrencyAmount& coins) { WriteAmount(this, "UserCoin", "Coin", "Coins", coins); }
+void UserSecureDataManager::SetCoin(const CurrencyAmount& coins) {
+    WriteAmount(this, "UserCoin", "Coin", "Coins", coins);
+}
 CurrencyAmount UserSecureDataManager::GetDiamond() { return ReadAmount(*this, "UserDiamond"); }
 void UserSecureDataManager::SetDiamond(const CurrencyAmount& dia) {
     WriteAmount(this, "UserDiamond", "Diamond", "Diamonds", dia);
@@ -217,7 +223,8 @@ void UserSecureDataManager::SetBattleCoin(const CurrencyAmount& bCoin) {
 // Stage and chapter progress
 
 void UserSecureDataManager::SetUserMaxStage(MissionType type, int chapter, int32_t stage) {
-    SetData("UserMaxStage_" + GameDefine::ToString(type) + "_" + std::to_string(chapter), static_cast<int64_t>(stage));
+    SetData("UserMaxStage_" + GameDefine::ToString(type) + "_" + std::to_string(chapter),
+            static_cast<int64_t>(stage));
     if (chapter == 0 && stage > 1 && GetUserMode() == UserMode::Normal) SetUserMode(UserMode::PvP);
 }
 
@@ -230,9 +237,13 @@ void UserSecureDataManager::SetMaxClearChapter(MissionType type, int chapter) {
 }
 
 int32_t UserSecureDataManager::GetMaxTierCanBuy() { return ReadInt(*this, "MaxTierCanBuy", 0); }
-void UserSecureDataManager::SetMaxTierCanBuy(int32_t tier) { SetData("MaxTierCanBuy", static_cast<int64_t>(tier)); }
+void UserSecureDataManager::SetMaxTierCanBuy(int32_t tier) {
+    SetData("MaxTierCanBuy", static_cast<int64_t>(tier));
+}
 
-UserMode UserSecureDataManager::GetUserMode() { return static_cast<UserMode>(ReadInt(*this, "OpenUserMode", 0)); }
+UserMode UserSecureDataManager::GetUserMode() {
+    return static_cast<UserMode>(ReadInt(*this, "OpenUserMode", 0));
+}
 void UserSecureDataManager::SetUserMode(UserMode mode) {
     SetData("OpenUserMode", static_cast<int64_t>(GameDefine::ToInt(mode)));
 }
@@ -261,7 +272,9 @@ bool UserSecureDataManager::IsBuyWeapon(const std::string& weaponKey) {
     return std::find(list.begin(), list.end(), weaponKey) != list.end();
 }
 
-std::string UserSecureDataManager::GetSelectedWeapon() { return GetData("SelectedWeapon").value_or(kStarterWeapon); }
+std::string UserSecureDataManager::GetSelectedWeapon() {
+    return GetData("SelectedWeapon").value_or(kStarterWeapon);
+}
 void UserSecureDataManager::SetSelectedWeapon(const std::string& key) { SetData("SelectedWeapon", key); }
 
 int32_t UserSecureDataManager::GetSelectedWeaponTier() {
@@ -269,19 +282,20 @@ int32_t UserSecureDataManager::GetSelectedWeaponTier() {
     return balance ? balance->GetWeaponTier(GetSelectedWeapon()) : 0;
 }
 
-int32_t UserSecureDataManager::GetSelectedWeaponParts(const std::string& weaponKey, GameDefine::PartsType partsType) {
+int32_t UserSecureDataManager::GetSelectedWeaponParts(const std::string& weaponKey,
+                                                      GameDefine::PartsType partsType) {
     return ReadInt(*this, PartsKey("SelectedWeaponParts_", weaponKey, partsType), 0);
 }
-void UserSecureDataManager::SetSelectedWeaponParts(const std::string& weaponKey, GameDefine::PartsType partsType,
-                                                   int32_t level) {
+void UserSecureDataManager::SetSelectedWeaponParts(const std::string& weaponKey,
+                                                   GameDefine::PartsType partsType, int32_t level) {
     SetData(PartsKey("SelectedWeaponParts_", weaponKey, partsType), static_cast<int64_t>(level));
 }
 int64_t UserSecureDataManager::GetWeaponPartsDeliveryTime(const std::string& weaponKey,
-                                                         GameDefine::PartsType partsType) {
+                                                          GameDefine::PartsType partsType) {
     return GetData(PartsKey("WeaponPartsDeliveryTime_", weaponKey, partsType), int64_t{0});
 }
-void UserSecureDataManager::SetWeaponPartsDeliveryTime(const std::string& weaponKey, GameDefine::PartsType partsType,
-                                                       int64_t ticks) {
+void UserSecureDataManager::SetWeaponPartsDeliveryTime(const std::string& weaponKey,
+                                                       GameDefine::PartsType partsType, int64_t ticks) {
     SetData(PartsKey("WeaponPartsDeliveryTime_", weaponKey, partsType), ticks);
 }
 
@@ -296,7 +310,9 @@ void UserSecureDataManager::SetWeaponStatus(const std::string& weaponKey, const 
 
 // Costumes
 
-std::vector<std::string> UserSecureDataManager::GetCostumList() { return ReadTextList(*this, "BuyCostumList"); }
+std::vector<std::string> UserSecureDataManager::GetCostumList() {
+    return ReadTextList(*this, "BuyCostumList");
+}
 
 void UserSecureDataManager::AddCostumItem(const std::string& itemKey) {
     std::vector<std::string> list = GetCostumList();
@@ -312,16 +328,17 @@ bool UserSecureDataManager::IsBuyCostumItem(const std::string& itemKey) {
 std::optional<std::string> UserSecureDataManager::GetSelectedCostumParts(GameDefine::CostumType costumType) {
     if (auto v = GetData("SelectedCostumParts_" + GameDefine::ToString(costumType))) return v;
     static constexpr const char* kWorn[] = {
-        "Key_Costume_Skin_0",       "Key_Costume_Top_0",      "Key_Costume_Pants_0",
-        "Key_Costume_Shoes_0",      "Key_Costume_Hat_None",   "Key_Costume_Glasses_None",
-        "Key_Costume_Vest_None",    "Key_Costume_Gloves_None", "Key_Costume_Belt_None",
+        "Key_Costume_Skin_0",    "Key_Costume_Top_0",       "Key_Costume_Pants_0",
+        "Key_Costume_Shoes_0",   "Key_Costume_Hat_None",    "Key_Costume_Glasses_None",
+        "Key_Costume_Vest_None", "Key_Costume_Gloves_None", "Key_Costume_Belt_None",
     };
     const int slot = GameDefine::ToInt(costumType);
     if (slot < 0 || slot > 8) return std::nullopt;
     return std::string(kWorn[slot]);
 }
 
-void UserSecureDataManager::SetSelectedCostumParts(const std::string& costumKey, GameDefine::CostumType costumType) {
+void UserSecureDataManager::SetSelectedCostumParts(const std::string& costumKey,
+                                                   GameDefine::CostumType costumType) {
     SetData("SelectedCostumParts_" + GameDefine::ToString(costumType), costumKey);
 }
 
@@ -332,7 +349,9 @@ namespace {
 std::string DailyAdsKey(engine::DateTime day) { return "DailyAds_" + day.ToString("MM'/'dd'/'yyyy"); }
 }  // namespace
 
-int32_t UserSecureDataManager::GetDailyAds(engine::DateTime day) { return ReadInt(*this, DailyAdsKey(day), 0); }
+int32_t UserSecureDataManager::GetDailyAds(engine::DateTime day) {
+    return ReadInt(*this, DailyAdsKey(day), 0);
+}
 void UserSecureDataManager::PlusDailyAds(engine::DateTime day) {
     SetData(DailyAdsKey(day), static_cast<int64_t>(GetDailyAds(day)) + 1);
 }

@@ -2,7 +2,6 @@
 // the supplies event record.
 #include <algorithm>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "core/GameUtils.h"
@@ -16,17 +15,21 @@ using GameDefine::MissionType;
 namespace {
 
 int32_t ReadCount(UserSecureDataManager& s, const std::string& key) {
-    return static_cast<int32_t>(std::clamp<int64_t>(s.GetData(key, int64_t{0}), std::numeric_limits<int32_t>::min(),
+    return static_cast<int32_t>(std::clamp<int64_t>(s.GetData(key, int64_t{0}),
+                                                    std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
 
 // Counts only grow by what a clear adds; the sum is pinned at the 32-bit range instead of wrapping negative.
 void AddCount(UserSecureDataManager& s, const std::string& key, int32_t count) {
     const int64_t sum = static_cast<int64_t>(ReadCount(s, key)) + count;
-    s.SetData(key, std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    s.SetData(key, std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
 }
 
-bool IsTrue(UserSecureDataManager& s, const std::string& key) { return s.GetData(key) == std::optional<std::string>("true"); }
+bool IsTrue(UserSecureDataManager& s, const std::string& key) {
+    return s.GetData(key) == std::optional<std::string>("true");
+}
 void SetTrue(UserSecureDataManager& s, const std::string& key) { s.SetData(key, std::string("true")); }
 
 std::string ModeKey(int chapter, MissionType type) {
@@ -82,26 +85,36 @@ void UserSecureDataManager::SetBuyGunAchievement(GameDefine::GunType gunType, in
 DataModeProgress UserSecureDataManager::GetModeProgressData(int chapter, MissionType missionType) {
     if (auto text = GetData(ModeKey(chapter, missionType))) {
         if (auto record = DataModeProgress::Deserialize(*text)) return *record;
-        engine::Log::Warn("mode progress " + ModeKey(chapter, missionType) + " is unreadable; starting anew: " + *text);
+        engine::Log::Warn("mode progress " + ModeKey(chapter, missionType) +
+                          " is unreadable; starting anew: " + *text);
     }
     DataModeProgress fresh(0, 0, -1, -1, -1, 0, 0, GameDefine::GamePlayState::Ready, 0);
     SetModeProgressData(chapter, missionType, fresh);
     return fresh;
 }
 
-void UserSecureDataManager::SetModeProgressData(int chapter, MissionType missionType, const DataModeProgress& data) {
+void UserSecureDataManager::SetModeProgressData(int chapter, MissionType missionType,
+                                                const DataModeProgress& data) {
     SetData(ModeKey(chapter, missionType), DataModeProgress::Serialize(data));
 }
 
 void UserSecureDataManager::SetIndexModeProgressData(int chapter, MissionType missionType,
-                                                     GameDefine::DataModeProgressIndexType type, int32_t index) {
+                                                     GameDefine::DataModeProgressIndexType type,
+                                                     int32_t index) {
     using T = GameDefine::DataModeProgressIndexType;
     DataModeProgress data = GetModeProgressData(chapter, missionType);
     switch (type) {
-        case T::SpawnDataIndex: data.SpawnDataIndex = index; break;
-        case T::PlayerPositionIndex: data.PlayerPositionIndex = index; break;
-        case T::TargetPositionIndex: data.TargetPositionIndex = index; break;
-        default: break;  // the drawn mission indices change only with a whole new record
+        case T::SpawnDataIndex:
+            data.SpawnDataIndex = index;
+            break;
+        case T::PlayerPositionIndex:
+            data.PlayerPositionIndex = index;
+            break;
+        case T::TargetPositionIndex:
+            data.TargetPositionIndex = index;
+            break;
+        default:
+            break;  // the drawn mission indices change only with a whole new record
     }
     SetModeProgressData(chapter, missionType, data);
 }
@@ -140,7 +153,8 @@ std::vector<UserSecureData_LocalNotification> UserSecureDataManager::GetLocalNot
     return list;
 }
 
-void UserSecureDataManager::SetLocalNotificationList(const std::vector<UserSecureData_LocalNotification>& itemList) {
+void UserSecureDataManager::SetLocalNotificationList(
+    const std::vector<UserSecureData_LocalNotification>& itemList) {
     SetData("LocalNotificationList", engine::json::Write(itemList));
 }
 

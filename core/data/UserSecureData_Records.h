@@ -7,7 +7,7 @@
 
 // One saved local notice: due at showTime (game-clock ticks).
 class UserSecureData_LocalNotification {
-public:
+  public:
     int64_t showTime = 0;
     std::string text;
 };
@@ -16,7 +16,7 @@ ENGINE_JSON_FIELDS(UserSecureData_LocalNotification, showTime, text)
 // The supplies event: its step (0..4, 4 when over), when the step's reward opens (-1: none pending),
 // whether that reward was taken, and whether the event is over.
 class UserSecureData_Supplies {
-public:
+  public:
     int32_t getEventNum = 0;
     int64_t getEventTicks = -1;
     bool isGet = false;

@@ -13,7 +13,7 @@
 #include "tests/core/BootFixture.h"
 
 class EconomyScreens : public BootFixture {
-protected:
+  protected:
     void SetUp() override {
         BootFixture::SetUp();
         ASSERT_TRUE(BootToDataLoader());
@@ -80,7 +80,8 @@ TEST_F(EconomyScreens, GrantsShowOnTheTopBarInTheShortForm) {
 
 TEST_F(EconomyScreens, TheEnergyDialogOpensOnlyForALowPoolAndRefillsForFifteenDiamonds) {
     // A full pool: the energy counter opens nothing.
-    EXPECT_TRUE(bar->GetTransform().Find("Button_Energy")->GetGameObject()->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(
+        bar->GetTransform().Find("Button_Energy")->GetGameObject()->GetComponent<engine::Button>()->Click());
     EXPECT_FALSE(ui->CheckIsView("UI_PopUp_Energy"));
 
     energy->minusEnergy(5);
@@ -89,7 +90,9 @@ TEST_F(EconomyScreens, TheEnergyDialogOpensOnlyForALowPoolAndRefillsForFifteenDi
     bar->Click_EnergyButton();
     ASSERT_TRUE(ui->CheckIsView("UI_PopUp_Energy"));
     engine::GameObject* dialog = ui->OpenScreen("UI_PopUp_Energy");
-    auto row = [dialog](const char* name) { return dialog->GetTransform().Find(std::string("Panel/") + name)->GetGameObject()->ActiveSelf(); };
+    auto row = [dialog](const char* name) {
+        return dialog->GetTransform().Find(std::string("Panel/") + name)->GetGameObject()->ActiveSelf();
+    };
     EXPECT_TRUE(row("Item_Refill"));
     EXPECT_FALSE(row("Item_Video"));  // no rewarded video loaded
     EXPECT_TRUE(row("Item_Waiting"));

@@ -12,7 +12,7 @@ constexpr int64_t kTicks = kInterval * engine::DateTime::TicksPerSecond;
 }  // namespace
 
 class Energy : public StoresFixture {
-protected:
+  protected:
     void SetUp() override {
         StoresFixture::SetUp();
         MakeCore(1, "English", [](engine::GameObject* go) { go->AddComponent<EnergyManager>(); });

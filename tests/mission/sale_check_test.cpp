@@ -5,7 +5,7 @@
 using GameDefine::GunType;
 
 class SaleCheck : public StoresFixture {
-protected:
+  protected:
     void SetUp() override {
         StoresFixture::SetUp();
         MakeCore(1, "English", [](engine::GameObject* go) { go->AddComponent<SaleCheckManager>(); });
@@ -13,7 +13,8 @@ protected:
         ASSERT_NE(sale, nullptr);
     }
     void NoSale() {
-        balance->Store().File().DeleteKey(std::string(BalanceDataManager_v2::kKeyPrefix) + "ArmoryMenuSaleGun");
+        balance->Store().File().DeleteKey(std::string(BalanceDataManager_v2::kKeyPrefix) +
+                                          "ArmoryMenuSaleGun");
         balance->Store().ClearCache();
     }
     SaleCheckManager* sale = nullptr;
@@ -39,9 +40,9 @@ TEST_F(SaleCheck, TheGunTypeIsTheFirstNameFoundInAFixedOrder) {
     const std::pair<const char*, GunType> cases[] = {
         {"Key_SniperRifle_T2-1", GunType::SniperRifle},
         {"Key_AssaultRifle_T0-1", GunType::AssaultRifle},
-        {"Key_Special_ShotGun", GunType::ShotGun},          // ShotGun is tried before Special
-        {"Key_SniperRifle_Pistol", GunType::Pistol},        // Pistol before SniperRifle
-        {"Key_Pistol_AssaultRifle", GunType::AssaultRifle}, // AssaultRifle first of all
+        {"Key_Special_ShotGun", GunType::ShotGun},           // ShotGun is tried before Special
+        {"Key_SniperRifle_Pistol", GunType::Pistol},         // Pistol before SniperRifle
+        {"Key_Pistol_AssaultRifle", GunType::AssaultRifle},  // AssaultRifle first of all
         {"Key_Special_T0-1", GunType::Special},
         {"Key_Crossbow_T0-1", GunType::None},
     };

@@ -22,15 +22,17 @@ std::vector<std::string> CurrencyEvents() {
     for (const auto& c : engine::Analytics::Calls()) {
         const double value = c.parameters.value("value", 0.0);
         const std::string name = c.parameters.value("virtual_currency_name", "");
-        if (c.event == "earn_virtual_currency") out.push_back("earn " + name + " " + std::to_string(int64_t(value)));
-        if (c.event == "spend_virtual_currency") out.push_back("spend " + name + " " + std::to_string(int64_t(value)));
+        if (c.event == "earn_virtual_currency")
+            out.push_back("earn " + name + " " + std::to_string(int64_t(value)));
+        if (c.event == "spend_virtual_currency")
+            out.push_back("spend " + name + " " + std::to_string(int64_t(value)));
     }
     return out;
 }
 }  // namespace
 
 class ProgressOps : public StoresFixture {
-protected:
+  protected:
     void SetUp() override {
         StoresFixture::SetUp();
         MakeCore(1, "English", [](engine::GameObject* go) { go->AddComponent<AppEventManager>(); });
@@ -78,10 +80,10 @@ TEST_F(ProgressOps, FreshStoreReadsTheDefaultsAndWritesNothing) {
 
     // The default items are worn without being owned.
     const std::pair<CostumType, const char*> worn[] = {
-        {CostumType::Skin, "Key_Costume_Skin_0"},       {CostumType::Top, "Key_Costume_Top_0"},
-        {CostumType::Pants, "Key_Costume_Pants_0"},     {CostumType::Shoes, "Key_Costume_Shoes_0"},
-        {CostumType::Hat, "Key_Costume_Hat_None"},      {CostumType::Glasses, "Key_Costume_Glasses_None"},
-        {CostumType::Vest, "Key_Costume_Vest_None"},    {CostumType::Gloves, "Key_Costume_Gloves_None"},
+        {CostumType::Skin, "Key_Costume_Skin_0"},    {CostumType::Top, "Key_Costume_Top_0"},
+        {CostumType::Pants, "Key_Costume_Pants_0"},  {CostumType::Shoes, "Key_Costume_Shoes_0"},
+        {CostumType::Hat, "Key_Costume_Hat_None"},   {CostumType::Glasses, "Key_Costume_Glasses_None"},
+        {CostumType::Vest, "Key_Costume_Vest_None"}, {CostumType::Gloves, "Key_Costume_Gloves_None"},
         {CostumType::Belt, "Key_Costume_Belt_None"},
     };
     for (const auto& [slot, item] : worn) EXPECT_EQ(progress->GetSelectedCostumParts(slot), item);
@@ -148,7 +150,8 @@ TEST_F(ProgressOps, EnergyWritesReportTheChangeAndWaitForTheNextCommit) {
               (std::vector<std::string>{"spend Energy 3", "earn Energy 2", "spend BattleEnergy 3"}));
     std::vector<std::string> shown;
     for (const auto& e : engine::EventLog::Find("energy"))
-        shown.push_back(e.fields["pool"].get<std::string>() + "=" + std::to_string(e.fields["value"].get<int>()));
+        shown.push_back(e.fields["pool"].get<std::string>() + "=" +
+                        std::to_string(e.fields["value"].get<int>()));
     EXPECT_EQ(shown, (std::vector<std::string>{"Energy=7", "Energy=9", "BattleEnergy=2"}));
     EXPECT_FALSE(Stored("UserEnergy"));
     engine::Application::OnPause(true);
@@ -221,8 +224,9 @@ TEST_F(ProgressOps, StageProgressOpensThePvPModeAndClearedChaptersOnlyRise) {
 TEST_F(ProgressOps, WeaponsPartsAndCostumes) {
     progress->AddBuyWeaponList("Key_AssaultRifle_T0-1");
     progress->AddBuyWeaponList("key_assaultrifle_t0-1");  // keys match exactly, case included
-    EXPECT_EQ(progress->GetBuyWeaponList(),
-              (std::vector<std::string>{"Key_AssaultRifle_T0-1", "key_assaultrifle_t0-1", "Key_SniperRifle_T0-1"}));
+    EXPECT_EQ(
+        progress->GetBuyWeaponList(),
+        (std::vector<std::string>{"Key_AssaultRifle_T0-1", "key_assaultrifle_t0-1", "Key_SniperRifle_T0-1"}));
     progress->ClearUpdateKeyList();
     progress->AddBuyWeaponList("Key_AssaultRifle_T0-1");
     EXPECT_FALSE(Marked("BuyWeaponList"));  // owned already: nothing written
@@ -240,7 +244,8 @@ TEST_F(ProgressOps, WeaponsPartsAndCostumes) {
     progress->SetSelectedWeaponParts("Key_SniperRifle_T1-1", PartsType::Magazine, 3);
     EXPECT_EQ(InImage("SelectedWeaponParts_Key_SniperRifle_T1-1_Magazine"), "3");
     EXPECT_EQ(progress->GetSelectedWeaponParts("Key_SniperRifle_T1-1", PartsType::Magazine), 3);
-    progress->SetWeaponPartsDeliveryTime("Key_SniperRifle_T1-1", PartsType::Scope, int64_t{639'000'000'000'000'001});
+    progress->SetWeaponPartsDeliveryTime("Key_SniperRifle_T1-1", PartsType::Scope,
+                                         int64_t{639'000'000'000'000'001});
     EXPECT_EQ(InImage("WeaponPartsDeliveryTime_Key_SniperRifle_T1-1_Scope"), "639000000000000001");
 
     auto row = balance->GetWeaponData("Key_SniperRifle_T1-1");
@@ -355,7 +360,8 @@ TEST_F(ProgressOps, GuidesNoticesAndSuppliesRecordsKeepTheirForm) {
     EXPECT_EQ(notices[1].text, "x \"y\"");
 
     progress->SetSuppliesEvent(UserSecureData_Supplies{});
-    EXPECT_EQ(InImage("SuppliesEvent"), R"({"getEventNum":0,"getEventTicks":-1,"isGet":false,"eventEnd":false})");
+    EXPECT_EQ(InImage("SuppliesEvent"),
+              R"({"getEventNum":0,"getEventTicks":-1,"isGet":false,"eventEnd":false})");
     progress->SetSuppliesEvent(UserSecureData_Supplies{2, 639'000'000'000'000'000, true, false});
     const UserSecureData_Supplies s = progress->GetSuppliesEvent();
     EXPECT_EQ(s.getEventNum, 2);

@@ -11,8 +11,9 @@ namespace {
 // A weapon row of 38 texts: base attack, range, stability, zoom, magazine and reload time at 16..21.
 std::string WeaponRow(const std::vector<std::string>& base) {
     nlohmann::json row = nlohmann::json::array();
-    const std::vector<std::string> head = {"9001", "1", "2", "1", "0", "0", "0", "0", "0", "1", "4000", "2", "20",
-                                           "Test_W", "Test_W_UI", "Test_W_2D"};
+    const std::vector<std::string> head = {"9001", "1",      "2",         "1",        "0",    "0",
+                                           "0",    "0",      "0",         "1",        "4000", "2",
+                                           "20",   "Test_W", "Test_W_UI", "Test_W_2D"};
     for (const auto& v : head) row.push_back(v);
     for (const auto& v : base) row.push_back(v);
     for (const char* v : {"139", "372", "0.9", "6", "6", "2.35"}) row.push_back(v);  // max_ stats
@@ -44,21 +45,23 @@ const std::vector<std::string> kZero = {"0", "0", "0", "0", "0", "0"};
 }  // namespace
 
 class WeaponStats : public StoresFixture {
-protected:
+  protected:
     void SetUp() override {
         StoresFixture::SetUp();
         MakeCore();
-        // Level-0 attacks 0, 2, 0, 0, 0, 0, 1; Grip stability +0.05 then +0.1; Magazine reload -0.25 and +2 rounds.
+        // Level-0 attacks 0, 2, 0, 0, 0, 0, 1; Grip stability +0.05 then +0.1; Magazine reload -0.25 and +2
+        // rounds.
         balance->SetData("Key_Test_W", WeaponRow({"100", "300", "0.6", "4", "5", "2.5"}));
-        balance->SetData("Key_Test_W_Parts",
-                         PartTable({{"Muzzle", {{"2", "0", "0", "0", "0", "0"}}},
-                                    {"Grip", {{"0", "0", "0.05", "0", "0", "0"}, {"0", "0", "0.1", "0", "0", "0"}}},
-                                    {"Magazine", {{"1", "0", "0", "0", "0", "-0.25"}, {"0", "0", "0", "0", "2", "0"}}}}));
+        balance->SetData(
+            "Key_Test_W_Parts",
+            PartTable({{"Muzzle", {{"2", "0", "0", "0", "0", "0"}}},
+                       {"Grip", {{"0", "0", "0.05", "0", "0", "0"}, {"0", "0", "0.1", "0", "0", "0"}}},
+                       {"Magazine", {{"1", "0", "0", "0", "0", "-0.25"}, {"0", "0", "0", "0", "2", "0"}}}}));
         balance->SetData("Key_Test_M", WeaponRow({"100", "300", "0.6", "4", "5", "2.5"}));
-        balance->SetData("Key_Test_M_Parts",
-                         PartTable({{"Muzzle", {{"0", "0", "0", "0", "0", "0"},
-                                                {"5", "0", "0", "0", "0", "0"},
-                                                {"7.5", "0", "0", "0", "0", "0"}}}}));
+        balance->SetData("Key_Test_M_Parts", PartTable({{"Muzzle",
+                                                         {{"0", "0", "0", "0", "0", "0"},
+                                                          {"5", "0", "0", "0", "0", "0"},
+                                                          {"7.5", "0", "0", "0", "0", "0"}}}}));
     }
     static std::vector<std::string> Six(const DataWeapon& w) {
         return {w.normal_attack,  w.normal_range,    w.normal_stability,
@@ -114,9 +117,10 @@ TEST_F(WeaponStats, DataFaultsGiveAClearAnswerInsteadOfACrash) {
 
 TEST_F(WeaponStats, TablesInAnyJsonSpellingGiveTheSameStats) {
     // The same table with numbers for texts, escapes, spacing and an unknown member.
-    std::string text = PartTable({{"Muzzle", {{"2", "0", "0", "0", "0", "0"}}},
-                                  {"Grip", {{"0", "0", "0.05", "0", "0", "0"}, {"0", "0", "0.1", "0", "0", "0"}}},
-                                  {"Magazine", {{"1", "0", "0", "0", "0", "-0.25"}, {"0", "0", "0", "0", "2", "0"}}}});
+    std::string text =
+        PartTable({{"Muzzle", {{"2", "0", "0", "0", "0", "0"}}},
+                   {"Grip", {{"0", "0", "0.05", "0", "0", "0"}, {"0", "0", "0.1", "0", "0", "0"}}},
+                   {"Magazine", {{"1", "0", "0", "0", "0", "-0.25"}, {"0", "0", "0", "0", "2", "0"}}}});
     auto doc = nlohmann::json::parse(text);
     doc["Muzzle"][0][4] = 2;
     doc["Grip"][1][16] = "Grip\\1";
@@ -126,7 +130,8 @@ TEST_F(WeaponStats, TablesInAnyJsonSpellingGiveTheSameStats) {
     for (int grip : {0, 1}) {
         progress->SetSelectedWeaponParts("Key_Test_W", PartsType::Grip, grip);
         progress->SetSelectedWeaponParts("Key_Test_E", PartsType::Grip, grip);
-        EXPECT_EQ(Six(*GameUtils::CalcWeaponData("Key_Test_E")), Six(*GameUtils::CalcWeaponData("Key_Test_W")));
+        EXPECT_EQ(Six(*GameUtils::CalcWeaponData("Key_Test_E")),
+                  Six(*GameUtils::CalcWeaponData("Key_Test_W")));
     }
     // A row short of its 18 texts spoils the whole table, whichever way it is spelt.
     for (bool plain : {true, false}) {
@@ -142,11 +147,13 @@ TEST_F(WeaponStats, EveryShippedWeaponHasItsStats) {
     int weapons = 0;
     for (const auto& [key, value] : balance->Store().File().Entries()) {
         const std::string name = key.substr(std::string(BalanceDataManager_v2::kKeyPrefix).size());
-        if (name.rfind("Key_", 0) != 0 || name.find("_Parts") != std::string::npos || name.rfind("Key_Test", 0) == 0)
+        if (name.rfind("Key_", 0) != 0 || name.find("_Parts") != std::string::npos ||
+            name.rfind("Key_Test", 0) == 0)
             continue;
         auto w = GameUtils::CalcWeaponData(name);
         ASSERT_TRUE(w) << name;
-        for (const std::string& stat : Six(*w)) EXPECT_TRUE(engine::Decimal::Parse(stat)) << name << " " << stat;
+        for (const std::string& stat : Six(*w))
+            EXPECT_TRUE(engine::Decimal::Parse(stat)) << name << " " << stat;
         EXPECT_EQ(w->normal_clipSize.find('.'), std::string::npos) << name;
         EXPECT_EQ(w->normal_maxZoom.find('.'), std::string::npos) << name;
         ++weapons;
