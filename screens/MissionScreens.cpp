@@ -106,7 +106,11 @@ void UI_MissionInfoMenu_Mode::Describe(engine::FieldSet<UI_MissionInfoMenu_Mode>
 
 void UI_MissionInfoMenu::Awake() {
     if (auto* visible = GetComponent<UIPopUpVisible>()) {
-        visible->ShowCallback.AddListener([this] { ShowCallback(); });
+        // Both variants sit on one screen object; only the one the mission took answers.
+        visible->ShowCallback.AddListener([this] {
+            Mission_X* m = Mission_X::Instance();
+            if (!m || m->ui_MissionInfoMenu.Get() == this) ShowCallback();
+        });
         visible->HideCallback.AddListener([this] { HideCallback(); });
     }
 }

@@ -1,0 +1,5 @@
+// What the mission's start-flow graph calls: switching the placed screens and the HUD on and off.
+#include "engine/graph/GraphOperations.h"
+#include "engine/object/GameObject.h"
+
+ENGINE_GRAPH_OPERATION(engine::GameObject, "SetActive", [](engine::GameObject& self, bool active) { self.SetActive(active); })
