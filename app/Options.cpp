@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, double& out) {
 
 std::string RunnerUsage() {
     return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME] [--events FILE]\n"
-           "                [--settings FILE] [--script FILE] [--language LANG] [--quiet]\n";
+           "                [--settings FILE] [--script FILE] [--language LANG] [--grant KIND=AMOUNT] [--quiet]\n";
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
@@ -46,6 +46,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             if (!value(out.settingsFile)) return false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
+        } else if (a == "--grant") {
+            if (!value(v)) return false;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
+                error = "--grant needs kind=amount, got '" + v + "'";
+                return false;
+            }
+            out.grants.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--language") {
             if (!value(out.language)) return false;
         } else if (a == "--frames" || a == "--seconds") {

@@ -12,6 +12,7 @@ struct RunnerOptions {
     std::string eventsFile;
     std::string settingsFile;
     std::string script;                  // a script of player actions (see app/Script.h)
+    std::vector<std::pair<std::string, std::string>> grants;  // --grant kind=amount, for checks
     std::string language;                // two-letter code or language name; empty: English
     bool quiet = false;                  // no readable lines on stdout
     bool help = false;

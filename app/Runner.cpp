@@ -10,7 +10,9 @@
 #include <chrono>
 #include <thread>
 
+#include "core/MainCore.h"
 #include "devserver/DevServer.h"
+#include "devtools/RunnerGrants.h"
 #include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
@@ -141,7 +143,21 @@ int RunGame(const RunnerOptions& options) {
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
     long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kFrameRate + 0.5);
     int exitCode = 0;
+    // Check grants go in once the core's stores are up (the frame after the core scene loaded).
+    bool grantsPending = !options.grants.empty();
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
+        if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
+            for (const auto& [kind, amount] : options.grants) {
+                std::string error;
+                if (!TryGrantForChecks(kind, amount, &error)) {
+                    std::fprintf(stderr, "kestrane: --grant %s=%s: %s\n", kind.c_str(), amount.c_str(),
+                                 error.c_str());
+                    exitCode = 1;
+                }
+            }
+            grantsPending = false;
+            if (exitCode) break;
+        }
         if (scripted) {
             script.Tick(dt);
             if (script.Failed()) {

@@ -1,10 +1,13 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/UIRaycast.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -13,6 +16,8 @@
 
 namespace {
 constexpr double kDefaultTimeout = 30.0;
+constexpr int kDragFinger = 1;
+constexpr int kTapFinger = 2;
 
 UIPopUpManager* Registry() {
     MainCore* core = MainCore::Instance();
@@ -151,7 +156,12 @@ bool Script::RunStep(const nlohmann::json& step, double elapsed, std::string& er
         if (!waitFor(button && button->AcceptsTouch(), what)) return false;
         engine::EventLog::Emit("tap", {{"button", step.value("tap", "")}, {"screen", step.value("screen", "")}},
                                "tap " + step.value("tap", "") + Where(step));
-        button->Click();
+        // A finger on the button's centre, as a player would; whatever covers it takes the tap.
+        glm::vec2 point;
+        if (engine::UIRaycast::TapPoint(button->GetGameObject(), point))
+            engine::Touches::Tap(kTapFinger, point);
+        else
+            button->Click();
         return true;
     }
     if (step.contains("slider")) {
@@ -162,6 +172,30 @@ bool Script::RunStep(const nlohmann::json& step, double elapsed, std::string& er
         engine::EventLog::Emit("slider", {{"slider", step.value("slider", "")}, {"value", v}},
                                "move " + step.value("slider", "") + " to " + std::to_string(v));
         slider->Drag(v);
+        return true;
+    }
+    if (step.contains("drag")) {
+        // A finger put down (at "from", else mid-screen), moved by [dx, dy] pixels over "frames" frames, lifted.
+        if (elapsed <= 0 || !dragStarted_) {
+            const auto& d = step["drag"];
+            if (!d.is_array() || d.size() != 2) {
+                error = "drag needs [dx, dy]";
+                return false;
+            }
+            glm::vec2 from = engine::UIRaycast::ScreenSize() * 0.5f;
+            if (step.contains("from") && step["from"].is_array() && step["from"].size() == 2)
+                from = {step["from"][0].get<float>(), step["from"][1].get<float>()};
+            glm::vec2 to = from + glm::vec2(d[0].get<float>(), d[1].get<float>());
+            int frames = std::max(1, step.value("frames", 10));
+            engine::EventLog::Emit("drag", {{"dx", d[0]}, {"dy", d[1]}, {"frames", frames}},
+                                   "drag by (" + d[0].dump() + ", " + d[1].dump() + ") over " +
+                                       std::to_string(frames) + " frames");
+            engine::Touches::Drag(kDragFinger, from, to, frames);
+            dragStarted_ = true;
+            return false;
+        }
+        if (engine::Touches::HasPending() || engine::Touches::Find(kDragFinger)) return false;
+        dragStarted_ = false;
         return true;
     }
     if (step.contains("back")) {

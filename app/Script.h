@@ -7,6 +7,7 @@
 //   {"expect_screen": "UI_MainMenu", "timeout": 20},
 //   {"tap": "Button_Play", "screen": "UI_MainMenu"},       // or {"tap": "Canvas/Start/Button_Start"}
 //   {"slider": "Slider_Zoom", "screen": "UI_Mission", "value": 0.5},
+//   {"drag": [120, -40], "frames": 15, "from": [640, 360]},   // pixels, lower-left origin
 //   {"back": true},
 //   {"wait": 1.5}, {"wait_frames": 3},
 //   {"quit": true}
@@ -45,5 +46,6 @@ private:
     double elapsed_ = 0;  // simulated seconds spent in the current step
     bool failed_ = false;
     bool quit_ = false;
+    bool dragStarted_ = false;
     std::string error_;
 };

@@ -66,6 +66,11 @@ protected:
     void Restart() {
         engine::Application::Quit();
         engine::Engine::Step(1.0f / 30.0f);
+        Kill();
+    }
+
+    // The process is killed and started again: nothing is written on the way out.
+    void Kill() {
         engine::Engine::Reset();
         engine::Analytics::Clear();
         engine::EventLog::Clear();

@@ -56,6 +56,12 @@ protected:
         MakeCore(appVersionCode, language, more);
     }
 
+    // A kill without a pause or quit, then a new start.
+    void KillAndStartCore() {
+        Kill();
+        MakeCore();
+    }
+
     // The keys of a save file as they are on the disk now.
     engine::SaveFile::Table OnDisk(const std::string& name) const {
         engine::SaveFile::Table table;

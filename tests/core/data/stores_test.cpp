@@ -112,7 +112,7 @@ TEST_F(ProgressStoreTest, AKillWithoutAPauseLosesWhatWasNotCommitted) {
     MakeCore();
     progress->SetData("UserLevel", int64_t{4});
     settings->SetLastSelectChapter(1);
-    RestartCore();
+    KillAndStartCore();
     EXPECT_EQ(progress->GetData("UserLevel", int64_t{1}), 1);
     EXPECT_EQ(settings->GetLastSelectChapter(), 0);
 }
