@@ -1,0 +1,208 @@
+// The first stage of chapter 0 loaded as the runner loads it: the mission start-up in its order, every
+// load hook registering its placed object, the briefing on screen and its start button.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/MainCore.h"
+#include "core/data/DataModeProgress.h"
+#include "core/data/UserSecureDataManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "devtools/RunnerMission.h"
+#include "engine/graph/SceneGraph.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "mission/ControlUI.h"
+#include "mission/GamePlayDataManager.h"
+#include "mission/MissionReward.h"
+#include "mission/Mission_X.h"
+#include "player/Player.h"
+#include "screens/MissionDialogs.h"
+#include "screens/MissionScreens.h"
+#include "tests/core/BootFixture.h"
+
+namespace {
+
+class MissionStartTest : public BootFixture {
+protected:
+    // Loads the mission and steps until its start-up has run.
+    Mission_X* Load(const std::string& scene) {
+        if (!LoadMissionForChecks(scene)) return nullptr;
+        if (!StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); })) return nullptr;
+        return Mission_X::Instance();
+    }
+
+    static int Count(const std::string& event, const std::string& field = {}, const std::string& value = {}) {
+        int n = 0;
+        for (const auto& e : engine::EventLog::Find(event))
+            if (field.empty() || e.fields.value(field, "") == value) ++n;
+        return n;
+    }
+
+    static nlohmann::json SceneDocument() {
+        std::ifstream in(KESTRANE_BUILD_DIR "/data/scenes/Mission_00_Normal_000.json");
+        return nlohmann::json::parse(in);
+    }
+};
+
+TEST_F(MissionStartTest, StartUpRunsInOrderAndEveryHookRegistersItsObject) {
+    // A paused previous scene must not leave the mission paused.
+    engine::Time::SetTimeScale(0.0f);
+    Mission_X* m = Load("Mission_00_Normal_000");
+    ASSERT_NE(m, nullptr);
+
+    const std::vector<std::string> order = {"ModeLevel", "ResultData", "AddComponents", "InitLastLoad", "FindManagers",
+                                            "TimeScale", "LoadHooks", "Reward", "GetDatas", "MissionReady",
+                                            "PreLoad", "SetGun", "LogEvent"};
+    EXPECT_EQ(m->startSteps, order);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(m->level, 0);
+
+    // Every hook filled its member from the object its placement component placed.
+    ASSERT_TRUE(m->ui_MissionInfoMenu);
+    EXPECT_EQ(m->ui_MissionInfoMenu->GetTransform().Parent()->GetGameObject()->Name(), "UI_MissionInfoMenu_Loader");
+    EXPECT_TRUE(m->ui_MissionPauseMenu);
+    EXPECT_TRUE(m->ui_MissionResultFailMenu);
+    EXPECT_TRUE(m->ui_MissionResultSuccessMenu_1);
+    EXPECT_TRUE(m->ui_MissionResultSuccessMenu_2);
+    EXPECT_TRUE(m->ui_MissionTargetReport);
+    EXPECT_TRUE(m->controlUI);
+    ASSERT_TRUE(m->player);
+    // A Normal mission takes the base screens, not their mode variants.
+    EXPECT_EQ(typeid(*m->ui_MissionInfoMenu.Get()), typeid(UI_MissionInfoMenu));
+    EXPECT_EQ(typeid(*m->ui_MissionPauseMenu.Get()), typeid(UI_MissionPauseMenu));
+
+    engine::GameObject* flow = m->B_MissionFlows_Start.Get();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(engine::Graphs::GetVariable(flow, "UI_MissionInfoMenu").AsObject(), m->ui_MissionInfoMenu->GetGameObject());
+    EXPECT_EQ(engine::Graphs::GetVariable(flow, "UI_MissionTargetReport").AsObject(),
+              m->ui_MissionTargetReport->GetGameObject());
+    EXPECT_EQ(engine::Graphs::GetVariable(flow, "ControlUI").AsObject(), m->controlUI->GetGameObject());
+    engine::GameObject* camera = engine::Graphs::GetVariable(flow, "StartCamera").AsObject();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(flow->GetComponent<MissionFlow_Start>()->StartCamera.Get(), &camera->GetTransform());
+
+    // The components the start-up adds are new ones on the mission object.
+    EXPECT_EQ(m->missionReward->GetGameObject(), m->GetGameObject());
+    EXPECT_EQ(m->ui_PopUp_LevelUP->GetGameObject(), m->GetGameObject());
+    EXPECT_EQ(m->ui_PopUp_NewCityUnlock->GetGameObject(), m->GetGameObject());
+    EXPECT_TRUE(m->missionReward->dataMission.has_value());
+
+    // The rig has the equipped weapon's stats before "MissionReady" goes out.
+    ASSERT_TRUE(m->gamePlayDataManager->sumWeaponData.has_value());
+    EXPECT_EQ(Count("weapon_stats"), 1);
+    EXPECT_EQ(Count("mission_ready"), 1);
+    EXPECT_EQ(Count("graph_event", "event", "MissionReady"), 1);
+
+    // The briefing is on screen with its stage's texts; the HUD waits behind it.
+    UIPopUpManager* registry = MainCore::Instance()->uiPopUpManager;
+    const auto shown = registry->ShownScreens();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "UI_MissionInfoMenu"), shown.end());
+    EXPECT_EQ(m->ui_MissionInfoMenu->stageName->GetText(), "Harbor District 1: First Contact");
+    bool briefingAnnounced = false;
+    for (const auto& e : engine::EventLog::Find("screen_shown"))
+        briefingAnnounced |= e.fields.value("name", "") == "UI_MissionInfoMenu" &&
+                             e.fields.value("text", "") == "Harbor District 1: First Contact";
+    EXPECT_TRUE(briefingAnnounced);
+    EXPECT_FALSE(m->controlUI->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "UI_MissionPauseMenu"), shown.end());
+}
+
+TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
+    Mission_X* m = Load("Mission_00_Normal_000");
+    ASSERT_NE(m, nullptr);
+    UIPopUpManager* registry = MainCore::Instance()->uiPopUpManager;
+    engine::Button* start = registry->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+    ASSERT_NE(start, nullptr);
+    Player* player = m->player.Get();
+    ASSERT_NE(player, nullptr);
+
+    // Tapped while the weapon is still on its way: nothing happens, the player may tap again.
+    if (!player->isGameReadyComplete) {
+        EXPECT_TRUE(start->Click());
+        engine::Engine::Step(1.0f / 30.0f);
+        EXPECT_EQ(Count("mission_start"), 0);
+        EXPECT_EQ(Count("graph_event", "event", "MissionStart"), 0);
+    }
+
+    // The weapon comes from its bundle and the rig reports ready.
+    ASSERT_TRUE(StepUntil([player] { return player->isGameReadyComplete; }, 20));
+    EXPECT_TRUE(start->Click());
+    EXPECT_EQ(Count("mission_start"), 1);
+    EXPECT_EQ(Count("graph_event", "event", "MissionStart"), 1);
+    // The start-flow graph takes the briefing down and brings the HUD up.
+    EXPECT_FALSE(m->ui_MissionInfoMenu->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(m->controlUI->GetGameObject()->ActiveSelf());
+    EXPECT_GE(Count("screen_hidden", "name", "UI_MissionInfoMenu"), 1);
+    // A story mission leaves the saved mode progress alone.
+    EXPECT_EQ(MainCore::Instance()->userSecureDataManager->GetModeProgressData(0, GameDefine::MissionType::Wanted).GamePlayState,
+              GameDefine::GamePlayState::None);
+}
+
+TEST_F(MissionStartTest, RepeatableModeTakesItsSavedStageAndModeScreens) {
+    // The same scene authored as chapter 0's Wanted scene.
+    nlohmann::json doc = SceneDocument();
+    doc["name"] = "Mission_00_Wanted_000";
+    for (auto& o : doc["objects"])
+        if (o["name"] == "Mission_00_Normal_000") {
+            o["name"] = "Mission_00_Wanted_000";
+            o["components"][0]["fields"]["missionType"] = 3;
+            o["components"][0]["fields"]["level"] = 0;
+            o["components"][0]["fields"]["gameEffectPreloader"] = {{"ref", "Mission_00_Wanted_000"}};
+        }
+    engine::SceneManager::AddDocumentSource([doc](const std::string& key) -> std::optional<nlohmann::json> {
+        if (key == "scenes/Mission_00_Wanted_000") return doc;
+        return std::nullopt;
+    });
+
+    // The core is up first, so the drawn stage can be saved before the mission starts.
+    engine::SceneManager::LoadScene("01_MainCore");
+    ASSERT_TRUE(StepUntil([] { return MainCore::Instance() && MainCore::Instance()->IsInitialized(); }));
+    DataModeProgress drawn;
+    drawn.MissionInfoIndex = 1;
+    drawn.MissionDataIndex = 3;
+    MainCore::Instance()->userSecureDataManager->SetModeProgressData(0, GameDefine::MissionType::Wanted, drawn);
+
+    Mission_X* m = Load("Mission_00_Wanted_000");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->level, 3);
+    EXPECT_EQ(typeid(*m->ui_MissionInfoMenu.Get()), typeid(UI_MissionInfoMenu_Mode));
+    EXPECT_EQ(typeid(*m->ui_MissionPauseMenu.Get()), typeid(UI_MissionPauseMenu_Mode));
+    EXPECT_EQ(typeid(*m->ui_MissionResultFailMenu.Get()), typeid(UI_MissionResultFailMenu_Mode));
+    EXPECT_EQ(typeid(*m->ui_MissionResultSuccessMenu_1.Get()), typeid(UI_MissionResultSuccessMenu_Mode));
+    EXPECT_EQ(typeid(*m->ui_MissionResultSuccessMenu_2.Get()), typeid(UI_MissionResultSuccessMenu_2));
+    EXPECT_EQ(typeid(*m->ui_MissionTargetReport.Get()), typeid(UI_MissionTargetReport));
+    // The mode briefing reads the random texts of the drawn mission.
+    EXPECT_EQ(m->ui_MissionInfoMenu->stageName->GetText(), "Wanted Target #2");
+}
+
+TEST_F(MissionStartTest, RetryStartsWithFreshCounters) {
+    Mission_X* first = Load("Mission_00_Normal_000");
+    ASSERT_NE(first, nullptr);
+    const int64_t firstId = first->InstanceId();
+    first->missionResultData.kill = 3;
+    first->missionResultData.miss = 2;
+    first->currentGamePlayState = GameDefine::GamePlayState::Fail;
+
+    MainCore::Instance()->gameSceneManager->LoadScene("Mission_00_Normal_000");
+    ASSERT_TRUE(StepUntil([firstId] {
+        Mission_X* m = Mission_X::Instance();
+        return m && m->InstanceId() != firstId && !m->startSteps.empty();
+    }));
+    Mission_X* again = Mission_X::Instance();
+    EXPECT_EQ(again->missionResultData.kill, 0);
+    EXPECT_EQ(again->missionResultData.miss, 0);
+    EXPECT_EQ(again->currentGamePlayState, GameDefine::GamePlayState::None);
+}
+
+TEST_F(MissionStartTest, RunnerRefusesWhatIsNotAMissionScene) {
+    for (const char* name : {"04_MainMenu", "Mission_99_Normal_999", "Mission_../../etc", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadMissionForChecks(name));
+    }
+    engine::Engine::StepFrames(3);
+    EXPECT_TRUE(ScenesLoaded().empty());
+}
+
+}  // namespace
