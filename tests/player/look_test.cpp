@@ -42,12 +42,12 @@ TEST_F(LookTest, DragTurnsByPixelsOverSensitivityAndZoom) {
 }
 
 TEST_F(LookTest, RecoilAddsToTheDragBeforeScaling) {
-    look->AddRotationDelta({12, 0});  // a kick gathered in the same frame as the drag
     engine::Touches::Down(0, {100, 100});
     Frames(1);
     engine::Touches::MoveTo(0, {118, 100});
-    look->AddRotationDelta({0, 0});
+    look->AddRotationDelta({12, 0});  // a kick gathered in the same frame as the drag
     Frames(1);
+    EXPECT_NEAR(look->rotationX, (12 + 18) * 0.25f / 3.0f, 1e-3f);
     engine::Touches::Up(0);
     Frames(2);
     EXPECT_NEAR(look->rotationX, (12 + 18) * 0.25f / 3.0f, 1e-3f);

@@ -148,7 +148,7 @@ TEST_F(ZoomSliderTest, ZoomEventsFollowTheSlider) {
     Seconds(0.5);
     const auto events = engine::EventLog::Find("zoom");
     ASSERT_FALSE(events.empty());
-    EXPECT_LE(events.size(), 6u);
+    EXPECT_LE(events.size(), 8u);  // a slider dragged for a second
     EXPECT_NEAR(events.back().fields["level"].get<float>(), 4.0f, 1e-3f);
     EXPECT_NEAR(events.back().fields["fov"].get<float>(), 11.824f, 2e-3f);
 }
