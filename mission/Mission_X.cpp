@@ -80,11 +80,10 @@ void Mission_X::CheckCores() {
     // Opened without the start-up chain: the core comes from its built-in template, or else from the
     // core scene's own document so the two never differ.
     engine::GameObject* core = nullptr;
-    if (engine::Resources::Exists("MainCore")) {
-        core = engine::Resources::Instantiate("MainCore");
-    } else if (auto doc = engine::SceneManager::ReadDocument("scenes/01_MainCore")) {
-        const nlohmann::json& objects = (*doc)["objects"];
-        for (const auto& o : objects)
+    if (auto doc = engine::SceneManager::ReadDocument("resources/MainCore")) {
+        core = engine::Resources::InstantiateDocument(*doc);
+    } else if (auto scene = engine::SceneManager::ReadDocument("scenes/01_MainCore")) {
+        for (const auto& o : (*scene)["objects"])
             if (o.is_object() && o.value("name", "") == "MainCore") {
                 core = engine::Resources::InstantiateDocument(nlohmann::json{{"object", o}});
                 break;
@@ -95,6 +94,8 @@ void Mission_X::CheckCores() {
         return;
     }
     core->SetName("MainCore");
+    // The mission start-up reads the stores and tables in this same frame, before the core's own start.
+    if (auto* main = core->GetComponent<MainCore>()) main->Init();
 }
 
 void Mission_X::Start() {

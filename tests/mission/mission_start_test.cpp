@@ -196,6 +196,17 @@ TEST_F(MissionStartTest, RetryStartsWithFreshCounters) {
     EXPECT_EQ(again->currentGamePlayState, GameDefine::GamePlayState::None);
 }
 
+TEST_F(MissionStartTest, OpenedWithoutTheCoreTheMissionMakesOne) {
+    engine::SceneManager::LoadScene("Mission_00_Normal_000");
+    ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+    MainCore* core = MainCore::Instance();
+    ASSERT_NE(core, nullptr);
+    EXPECT_TRUE(core->IsInitialized());
+    // The stores and tables were there for the set-up.
+    EXPECT_TRUE(Mission_X::Instance()->gamePlayDataManager->sumWeaponData.has_value());
+    EXPECT_TRUE(Mission_X::Instance()->missionReward->dataMission.has_value());
+}
+
 TEST_F(MissionStartTest, RunnerRefusesWhatIsNotAMissionScene) {
     for (const char* name : {"04_MainMenu", "Mission_99_Normal_999", "Mission_../../etc", ""}) {
         SCOPED_TRACE(name);
