@@ -1,6 +1,11 @@
 #include "lobby/UI_TopMenu.h"
 
+#include "armory/UI_Costum.h"
 #include "core/GameUtils.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/object/Layers.h"
+#include "engine/time/Streams.h"
+#include "engine/time/Time.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/RecordJson.h"
@@ -41,13 +46,105 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
 }  // namespace
 
 void UI_TopMenu::Awake() {
-    // The energy counter is a button on the bar.
-    if (engine::Transform* t = GetTransform().Find("Button_Energy"))
-        if (auto* b = t->GetGameObject()->GetComponent<engine::Button>())
-            b->onClick.AddListener([this] { Click_EnergyButton(); });
+    auto bind = [this](const char* path, void (UI_TopMenu::*fn)()) {
+        if (engine::Transform* t = GetTransform().Find(path))
+            if (auto* b = t->GetGameObject()->GetComponent<engine::Button>()) b->onClick.AddListener([this, fn] { (this->*fn)(); });
+    };
+    bind("Button_Energy", &UI_TopMenu::Click_EnergyButton);
+    bind("Button_Back", &UI_TopMenu::Click_BackButton);
+    bind("Button_User", &UI_TopMenu::Click_UserButton);
+    bind("Button_Shop", &UI_TopMenu::Click_ShopButton);
+    bind("Button_Coin", &UI_TopMenu::Click_CoinButton);
 }
 
-void UI_TopMenu::OnEnable() { SetView(); }
+void UI_TopMenu::OnEnable() {
+    SetView();
+    timer.Dispose();
+    timer = engine::Disposable();
+    SetChangeChecker();
+}
+
+void UI_TopMenu::OnDisable() {
+    timer.Dispose();
+    timer = engine::Disposable();
+}
+
+void UI_TopMenu::SetChangeChecker() {
+    // A difference is redrawn a few frames after it is first seen. Later differing frames do not push the
+    // redraw back, so values that keep changing are still shown.
+    auto due = std::make_shared<int64_t>(-1);
+    timer = engine::Streams::EveryLateUpdate().Subscribe([this, due] {
+        const int64_t frame = engine::Time::FrameCount();
+        if (*due < 0) {
+            if (IsChanged()) *due = frame + kRedrawFrames;
+            return;
+        }
+        if (frame < *due) return;
+        *due = -1;
+        SetView();
+    });
+}
+
+bool UI_TopMenu::IsChanged() {
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* p = Progress();
+    if (!core || !p) return false;
+    auto shown = [](const engine::Ref<engine::Text>& t) { return t ? t->GetText() : std::string(); };
+    if (core->instantDeviceID && text_NickName && shown(text_NickName) != core->instantDeviceID->GetNickName()) return true;
+    if (Button_BattleCoin && Button_BattleCoin->ActiveSelf() && text_battleCoin &&
+        shown(text_battleCoin) != CurrencyUtils::GetCountToString(p->GetBattleCoin()))
+        return true;
+    if (currentEnergy != (isPVPMode ? p->GetUserBattleEnergy() : p->GetUserEnergy())) return true;
+    if (text_Coin && shown(text_Coin) != CurrencyUtils::GetCountToString(p->GetCoin())) return true;
+    if (text_Diamond && shown(text_Diamond) != CurrencyUtils::GetCountToString(p->GetDiamond())) return true;
+    return false;
+}
+
+bool UI_TopMenu::CheckUICostum() {
+    engine::Transform* parent = GetTransform().Parent();
+    UI_Costum* wardrobe = parent ? parent->GetGameObject()->GetComponent<UI_Costum>() : nullptr;
+    if (!wardrobe) return false;
+    MainCore* core = MainCore::Instance();
+    auto visible = [](const engine::Ref<engine::GameObject>& list) {
+        engine::GameObject* go = list.Get();
+        return go && go->ActiveInHierarchy();
+    };
+    if (visible(wardrobe->scrollViewCostumCategory)) {
+        if (core && core->uiPopUpManager) {
+            core->uiPopUpManager->Hide();
+            core->uiPopUpManager->Show("UI_PlayMenu");
+        }
+    } else if (visible(wardrobe->scrollViewCostumItem)) {
+        wardrobe->ShowCategorys();
+    }
+    return true;
+}
+
+void UI_TopMenu::Click_BackButton() {
+    GameUtils::Log("TopMenu / Click_BackButton ()");
+    if (CheckUICostum()) return;
+    MainCore* core = MainCore::Instance();
+    UIPopUpManager* ui = core ? core->uiPopUpManager : nullptr;
+    const std::string layer = engine::Layers::LayerToName(GetGameObject()->Layer());
+    // The registry puts every screen it shows on its own layer: those are the lobby and core screens.
+    const bool lobbyOrCore = layer == "MainMenuUI" || layer == "MainCoreUI" || (ui && layer == ui->layerName);
+    if (lobbyOrCore && ui) ui->Hide();
+}
+
+void UI_TopMenu::Click_UserButton() {
+    GameUtils::Log("TopMenu / Click_UserButton ()");
+    if (MainCore* core = MainCore::Instance(); core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_UserInfoMenu");
+}
+
+void UI_TopMenu::Click_ShopButton() {
+    GameUtils::Log("TopMenu / Click_ShopButton ()");
+    if (MainCore* core = MainCore::Instance(); core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_ShopMenu_1");
+}
+
+void UI_TopMenu::Click_CoinButton() {
+    GameUtils::Log("TopMenu / Click_CoinButton ()");
+    if (MainCore* core = MainCore::Instance(); core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_CoinCount");
+}
 
 void UI_TopMenu::SetView() {
     SetUserInfo();

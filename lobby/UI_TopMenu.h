@@ -5,6 +5,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "engine/time/Disposable.h"
 
 namespace engine {
 template <class T>
@@ -29,11 +30,16 @@ class UI_TopMenu : public engine::Component {
     engine::Ref<engine::Text> text_energy;
     engine::Ref<engine::Text> text_Coin;
     engine::Ref<engine::Text> text_Diamond;
+    // The running change watcher, or the empty handle.
+    engine::Disposable timer;
     int maxEnerge = 0;
     int currentEnergy = 0;
+    // Frames a difference waits before the watcher redraws.
+    static constexpr int kRedrawFrames = 5;
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     void SetView();
     void SetUserInfo();
@@ -43,6 +49,15 @@ class UI_TopMenu : public engine::Component {
     void SetDiamond();
     void SetBattleCoin();
 
+    void SetChangeChecker();
+    // Whether a shown value differs from the stores (the watcher's test).
+    bool IsChanged();
+    bool CheckUICostum();
+
+    void Click_BackButton();
+    void Click_UserButton();
+    void Click_ShopButton();
+    void Click_CoinButton();
     void Click_EnergyButton();
 
     // Redraws every active top bar of the loaded scenes.

@@ -50,6 +50,11 @@ void NetworkError::Click_Retry() {
     if (core && core->iRVManager && !core->iRVManager->IsConnected()) return;
     if (!RestartDownloadIfBusy(core) && core && core->networkManager) {
         Hide();
+        if (retryAction_) {
+            auto action = std::move(retryAction_);
+            retryAction_ = nullptr;
+            action();
+        }
         core->networkManager->Start_HTTPRequest();
         return;
     }

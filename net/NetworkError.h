@@ -1,6 +1,8 @@
 #pragma once
 // The network error dialog on the core object: Retry sends the failed request again, Close leaves it
 // queued for the next attempt.
+#include <functional>
+
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 
@@ -22,9 +24,13 @@ public:
     bool IsShown() const { return shown_; }
     void Click_Retry();
     void Click_Close();
+    // A request a flow keeps for the next Retry (a reply it could not use); Close keeps it waiting.
+    void SetRetryAction(std::function<void()> action) { retryAction_ = std::move(action); }
+    bool HasRetryAction() const { return static_cast<bool>(retryAction_); }
 
     static void Describe(engine::FieldSet<NetworkError>& f);
 
 private:
     bool shown_ = false;
+    std::function<void()> retryAction_;
 };

@@ -20,8 +20,20 @@ public:
     void Init() {}
 };
 
-class FacebookManager : public engine::Component {};
-class GooglePlayManager : public engine::Component {};
-class GameCenterManager : public engine::Component {};
+// The social sign-in services ask the platform through engine::SignIn; an accepted player becomes the
+// title's pending session and goes to the create-or-login exchange, a refusal leaves the panel as it was.
+class FacebookManager : public engine::Component {
+public:
+    void LogIn();
+};
+class GooglePlayManager : public engine::Component {
+public:
+    void LogIn();
+};
+class GameCenterManager : public engine::Component {
+public:
+    // No account of this service is linked to the game server.
+    void LogIn() {}
+};
 class LocalNotificationManager : public engine::Component {};
 class ApplicationLifecycletManager : public engine::Component {};

@@ -6,6 +6,8 @@ namespace engine {
 namespace {
 std::mutex g_mutex;
 std::string g_userId;
+bool g_widgetOnUnload = true;
+int g_homeOpened = 0;
 }  // namespace
 
 void CommunityForum::SetGameUserId(const std::string& id) {
@@ -18,6 +20,31 @@ std::string CommunityForum::GameUserId() {
     return g_userId;
 }
 
-void CommunityForum::Reset() { SetGameUserId(""); }
+void CommunityForum::SetWidgetShownOnUnload(bool shown) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_widgetOnUnload = shown;
+}
+
+bool CommunityForum::WidgetShownOnUnload() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_widgetOnUnload;
+}
+
+void CommunityForum::OpenHome() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_homeOpened;
+}
+
+int CommunityForum::HomeOpenCount() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_homeOpened;
+}
+
+void CommunityForum::Reset() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_userId.clear();
+    g_widgetOnUnload = true;
+    g_homeOpened = 0;
+}
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The lobby's main screen "UI_MainMenu": the top bar, the rewarded-video diamond button and Play, which
+// opens the play hub or, in the first-run phase, loads the selected stage at once.
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+
+class UI_TopMenu;
+class UI_Diamond_Button;
+
+class UI_MainMenu : public engine::Component {
+public:
+    static void Describe(engine::FieldSet<UI_MainMenu>& f);
+
+    engine::Ref<UI_TopMenu> uiTopMenu;
+    engine::Ref<UI_Diamond_Button> adDiamondButton;
+    engine::Ref<engine::GameObject> buttonPlay_Tutorail;
+
+    void Awake() override;
+    void ShowCallback();
+    void HideCallback() {}
+    void Click_PlayButton();
+};
+
+// The first-run checks of the lobby screens, on the Normal progress as it is at the call.
+namespace lobbytutorial {
+// No Normal stage cleared yet.
+bool Check_UIMainMenu_ButtonPlay();
+// No Normal chapter cleared and the highest cleared Normal stage of chapter 0 below 3.
+bool Check_UIPlayMenu_ButtonMission();
+inline bool Check_UIPlayMenu_ButtonUpgrade() { return false; }
+inline bool Check_UIPlayMenu_ButtonArmory() { return false; }
+// Play still loads the selected stage directly.
+bool IsFirstRunPhase();
+}  // namespace lobbytutorial
