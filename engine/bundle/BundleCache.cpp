@@ -20,6 +20,18 @@ uint64_t Fnv1a(const std::string& s) {
     return h;
 }
 
+// The address without scheme, host, port and query: a bundle keeps its cached copy when only the server's
+// address changes (a content server moved, a loopback server on a new port).
+std::string CacheIdentity(const std::string& url) {
+    std::string path = BundleCache::StripQuery(url);
+    const size_t scheme = path.find("://");
+    if (scheme != std::string::npos) {
+        const size_t slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string("/") : path.substr(slash);
+    }
+    return path;
+}
+
 }  // namespace
 
 BundleCache::BundleCache(std::string folder) : folder_(std::move(folder)) {}
@@ -46,7 +58,7 @@ std::string BundleCache::NameFromUrl(const std::string& url) {
 std::string BundleCache::PathFor(const std::string& bundleName, const std::string& url,
                                  uint32_t version) const {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(StripQuery(url))));
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(CacheIdentity(url))));
     return folder_ + "/" + bundleName + "/" + std::to_string(version) + "-" + hash + ".bundle";
 }
 

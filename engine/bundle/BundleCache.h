@@ -2,7 +2,7 @@
 // The versioned download cache: bundle files kept per bundle name, cache version and address in a folder
 // of the data folder, so a later fetch of the same bundle and version is served from the disk.
 //
-// Layout: <folder>/<bundle name>/<version>-<hash of the address without its query>.bundle
+// Layout: <folder>/<bundle name>/<version>-<hash of the address's path, without host and query>.bundle
 // Bundle names are plain file names; a name that would lead outside the folder is refused.
 #include <cstdint>
 #include <optional>

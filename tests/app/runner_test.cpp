@@ -108,3 +108,58 @@ TEST(Runner, ScriptWaitsForScenesAndFailsClearly) {
     EXPECT_EQ(run.exitCode, 1);
     fs::remove_all(dir);
 }
+
+namespace {
+std::vector<nlohmann::json> Of(const RunResult& run, const std::string& event) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : run.events)
+        if (e["event"] == event) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+// A first start on a fresh folder, then a second start on the same folder, as on one phone.
+TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
+    fs::path dir = TempDir("boot");
+    const std::string data = (dir / "data").string();
+    RunResult first = RunKestrane("--seconds 3 --grant coins=1200 --data-dir '" + data + "'", dir);
+    ASSERT_EQ(first.exitCode, 0);
+
+    auto loaded = Names(first, "scene_loaded");
+    ASSERT_GE(loaded.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(loaded.begin(), loaded.begin() + 3),
+              (std::vector<std::string>{"00_BlankLoader", "01_MainCore", "02_DataLoader"}));
+    bool balanceSent = false;
+    for (const auto& e : Of(first, "request_sent")) balanceSent |= e["protocol"] == "Protocol_GetServerBalanceData";
+    EXPECT_TRUE(balanceSent);
+    for (const char* f : {"arbszPsOCg.es", "cpuofzjACp.es", "B2GVHaBkxC.es", "L2xXieoJDX.es"})
+        EXPECT_TRUE(fs::exists(fs::path(data) / f)) << f;
+    std::ifstream progressFile(fs::path(data) / "arbszPsOCg.es");
+    nlohmann::json progress = nlohmann::json::parse(progressFile, nullptr, false);
+    ASSERT_TRUE(progress.is_object());
+    for (auto it = progress.begin(); it != progress.end(); ++it) EXPECT_EQ(it.key().rfind("USD_", 0), 0u) << it.key();
+    std::ifstream prefsFile(fs::path(data) / "DevicePreferences.json");
+    nlohmann::json prefs = nlohmann::json::parse(prefsFile, nullptr, false);
+    EXPECT_TRUE(prefs.contains("InitDataBalance_v2"));
+    EXPECT_TRUE(prefs.contains("InitDataLocalization_v2"));
+    auto firstSteps = Of(first, "analytics");
+    size_t flowSteps = 0;
+    for (const auto& e : firstSteps) flowSteps += e["name"] == "FIRST_TIME_FLOW";
+    EXPECT_GT(flowSteps, 0u);
+    EXPECT_FALSE(Of(first, "bundle_downloaded").empty());
+
+    RunResult second = RunKestrane("--seconds 3 --grant coins=34 --data-dir '" + data + "'", dir);
+    ASSERT_EQ(second.exitCode, 0);
+    auto coins = Of(second, "currency");
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.back()["amount"], "1234");
+    for (const auto& e : Of(second, "analytics")) {
+        // The steps the first start reached are not sent again; later steps may be new.
+        if (e["name"] != "FIRST_TIME_FLOW") continue;
+        for (const auto& f : firstSteps)
+            if (f["name"] == "FIRST_TIME_FLOW")
+                EXPECT_NE(f["parameters"]["TYPE"], e["parameters"]["TYPE"]) << e.dump();
+    }
+    EXPECT_TRUE(Of(second, "bundle_downloaded").empty());
+    fs::remove_all(dir);
+}
