@@ -147,10 +147,10 @@ void Mission_X::Start() {
     startSteps.push_back("GetDatas");
 
     // 10.
-    if (engine::GameObject* flow = B_MissionFlows_Start.Get()) engine::Graphs::TriggerEvent(flow, "MissionReady");
     engine::EventLog::Emit("mission_ready",
                            {{"chapter", chapter}, {"missionType", GameDefine::ToString(missionType)}, {"level", level}},
                            "mission ready: " + GetGameObject()->Name());
+    if (engine::GameObject* flow = B_MissionFlows_Start.Get()) engine::Graphs::TriggerEvent(flow, "MissionReady");
     startSteps.push_back("MissionReady");
 
     // 11.

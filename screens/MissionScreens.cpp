@@ -195,10 +195,10 @@ void UI_MissionInfoMenu_Button_MissionStart::ClickButton() {
     // The rig is still being armed: the player may tap again later.
     if (!player || !player->isGameReadyComplete) return;
 
-    if (engine::GameObject* flow = m->B_MissionFlows_Start.Get()) engine::Graphs::TriggerEvent(flow, "MissionStart");
     engine::EventLog::Emit("mission_start",
                            {{"chapter", m->chapter}, {"missionType", GameDefine::ToString(m->missionType)}, {"level", m->level}},
                            "mission start: " + m->GetGameObject()->Name());
+    if (engine::GameObject* flow = m->B_MissionFlows_Start.Get()) engine::Graphs::TriggerEvent(flow, "MissionStart");
     if (GameSoundManager* sound = Sound()) {
         sound->AllStop_BGM();
         sound->Play_ES_InGame_Voice_MissionStart();
