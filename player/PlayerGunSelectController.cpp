@@ -194,12 +194,10 @@ void PlayerGunSelectController::SetGunPartsLoadComplete() {
         } else if (StartsWith(key, "Scope") && !builtInScope) {
             ZeroPose(t, gun->ScopeOriginPos.Get());
             gun->scope = part->GetComponent<Scope>();
-            if (gun->scope) {
-                PlaceScopeView();
-                scopePlaced = true;
-            } else {
-                engine::Log::Warn("PlayerGunSelectController: scope part '" + key + "' has no scope");
-            }
+            if (!gun->scope) engine::Log::Warn("PlayerGunSelectController: scope part '" + key + "' has no scope");
+            // Placed either way, so what waits for the scope (the start rotation) still runs.
+            PlaceScopeView();
+            scopePlaced = true;
         } else if (StartsWith(key, "Magazine")) {
             ZeroPose(t, gun->MagazinePos_1.Get());
         }
@@ -208,17 +206,17 @@ void PlayerGunSelectController::SetGunPartsLoadComplete() {
     if (builtInScope && !scopePlaced) {
         engine::Transform* own = gun->ScopeOriginPos ? gun->ScopeOriginPos->GetChild(0) : nullptr;
         gun->scope = own ? own->GetGameObject()->GetComponent<Scope>() : nullptr;
-        if (gun->scope) PlaceScopeView();
-        else engine::Log::Warn("PlayerGunSelectController: the weapon's built-in scope is missing");
+        if (!gun->scope) engine::Log::Warn("PlayerGunSelectController: the weapon's built-in scope is missing");
+        PlaceScopeView();
     }
     hub->OnPlayerAssetLoadComplete();
 }
 
 void PlayerGunSelectController::PlaceScopeView() {
     Scope* scope = gun ? gun->scope.Get() : nullptr;
-    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    engine::SpawnPool* pool = scope ? engine::PoolManager::Get("GamePoolManager") : nullptr;
     engine::GameObject* view = pool ? pool->Spawn("ScopeView") : nullptr;
-    if (view && scope) {
+    if (view) {
         engine::Transform& t = view->GetTransform();
         t.SetParent(scope->ScopeRoot ? scope->ScopeRoot.Get() : &scope->GetTransform(), false);
         t.SetLocalPosition(scope->ScopeView_Pos);
@@ -236,7 +234,7 @@ void PlayerGunSelectController::PlaceScopeView() {
                 sv->ScopeCamera->SetLocalScale(scope->ScopeCamera_Scale);
             }
         }
-    } else {
+    } else if (scope) {
         engine::Log::Warn("PlayerGunSelectController: no \"ScopeView\" in the pool \"GamePoolManager\"");
     }
     Player* hub = Hub();

@@ -28,6 +28,8 @@ void PlayerZoomControoller::Describe(engine::FieldSet<PlayerZoomControoller>& f)
 
 void PlayerZoomControoller::Start() {
     InitZoomData();
+    // Until a scope is placed the arm has nowhere else to go.
+    PlayerArmZoomPos = PlayerArmNormalPos;
     zoomEvent_.Prime(std::array<float, 1>{1.0f});
 }
 
