@@ -123,10 +123,14 @@ int RunGame(const RunnerOptions& options) {
     engine::Application::SetSystemLanguage(LanguageName(options.language));
     engine::Application::SetTargetFrameRate(kFrameRate);
 
+    // With neither a script nor a length, the runner plays the built-in first run.
+    std::string scriptFile = options.script;
+    if (scriptFile.empty() && !options.frames && !options.seconds && options.scene == "00_BlankLoader")
+        scriptFile = engine::Paths::DataRoot() + "/scripts/first_run.json";
     Script script;
-    if (!options.script.empty()) {
+    if (!scriptFile.empty()) {
         std::string error;
-        if (!script.LoadFile(options.script, error)) {
+        if (!script.LoadFile(scriptFile, error)) {
             std::fprintf(stderr, "kestrane: %s\n", error.c_str());
             return 1;
         }
@@ -139,7 +143,7 @@ int RunGame(const RunnerOptions& options) {
     auto load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
 
     const float dt = 1.0f / kFrameRate;
-    const bool scripted = !options.script.empty();
+    const bool scripted = !scriptFile.empty();
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
     long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kFrameRate + 0.5);
     int exitCode = 0;
