@@ -5,6 +5,7 @@
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "mission/MissionLoadHook.h"
 #include "player/Button_Shoot.h"
 #include "player/NormalAim.h"
 #include "player/Player.h"
@@ -28,6 +29,13 @@ void Player_Loader::Describe(engine::FieldSet<Player_Loader>& f) {
         .Field("playerRotationController_MinimumY", &Player_Loader::playerRotationController_MinimumY)
         .Field("playerRotationController_MaximumY", &Player_Loader::playerRotationController_MaximumY)
         .Field("playerMoveType", &Player_Loader::playerMoveType);
+}
+
+void Player_Loader::Awake() {
+    engine::Ref<Player_Loader> self(this);
+    MissionLoadHook::Bind(this, [self] {
+        if (self) self->OnLoadItemCompleted();
+    });
 }
 
 void Player_Loader::OnLoadItemCompleted() {

@@ -25,6 +25,8 @@ public:
     GameDefine::PlayerMoveType playerMoveType = GameDefine::PlayerMoveType::None;
 
 
+    // Binds the hook to the completion event of the placement component on its object.
+    void Awake() override;
     void OnLoadItemCompleted();
     void SetPlayerRotation();
 };
