@@ -128,6 +128,8 @@ TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
 
     // The weapon comes from its bundle and the rig reports ready.
     ASSERT_TRUE(StepUntil([player] { return player->isGameReadyComplete; }, 20));
+    UserSecureDataManager* progress = MainCore::Instance()->userSecureDataManager;
+    const std::string wantedBefore = DataModeProgress::Serialize(progress->GetModeProgressData(0, GameDefine::MissionType::Wanted));
     EXPECT_TRUE(start->Click());
     EXPECT_EQ(Count("mission_start"), 1);
     EXPECT_EQ(Count("graph_event", "event", "MissionStart"), 1);
@@ -136,8 +138,7 @@ TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
     EXPECT_TRUE(m->controlUI->GetGameObject()->ActiveSelf());
     EXPECT_GE(Count("screen_hidden", "name", "UI_MissionInfoMenu"), 1);
     // A story mission leaves the saved mode progress alone.
-    EXPECT_EQ(MainCore::Instance()->userSecureDataManager->GetModeProgressData(0, GameDefine::MissionType::Wanted).GamePlayState,
-              GameDefine::GamePlayState::None);
+    EXPECT_EQ(DataModeProgress::Serialize(progress->GetModeProgressData(0, GameDefine::MissionType::Wanted)), wantedBefore);
 }
 
 TEST_F(MissionStartTest, RepeatableModeTakesItsSavedStageAndModeScreens) {
@@ -175,6 +176,18 @@ TEST_F(MissionStartTest, RepeatableModeTakesItsSavedStageAndModeScreens) {
     EXPECT_EQ(typeid(*m->ui_MissionTargetReport.Get()), typeid(UI_MissionTargetReport));
     // The mode briefing reads the random texts of the drawn mission.
     EXPECT_EQ(m->ui_MissionInfoMenu->stageName->GetText(), "Wanted Target #2");
+
+    // Starting a drawn mission marks it as being played.
+    Player* player = m->player.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(StepUntil([player] { return player->isGameReadyComplete; }, 20));
+    engine::Button* start = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Click());
+    const DataModeProgress after =
+        MainCore::Instance()->userSecureDataManager->GetModeProgressData(0, GameDefine::MissionType::Wanted);
+    EXPECT_EQ(after.GamePlayState, GameDefine::GamePlayState::Play);
+    EXPECT_EQ(after.MissionDataIndex, 3);
 }
 
 TEST_F(MissionStartTest, RetryStartsWithFreshCounters) {
