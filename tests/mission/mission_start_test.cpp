@@ -91,6 +91,8 @@ TEST_F(MissionStartTest, StartUpRunsInOrderAndEveryHookRegistersItsObject) {
 
     // The rig has the equipped weapon's stats before "MissionReady" goes out.
     ASSERT_TRUE(m->gamePlayDataManager->sumWeaponData.has_value());
+    // The first listed person is the target; the civilians after it count.
+    EXPECT_TRUE(m->gamePlayDataManager->haveCitizen);
     EXPECT_EQ(Count("weapon_stats"), 1);
     EXPECT_EQ(Count("mission_ready"), 1);
     EXPECT_EQ(Count("graph_event", "event", "MissionReady"), 1);
