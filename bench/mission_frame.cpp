@@ -33,7 +33,6 @@ struct MissionWorld {
         rig = engine::Resources::Instantiate("InGame/Player");
         if (!rig) return;
         rig->GetComponent<Player>()->playerRotationController->SetEnabled(true);
-        engine::GameObject::Create("GamePlayTouchDragCheck")->AddComponent<GamePlayTouchDragCheck>();
         for (int i = 0; i < 50; ++i) {
             auto* actor = engine::GameObject::Create("Actor_" + std::to_string(i));
             const float a = static_cast<float>(i) * 0.37f;

@@ -12,7 +12,13 @@ void GamePlayTouchDragCheck::Describe(engine::FieldSet<GamePlayTouchDragCheck>&)
 
 void GamePlayTouchDragCheck::Start() { fingerIndex = -1; }
 
+void GamePlayTouchDragCheck::OnDisable() { engine::TouchGestures::SetIgnoreStartedOverUi(ignoredOverUiBefore_); }
+
 void GamePlayTouchDragCheck::OnEnable() {
+    // A finger that comes down on a HUD control (the zoom knob, the fire button) works that control and
+    // does not also turn the view.
+    ignoredOverUiBefore_ = engine::TouchGestures::IgnoresStartedOverUi();
+    engine::TouchGestures::SetIgnoreStartedOverUi(true);
     // The handles are disposed with the component's disposables when it is disabled or destroyed.
     engine::Ref<GamePlayTouchDragCheck> self(this);
     Disposables().Add(engine::TouchGestures::OnTouchStart([self](const engine::Gesture& g) {

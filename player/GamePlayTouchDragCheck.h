@@ -18,5 +18,9 @@ public:
     engine::Ref<Player> player;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
+
+private:
+    bool ignoredOverUiBefore_ = false;
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/UserSecureDataManager.h"
 #include "core/data/DataWeapon.h"
 #include "engine/data/Decimal.h"
 #include "engine/log/EventLog.h"
@@ -90,12 +92,16 @@ void PlayerPowerSetting::SetPowers() {
 
     if (shoot) shoot->SetShootAction();
 
+    MainCore* core = MainCore::Instance();
+    const std::string key =
+        core && core->userSecureDataManager ? core->userSecureDataManager->GetSelectedWeapon() : w->id;
     char line[160];
     std::snprintf(line, sizeof line, "weapon armed %s: damage %d, range %s, zoom %dx, clip %d, reload %ss",
-                  w->id.c_str(), shoot ? shoot->currentGunDamage : 0, w->normal_range.c_str(), maxZoom, clip,
+                  key.c_str(), shoot ? shoot->currentGunDamage : 0, w->normal_range.c_str(), maxZoom, clip,
                   w->normal_reloadTime.c_str());
     engine::EventLog::Emit("weapon_armed",
-                           {{"weapon", w->id},
+                           {{"weapon", key},
+                            {"id", w->id},
                             {"weaponType", w->weaponType},
                             {"damage", shoot ? shoot->currentGunDamage : 0},
                             {"range", hub->playerGunRangeController ? hub->playerGunRangeController->currentGunRange : 0.0f},

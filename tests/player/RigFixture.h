@@ -52,7 +52,6 @@ protected:
         ASSERT_NE(look, nullptr);
         ASSERT_NE(zoom, nullptr);
         look->SetEnabled(true);  // what the loader does once the limits are known
-        engine::GameObject::Create("GamePlayTouchDragCheck")->AddComponent<GamePlayTouchDragCheck>();
         Frames(1);
     }
 
