@@ -638,6 +638,12 @@ std::optional<std::string> DevServer::UserData(int32_t userID, const std::string
     return s.Text(0);
 }
 
+void DevServer::SetUserData(int32_t userID, const std::string& category, const std::string& data) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stmt s(db_, "INSERT OR REPLACE INTO userdata VALUES (?1, ?2, ?3)");
+    s.Bind(1, userID).Bind(2, category).Bind(3, data).Run();
+}
+
 std::optional<std::string> DevServer::NickName(int32_t userID) const {
     std::lock_guard<std::mutex> lock(mutex_);
     Stmt s(db_, "SELECT nickName FROM accounts WHERE userID = ?1");

@@ -135,6 +135,8 @@ public:
 
     // Stored state, for tests.
     std::optional<std::string> UserData(int32_t userID, const std::string& category) const;
+    // Puts one key of an account's saved progress, as an upload would.
+    void SetUserData(int32_t userID, const std::string& category, const std::string& data);
     std::optional<std::string> NickName(int32_t userID) const;
     int64_t SimpleLogCount(const std::string& key) const;
     int AccountCount() const;
