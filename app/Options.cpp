@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, double& out) {
 }  // namespace
 
 std::string RunnerUsage() {
-    return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME] [--events FILE]\n"
+    return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME | --mission NAME] [--events FILE]\n"
            "                [--settings FILE] [--script FILE] [--language LANG] [--grant KIND=AMOUNT] [--quiet]\n";
 }
 
@@ -40,6 +40,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             if (!value(out.dataDir)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--mission") {
+            if (!value(out.mission)) return false;
         } else if (a == "--events") {
             if (!value(out.eventsFile)) return false;
         } else if (a == "--settings") {

@@ -9,6 +9,7 @@ struct RunnerOptions {
     std::optional<long long> frames;     // frames to step
     std::optional<double> seconds;       // or simulated seconds to step
     std::string scene = "00_BlankLoader";
+    std::string mission;                 // a mission scene loaded directly, for checks
     std::string eventsFile;
     std::string settingsFile;
     std::string script;                  // a script of player actions (see app/Script.h)

@@ -13,6 +13,7 @@
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
 #include "devtools/RunnerGrants.h"
+#include "devtools/RunnerMission.h"
 #include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
@@ -125,7 +126,8 @@ int RunGame(const RunnerOptions& options) {
 
     // With neither a script nor a length, the runner plays the built-in first run.
     std::string scriptFile = options.script;
-    if (scriptFile.empty() && !options.frames && !options.seconds && options.scene == "00_BlankLoader")
+    if (scriptFile.empty() && !options.frames && !options.seconds && options.scene == "00_BlankLoader" &&
+        options.mission.empty())
         scriptFile = engine::Paths::DataRoot() + "/scripts/first_run.json";
     Script script;
     if (!scriptFile.empty()) {
@@ -138,9 +140,18 @@ int RunGame(const RunnerOptions& options) {
 
     auto server = StartDevServer(dataDir);
 
-    engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", options.scene}},
-                           "Kestrane starts in " + dataDir);
-    auto load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
+    const std::string first = options.mission.empty() ? options.scene : options.mission;
+    engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", first}}, "Kestrane starts in " + dataDir);
+    std::shared_ptr<engine::AsyncOperation> load;
+    if (!options.mission.empty()) {
+        if (!LoadMissionForChecks(options.mission)) {
+            std::fprintf(stderr, "kestrane: '%s' is not a mission scene\n", options.mission.c_str());
+            engine::EventLog::CloseFile();
+            return 1;
+        }
+    } else {
+        load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
+    }
 
     const float dt = 1.0f / kFrameRate;
     const bool scripted = !scriptFile.empty();

@@ -163,3 +163,36 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     EXPECT_TRUE(Of(second, "bundle_downloaded").empty());
     fs::remove_all(dir);
 }
+
+// A mission loaded directly: the briefing, its start button tapped through a touch, a drag turning the view.
+TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
+    fs::path dir = TempDir("mission");
+    fs::create_directories(dir);
+    const std::string script = (dir / "mission.json").string();
+    std::ofstream(script) << R"({"steps":[
+        {"expect_screen":"UI_MissionInfoMenu","timeout":20},
+        {"wait":1},
+        {"tap":"Panel/Button_MissionStart","screen":"UI_MissionInfoMenu"},
+        {"wait":0.5},
+        {"drag":[200,-50],"frames":15},
+        {"wait":1}]})";
+    RunResult run = RunKestrane("--mission Mission_00_Normal_000 --script '" + script + "' --data-dir '" +
+                                    (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0);
+    auto at = [&](const std::string& event) {
+        for (size_t i = 0; i < run.events.size(); ++i)
+            if (run.events[i]["event"] == event) return static_cast<long>(i);
+        return -1L;
+    };
+    EXPECT_EQ(Names(run, "scene_loaded").back(), "Mission_00_Normal_000");
+    ASSERT_GE(at("mission_ready"), 0);
+    ASSERT_GE(at("weapon_armed"), 0);
+    ASSERT_GE(at("mission_start"), 0);
+    EXPECT_LT(at("mission_ready"), at("mission_start"));
+    EXPECT_LT(at("tap"), at("mission_start"));
+    auto looks = Of(run, "look");
+    ASSERT_FALSE(looks.empty());
+    EXPECT_GT(looks.back()["yaw"].get<double>(), 0.0);  // a drag to the right turns right
+    fs::remove_all(dir);
+}
