@@ -1,0 +1,107 @@
+// The lobby's main screen, play hub and top bar watcher on the booted game.
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/RecordJson.h"
+#include "core/data/StoreFile.h"
+#include "core/data/UserSecureDataManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/object/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "lobby/UI_MainMenu.h"
+#include "lobby/UI_PlayMenu.h"
+#include "lobby/UI_TopMenu.h"
+#include "mission/CurrencyUtils.h"
+#include "tests/core/BootFixture.h"
+
+namespace {
+
+class LobbyScreens : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        ASSERT_TRUE(BootToDataLoader());
+        core = MainCore::Instance();
+        ui = core->uiPopUpManager;
+        progress = core->userSecureDataManager;
+        ASSERT_TRUE(StepUntil([this] { return core->gameSceneManager && engine::SceneManager::IsLoaded("03_StartMenu"); }));
+        core->gameSceneManager->LoadScene("04_MainMenu");
+        ASSERT_TRUE(StepUntil([this] { return ui->OpenScreen("UI_MainMenu") != nullptr; }));
+        main = ui->Get<UI_MainMenu>("UI_MainMenu");
+        ASSERT_TRUE(main && main->uiTopMenu);
+        bar = main->uiTopMenu.Get();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::Step(1.0f / 30.0f);
+    }
+    bool Press(const std::string& screen, const std::string& path) {
+        engine::Button* b = ui->FindButton(screen, path);
+        return b && b->Click();
+    }
+    MainCore* core = nullptr;
+    UIPopUpManager* ui = nullptr;
+    UserSecureDataManager* progress = nullptr;
+    UI_MainMenu* main = nullptr;
+    UI_TopMenu* bar = nullptr;
+};
+
+TEST_F(LobbyScreens, TheWatcherRedrawsEvenWhileValuesKeepChanging) {
+    // Coins change every frame: the bar still catches up within the redraw delay.
+    for (int i = 1; i <= UI_TopMenu::kRedrawFrames + 2; ++i) {
+        progress->SetCoin(CurrencyUtils::GetNumberStringToCurrency(std::to_string(i * 100)));
+        Frames(1);
+    }
+    EXPECT_NE(bar->text_Coin->GetText(), "0");
+    // A single change is shown a few frames later, not at once.
+    progress->SetCoin(CurrencyUtils::GetNumberStringToCurrency("42"));
+    Frames(2);
+    Frames(UI_TopMenu::kRedrawFrames + 1);
+    EXPECT_EQ(bar->text_Coin->GetText(), "42");
+
+    // Disabled and enabled again: one watcher, and the bar is current at once.
+    bar->GetGameObject()->SetActive(false);
+    progress->SetCoin(CurrencyUtils::GetNumberStringToCurrency("7"));
+    bar->GetGameObject()->SetActive(true);
+    EXPECT_EQ(bar->text_Coin->GetText(), "7");
+}
+
+TEST_F(LobbyScreens, LevelBarAndBattleCoins) {
+    // Thresholds come from "UserLV_EXP"; experience equal to the first one shows an empty bar.
+    auto table = core->balanceDataManager_v2->GetData("UserLV_EXP");
+    ASSERT_TRUE(table);
+    const auto first = recordjson::TextList(recordjson::Parse(*table)).value_or(std::vector<std::string>{"0"});
+    progress->SetUserXp(static_cast<int32_t>(ParseInteger(first[0]).value_or(0)));
+    bar->SetView();
+    EXPECT_FLOAT_EQ(bar->slider_Exp->Value(), 0.0f);
+
+    progress->SetUserMaxStage(GameDefine::MissionType::Normal, 0, 1);
+    bar->SetView();
+    EXPECT_FALSE(bar->Button_BattleCoin->ActiveSelf());
+    progress->SetUserMaxStage(GameDefine::MissionType::Normal, 0, 2);
+    bar->SetView();
+    EXPECT_TRUE(bar->Button_BattleCoin->ActiveSelf());
+}
+
+TEST_F(LobbyScreens, PlayLoadsTheFirstStageDirectlyUntilTheSecondIsCleared) {
+    const int32_t energy = progress->GetUserEnergy();
+    EXPECT_TRUE(main->buttonPlay_Tutorail->ActiveSelf());
+    ASSERT_TRUE(Press("UI_MainMenu", "Button_Play"));
+    ASSERT_TRUE(StepUntil([] { return !ScenesLoaded("Mission_00_Normal_000").empty(); }, 20));
+    EXPECT_EQ(progress->GetUserEnergy(), energy);
+    EXPECT_FALSE(ui->CheckIsView("UI_PlayMenu"));
+}
+
+TEST_F(LobbyScreens, FromTheThirdStagePlayOpensTheHub) {
+    progress->SetUserMaxStage(GameDefine::MissionType::Normal, 0, 2);
+    ASSERT_TRUE(Press("UI_MainMenu", "Button_Play"));
+    auto* hub = ui->Get<UI_PlayMenu>("UI_PlayMenu");
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->buttonUpgrade->ActiveSelf());
+    EXPECT_TRUE(hub->buttonMission_Tutorial->ActiveSelf());
+    EXPECT_FALSE(hub->weaponName->GetText().empty());
+    // Opening the hub closed the main screen; closing it brings the main screen back.
+    EXPECT_EQ(ui->OpenScreen("UI_MainMenu"), nullptr);
+    ASSERT_TRUE(Press("UI_PlayMenu", "Button_Close"));
+    EXPECT_NE(ui->OpenScreen("UI_MainMenu"), nullptr);
+}
+
+}  // namespace
