@@ -36,7 +36,8 @@ struct MissionWorld {
         for (int i = 0; i < 50; ++i) {
             auto* actor = engine::GameObject::Create("Actor_" + std::to_string(i));
             const float a = static_cast<float>(i) * 0.37f;
-            actor->GetTransform().SetPosition({std::sin(a) * (20.0f + i), 0.0f, 30.0f + std::cos(a) * (10.0f + i)});
+            actor->GetTransform().SetPosition(
+                {std::sin(a) * (20.0f + i), 0.0f, 30.0f + std::cos(a) * (10.0f + i)});
             auto* body = engine::GameObject::Create("Body", actor)->AddComponent<engine::CapsuleCollider>();
             body->radius = 0.35f;
             body->height = 1.6f;
@@ -86,8 +87,10 @@ void BM_MissionFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) world.Frame();
-    state.counters["fixed_steps_per_frame"] = engine::Time::FixedDeltaTime() > 0 ? kDt / engine::Time::FixedDeltaTime() : 0;
-    state.counters["ray_hits"] = benchmark::Counter(static_cast<double>(world.hits), benchmark::Counter::kAvgIterations);
+    state.counters["fixed_steps_per_frame"] =
+        engine::Time::FixedDeltaTime() > 0 ? kDt / engine::Time::FixedDeltaTime() : 0;
+    state.counters["ray_hits"] =
+        benchmark::Counter(static_cast<double>(world.hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -9,7 +9,8 @@
 
 namespace {
 bool Finite(float dx, float dy, glm::vec2 start) {
-    if (std::isfinite(dx) && std::isfinite(dy) && std::isfinite(start.x) && std::isfinite(start.y)) return true;
+    if (std::isfinite(dx) && std::isfinite(dy) && std::isfinite(start.x) && std::isfinite(start.y))
+        return true;
     engine::Log::Warn("RunnerInput: a drag needs finite pixel distances");
     return false;
 }

@@ -59,7 +59,9 @@ void Button_Shoot::SetBulletView(int current, int max) {
                 icon->GetTransform().SetLocalPosition(p);
             }
         }
-        show(i < current ? BulletIcon_Enable[static_cast<size_t>(i)] : BulletIcon_Disable[static_cast<size_t>(i)], true);
+        show(i < current ? BulletIcon_Enable[static_cast<size_t>(i)]
+                         : BulletIcon_Disable[static_cast<size_t>(i)],
+             true);
     }
 }
 

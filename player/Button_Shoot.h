@@ -10,11 +10,13 @@ namespace engine {
 class Text;
 template <class T>
 class FieldSet;
-}
+}  // namespace engine
 class Player;
 
-class Button_Shoot : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
-public:
+class Button_Shoot : public engine::Component,
+                     public engine::PointerDownHandler,
+                     public engine::PointerUpHandler {
+  public:
     static void Describe(engine::FieldSet<Button_Shoot>& f);
 
     std::vector<engine::Ref<engine::GameObject>> BulletIcon_Enable;
@@ -31,6 +33,6 @@ public:
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
 
-private:
+  private:
     engine::Ref<Player> _player;
 };

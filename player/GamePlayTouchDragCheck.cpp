@@ -12,7 +12,9 @@ void GamePlayTouchDragCheck::Describe(engine::FieldSet<GamePlayTouchDragCheck>&)
 
 void GamePlayTouchDragCheck::Start() { fingerIndex = -1; }
 
-void GamePlayTouchDragCheck::OnDisable() { engine::TouchGestures::SetIgnoreStartedOverUi(ignoredOverUiBefore_); }
+void GamePlayTouchDragCheck::OnDisable() {
+    engine::TouchGestures::SetIgnoreStartedOverUi(ignoredOverUiBefore_);
+}
 
 void GamePlayTouchDragCheck::OnEnable() {
     // A finger that comes down on a HUD control (the zoom knob, the fire button) works that control and

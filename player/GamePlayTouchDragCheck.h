@@ -10,7 +10,7 @@ class FieldSet;
 class Player;
 
 class GamePlayTouchDragCheck : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<GamePlayTouchDragCheck>& f);
 
     // -1: no finger followed.
@@ -21,6 +21,6 @@ public:
     void OnDisable() override;
     void Start() override;
 
-private:
+  private:
     bool ignoredOverUiBefore_ = false;
 };

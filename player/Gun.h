@@ -12,7 +12,7 @@ class Scope;
 namespace Sniper {
 
 class Gun : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<Gun>& f);
 
     engine::Ref<Scope> scope;

@@ -8,7 +8,7 @@ class FieldSet;
 }
 
 class LimbSolver : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<LimbSolver>& f);
     engine::Ref<engine::Transform> target;
 };

@@ -29,8 +29,8 @@ void NormalAim::Init() {
     recovery_ = engine::Streams::EveryUpdate().Subscribe([self] {
         NormalAim* aim = self.Get();
         if (!aim || aim->shakeScale <= ShakeScaleMin) return;
-        aim->shakeScale = std::clamp(aim->shakeScale - engine::Time::DeltaTime() * ShakeScaleReduce, ShakeScaleMin,
-                                     ShakeScaleMax);
+        aim->shakeScale = std::clamp(aim->shakeScale - engine::Time::DeltaTime() * ShakeScaleReduce,
+                                     ShakeScaleMin, ShakeScaleMax);
         aim->UpdateCrosshairScale();
     });
 }

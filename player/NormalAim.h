@@ -10,7 +10,7 @@ class FieldSet;
 }
 
 class NormalAim : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<NormalAim>& f);
 
     static constexpr float ShakeScaleMin = 1.0f;
@@ -30,7 +30,7 @@ public:
     void AddShakeStrength(float strength);
     void UpdateCrosshairScale();
 
-private:
+  private:
     // Kept apart from the component's disposables: the recovery goes on while the crosshair is hidden.
     engine::Disposable recovery_;
     bool started_ = false;

@@ -24,7 +24,7 @@ class PlayerMoveController;
 class LimbSolver;
 
 class Player : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<Player>& f);
 
     // Set once the weapon and its parts are mounted, the stats applied and the shot armed; never cleared.

@@ -1,10 +1,9 @@
 #pragma once
 // The rig's magazine and bullet anchors as the fire button and the mounting see them.
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/object/Component.h"
 
@@ -15,7 +14,7 @@ class FieldSet;
 class Button_Shoot;
 
 class PlayerBulletController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerBulletController>& f);
 
     int32_t CurrentBulletCount = 0;

@@ -10,7 +10,7 @@ class FieldSet;
 }
 
 class PlayerDecalController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerDecalController>& f);
 
     std::string sniperRifleHitParticle = "VFX_Impact000";

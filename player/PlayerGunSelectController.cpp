@@ -1,12 +1,12 @@
 #include "player/PlayerGunSelectController.h"
 
+#include "content/GameAssetBundleManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/DataParts.h"
 #include "core/data/DataWeapon.h"
 #include "core/data/UserSecureDataManager.h"
-#include "content/GameAssetBundleManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
@@ -36,15 +36,15 @@ struct GunTypeRow {
     const char* weaponType;
     const char* armState;
     GameDefine::GunType gunType;
-    std::string PlayerDecalController::* particle;
+    std::string PlayerDecalController::*particle;
     const char* fireEffect;
     const char* shellEffect;
 };
 const GunTypeRow kGunTypes[] = {
-    {"1", "Idle", GameDefine::GunType::SniperRifle, &PlayerDecalController::sniperRifleHitParticle, "SniperFire",
-     "VFX_BulletShells000"},
-    {"2", "Idle", GameDefine::GunType::AssaultRifle, &PlayerDecalController::assaultRifleHitParticle, "AssaultFire",
-     "VFX_BulletShells100"},
+    {"1", "Idle", GameDefine::GunType::SniperRifle, &PlayerDecalController::sniperRifleHitParticle,
+     "SniperFire", "VFX_BulletShells000"},
+    {"2", "Idle", GameDefine::GunType::AssaultRifle, &PlayerDecalController::assaultRifleHitParticle,
+     "AssaultFire", "VFX_BulletShells100"},
     {"3", "Idle", GameDefine::GunType::ShotGun, &PlayerDecalController::shotGunHitParticle, "ShotgunFire",
      "VFX_BulletShells200"},
     {"4", "Pistol Idle", GameDefine::GunType::Pistol, &PlayerDecalController::pistolHitParticle, "PistolFire",
@@ -73,7 +73,8 @@ void PlayerGunSelectController::SetGunFeature() {
         PlayerBulletController* bullets = hub->playerBulletController;
         // Pellets first, before the particle and effects.
         if (row.gunType == GameDefine::GunType::ShotGun && bullets) bullets->SpawnBullet();
-        if (PlayerDecalController* decals = hub->playerDecalController) decals->particle = decals->*row.particle;
+        if (PlayerDecalController* decals = hub->playerDecalController)
+            decals->particle = decals->*row.particle;
         if (bullets) {
             bullets->FireEffect = row.fireEffect;
             bullets->ShellEffect = row.shellEffect;
@@ -92,7 +93,8 @@ void PlayerGunSelectController::SetGunFeature() {
 void PlayerGunSelectController::SetGun(engine::Transform* model) {
     Player* hub = Hub();
     if (!model || !hub || !gunPos) {
-        engine::Log::Error("PlayerGunSelectController: no weapon model or no gun anchor; the rig stays unarmed");
+        engine::Log::Error(
+            "PlayerGunSelectController: no weapon model or no gun anchor; the rig stays unarmed");
         return;
     }
     Sniper::Gun* anchors = model->GetGameObject()->GetComponent<Sniper::Gun>();
@@ -136,7 +138,8 @@ void PlayerGunSelectController::SetGunParts() {
         return;
     }
     const std::string weaponKey = core->userSecureDataManager->GetSelectedWeapon();
-    const std::optional<DataParts> parts = core->balanceDataManager_v2->GetWeaponPartsData(weaponKey + "_Parts");
+    const std::optional<DataParts> parts =
+        core->balanceDataManager_v2->GetWeaponPartsData(weaponKey + "_Parts");
     static constexpr GameDefine::PartsType kOrder[] = {
         GameDefine::PartsType::Silencer, GameDefine::PartsType::Muzzle, GameDefine::PartsType::Ammo,
         GameDefine::PartsType::Body,     GameDefine::PartsType::Grip,   GameDefine::PartsType::Scope,
@@ -194,7 +197,8 @@ void PlayerGunSelectController::SetGunPartsLoadComplete() {
         } else if (StartsWith(key, "Scope") && !builtInScope) {
             ZeroPose(t, gun->ScopeOriginPos.Get());
             gun->scope = part->GetComponent<Scope>();
-            if (!gun->scope) engine::Log::Warn("PlayerGunSelectController: scope part '" + key + "' has no scope");
+            if (!gun->scope)
+                engine::Log::Warn("PlayerGunSelectController: scope part '" + key + "' has no scope");
             // Placed either way, so what waits for the scope (the start rotation) still runs.
             PlaceScopeView();
             scopePlaced = true;
@@ -206,7 +210,8 @@ void PlayerGunSelectController::SetGunPartsLoadComplete() {
     if (builtInScope && !scopePlaced) {
         engine::Transform* own = gun->ScopeOriginPos ? gun->ScopeOriginPos->GetChild(0) : nullptr;
         gun->scope = own ? own->GetGameObject()->GetComponent<Scope>() : nullptr;
-        if (!gun->scope) engine::Log::Warn("PlayerGunSelectController: the weapon's built-in scope is missing");
+        if (!gun->scope)
+            engine::Log::Warn("PlayerGunSelectController: the weapon's built-in scope is missing");
         PlaceScopeView();
     }
     hub->OnPlayerAssetLoadComplete();

@@ -16,7 +16,7 @@ class Gun;
 }
 
 class PlayerGunSelectController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerGunSelectController>& f);
 
     engine::Ref<Player> player;
@@ -31,7 +31,7 @@ public:
     void SetGunParts();
     void SetGunPartsLoadComplete();
 
-private:
+  private:
     void PlaceScopeView();
     Player* Hub();
 };

@@ -9,7 +9,7 @@ class FieldSet;
 class Player;
 
 class PlayerCameraController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerCameraController>& f);
     engine::Ref<engine::GameObject> MainCamera;
     engine::Ref<engine::GameObject> FPSCamera;
@@ -17,7 +17,7 @@ public:
 };
 
 class PlayerGunRangeController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerGunRangeController>& f);
     engine::Ref<Player> player;
     // World units; the length of every shot ray and of the scope's range probe.

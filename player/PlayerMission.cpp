@@ -2,8 +2,8 @@
 
 #include "actors/GameWaveManager.h"
 #include "engine/object/GameObject.h"
-#include "mission/GamePlayDataManager.h"
 #include "mission/ControlUI.h"
+#include "mission/GamePlayDataManager.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"

@@ -7,10 +7,10 @@ namespace engine {
 class Animator;
 template <class T>
 class FieldSet;
-}
+}  // namespace engine
 
 class PlayerMoveController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerMoveController>& f);
 
     engine::Ref<engine::GameObject> currentNavMove;

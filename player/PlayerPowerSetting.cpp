@@ -4,8 +4,8 @@
 
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
-#include "core/data/UserSecureDataManager.h"
 #include "core/data/DataWeapon.h"
+#include "core/data/UserSecureDataManager.h"
 #include "engine/data/Decimal.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
@@ -31,7 +31,8 @@ namespace {
 engine::Decimal Stat(const std::string& text, const char* name) {
     auto d = engine::Decimal::Parse(text);
     if (!d) {
-        engine::Log::Warn(std::string("PlayerPowerSetting: weapon stat ") + name + " '" + text + "' is not a number");
+        engine::Log::Warn(std::string("PlayerPowerSetting: weapon stat ") + name + " '" + text +
+                          "' is not a number");
         return engine::Decimal();
     }
     return *d;
@@ -99,19 +100,20 @@ void PlayerPowerSetting::SetPowers() {
     std::snprintf(line, sizeof line, "weapon armed %s: damage %d, range %s, zoom %dx, clip %d, reload %ss",
                   key.c_str(), shoot ? shoot->currentGunDamage : 0, w->normal_range.c_str(), maxZoom, clip,
                   w->normal_reloadTime.c_str());
-    engine::EventLog::Emit("weapon_armed",
-                           {{"weapon", key},
-                            {"id", w->id},
-                            {"weaponType", w->weaponType},
-                            {"damage", shoot ? shoot->currentGunDamage : 0},
-                            {"range", hub->playerGunRangeController ? hub->playerGunRangeController->currentGunRange : 0.0f},
-                            {"maxZoom", maxZoom},
-                            {"clipSize", clip},
-                            {"reloadTime", reload},
-                            {"stability", stability},
-                            {"aimShake", shake},
-                            {"silencer", hub->haveSilencer}},
-                           line);
+    engine::EventLog::Emit(
+        "weapon_armed",
+        {{"weapon", key},
+         {"id", w->id},
+         {"weaponType", w->weaponType},
+         {"damage", shoot ? shoot->currentGunDamage : 0},
+         {"range", hub->playerGunRangeController ? hub->playerGunRangeController->currentGunRange : 0.0f},
+         {"maxZoom", maxZoom},
+         {"clipSize", clip},
+         {"reloadTime", reload},
+         {"stability", stability},
+         {"aimShake", shake},
+         {"silencer", hub->haveSilencer}},
+        line);
 
     if (hub->OnGameReadyComplete.ListenerCount() > 0) hub->OnGameReadyComplete.Invoke();
 }

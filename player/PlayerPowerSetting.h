@@ -10,7 +10,7 @@ class DataWeapon;
 class Player;
 
 class PlayerPowerSetting : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerPowerSetting>& f);
     engine::Ref<Player> player;
 

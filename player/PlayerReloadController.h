@@ -11,7 +11,7 @@ class FieldSet;
 }
 
 class PlayerReloadController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerReloadController>& f);
 
     float reloadTime = 0.0f;

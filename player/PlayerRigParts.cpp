@@ -50,11 +50,20 @@ void PlayerReloadController::SetReloadSound() {
     using Play = void (GameSoundManager::*)();
     Play chosen = nullptr;
     switch (shoot ? shoot->weaponType : GameDefine::GunType::None) {
-        case GameDefine::GunType::SniperRifle: chosen = &GameSoundManager::Play_ES_InGame_Reload_SniperRifle; break;
-        case GameDefine::GunType::AssaultRifle: chosen = &GameSoundManager::Play_ES_InGame_Reload_AssaultRifle; break;
-        case GameDefine::GunType::ShotGun: chosen = &GameSoundManager::Play_ES_InGame_Reload_Shotgun; break;
-        case GameDefine::GunType::Pistol: chosen = &GameSoundManager::Play_ES_InGame_Reload_Pistol; break;
-        default: return;
+        case GameDefine::GunType::SniperRifle:
+            chosen = &GameSoundManager::Play_ES_InGame_Reload_SniperRifle;
+            break;
+        case GameDefine::GunType::AssaultRifle:
+            chosen = &GameSoundManager::Play_ES_InGame_Reload_AssaultRifle;
+            break;
+        case GameDefine::GunType::ShotGun:
+            chosen = &GameSoundManager::Play_ES_InGame_Reload_Shotgun;
+            break;
+        case GameDefine::GunType::Pistol:
+            chosen = &GameSoundManager::Play_ES_InGame_Reload_Pistol;
+            break;
+        default:
+            return;
     }
     ReloadSoundAction = [chosen] {
         MainCore* c = MainCore::Instance();

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameUtils.h"
@@ -86,8 +85,10 @@ void PlayerRotationController::Update() {
     const float ix = mouseDirection.x * sensitivityX * sensitivityXMult * fx + noisedeltaX * breathHolderVal;
     rotationX += s * ix / delayMouse;
     const float iy = mouseDirection.y * sensitivityY * sensitivityYMult * fy + noisedeltaY * breathHolderVal;
-    if (YAxisInverted()) rotationY -= s * iy / delayMouse;
-    else rotationY += s * iy / delayMouse;
+    if (YAxisInverted())
+        rotationY -= s * iy / delayMouse;
+    else
+        rotationY += s * iy / delayMouse;
 
     if (rotationX >= 360.0f || rotationX <= -360.0f) rotationX = 0.0f;
     rotationX = ClampAngle(rotationX, minimumX, maximumX);
@@ -101,7 +102,8 @@ void PlayerRotationController::Update() {
     rotationYtemp = rotationY;
     mouseDirection = glm::vec2(0.0f);
 
-    const std::array<float, 2> shown{std::round(rotationX * 100.0f) / 100.0f, std::round(rotationY * 100.0f) / 100.0f};
+    const std::array<float, 2> shown{std::round(rotationX * 100.0f) / 100.0f,
+                                     std::round(rotationY * 100.0f) / 100.0f};
     lookEvent_.Offer(shown, [&] {
         char line[64];
         std::snprintf(line, sizeof line, "look yaw %.2f pitch %.2f", shown[0], shown[1]);
@@ -136,7 +138,8 @@ void WrapLimits(float& lo, float& hi) {
 }  // namespace
 
 void PlayerRotationController::SetDefaultRotationByDetail(glm::vec2 rotation, float halfLimitHorizontalLeft,
-                                                          float halfLimitHorizontalRight, float halfLimitVerticalUp,
+                                                          float halfLimitHorizontalRight,
+                                                          float halfLimitVerticalUp,
                                                           float halfLimitVerticalDown) {
     minimumX = rotation.x - halfLimitHorizontalLeft;
     maximumX = rotation.x + halfLimitHorizontalRight;
@@ -158,12 +161,13 @@ void PlayerRotationController::SetDefaultRotationByDetail(glm::vec2 rotation, fl
     }
 }
 
-void PlayerRotationController::SetDefualtRotationFromEulerByDetail(glm::vec3 euler, float halfLimitHorizontalLeft,
+void PlayerRotationController::SetDefualtRotationFromEulerByDetail(glm::vec3 euler,
+                                                                   float halfLimitHorizontalLeft,
                                                                    float halfLimitHorizontalRight,
                                                                    float halfLimitVerticalUp,
                                                                    float halfLimitVerticalDown) {
-    SetDefaultRotationByDetail(glm::vec2(euler.y, -euler.x), halfLimitHorizontalLeft, halfLimitHorizontalRight,
-                               halfLimitVerticalUp, halfLimitVerticalDown);
+    SetDefaultRotationByDetail(glm::vec2(euler.y, -euler.x), halfLimitHorizontalLeft,
+                               halfLimitHorizontalRight, halfLimitVerticalUp, halfLimitVerticalDown);
 }
 
 void PlayerRotationController::SetDefaultRotation(glm::vec2 rotation, float halfLimitHorizontal,

@@ -16,7 +16,7 @@ class FieldSet;
 class Player;
 
 class PlayerRotationController : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerRotationController>& f);
 
     glm::quat originalRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -47,8 +47,9 @@ public:
     glm::vec2 GetRotationDelta() const { return mouseDirection; }
     void SetRotation(glm::vec2 rot);
     void SetPlayerRotation();
-    void SetDefaultRotationByDetail(glm::vec2 rotation, float halfLimitHorizontalLeft, float halfLimitHorizontalRight,
-                                    float halfLimitVerticalUp, float halfLimitVerticalDown);
+    void SetDefaultRotationByDetail(glm::vec2 rotation, float halfLimitHorizontalLeft,
+                                    float halfLimitHorizontalRight, float halfLimitVerticalUp,
+                                    float halfLimitVerticalDown);
     void SetDefualtRotationFromEulerByDetail(glm::vec3 euler, float halfLimitHorizontalLeft,
                                              float halfLimitHorizontalRight, float halfLimitVerticalUp,
                                              float halfLimitVerticalDown);
@@ -60,7 +61,7 @@ public:
     // Seeds the sway's random source (tests, replays).
     void SeedSway(uint64_t seed) { random_.Seed(seed); }
 
-private:
+  private:
     engine::Random random_{0x51A7E5EEDull};
     // `look` for a person to read: a few per second, only on change.
     ThrottledEvent lookEvent_{"look", 0.25};

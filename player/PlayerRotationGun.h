@@ -13,7 +13,7 @@ class FieldSet;
 }
 
 class PlayerRotationGun : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerRotationGun>& f);
 
     engine::Ref<engine::Transform> playerArm;
@@ -36,7 +36,7 @@ public:
     void EndReloadRotation();
     static float ClampAngle(float angle, float min, float max);
 
-private:
+  private:
     void TurnTo(const glm::quat& target);
     // Template poses are given as Euler degrees.
     glm::vec3 restEuler_{0.0f};

@@ -18,8 +18,10 @@ void PlayerShootController::Init() {
     if (!core || !core->balanceDataManager_v2) return;
     const std::string rate = core->balanceDataManager_v2->GetData("HeadShot_DamageRate", std::string());
     const auto j = nlohmann::json::parse(rate, nullptr, false);
-    if (j.is_number()) headShotDamage = j.get<float>();
-    else if (j.is_string()) headShotDamage = std::strtof(j.get<std::string>().c_str(), nullptr);
+    if (j.is_number())
+        headShotDamage = j.get<float>();
+    else if (j.is_string())
+        headShotDamage = std::strtof(j.get<std::string>().c_str(), nullptr);
 }
 
 void PlayerShootController::SetShootAction() {
@@ -31,7 +33,8 @@ void PlayerShootController::SetShootAction() {
     GameUtils::Log("SetShootAction()");
 }
 
-std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation, float distance) {
+std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation,
+                                                                            float distance) {
     engine::Transform& rig = player ? player->GetTransform() : GetTransform();
     return engine::Physics::RaycastAll(rig.Position(), rotation * rig.Forward(), distance);
 }

@@ -3,9 +3,8 @@
 // the mission's kill rule and the fire sound. Invoking an unbound operation does nothing.
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "core/GameDefine.h"
 #include "engine/object/Component.h"
@@ -19,7 +18,7 @@ class Player;
 class HitAction;
 
 class PlayerShootController : public engine::Component {
-public:
+  public:
     using CheckShotGunLastShot = std::function<bool(HitAction*)>;
     using RaycastAllCheck = std::function<std::vector<engine::RaycastHit>(const glm::quat&, float)>;
     using HitOperation = std::function<void(HitAction*)>;

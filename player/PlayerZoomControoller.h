@@ -2,9 +2,8 @@
 // Applies a zoom count to the rig: the main camera's field of view, the arm up to the eye, the switch
 // between crosshair and scope overlay, and the scope's click.
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/time/Disposable.h"
@@ -15,11 +14,11 @@ namespace engine {
 class Camera;
 template <class T>
 class FieldSet;
-}
+}  // namespace engine
 class ZoomUI;
 
 class PlayerZoomControoller : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<PlayerZoomControoller>& f);
 
     engine::Ref<engine::Camera> MainCamera;
@@ -53,7 +52,7 @@ public:
     // The field of view for a zoom count: the view's angular size shrinks by the count.
     float FovForZoom(float zoom) const;
 
-private:
+  private:
     void ShowCrosshair();
     void ShowScope();
     engine::Disposable clickTimer_;

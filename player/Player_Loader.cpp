@@ -22,7 +22,8 @@
 ENGINE_REGISTER_COMPONENT(Player_Loader)
 
 void Player_Loader::Describe(engine::FieldSet<Player_Loader>& f) {
-    f.Field("playerBulletController_BulletCameraPosEnding", &Player_Loader::playerBulletController_BulletCameraPosEnding)
+    f.Field("playerBulletController_BulletCameraPosEnding",
+            &Player_Loader::playerBulletController_BulletCameraPosEnding)
         .Field("playerStartRotation", &Player_Loader::playerStartRotation)
         .Field("playerRotationController_MinimumX", &Player_Loader::playerRotationController_MinimumX)
         .Field("playerRotationController_MaximumX", &Player_Loader::playerRotationController_MaximumX)
@@ -64,8 +65,10 @@ void Player_Loader::OnLoadItemCompleted() {
 
     if (engine::GameObject* zoomUi = engine::GameObject::Find("ZoomUI"); zoomUi && zoom)
         zoom->zoomUI = zoomUi->GetComponent<ZoomUI>();
-    if (player->playerReloadController) player->playerReloadController->Button_Reload = engine::GameObject::Find("Button_Reload");
-    if (engine::GameObject* shoot = engine::GameObject::Find("Button_Shoot"); shoot && player->playerBulletController)
+    if (player->playerReloadController)
+        player->playerReloadController->Button_Reload = engine::GameObject::Find("Button_Reload");
+    if (engine::GameObject* shoot = engine::GameObject::Find("Button_Shoot");
+        shoot && player->playerBulletController)
         player->playerBulletController->button_Shoot = shoot->GetComponent<Button_Shoot>();
 
     if (PlayerBulletController* bullets = player->playerBulletController) {
@@ -117,5 +120,6 @@ void Player_Loader::SetPlayerRotation() {
     GameUtils::Log("Player_Loader SetPlayerRotation");
     engine::Transform* first = GetTransform().GetChild(0);
     Player* player = first ? first->GetGameObject()->GetComponent<Player>() : nullptr;
-    if (player && player->playerRotationController) player->playerRotationController->SetRotation(playerStartRotation);
+    if (player && player->playerRotationController)
+        player->playerRotationController->SetRotation(playerStartRotation);
 }

@@ -12,7 +12,7 @@ class FieldSet;
 }
 
 class Player_Loader : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<Player_Loader>& f);
 
     glm::vec3 playerBulletController_BulletCameraPosEnding{0.0f};
@@ -23,7 +23,6 @@ public:
     float playerRotationController_MinimumY = -60.0f;
     float playerRotationController_MaximumY = 60.0f;
     GameDefine::PlayerMoveType playerMoveType = GameDefine::PlayerMoveType::None;
-
 
     // Binds the hook to the completion event of the placement component on its object.
     void Awake() override;

@@ -11,7 +11,7 @@ class FieldSet;
 }
 
 class Scope : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<Scope>& f);
 
     // Its first child is the eyepiece the zoom brings to the eye.
@@ -22,7 +22,7 @@ public:
 };
 
 class ScopeView : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<ScopeView>& f);
     engine::Ref<engine::Transform> RearLens;
     engine::Ref<engine::Transform> ScopeCamera;
@@ -30,7 +30,7 @@ public:
 
 // The scope overlay shown while zoomed; it keeps the zoom count for its marks.
 class ScopeAim : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<ScopeAim>& f);
     float zoomCount = 1.0f;
     void SetZoom(float zoom) { zoomCount = zoom; }

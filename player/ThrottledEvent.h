@@ -3,13 +3,12 @@
 // once per interval of real time; the last change is emitted once the interval has passed.
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 class ThrottledEvent {
-public:
+  public:
     ThrottledEvent(std::string event, double interval) : event_(std::move(event)), interval_(interval) {}
 
     // `fields` and `line` are built only when the event goes out.
@@ -28,7 +27,7 @@ public:
     }
     void Reset() { emitted_ = false; }
 
-private:
+  private:
     template <class V>
     bool Same(const V& v) const {
         return last_.size() == v.size() && std::equal(v.begin(), v.end(), last_.begin());

@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's zoom slider: the knob's height on its track gives the zoom count (0 at the bottom to the
-// weapon's maximum at the top, never below 1), shown as a readout such as "7x"; and the knob the finger drags.
+// weapon's maximum at the top, never below 1), shown as a readout such as "7x"; and the knob the finger
+// drags.
 #include <glm/vec2.hpp>
 
 #include "engine/object/Component.h"
@@ -11,11 +12,11 @@ class RectTransform;
 class Text;
 template <class T>
 class FieldSet;
-}
+}  // namespace engine
 class Player;
 
 class ZoomUI : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<ZoomUI>& f);
 
     float CurrentZoom = 1.0f;
@@ -35,7 +36,7 @@ public:
 };
 
 class Button_Slider : public engine::Component, public engine::DragHandler {
-public:
+  public:
     static void Describe(engine::FieldSet<Button_Slider>& f);
 
     engine::Ref<ZoomUI> zoomUI;

@@ -23,7 +23,7 @@
 #include "player/PlayerZoomControoller.h"
 
 class RigFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
     void SetUp() override {

@@ -7,7 +7,7 @@
 #include "player/NormalAim.h"
 
 class CrosshairTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::Reset();
         auto* go = engine::GameObject::Create("NormalAim");

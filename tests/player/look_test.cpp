@@ -1,9 +1,9 @@
 // The look turned by drags: sensitivity, zoom divisor, invert, time scale, the rest-limit wrap and the
 // events a player would read.
-#include "tests/player/RigFixture.h"
-
 #include "engine/log/EventLog.h"
 #include "engine/time/Time.h"
+#include "player/PlayerRotationGun.h"
+#include "tests/player/RigFixture.h"
 
 using LookTest = RigFixture;
 
@@ -140,4 +140,35 @@ TEST_F(LookTest, LookEventsAreThrottledAndEndOnTheFinalView) {
     engine::EventLog::Clear();
     Seconds(1);
     EXPECT_TRUE(engine::EventLog::Find("look").empty());  // nothing changes, nothing is said
+}
+
+TEST_F(LookTest, ArmLeansWithTheLatestDragFrameAndSettles) {
+    PlayerRotationGun* arm = rig->playerRotationGun;
+    ASSERT_NE(arm, nullptr);
+    engine::Transform& armT = *arm->playerArm;
+    const glm::quat rest = arm->playerArmRotation;
+    settings->SetIsYAxisInvert(true);  // the arm lag is never inverted
+    engine::Touches::Down(0, {300, 300});
+    Frames(1);
+    engine::Touches::MoveTo(0, {310, 306});  // 10 right, 6 up: 5 degrees right, 3 degrees down
+    Frames(1);
+    EXPECT_FLOAT_EQ(arm->rotationX, 5);
+    EXPECT_FLOAT_EQ(arm->rotationY, -3);
+    engine::Touches::Up(0);
+    Seconds(0.15);
+    const glm::quat lean = rest * glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(-3.0f), glm::vec3(-1, 0, 0));
+    EXPECT_GT(std::abs(glm::dot(armT.LocalRotation(), lean)), 0.99999f);
+    Seconds(0.5);  // no further drag: back to rest
+    EXPECT_GT(std::abs(glm::dot(armT.LocalRotation(), rest)), 0.999999f);
+
+    arm->StartReloadRotation();
+    Seconds(0.3);
+    const glm::quat reloadPose = armT.LocalRotation();
+    Drag(40, 0, 4);
+    EXPECT_GT(std::abs(glm::dot(armT.LocalRotation(), reloadPose)), 0.999999f);  // the pose holds...
+    EXPECT_GT(look->rotationX, 3.0f);                                            // ...while the view turns
+    arm->EndReloadRotation();
+    Seconds(0.3);
+    EXPECT_GT(std::abs(glm::dot(armT.LocalRotation(), rest)), 0.999999f);
 }

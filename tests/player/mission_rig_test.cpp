@@ -22,7 +22,7 @@
 namespace {
 
 class MissionRigTest : public BootFixture {
-protected:
+  protected:
     // A whole scripted drag, one RunnerDragStep per frame.
     static void ScriptedDrag(glm::vec2 from, float dx, float dy, int frames) {
         for (int i = 0; RunnerDragStepFrom(from, dx, dy, frames, i); ++i) engine::Engine::Step(1.0f / 30.0f);
@@ -40,7 +40,8 @@ TEST_F(MissionRigTest, ArmedRigLooksAndZoomsUnderAPlayersFinger) {
     ASSERT_EQ(armed.size(), 1u);
     EXPECT_FALSE(armed[0].fields.value("weapon", "").empty());
     EXPECT_GT(armed[0].fields.value("damage", 0), 0);
-    EXPECT_FALSE(engine::EventLog::Find("bundle_loaded").empty() && engine::EventLog::Find("bundle_downloaded").empty());
+    EXPECT_FALSE(engine::EventLog::Find("bundle_loaded").empty() &&
+                 engine::EventLog::Find("bundle_downloaded").empty());
 
     engine::Button* start =
         MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");

@@ -1,7 +1,5 @@
 // The rig bound to its mission by its loader, its gun-type features, its mounting and the stats it takes
 // from the mission's effective weapon record, as the mission start-up calls them.
-#include "tests/player/RigFixture.h"
-
 #include "core/data/DataMission.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/EventLog.h"
@@ -26,6 +24,7 @@
 #include "player/Player_Loader.h"
 #include "player/Scope.h"
 #include "player/ZoomUI.h"
+#include "tests/player/RigFixture.h"
 
 namespace {
 DataWeapon Weapon(const std::string& type) {
@@ -46,7 +45,7 @@ DataWeapon Weapon(const std::string& type) {
 // A mission scene as far as the rig meets it: the root, the set-up's record, the HUD's slider and
 // buttons, the overlay's loader, and the firing spot with the rig placed under it.
 class RigMissionTest : public RigFixture {
-protected:
+  protected:
     void SetUp() override {
         RigFixture::SetUp();
         GameObject::Destroy(rigObject);  // placed again, under its firing spot
@@ -68,17 +67,20 @@ protected:
         auto* zoomUi = engine::GameObject::Create("ZoomUI", hud);
         zoomUi->AddComponent<engine::RectTransform>();
         auto* slider = zoomUi->AddComponent<ZoomUI>();
-        for (auto [name, y] : {std::pair{"GuidePos_Down", -150.0f}, {"GuidePos_Up", 150.0f}, {"Knob", 40.0f}}) {
+        for (auto [name, y] :
+             {std::pair{"GuidePos_Down", -150.0f}, {"GuidePos_Up", 150.0f}, {"Knob", 40.0f}}) {
             auto* r = engine::GameObject::Create(name, zoomUi)->AddComponent<engine::RectTransform>();
             r->anchoredPosition = {0, y};
-            (std::string(name) == "Knob" ? slider->Button_Slider : std::string(name) == "GuidePos_Up" ? slider->GuidePos_Up
-                                                                                                     : slider->GuidePos_Down) = r;
+            (std::string(name) == "Knob"          ? slider->Button_Slider
+             : std::string(name) == "GuidePos_Up" ? slider->GuidePos_Up
+                                                  : slider->GuidePos_Down) = r;
         }
         auto* shootGo = engine::GameObject::Create("Button_Shoot", hud);
         shoot = shootGo->AddComponent<Button_Shoot>();
         for (int i = 0; i < 9; ++i) {
             shoot->BulletIcon_Enable.push_back(engine::GameObject::Create("On" + std::to_string(i), shootGo));
-            shoot->BulletIcon_Disable.push_back(engine::GameObject::Create("Off" + std::to_string(i), shootGo));
+            shoot->BulletIcon_Disable.push_back(
+                engine::GameObject::Create("Off" + std::to_string(i), shootGo));
         }
         reloadButton = engine::GameObject::Create("Button_Reload", hud);
 
@@ -187,7 +189,7 @@ TEST_F(RigMissionTest, TheRigTakesTheEffectiveStats) {
 
         int loaded = 0;
         for (auto& icon : shoot->BulletIcon_Enable) loaded += icon->ActiveSelf();
-        EXPECT_EQ(loaded, 5);  // the fire button shows five bullets
+        EXPECT_EQ(loaded, 5);                      // the fire button shows five bullets
         EXPECT_FALSE(reloadButton->ActiveSelf());  // a full magazine needs no reload button
 
         const auto armed = engine::EventLog::Find("weapon_armed");
@@ -228,9 +230,11 @@ TEST_F(RigMissionTest, GunTypeTable) {
     };
     const Case cases[] = {
         {"1", "Idle", GameDefine::GunType::SniperRifle, "VFX_Impact000", "SniperFire", "VFX_BulletShells000"},
-        {"2", "Idle", GameDefine::GunType::AssaultRifle, "VFX_Impact100", "AssaultFire", "VFX_BulletShells100"},
+        {"2", "Idle", GameDefine::GunType::AssaultRifle, "VFX_Impact100", "AssaultFire",
+         "VFX_BulletShells100"},
         {"3", "Idle", GameDefine::GunType::ShotGun, "VFX_Impact200", "ShotgunFire", "VFX_BulletShells200"},
-        {"4", "Pistol Idle", GameDefine::GunType::Pistol, "VFX_Impact300", "PistolFire", "VFX_BulletShells300"},
+        {"4", "Pistol Idle", GameDefine::GunType::Pistol, "VFX_Impact300", "PistolFire",
+         "VFX_BulletShells300"},
         {"7", "", GameDefine::GunType::None, "", "", ""},
     };
     loader->OnLoadItemCompleted();
@@ -258,7 +262,8 @@ TEST_F(RigMissionTest, GunTypeTable) {
         } else {
             EXPECT_TRUE(played.empty());
         }
-        EXPECT_EQ(rig->playerBulletController->spawnedPellets, c.gunType == GameDefine::GunType::ShotGun ? 6 : 0);
+        EXPECT_EQ(rig->playerBulletController->spawnedPellets,
+                  c.gunType == GameDefine::GunType::ShotGun ? 6 : 0);
         EXPECT_EQ(rig->l_Shoulder->GetGameObject()->ActiveSelf(), c.gunType != GameDefine::GunType::Pistol);
         if (c.gunType == GameDefine::GunType::Pistol) {
             EXPECT_EQ(rig->playerBulletController->bulletCameraPos_Start, glm::vec3(0.1f, 0.01f, -0.6f));
@@ -268,7 +273,8 @@ TEST_F(RigMissionTest, GunTypeTable) {
         rig->playerReloadController->ReloadSoundAction = nullptr;
         rig->playerShootController->SetFireSound();
         rig->playerReloadController->SetReloadSound();
-        EXPECT_EQ(static_cast<bool>(rig->playerShootController->FireSoundAction), c.gunType != GameDefine::GunType::None);
+        EXPECT_EQ(static_cast<bool>(rig->playerShootController->FireSoundAction),
+                  c.gunType != GameDefine::GunType::None);
         EXPECT_EQ(static_cast<bool>(rig->playerReloadController->ReloadSoundAction),
                   c.gunType != GameDefine::GunType::None);
     }
@@ -304,7 +310,8 @@ TEST_F(RigMissionTest, WeaponModelMountsUnderTheGunAnchor) {
     EXPECT_EQ(model->GetTransform().LocalPosition(), glm::vec3(0));
     EXPECT_EQ(model->Layer(), engine::Layers::NameToLayer("Gun"));
     EXPECT_EQ(rig->playerBulletController->FirePos.Get(), gun->FirePos.Get());
-    EXPECT_EQ(rig->playerBulletController->BulletPos.Get(), &model->GetTransform());  // no anchor: the model's root
+    EXPECT_EQ(rig->playerBulletController->BulletPos.Get(),
+              &model->GetTransform());  // no anchor: the model's root
     EXPECT_EQ(rig->l_Shoulder->target.Get(), gun->LeftHandPos.Get());
 }
 

@@ -1,24 +1,27 @@
 // Zoom: the field of view of each zoom level, the overlay switch, the slider's reading and the click
 // debounce, over frames.
-#include "tests/player/RigFixture.h"
-
 #include "engine/physics/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerReloadController.h"
 #include "player/ZoomUI.h"
+#include "tests/player/RigFixture.h"
 
 using ZoomTest = RigFixture;
 
 namespace {
 engine::Camera* MainCam(Player* rig) {
-    return rig->GetGameObject()->GetTransform().Find("MainCamera")->GetGameObject()->GetComponent<engine::Camera>();
+    return rig->GetGameObject()
+        ->GetTransform()
+        .Find("MainCamera")
+        ->GetGameObject()
+        ->GetComponent<engine::Camera>();
 }
 }  // namespace
 
 TEST_F(ZoomTest, FieldOfViewOfEachZoomLevel) {
-    const std::pair<float, float> table[] = {{1, 45.0f},   {2, 23.402f}, {4, 11.824f},  {5, 9.471f},
-                                             {8, 5.928f},  {10, 4.744f}, {15, 3.164f}, {20, 2.373f}};
+    const std::pair<float, float> table[] = {{1, 45.0f},  {2, 23.402f}, {4, 11.824f}, {5, 9.471f},
+                                             {8, 5.928f}, {10, 4.744f}, {15, 3.164f}, {20, 2.373f}};
     for (auto [z, fov] : table) {
         SCOPED_TRACE(z);
         EXPECT_NEAR(zoom->FovForZoom(z), fov, 2e-3f);
@@ -84,7 +87,7 @@ TEST_F(ZoomTest, ClickOncePerWholeStepWithinFourTenthsOfASecond) {
 }
 
 class ZoomSliderTest : public RigFixture {
-protected:
+  protected:
     void SetUp() override {
         RigFixture::SetUp();
         auto* track = engine::GameObject::Create("ZoomUI");
