@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Json.h"
+#include "engine/data/JsonScan.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
 
@@ -26,147 +27,29 @@ std::function<bool(SaveFile::FaultPoint, const std::string&)>& Hook() {
     return hook;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The fast path: an object whose values are all strings. Bytes inside strings pass through as they are, so
 // any text that was saved reads back the same. False when the text is anything else.
-class StringObjectReader {
-  public:
-    explicit StringObjectReader(std::string_view s) : s_(s) {}
-
-    bool Read(SaveFile::Table& out) {
-        Ws();
-        if (!Eat('{')) return false;
-        Ws();
-        if (Eat('}')) return End();
-        for (;;) {
-            std::string key, value;
-            Ws();
-            if (!String(key)) return false;
-            Ws();
-            if (!Eat(':')) return false;
-            Ws();
-            if (!String(value)) return false;
-            out.insert_or_assign(std::move(key), std::move(value));
-            Ws();
-            if (Eat(',')) continue;
-            if (Eat('}')) return End();
-            return false;
-        }
-    }
-
-  private:
-    bool End() {
-        Ws();
-        return i_ == s_.size();
-    }
-    void Ws() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
-    }
-    bool Eat(char c) {
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
+bool ReadStringObject(std::string_view text, SaveFile::Table& out) {
+    json::Scanner s(text);
+    s.Ws();
+    if (!s.Eat('{')) return false;
+    s.Ws();
+    if (s.Eat('}')) return s.End();
+    for (;;) {
+        std::string key, value;
+        s.Ws();
+        if (!s.ReadString(key)) return false;
+        s.Ws();
+        if (!s.Eat(':')) return false;
+        s.Ws();
+        if (!s.ReadString(value)) return false;
+        out.insert_or_assign(std::move(key), std::move(value));
+        s.Ws();
+        if (s.Eat(',')) continue;
+        if (s.Eat('}')) return s.End();
         return false;
     }
-    bool Hex4(uint32_t& v) {
-        if (i_ + 4 > s_.size()) return false;
-        v = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = s_[i_++];
-            v <<= 4;
-            if (c >= '0' && c <= '9')
-                v |= static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                v |= static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                v |= static_cast<uint32_t>(c - 'A' + 10);
-            else
-                return false;
-        }
-        return true;
-    }
-    bool String(std::string& out) {
-        if (!Eat('"')) return false;
-        for (;;) {
-            const size_t start = i_;
-            while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' &&
-                   static_cast<unsigned char>(s_[i_]) >= 0x20)
-                ++i_;
-            out.append(s_.substr(start, i_ - start));
-            if (i_ >= s_.size()) return false;
-            const char c = s_[i_++];
-            if (c == '"') return true;
-            if (c != '\\') return false;  // a raw control character
-            if (i_ >= s_.size()) return false;
-            const char e = s_[i_++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    uint32_t cp = 0;
-                    if (!Hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' &&
-                        s_[i_ + 1] == 'u') {
-                        const size_t save = i_;
-                        i_ += 2;
-                        uint32_t lo = 0;
-                        if (Hex4(lo) && lo >= 0xDC00 && lo < 0xE000)
-                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                        else
-                            i_ = save;
-                    }
-                    AppendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return false;
-            }
-        }
-    }
-
-    std::string_view s_;
-    size_t i_ = 0;
-};
+}
 
 bool ValidName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -379,7 +262,7 @@ std::string SaveFile::Serialize() const {
 
 bool SaveFile::Parse(std::string_view bytes, Table& out, std::string* error) {
     out.clear();
-    if (StringObjectReader(bytes).Read(out)) return true;
+    if (ReadStringObject(bytes, out)) return true;
     out.clear();
     // Files written by other tools may hold numbers or flags: keep their JSON text as the value.
     nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
