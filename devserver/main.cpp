@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "devserver/DevServer.h"
@@ -16,6 +18,7 @@ void Usage() {
     std::puts(
         "kestrane-devserver [--port N] [--data FOLDER] [--key HEX32] [--password TEXT]\n"
         "                   [--latest-version N] [--min-version N] [--content-root FOLDER]\n"
+        "                   [--ban USERID=COMMENT]...\n"
         "Serves the game protocol, the time endpoint and the error log on 127.0.0.1.\n"
         "Without --port a free port is chosen; without --data everything stays in memory.");
 }
@@ -23,6 +26,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     devserver::DevServerOptions options;
+    std::vector<std::pair<int, std::string>> bans;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -49,6 +53,18 @@ int main(int argc, char** argv) {
         else if (a == "--latest-version") options.latestAppVersion = number();
         else if (a == "--min-version") options.minimumAppVersion = number();
         else if (a == "--content-root") options.contentRoot = next();
+        else if (a == "--ban") {
+            // A stored account the server check turns away, with the comment its ban screen shows.
+            const std::string v = next();
+            const size_t eq = v.find('=');
+            char* end = nullptr;
+            const long id = std::strtol(v.substr(0, eq).c_str(), &end, 10);
+            if (eq == std::string::npos || eq == 0 || *end || id <= 0) {
+                std::fprintf(stderr, "--ban needs USERID=COMMENT, got \"%s\"\n", v.c_str());
+                return 2;
+            }
+            bans.emplace_back(int(id), v.substr(eq + 1));
+        }
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -64,6 +80,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
         return 1;
     }
+    for (const auto& [id, comment] : bans) server.Ban(id, comment);
     std::printf("kestrane-devserver listening on %s\n", server.BaseUrl().c_str());
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -98,6 +98,9 @@ TEST_F(LobbyScreens, FromTheThirdStagePlayOpensTheHub) {
     EXPECT_TRUE(hub->buttonUpgrade->ActiveSelf());
     EXPECT_TRUE(hub->buttonMission_Tutorial->ActiveSelf());
     EXPECT_FALSE(hub->weaponName->GetText().empty());
+    // The loopback server puts an unowned weapon on sale at 0.3.
+    EXPECT_TRUE(hub->armorySaleTag->ActiveSelf());
+    EXPECT_EQ(hub->armorySaleTagText->GetText(), "30%");
     // Opening the hub closed the main screen; closing it brings the main screen back.
     EXPECT_EQ(ui->OpenScreen("UI_MainMenu"), nullptr);
     ASSERT_TRUE(Press("UI_PlayMenu", "Button_Close"));

@@ -16,6 +16,7 @@
 #include "net/UI_Agreement.h"
 #include "net/UI_PopUp_AccountChange.h"
 #include "net/UI_SocialLogin.h"
+#include "net/UI_VersionCheck.h"
 #include "tests/core/BootFixture.h"
 
 namespace {
@@ -228,6 +229,71 @@ TEST_F(TitleFlow, ARefusedSocialSignInLeavesThePanel) {
     EXPECT_EQ(engine::SignIn::Calls(), std::vector<std::string>{"Facebook"});
     EXPECT_TRUE(Shown("UI_SocialLogin"));
     EXPECT_TRUE(server->ExchangesOf(devserver::Op::CreateOrLogin).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleFlow, UpdateTypesWithoutAPanelGoIntoTheLobby) {
+    engine::SceneManager::LoadScene("00_BlankLoader");
+    ASSERT_TRUE(WaitShown("UI_SocialLogin"));
+    const struct {
+        const char* reply;
+        const char* panel;  // null: the lobby loads
+    } cases[] = {
+        {R"({"IsUpdate":true,"AppVersion":9,"UpdateType":0,"banComments":""})", nullptr},
+        {R"({"IsUpdate":true,"AppVersion":9,"UpdateType":3,"banComments":""})", nullptr},
+        {R"({"IsUpdate":false,"AppVersion":9,"UpdateType":2,"banComments":""})", nullptr},
+        {R"({"IsUpdate":true,"AppVersion":9,"UpdateType":1,"banComments":""})", "UI_VersionCheck_Recommend"},
+        {R"({"IsUpdate":true,"AppVersion":9,"UpdateType":2,"banComments":""})", "UI_VersionCheck_Force"},
+    };
+    for (const auto& c : cases) {
+        StartMenu* title = StartMenu::Instance();
+        ASSERT_NE(title, nullptr);
+        const bool loadingBefore = MainCore::Instance()->gameSceneManager->isLoadScene;
+        title->Protocol_ServerCheck_Complete(DefineType::ResponseCode::Success, c.reply);
+        const bool loading = MainCore::Instance()->gameSceneManager->isLoadScene && !loadingBefore;
+        if (c.panel) {
+            EXPECT_TRUE(Shown(c.panel)) << c.reply;
+            EXPECT_FALSE(loading) << c.reply;
+            if (c.panel == std::string("UI_VersionCheck_Recommend")) title->uiVersionCheck_Recommend->Hide();
+            else title->uiVersionCheck_Force->Hide();
+        } else {
+            EXPECT_TRUE(loading) << c.reply;
+            // Back to a fresh title for the next case.
+            ASSERT_TRUE(StepUntil([] { return !ScenesLoaded("04_MainMenu").empty(); }));
+            engine::EventLog::Clear();
+            MainCore::Instance()->gameSceneManager->LoadScene("03_StartMenu");
+            ASSERT_TRUE(StepUntil([] { return !ScenesLoaded("03_StartMenu").empty() && StartMenu::Instance(); }));
+        }
+    }
+}
+
+TEST_F(TitleFlow, AFirstSocialSignInEndsLikeAGuestOne) {
+    engine::SignIn::Script("Google", {true, "g-7"});
+    engine::SceneManager::LoadScene("00_BlankLoader");
+    ASSERT_TRUE(WaitShown("UI_SocialLogin"));
+    ASSERT_TRUE(Tap("UI_SocialLogin", "Button_Google"));
+    ASSERT_TRUE(InLobby());
+    EXPECT_EQ(Identity().at("UniqueID"), "1");
+    // The pending social session is not saved on a first sign-in.
+    EXPECT_EQ(MainCore::Instance()->sessionManager->GetSessionType(), "Guest");
+    EXPECT_EQ(MainCore::Instance()->sessionManager->GetSessionID(), "");
+}
+
+TEST_F(TitleFlow, BackDuringAReLinkReturnsToTheLobbyUnchanged) {
+    SignInAsNewGuest();
+    MainCore* core = MainCore::Instance();
+    const auto before = Identity();
+    core->instantDeviceID->temporaryUniqueID = 1;
+    core->gameSceneManager->LoadScene("03_StartMenu");
+    ASSERT_TRUE(WaitShown("UI_SocialLogin"));
+    ASSERT_TRUE(Tap("UI_SocialLogin", "Button_Back"));
+    ASSERT_TRUE(StepUntil([&] { return ScenesLoaded("04_MainMenu").size() == 2 && Shown("UI_MainMenu"); }));
+    EXPECT_EQ(core->instantDeviceID->temporaryUniqueID, -1);
+    EXPECT_EQ(Identity(), before);
+    EXPECT_EQ(server->ExchangesOf(devserver::Op::CreateOrLogin).size(), 1u);
 }
 
 }  // namespace
