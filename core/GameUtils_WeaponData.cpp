@@ -12,6 +12,7 @@
 #include "core/data/DataWeapon.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/data/Decimal.h"
+#include "engine/data/JsonScan.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -31,29 +32,28 @@ constexpr int kMaxRows = 16;
 // which decides exactly as before.
 class PlainPartTable {
   public:
-    // `text` is a std::string so its terminating '\0' ends every scan without a bounds test.
     PlainPartTable(const std::string& text, const std::array<int32_t, 8>& levels)
-        : s_(text), levels_(levels) {}
+        : scan_(text), levels_(levels) {}
 
     bool Read() {
-        Ws();
-        if (!Eat('{')) return false;
-        Ws();
-        if (Eat('}')) return End();
+        scan_.Ws();
+        if (!scan_.Eat('{')) return false;
+        scan_.Ws();
+        if (scan_.Eat('}')) return scan_.End();
         for (;;) {
             std::string_view key;
-            if (!Str(key)) return false;
-            Ws();
-            if (!Eat(':')) return false;
-            Ws();
+            if (!scan_.ReadPlainString(key)) return false;
+            scan_.Ws();
+            if (!scan_.Eat(':')) return false;
+            scan_.Ws();
             const int type = TypeOf(key);
             if (type == 0 || seen_[type]) return false;
             seen_[type] = true;
             if (!Rows(type)) return false;
-            Ws();
-            if (Eat('}')) return End();
-            if (!Eat(',')) return false;
-            Ws();
+            scan_.Ws();
+            if (scan_.Eat('}')) return scan_.End();
+            if (!scan_.Eat(',')) return false;
+            scan_.Ws();
         }
     }
 
@@ -69,69 +69,38 @@ class PlainPartTable {
         return 0;
     }
     bool Rows(int type) {
-        if (!Eat('[')) return false;
-        Ws();
-        if (Eat(']')) return true;
+        if (!scan_.Eat('[')) return false;
+        scan_.Ws();
+        if (scan_.Eat(']')) return true;
         for (int row = 0;; ++row) {
-            Ws();
-            if (!Eat('[')) return false;
+            scan_.Ws();
+            if (!scan_.Eat('[')) return false;
             const bool wanted = row <= levels_[type];
             if (wanted && row >= kMaxRows) return false;
             int column = 0;
-            Ws();
-            if (!Eat(']')) {
+            scan_.Ws();
+            if (!scan_.Eat(']')) {
                 for (;;) {
-                    Ws();
+                    scan_.Ws();
                     std::string_view v;
-                    if (!Str(v)) return false;
+                    if (!scan_.ReadPlainString(v)) return false;
                     if (wanted && column >= 4 && column <= 9)
                         stats[type][row][column - 4] = Piece{v.data(), static_cast<uint32_t>(v.size())};
                     ++column;
-                    Ws();
-                    if (Eat(']')) break;
-                    if (!Eat(',')) return false;
+                    scan_.Ws();
+                    if (scan_.Eat(']')) break;
+                    if (!scan_.Eat(',')) return false;
                 }
             }
             if (column < DataParts_Spec::kRowLength) return false;  // the full reader refuses such a table
             rowCount[type] = row + 1;
-            Ws();
-            if (Eat(']')) return true;
-            if (!Eat(',')) return false;
+            scan_.Ws();
+            if (scan_.Eat(']')) return true;
+            if (!scan_.Eat(',')) return false;
         }
-    }
-    // A string of printable ASCII without escapes.
-    bool Str(std::string_view& out) {
-        if (!Eat('"')) return false;
-        const char* const text = s_.data();
-        size_t k = i_;
-        while (kPlainChar[static_cast<unsigned char>(text[k])]) ++k;
-        if (text[k] != '"') return false;  // an escape, a control or non-ASCII byte, or the end
-        out = s_.substr(i_, k - i_);
-        i_ = k + 1;
-        return true;
-    }
-    static constexpr std::array<bool, 256> kPlainChar = [] {
-        std::array<bool, 256> t{};
-        for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
-        return t;
-    }();
-    void Ws() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
-    }
-    bool Eat(char c) {
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    bool End() {
-        Ws();
-        return i_ == s_.size();
     }
 
-    std::string_view s_;
-    size_t i_ = 0;
+    engine::json::Scanner scan_;
     std::array<int32_t, 8> levels_;
     std::array<bool, 8> seen_{};
 };
