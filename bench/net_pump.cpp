@@ -29,6 +29,8 @@
 #include "net/Protocols.h"
 #include "net/SessionManager.h"
 #include "net/VelkErrorManager.h"
+#include "tests/support/DevServerSettings.h"
+#include "tests/support/NetCore.h"
 
 namespace {
 
@@ -45,28 +47,12 @@ struct World {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         server.Start();
-        engine::Settings::Set("net.protocolUrl", server.ProtocolUrl());
-        engine::Settings::Set("net.timeUrl", server.TimeUrl());
-        engine::Settings::Set("net.errorLogUrl", server.ErrorLogUrl());
+        testsupport::UseDevServerUrls(server);
         engine::Engine::Reset();
         engine::EventLog::SetKeepEntries(false);
         engine::Paths::SetPersistentDataPath(folder.string());
-        engine::GameObject* core = engine::GameObject::Create("MainCore");
-        core->AddComponent<AppSwitch>();
-        core->AddComponent<StaticSet>();
-        core->AddComponent<GameDataManager>();
-        core->AddComponent<GameSceneManager>();
-        core->AddComponent<NetworkDataQueue>();
         client = std::make_unique<engine::HttpClient>();
-        core->AddComponent<NetworkManager>()->SetHttpClient(client.get());
-        core->AddComponent<NetworkError>();
-        core->AddComponent<NetworkLoadingUI>();
-        core->AddComponent<IRVManager>();
-        core->AddComponent<InstantDeviceID>();
-        core->AddComponent<SessionManager>();
-        core->AddComponent<VelkErrorManager>();
-        core->AddComponent<AppEventManager>();
-        core->AddComponent<MainCore>();
+        testsupport::CreateNetCore(client.get());
         engine::Engine::Step(0.1f);
     }
     ~World() {

@@ -20,16 +20,14 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/time/Clock.h"
+#include "tests/support/TestWorld.h"
 
 class ContentFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Engine::Reset();
         engine::EventLog::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_content_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
+        folder = testsupport::FreshTestFolder("kestrane_content_");
         std::filesystem::create_directories(folder / "data");
         serverRoot = folder / "server";
         std::filesystem::copy(KESTRANE_BUILD_DIR "/content-server", serverRoot,
@@ -54,8 +52,7 @@ class ContentFixture : public ::testing::Test {
         engine::Settings::Erase("content.serverUrl");
         engine::Settings::Erase("content.cipherPassword");
         engine::Settings::Erase("content.startTableBundles");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        testsupport::RemoveTestFolder(folder);
     }
 
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
@@ -72,13 +69,7 @@ class ContentFixture : public ::testing::Test {
 
     // Steps frames (with a little real time between them, for the sockets) until `done` holds.
     static bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Engine::Step(1.0f / 30.0f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return testsupport::StepUntilRealTime(done, seconds);
     }
     // Steps `frames` frames with a little real time each.
     static void StepFrames(int frames) {

@@ -23,6 +23,8 @@
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "tests/support/DevServerSettings.h"
+#include "tests/support/TestWorld.h"
 
 class BootFixture : public ::testing::Test {
 protected:
@@ -30,11 +32,7 @@ protected:
         engine::Engine::Reset();
         engine::EventLog::Clear();
         engine::Analytics::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_boot_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("kestrane_boot_");
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
@@ -48,18 +46,15 @@ protected:
         server->SetBalanceValue("ArmoryMenuSalePercentage", R"(["0.3"])");
         server->SetBalanceValue("Daily_AD_Video_CountLimit", "12");
         engine::Settings::Set("content.serverUrl", server->BaseUrl());
-        engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
-        engine::Settings::Set("net.timeUrl", server->TimeUrl());
-        engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+        testsupport::UseDevServerUrls(*server);
     }
 
     void TearDown() override {
         engine::Engine::Reset();
         server.reset();
-        for (const char* k : {"content.serverUrl", "net.protocolUrl", "net.timeUrl", "net.errorLogUrl"})
-            engine::Settings::Erase(k);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        engine::Settings::Erase("content.serverUrl");
+        testsupport::ForgetDevServerUrls();
+        testsupport::RemoveTestFolder(folder);
     }
 
     // The app is closed (the stores write what they hold) and started again on the same device.
@@ -80,13 +75,7 @@ protected:
 
     // Steps frames, with a little real time for the sockets, until `done` holds.
     static bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Engine::Step(1.0f / 30.0f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return testsupport::StepUntilRealTime(done, seconds);
     }
 
     // Loads the first scene and steps frames until the data loader has started.

@@ -36,20 +36,17 @@
 #include "net/NetworkManager.h"
 #include "net/SessionManager.h"
 #include "net/VelkErrorManager.h"
+#include "tests/support/DevServerSettings.h"
+#include "tests/support/NetCore.h"
+#include "tests/support/TestWorld.h"
 
 class NetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_net_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("kestrane_net_");
         server = std::make_unique<devserver::DevServer>();
         ASSERT_TRUE(server->Start());
-        engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
-        engine::Settings::Set("net.timeUrl", server->TimeUrl());
-        engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
+        testsupport::UseDevServerUrls(*server);
         engine::Settings::Set("net.requestTimeoutSeconds", "5");
         engine::Device::SetUniqueIdentifier("d3v1c3-os-id");
         Boot();
@@ -60,10 +57,9 @@ protected:
         client.reset();
         engine::Reachability::Reset();
         server.reset();
-        for (const char* k : {"net.protocolUrl", "net.timeUrl", "net.errorLogUrl", "net.requestTimeoutSeconds"})
-            engine::Settings::Erase(k);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        testsupport::ForgetDevServerUrls();
+        engine::Settings::Erase("net.requestTimeoutSeconds");
+        testsupport::RemoveTestFolder(folder);
     }
 
     // A fresh process on the same device: new world, same data folder.
@@ -73,23 +69,9 @@ protected:
         engine::Application::SetPlatform("Android");
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
-        core = engine::GameObject::Create("MainCore");
-        core->AddComponent<AppSwitch>();
-        core->AddComponent<StaticSet>();
-        core->AddComponent<GameDataManager>();
-        core->AddComponent<GameSceneManager>();
-        core->AddComponent<NetworkDataQueue>();
-        pump = core->AddComponent<NetworkManager>();
         client = std::make_unique<engine::HttpClient>();
-        pump->SetHttpClient(client.get());
-        core->AddComponent<NetworkError>();
-        core->AddComponent<NetworkLoadingUI>();
-        core->AddComponent<IRVManager>();
-        core->AddComponent<InstantDeviceID>();
-        core->AddComponent<SessionManager>();
-        core->AddComponent<VelkErrorManager>();
-        core->AddComponent<AppEventManager>();
-        core->AddComponent<MainCore>();
+        core = testsupport::CreateNetCore(client.get());
+        pump = core->GetComponent<NetworkManager>();
         engine::Engine::Step(1.0f / 30);
     }
 
