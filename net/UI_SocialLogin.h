@@ -7,7 +7,6 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
-#include "engine/time/Disposable.h"
 #include "net/DefineType.h"
 #include "net/ProtocolRecords.h"
 
@@ -53,7 +52,6 @@ public:
 
 private:
     void SaveKeptAccount();
-    engine::Disposable cancelTimer_;
 };
 
 // The guest confirmation panel.
