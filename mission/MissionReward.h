@@ -1,5 +1,6 @@
 #pragma once
-// The mission's reward keeper: its mission table row and the amounts the clear pays.
+// The mission's reward keeper: its mission table row, the clear routine for its type and the amounts
+// and pending dialogs the success screens show.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,16 +12,38 @@
 
 class MissionReward : public engine::Component {
 public:
-    std::optional<DataMission> dataMission;
-    CurrencyAmount startCoin{};
-    int32_t rewardCoin = 0;
     int32_t headshotRewardCoin = 0;
-    bool firstReward = false;
+    // The mission coins shown on the success screens (head-shot coins apart).
+    int32_t rewardCoin = 0;
+    int32_t totalRewardCoin = 0;
+    std::optional<DataMission> dataMission;
+    CurrencyAmount cData{};
+    CurrencyAmount dData{};
     std::function<void()> levelUPAction;
+    int32_t chapterNum = -1;
+    GameDefine::MissionType missionType = GameDefine::MissionType::None;
+    int32_t missionNum = -1;
+    bool firstReward = false;
     std::function<void()> newCityUnlockAction;
+    std::function<void()> GetClearReward;
 
-    // Remembers the player's coins and clears the amounts.
+    // Clears the amounts and remembers the player's coins.
     void Init();
-    // Loads the mission's table row ("Chapter{0}_Mode{1}").
-    void SetReward(int chapter, GameDefine::MissionType missionType, int mission);
+    // Loads the mission's table row ("Chapter{0}_Mode{1}") and chooses the clear routine.
+    void SetReward(int chapter, GameDefine::MissionType type, int mission);
+
+    void GetClearReward_Normal();
+    void GetClearReward_Mode();
+    void GetHeadshotRewardCoin();
+    void GetExReward();
+    void GetETCReward();
+
+private:
+    // Adds `amount` coins to the stored coins; returns the amount as a whole number.
+    int32_t CreditCoins(const std::string& amount);
+    // The stage's entry of a column, "0" when the table lacks it.
+    std::string Entry(const DataMission::Column& column) const;
+    void LevelUpCheck(int32_t levelBefore);
+    void EmitReward(int32_t coins, int32_t exp) const;
+    std::string SettingLine() const;
 };

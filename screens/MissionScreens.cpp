@@ -16,6 +16,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/UI_TopMenu.h"
+#include "mission/AdsMediation.h"
+#include "mission/EnergyManager.h"
+#include "mission/MissionFlow_End.h"
+#include "mission/MissionLoadManager.h"
+#include "mission/MissionReward.h"
+#include "net/AppEventManager.h"
+#include "core/GameSceneManager.h"
+#include "core/GameUtils.h"
 #include "mission/ControlUI.h"
 #include "mission/Mission_X.h"
 #include "player/NormalAim.h"
@@ -220,4 +228,323 @@ void UI_MissionInfoMenu_Button_MissionStart::ClickButton() {
         if (UserSecureDataManager* progress = Progress())
             progress->SetPlayStateModeProgressData(m->chapter, m->missionType, GameDefine::GamePlayState::Play);
     }
+}
+
+// ---- result screens ----
+
+namespace {
+
+MainCore* Core() { return MainCore::Instance(); }
+
+void HideTopButtons(UI_TopMenu* top) {
+    if (!top) return;
+    if (engine::GameObject* b = top->Button_Back.Get()) b->SetActive(false);
+    if (engine::GameObject* b = top->Button_Shop.Get()) b->SetActive(false);
+}
+
+// The HUD and the scope overlay go away under a result screen.
+void HideHudAndScope(Mission_X& m) {
+    if (ControlUI* hud = m.controlUI.Get(); hud && hud->GetGameObject()->ActiveSelf()) hud->GetGameObject()->SetActive(false);
+    Player* player = m.player.Get();
+    PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
+    engine::GameObject* scope = zoom ? zoom->ScopeAim.Get() : nullptr;
+    engine::Transform* parent = scope ? scope->GetTransform().Parent() : nullptr;
+    if (parent && parent->GetGameObject()->ActiveSelf()) parent->GetGameObject()->SetActive(false);
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (!text) return;
+    text->SetText(value);
+    if (Core() && Core()->localizationDataManager_v2) Core()->localizationDataManager_v2->SetFont_UIText(text, 0);
+}
+
+std::string StageStem(const Mission_X& m) {
+    return "C" + std::to_string(m.chapter) + "_M" + std::to_string(GameDefine::ToInt(m.missionType)) + "_S" +
+           std::to_string(m.level);
+}
+std::string RandomStem(const Mission_X& m) {
+    return "C" + std::to_string(m.chapter) + "_M" + std::to_string(GameDefine::ToInt(m.missionType)) + "_Random" +
+           std::to_string(ModeProgress(m).MissionInfoIndex);
+}
+
+void StageFinished(const Mission_X& m, bool cleared) {
+    if (Core() && Core()->appEventManager)
+        Core()->appEventManager->LogEvent_STAGE_FINISHED(GameDefine::ToString(m.missionType), std::to_string(m.chapter),
+                                                         std::to_string(m.level), cleared);
+}
+
+void StageStarted(const Mission_X& m, int level, bool retry) {
+    if (Core() && Core()->appEventManager)
+        Core()->appEventManager->LogEvent_STAGE_STARTED(GameDefine::ToString(m.missionType), std::to_string(m.chapter),
+                                                        std::to_string(level), retry);
+    if (UserSecureDataManager* progress = Progress()) progress->CommitToServer();
+}
+
+void LoadScene(const std::string& name) {
+    if (Core() && Core()->gameSceneManager) Core()->gameSceneManager->LoadScene(name);
+}
+
+bool InFirstRunPhase() {
+    UserSecureDataManager* progress = Progress();
+    if (!progress) return true;
+    return progress->GetMaxClearChapter(GameDefine::MissionType::Normal) == -1 &&
+           progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0) < 2;
+}
+
+// Pays the stage's mission energy unless the first-run phase makes it free; false (the energy dialog
+// open) when the pool is short.
+bool PayRetryEnergy(const Mission_X& m, UI_TopMenu* top) {
+    if (InFirstRunPhase()) return true;
+    MissionReward* reward = m.missionReward.Get();
+    const std::string* costText =
+        reward && reward->dataMission && m.level >= 0
+            ? DataMission::At(reward->dataMission->UseEnergy, static_cast<size_t>(m.level))
+            : nullptr;
+    int cost = 0;
+    if (costText) {
+        try {
+            cost = std::stoi(*costText);
+        } catch (...) {
+            cost = 0;
+        }
+    }
+    EnergyManager* energy = Core() ? Core()->energyManager : nullptr;
+    if (!energy) return true;
+    if (!energy->canUseEnergy(cost)) {
+        if (UIPopUpManager* r = Registry()) r->Show("UI_PopUp_Energy");
+        return false;
+    }
+    energy->minusEnergy(cost);
+    if (top) top->SetView();
+    return true;
+}
+
+}  // namespace
+
+void UI_MissionResultFailMenu::Describe(engine::FieldSet<UI_MissionResultFailMenu>& f) {
+    f.Field("FailText", &UI_MissionResultFailMenu::FailText)
+        .Field("FailHintText", &UI_MissionResultFailMenu::FailHintText)
+        .Field("uiTopMenu", &UI_MissionResultFailMenu::uiTopMenu)
+        .Field("Button_Retry", &UI_MissionResultFailMenu::Button_Retry)
+        .Field("Button_Exit", &UI_MissionResultFailMenu::Button_Exit);
+}
+
+void UI_MissionResultFailMenu_Mode::Describe(engine::FieldSet<UI_MissionResultFailMenu_Mode>& f) {
+    f.Base<UI_MissionResultFailMenu>();
+}
+
+bool UI_MissionResultFailMenu::IsChosen() const {
+    Mission_X* m = Mission_X::Instance();
+    return !m || m->ui_MissionResultFailMenu.Get() == this;
+}
+
+void UI_MissionResultFailMenu::Awake() {
+    if (engine::Button* b = Button_Retry.Get())
+        b->onClick.AddListener([this] {
+            if (IsChosen()) Click_Button_Retry();
+        });
+    if (engine::Button* b = Button_Exit.Get())
+        b->onClick.AddListener([this] {
+            if (IsChosen()) Click_Button_Exit();
+        });
+}
+
+void UI_MissionResultFailMenu::OnEnable() {
+    MissionScreen::OnEnable();
+    HideTopButtons(uiTopMenu.Get());
+}
+
+void UI_MissionResultFailMenu::Show(int type) {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    HideHudAndScope(*m);
+    // A clear already scheduled must not follow a failure.
+    if (engine::GameObject* endFlow = m->B_MissionFlows_End.Get())
+        if (auto* end = endFlow->GetComponent<MissionFlow_End>()) end->clearTimer.Dispose();
+    shownReason = type;
+    Announce();
+    GetGameObject()->SetActive(true);
+    SetView(type);
+    engine::EventLog::Emit("result_screen",
+                           {{"screen", ScreenName()}, {"reason", type}, {"text", FailText ? FailText->GetText() : ""}},
+                           "failure screen (reason " + std::to_string(type) + "): " + (FailText ? FailText->GetText() : ""));
+    if (!checkVoice) {
+        if (GameSoundManager* sound = Sound()) sound->Play_ES_InGame_Voice_MissionFail();
+        checkVoice = true;
+    }
+    StageFinished(*m, false);
+}
+
+void UI_MissionResultFailMenu::SetView(int type) {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    SetText(FailHintText.Get(), Localized(StageStem(*m) + "_FailHint"));
+    SetText(FailText.Get(), Localized(StageStem(*m) + "_Fail_" + std::to_string(type)));
+}
+
+void UI_MissionResultFailMenu_Mode::SetView(int type) {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    SetText(FailHintText.Get(), Localized(RandomStem(*m) + "_FailHint"));
+    const std::string key = RandomStem(*m) + "_Fail_" + std::to_string(type);
+    GameUtils::Log(key);
+    SetText(FailText.Get(), Localized(key));
+}
+
+void UI_MissionResultFailMenu::Click_Button_Retry() {
+    GameUtils::Log("Click_Button_Retry ()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m || !PayRetryEnergy(*m, uiTopMenu.Get())) return;
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, m->level));
+    StageStarted(*m, m->level, true);
+}
+
+void UI_MissionResultFailMenu_Mode::Click_Button_Retry() {
+    GameUtils::Log("Click_Button_Retry ()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m || !PayRetryEnergy(*m, uiTopMenu.Get())) return;
+    // The saved random mission stays, so the same one is played again.
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, 0));
+    StageStarted(*m, m->level, true);
+}
+
+void UI_MissionResultFailMenu::Click_Button_Exit() {
+    GameUtils::Log("Click_Button_Exit ()");
+    if (Core() && Core()->gameSceneManager) Core()->gameSceneManager->LoadScene_GamePlayToMainMenu();
+}
+
+void UI_MissionResultSuccessMenu_1::Describe(engine::FieldSet<UI_MissionResultSuccessMenu_1>& f) {
+    f.Field("SuccessText", &UI_MissionResultSuccessMenu_1::SuccessText)
+        .Field("MissionReward", &UI_MissionResultSuccessMenu_1::MissionReward)
+        .Field("HeadShotReward", &UI_MissionResultSuccessMenu_1::HeadShotReward)
+        .Field("HeadShotReward_Total", &UI_MissionResultSuccessMenu_1::HeadShotReward_Total)
+        .Field("uiTopMenu", &UI_MissionResultSuccessMenu_1::uiTopMenu)
+        .Field("Button_Next", &UI_MissionResultSuccessMenu_1::Button_Next);
+}
+
+void UI_MissionResultSuccessMenu_Mode::Describe(engine::FieldSet<UI_MissionResultSuccessMenu_Mode>& f) {
+    f.Base<UI_MissionResultSuccessMenu_1>();
+}
+
+void UI_MissionResultSuccessMenu_2::Describe(engine::FieldSet<UI_MissionResultSuccessMenu_2>& f) {
+    f.Base<UI_MissionResultSuccessMenu_1>().Field("Button_AdGold", &UI_MissionResultSuccessMenu_2::Button_AdGold);
+}
+
+bool UI_MissionResultSuccessMenu_1::IsChosen() const {
+    Mission_X* m = Mission_X::Instance();
+    return !m || m->ui_MissionResultSuccessMenu_1.Get() == this || m->ui_MissionResultSuccessMenu_2.Get() == this;
+}
+
+void UI_MissionResultSuccessMenu_1::Awake() {
+    if (engine::Button* b = Button_Next.Get())
+        b->onClick.AddListener([this] {
+            if (IsChosen()) Click_Button_Next();
+        });
+}
+
+void UI_MissionResultSuccessMenu_2::Awake() {
+    UI_MissionResultSuccessMenu_1::Awake();
+    if (engine::Button* b = Button_AdGold.Get()) b->onClick.AddListener([this] { Click_Button_AdGold(); });
+}
+
+void UI_MissionResultSuccessMenu_1::ShowRewards() {
+    Mission_X* m = Mission_X::Instance();
+    ::MissionReward* reward = m ? m->missionReward.Get() : nullptr;
+    const int32_t mission = reward ? reward->rewardCoin : 0;
+    const int32_t head = reward ? reward->headshotRewardCoin : 0;
+    SetText(HeadShotReward.Get(), std::to_string(head));
+    SetText(MissionReward.Get(), std::to_string(mission));
+    SetText(HeadShotReward_Total.Get(), std::to_string(mission + head));
+    if (GameSoundManager* sound = Sound()) sound->Play_ES_InGame_Voice_MissionSuccess();
+    if (reward && reward->levelUPAction) reward->levelUPAction();
+    if (reward && reward->newCityUnlockAction) reward->newCityUnlockAction();
+}
+
+void UI_MissionResultSuccessMenu_1::Show() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    Announce();
+    GetGameObject()->SetActive(true);
+    HideTopButtons(uiTopMenu.Get());
+    HideHudAndScope(*m);
+    SetText(SuccessText.Get(), Localized(StageStem(*m) + "_Success"));
+    ShowRewards();
+    engine::EventLog::Emit("result_screen",
+                           {{"screen", ScreenName()},
+                            {"text", SuccessText ? SuccessText->GetText() : ""},
+                            {"total", HeadShotReward_Total ? HeadShotReward_Total->GetText() : ""}},
+                           "success screen: " + (SuccessText ? SuccessText->GetText() : std::string()) + ", total " +
+                               (HeadShotReward_Total ? HeadShotReward_Total->GetText() : std::string()));
+    // The first clear of the game explains what comes next, once.
+    if (UserSecureDataManager* progress = Progress();
+        progress && progress->GetMaxClearChapter(GameDefine::MissionType::Normal) == -1 &&
+        progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0) == 0) {
+        std::vector<std::string> seen = progress->GetTutorialPopUp();
+        if (std::find(seen.begin(), seen.end(), "UI_PopUp_Tutorial07") == seen.end()) {
+            seen.push_back("UI_PopUp_Tutorial07");
+            progress->SetTutorialPopUp(seen);
+            if (UIPopUpManager* r = Registry()) r->Show("UI_PopUp_Tutorial07");
+        }
+    }
+    StageFinished(*m, true);
+}
+
+void UI_MissionResultSuccessMenu_Mode::Show() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    Announce();
+    GetGameObject()->SetActive(true);
+    HideTopButtons(uiTopMenu.Get());
+    SetText(SuccessText.Get(), Localized(RandomStem(*m) + "_Success"));
+    ShowRewards();
+    engine::EventLog::Emit("result_screen",
+                           {{"screen", ScreenName()}, {"text", SuccessText ? SuccessText->GetText() : ""},
+                            {"total", HeadShotReward_Total ? HeadShotReward_Total->GetText() : ""}},
+                           "success screen: " + (SuccessText ? SuccessText->GetText() : std::string()));
+    StageFinished(*m, true);
+}
+
+void UI_MissionResultSuccessMenu_2::Show() { UI_MissionResultSuccessMenu_1::Show(); }
+
+void UI_MissionResultSuccessMenu_2::Hide() { GetGameObject()->SetActive(false); }
+
+void UI_MissionResultSuccessMenu_2::Click_Button_AdGold() {
+    GameUtils::Log("Click_Button_AdGold ()");
+    if (Core() && Core()->adsMediation)
+        Core()->adsMediation->DoubleGoldADs(HeadShotReward_Total ? HeadShotReward_Total->GetText() : "0");
+}
+
+void UI_MissionResultSuccessMenu_1::ShowAfterAds() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    Announce();
+    GetGameObject()->SetActive(true);
+    SetText(SuccessText.Get(), Localized(StageStem(*m) + "_Success"));
+    ::MissionReward* reward = m->missionReward.Get();
+    const int32_t mission = reward ? reward->rewardCoin : 0;
+    const int32_t head = reward ? reward->headshotRewardCoin : 0;
+    SetText(HeadShotReward.Get(), std::to_string(head));
+    SetText(MissionReward.Get(), std::to_string(mission));
+    SetText(HeadShotReward_Total.Get(), std::to_string(2 * (mission + head)));
+    if (GameSoundManager* sound = Sound()) sound->Play_ES_InGame_Voice_MissionSuccess();
+}
+
+void UI_MissionResultSuccessMenu_1::Click_Button_Next() {
+    GameUtils::Log("Click_Button_Next ()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    if (InFirstRunPhase()) {
+        m->level += 1;
+        LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, m->level));
+        StageStarted(*m, m->level, false);
+        return;
+    }
+    if (m->missionType == GameDefine::MissionType::Special) {
+        if (UIPopUpManager* r = Registry()) r->Show("UI_SpecialMission");
+        return;
+    }
+    GameSceneManager* scenes = Core() ? Core()->gameSceneManager : nullptr;
+    if (!scenes) return;
+    scenes->LoadSceneCompleteCallBack = Load_Complete;
+    scenes->LoadScene_GamePlayToMainMenu();
 }

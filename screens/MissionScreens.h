@@ -2,6 +2,7 @@
 // The mission's own screens: placed by the mission's load hooks and switched on and off, not made by the
 // screen registry. While one is visible the registry lists it by its name, so it can be seen and touched
 // like any other screen.
+#include <functional>
 #include <string>
 
 #include "engine/object/Component.h"
@@ -10,6 +11,7 @@ namespace engine {
 template <class T>
 class FieldSet;
 class Text;
+class Button;
 }  // namespace engine
 class DataMission;
 class Mission_X;
@@ -77,19 +79,79 @@ public:
     std::string ScreenName() const override { return "UI_MissionPauseMenu"; }
 };
 class UI_MissionPauseMenu_Mode : public UI_MissionPauseMenu {};
+// The failure screen: the reason's text and hint, Retry and the way back to the lobby.
 class UI_MissionResultFailMenu : public MissionScreen {
 public:
+    static void Describe(engine::FieldSet<UI_MissionResultFailMenu>& f);
     std::string ScreenName() const override { return "UI_MissionResultFailMenu"; }
+
+    engine::Ref<engine::Text> FailText;
+    engine::Ref<engine::Text> FailHintText;
+    engine::Ref<UI_TopMenu> uiTopMenu;
+    engine::Ref<engine::Button> Button_Retry;
+    engine::Ref<engine::Button> Button_Exit;
+    bool checkVoice = false;
+    // The reason the screen was last shown for; 0 before.
+    int shownReason = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    // Opens the screen for reason 1 (a bystander or the player killed, time over) or 2 (target escaped).
+    void Show(int type);
+    virtual void Click_Button_Retry();
+    void Click_Button_Exit();
+    virtual void SetView(int type);
+    // This variant is the one the mission took (both sit on one screen object).
+    bool IsChosen() const;
 };
-class UI_MissionResultFailMenu_Mode : public UI_MissionResultFailMenu {};
+class UI_MissionResultFailMenu_Mode : public UI_MissionResultFailMenu {
+public:
+    static void Describe(engine::FieldSet<UI_MissionResultFailMenu_Mode>& f);
+    void Click_Button_Retry() override;
+    void SetView(int type) override;
+};
+
+// The success screen: the clear's coins, the pending dialogs, and Next.
 class UI_MissionResultSuccessMenu_1 : public MissionScreen {
 public:
+    static void Describe(engine::FieldSet<UI_MissionResultSuccessMenu_1>& f);
     std::string ScreenName() const override { return "UI_MissionResultSuccessMenu_1"; }
+
+    engine::Ref<engine::Text> SuccessText;
+    engine::Ref<engine::Text> MissionReward;
+    engine::Ref<engine::Text> HeadShotReward;
+    engine::Ref<engine::Text> HeadShotReward_Total;
+    engine::Ref<UI_TopMenu> uiTopMenu;
+    engine::Ref<engine::Button> Button_Next;
+    std::function<void()> Load_Complete = [] {};
+
+    void Awake() override;
+    virtual void Show();
+    void ShowAfterAds();
+    void Click_Button_Next();
+    bool IsChosen() const;
+
+protected:
+    // Steps of Show shared by the variants: amounts, voice, pending dialogs, fonts.
+    void ShowRewards();
 };
-class UI_MissionResultSuccessMenu_Mode : public UI_MissionResultSuccessMenu_1 {};
-class UI_MissionResultSuccessMenu_2 : public MissionScreen {
+class UI_MissionResultSuccessMenu_Mode : public UI_MissionResultSuccessMenu_1 {
 public:
+    static void Describe(engine::FieldSet<UI_MissionResultSuccessMenu_Mode>& f);
+    void Show() override;
+};
+// The success screen with the double-coin video offer.
+class UI_MissionResultSuccessMenu_2 : public UI_MissionResultSuccessMenu_1 {
+public:
+    static void Describe(engine::FieldSet<UI_MissionResultSuccessMenu_2>& f);
     std::string ScreenName() const override { return "UI_MissionResultSuccessMenu_2"; }
+    engine::Ref<engine::Button> Button_AdGold;
+
+    void Awake() override;
+    void Show() override;
+    void Hide();
+    void Click_Button_AdGold();
+    void CompletedAds() {}
 };
 class UI_MissionTargetReport : public MissionScreen {
 public:

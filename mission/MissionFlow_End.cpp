@@ -1,0 +1,376 @@
+#include "mission/MissionFlow_End.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "actors/Actor.h"
+#include "core/GameDefine.h"
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/UserSecureDataManager.h"
+#include "core/sound/GameSoundManager.h"
+#include "engine/graph/GraphOperations.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Layers.h"
+#include "engine/physics/Decals.h"
+#include "engine/pool/Pool.h"
+#include "engine/random/Random.h"
+#include "engine/time/Timers.h"
+#include "mission/AdsMediation.h"
+#include "mission/MissionReward.h"
+#include "mission/Mission_X.h"
+#include "net/PlatformServices.h"
+#include "player/Player.h"
+#include "player/PlayerRotationController.h"
+#include "player/PlayerShootController.h"
+#include "screens/MissionDialogs.h"
+#include "screens/MissionScreens.h"
+
+ENGINE_REGISTER_COMPONENT(MissionFlow_End)
+
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "CheckAllKill", &MissionFlow_End::CheckAllKill)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "GameOverTimer", &MissionFlow_End::GameOverTimer)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "GameOverTimer_KillCitizen", &MissionFlow_End::GameOverTimer_KillCitizen)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillCitizen",
+                       [](MissionFlow_End& self, Actor* shootOne, Actor* hitOne) { self.KillCitizen(shootOne, hitOne); })
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillCitizen", [](MissionFlow_End& self) { self.KillCitizen(); })
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillPolice", &MissionFlow_End::KillPolice)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "TargetRunAway", &MissionFlow_End::TargetRunAway)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "PlayerDead", &MissionFlow_End::PlayerDead)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "DrawHitDecal", &MissionFlow_End::DrawHitDecal)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "CheckMissionClear", &MissionFlow_End::CheckMissionClear)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "CalcHitAngleX", &MissionFlow_End::CalcHitAngleX)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "SetFireEffect", &MissionFlow_End::SetFireEffect)
+
+namespace {
+
+using MT = GameDefine::MissionType;
+using State = GameDefine::GamePlayState;
+
+MainCore* Core() { return MainCore::Instance(); }
+UserSecureDataManager* Progress() { return Core() ? Core()->userSecureDataManager : nullptr; }
+
+bool Decided(const Mission_X* m) {
+    return m && (m->currentGamePlayState == State::Fail || m->currentGamePlayState == State::Success);
+}
+
+// Entry `index` of a balance array of decimal texts; -1 when absent.
+int BalanceArrayAt(const std::string& key, int index) {
+    BalanceDataManager_v2* balance = Core() ? Core()->balanceDataManager_v2 : nullptr;
+    auto text = balance ? balance->GetData(key) : std::nullopt;
+    if (!text) return -1;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_array() || index < 0 || static_cast<size_t>(index) >= j.size()) return -1;
+    const auto& v = j[static_cast<size_t>(index)];
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string()) {
+        try {
+            return std::stoi(v.get<std::string>());
+        } catch (...) {
+        }
+    }
+    return -1;
+}
+
+int BalanceInt(const std::string& key, int fallback) {
+    BalanceDataManager_v2* balance = Core() ? Core()->balanceDataManager_v2 : nullptr;
+    return balance ? balance->GetData(key, fallback) : fallback;
+}
+
+void DisableLook(Mission_X* m) {
+    Player* player = m ? m->player.Get() : nullptr;
+    if (player && player->playerRotationController) player->playerRotationController->SetEnabled(false);
+}
+
+void EmitResult(const Mission_X* m, State state, int reason) {
+    nlohmann::json fields = {{"state", GameDefine::ToString(state)}, {"reason", reason}};
+    std::string line = "mission result: " + GameDefine::ToString(state);
+    if (reason) line += " (reason " + std::to_string(reason) + ")";
+    if (m) line += " in " + m->GetGameObject()->Name();
+    engine::EventLog::Emit("mission_result", fields, line);
+}
+
+// The rotation whose forward (+z) runs along `dir`.
+glm::quat LookAlong(const glm::vec3& dir) {
+    const glm::vec3 up = std::fabs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
+}
+
+std::string ActorText(const Actor* a) {
+    if (!a) return "null";
+    return a->GetGameObject()->Name() + " (" + GameDefine::ToString(a->actorID) + ")";
+}
+
+}  // namespace
+
+void MissionFlow_End::Describe(engine::FieldSet<MissionFlow_End>& f) {
+    f.Field("CheckAllKill_ClearDelayTime", &MissionFlow_End::CheckAllKill_ClearDelayTime)
+        .Field("personList", &MissionFlow_End::personList)
+        .Field("hitDecal", &MissionFlow_End::hitDecal)
+        .Field("hitDecalSize", &MissionFlow_End::hitDecalSize);
+}
+
+void MissionFlow_End::OnDestroy() {
+    // The timers end with the mission scene.
+    clearTimer.Dispose();
+    gameOverTimerDispose.Dispose();
+}
+
+bool MissionFlow_End::CheckMissionClear() const { return !Decided(Mission_X::Instance()); }
+
+void MissionFlow_End::CheckAllKill() {
+    GameUtils::Log("MissionFlow_End / CheckAllKill()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m || Decided(m)) return;
+
+    switch (m->missionType) {
+        case MT::Normal:
+        case MT::Special:
+        case MT::Wanted:
+            for (const auto& person : personList)
+                if (const Actor* a = person.Get(); a && a->isLive) return;
+            break;
+        default:
+            // The repeatable group modes and the range decide elsewhere.
+            return;
+    }
+
+    Player* player = m->player.Get();
+    PlayerShootController* shoot = player ? player->playerShootController : nullptr;
+    if (shoot) {
+        if (shoot->LastShot) return;
+        // The shot being resolved is the final one: the rig rides it.
+        shoot->LastShot = true;
+    }
+    MissionSuccess();
+
+    clearTimer.Dispose();
+    engine::Ref<MissionFlow_End> self(this);
+    clearTimer = engine::Timers::After(CheckAllKill_ClearDelayTime, [self] {
+        MissionFlow_End* end = self.Get();
+        Mission_X* mission = Mission_X::Instance();
+        if (!end || !mission) return;
+        const MT type = mission->missionType;
+        if (type == MT::Wanted || type == MT::PrisonEscape || type == MT::MultiKill)
+            if (UserSecureDataManager* progress = Progress())
+                progress->SetPlayStateModeProgressData(mission->chapter, type, State::Success);
+        end->GameClear();
+    });
+}
+
+void MissionFlow_End::MissionSuccess() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m || Decided(m)) return;
+    m->currentGamePlayState = State::Success;
+    // A pending game-over no longer fires.
+    gameOverTimerDispose.Dispose();
+    EmitResult(m, State::Success, 0);
+}
+
+void MissionFlow_End::StartGameOverTimer(double t, bool killCitizen) {
+    gameOverTimerDispose.Dispose();
+    engine::Ref<MissionFlow_End> self(this);
+    gameOverTimerDispose = engine::Timers::After(t, [self, killCitizen] {
+        MissionFlow_End* end = self.Get();
+        if (!end) return;
+        if (killCitizen) end->KillCitizen();
+        else end->PlayerDead();
+    });
+}
+
+void MissionFlow_End::GameOverTimer(double t) {
+    GameUtils::Log("GameOverTimer() / " + std::to_string(t));
+    StartGameOverTimer(t, false);
+}
+
+void MissionFlow_End::GameOverTimer_KillCitizen(double t) {
+    GameUtils::Log("GameOverTimer_KillCitizen() / " + std::to_string(t));
+    StartGameOverTimer(t, true);
+}
+
+bool MissionFlow_End::Fail(int reason, const std::string& cause) {
+    Mission_X* m = Mission_X::Instance();
+    if (!m || Decided(m)) return false;
+    m->currentGamePlayState = State::Fail;
+    DisableLook(m);
+    GameUtils::Log("MissionFlow_End / Fail / " + cause);
+    EmitResult(m, State::Fail, reason);
+    if (UI_MissionResultFailMenu* screen = m->ui_MissionResultFailMenu.Get()) screen->Show(reason);
+    return true;
+}
+
+void MissionFlow_End::KillCitizen() {
+    GameUtils::Log("KillCitizen()");
+    Fail(1, "KillCitizen");
+}
+
+void MissionFlow_End::TargetRunAway() {
+    GameUtils::Log("TargetRunAway()");
+    Fail(2, "TargetRunAway");
+}
+
+void MissionFlow_End::PlayerDead() {
+    GameUtils::Log("PlayerDead()");
+    // The HUD's danger notice comes with the HUD's own panels.
+    Fail(1, "PlayerDead");
+}
+
+void MissionFlow_End::KillCitizen(Actor* shootOne, Actor* hitOne) { ShowKillBy(shootOne, hitOne, true); }
+
+void MissionFlow_End::KillPolice(Actor* shootOne, Actor* hitOne) { ShowKillBy(shootOne, hitOne, false); }
+
+void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
+    Mission_X* m = Mission_X::Instance();
+    if (!m || Decided(m) || !hitOne) return;
+    GameUtils::Log("Kill by " + ActorText(shootOne));
+    const glm::vec3 victim = hitOne->GetTransform().Position();
+    const glm::vec3 shooter = shootOne ? shootOne->GetTransform().Position() : victim;
+    CalcHitAngleX(hitOne, victim, shooter);
+    if (GameSoundManager* sound = Core() ? Core()->gameSoundManager : nullptr) sound->Play_ES_InGame_Fire_By_Target();
+
+    engine::GameObject* blood = nullptr;
+    if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager")) {
+        blood = pool->Spawn("Blood000");
+        if (blood) GameUtils::SetLayerRecursively(blood, engine::Layers::NameToLayer("DynamicObjects"));
+    }
+
+    hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
+    if (citizen) hitOne->isLive = false;
+
+    if (blood) {
+        blood->GetTransform().SetParent(&hitOne->GetTransform());
+        blood->GetTransform().SetPosition(victim + glm::vec3(0.0f, 1.5f, 0.0f));
+        blood->GetTransform().SetLocalScale(glm::vec3(1.5f));
+        blood->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+
+    // The decal goes on the side that faces the shooter.
+    glm::vec3 n = victim - shooter;
+    if (glm::length(n) < 1e-5f) n = glm::vec3(0, 0, 1);
+    n = glm::normalize(n);
+    const glm::vec3 spot = victim - n;
+    DrawHitDecal(hitOne->GetGameObject(), spot, LookAlong(n));
+
+    if (citizen) Fail(1, "KillCitizenBy");
+}
+
+float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint, const glm::vec3& weaponPosition) {
+    if (!target) return getHitAngleX;
+    const glm::vec3 d = glm::vec3(weaponPosition.x, hitPoint.y, weaponPosition.z) - hitPoint;
+    const glm::vec3 forward = target->GetTransform().Forward();
+    float a = 0.0f;
+    if (glm::length(d) > 1e-6f && glm::length(forward) > 1e-6f) {
+        const float c = glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(d)), -1.0f, 1.0f);
+        a = glm::degrees(std::acos(c));
+    }
+    if (a > 60.0f && a < 120.0f) a = 90.0f;
+    else if (a < 60.0f) a = 0.0f;
+    if (glm::cross(forward, d).y < 0.0f) a = -a;
+    if (std::fabs(a) > 120.0f) a = 180.0f;
+    getHitAngleX = a;
+    return a;
+}
+
+void MissionFlow_End::SetFireEffect(engine::Transform* shootOne, engine::Transform* hitOne) {
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    if (!pool || !shootOne || !hitOne) return;
+    engine::GameObject* fire = pool->Spawn("AssaultFire");
+    if (!fire) return;
+    GameUtils::SetLayerRecursively(fire, engine::Layers::NameToLayer("DynamicObjects"));
+    fire->GetTransform().SetParent(nullptr);
+    fire->GetTransform().SetPosition(shootOne->Position());
+    fire->GetTransform().LookAt(hitOne->Position(), glm::vec3(0, 1, 0));
+    engine::Ref<engine::GameObject> ref(fire);
+    Disposables().Add(engine::Timers::After(1.0, [ref] {
+        engine::GameObject* go = ref.Get();
+        engine::SpawnPool* p = engine::PoolManager::Get("GamePoolManager");
+        if (go && p && p->IsSpawned(go)) p->Despawn(go);
+    }));
+}
+
+void MissionFlow_End::DrawHitDecal(engine::GameObject* target, const glm::vec3& spotPosition,
+                                   const glm::quat& spotRotation) {
+    if (!CheckMissionClear() || !target || hitDecal.empty()) return;
+    engine::DecalPainter::Paint(target, spotPosition, spotRotation, hitDecal, hitDecalSize);
+}
+
+void MissionFlow_End::GameClear() {
+    GameUtils::Log("GameClear ()");
+    clearTimer.Dispose();
+    Mission_X* m = Mission_X::Instance();
+    UserSecureDataManager* progress = Progress();
+    if (!m || !progress) return;
+
+    MissionReward* reward = m->missionReward.Get();
+    if (reward && reward->GetClearReward) reward->GetClearReward();
+
+    const Mission_ResultData& r = m->missionResultData;
+    progress->SetMissionClearCount(m->missionType, 1);
+    progress->SetKillEnemyCount(GameDefine::KillType::Total, r.kill);
+    GameUtils::Log("killCount : " + std::to_string(r.kill));
+    progress->SetKillEnemyCount(GameDefine::KillType::HeadShot, r.headShotCount);
+    GameUtils::Log("headShotCountCount : " + std::to_string(r.headShotCount));
+    progress->SetAccuracyRate(GameDefine::AccuracyType::Hit, r.hit);
+    progress->SetAccuracyRate(GameDefine::AccuracyType::Miss, r.miss);
+
+    if (AchievementManager* ach = Core()->achievementManager; ach && ach->KillAchievementAction) {
+        ach->KillAchievementAction(GameDefine::KillType::HeadShot, r.headShotCount);
+        ach->KillAchievementAction(GameDefine::KillType::DoubleKill, r.doubleKillCount);
+        ach->KillAchievementAction(GameDefine::KillType::TripleKill, r.tripleKillCount);
+    }
+
+    const int chapter = m->chapter;
+    const int level = m->level;
+    const MT type = m->missionType;
+    const int normalCount = BalanceArrayAt("Mode0_Count", chapter);
+    const int specialCount = BalanceArrayAt("Mode1_Count", chapter);
+
+    if (progress->GetUserMaxStage(type, chapter) < level) {
+        progress->SetUserMaxStage(type, chapter, level);
+        if ((type == MT::Normal && level < normalCount - 1) || (type == MT::Special && level < specialCount - 1)) {
+            if (GameDataManager* settings = Core()->gameDataManager)
+                settings->SetLastSelectLevel(chapter, type, settings->GetLastSelectLevel(chapter, type) + 1);
+        }
+    }
+
+    if (type == MT::Special) {
+        if (progress->GetMaxClearChapter(MT::Special) < chapter &&
+            progress->GetUserMaxStage(MT::Special, chapter) == specialCount - 1) {
+            progress->SetMaxClearChapter(MT::Special, chapter);
+            if (AchievementManager* ach = Core()->achievementManager; ach && ach->ChapterAchievementAction)
+                ach->ChapterAchievementAction(chapter);
+            GameUtils::Log("MissionFlow_End / StageClear()");
+            if (chapter + 1 <= BalanceInt("ChapterMax", 0) && progress->GetUserMaxStage(MT::Special, chapter + 1) < 0 &&
+                reward) {
+                engine::Ref<Mission_X> mission(m);
+                reward->newCityUnlockAction = [mission] {
+                    if (Mission_X* mm = mission.Get())
+                        if (UI_PopUp_NewCityUnlock* dialog = mm->ui_PopUp_NewCityUnlock.Get()) dialog->Show_PopUp_NewCityUnlock();
+                };
+            }
+        }
+    } else if (type == MT::Normal) {
+        if (progress->GetMaxClearChapter(MT::Normal) < chapter &&
+            progress->GetUserMaxStage(MT::Normal, chapter) == normalCount - 1)
+            progress->SetMaxClearChapter(MT::Normal, chapter);
+    }
+
+    if (type != MT::Normal && type != MT::Special) {
+        if (UI_MissionResultSuccessMenu_1* screen = m->ui_MissionResultSuccessMenu_1.Get()) screen->Show();
+        return;
+    }
+    AdsMediation* ads = Core()->adsMediation;
+    const bool offer = ads && ads->DoubleGoldCheck();
+    if (offer && reward && !reward->firstReward) {
+        if (UI_MissionResultSuccessMenu_2* screen = m->ui_MissionResultSuccessMenu_2.Get()) {
+            screen->Show();
+            return;
+        }
+    }
+    if (UI_MissionResultSuccessMenu_1* screen = m->ui_MissionResultSuccessMenu_1.Get()) screen->Show();
+}

@@ -1,0 +1,305 @@
+// The end of the first mission as the end-flow graph and the dying target drive it: the first decision
+// wins, the clear follows one second of game time after success and pays into the progress store, and
+// the failure screen names its reason.
+#include <gtest/gtest.h>
+
+#include "actors/Actor.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/UserSecureDataManager.h"
+#include "devtools/RunnerMission.h"
+#include "engine/core/Engine.h"
+#include "engine/graph/GraphOperations.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "mission/CurrencyUtils.h"
+#include "mission/EnergyManager.h"
+#include "mission/MissionFlow_End.h"
+#include "mission/MissionReward.h"
+#include "mission/Mission_X.h"
+#include "player/Player.h"
+#include "player/PlayerRotationController.h"
+#include "player/PlayerShootController.h"
+#include "screens/MissionScreens.h"
+#include "tests/core/BootFixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+class EndRulesTest : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        ASSERT_TRUE(LoadMissionForChecks("Mission_00_Normal_000"));
+        ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+        m = Mission_X::Instance();
+        ASSERT_NE(m->B_MissionFlows_End.Get(), nullptr);
+        engine::GameObject* boss = engine::GameObject::Find("Target_Boss");
+        ASSERT_NE(boss, nullptr);
+        target = boss->GetComponent<Actor>();
+        ASSERT_NE(target, nullptr);
+        end = m->B_MissionFlows_End->GetComponent<MissionFlow_End>();
+        if (!end) {
+            // The rules under test, whatever else the scene's end flow carries.
+            end = m->B_MissionFlows_End->AddComponent<MissionFlow_End>();
+            end->personList = {engine::Ref<Actor>(target)};
+        }
+        progress = MainCore::Instance()->userSecureDataManager;
+    }
+
+    static void StepSeconds(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine::Engine::Step(kFrame);
+    }
+
+    // The target dies as its death handling reports it.
+    void KillTarget() {
+        target->isLive = false;
+        end->CheckAllKill();
+    }
+
+    static std::vector<nlohmann::json> Results() {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : engine::EventLog::Find("mission_result")) out.push_back(e.fields);
+        return out;
+    }
+
+    bool SuccessShown() const { return m->ui_MissionResultSuccessMenu_1->GetGameObject()->ActiveSelf(); }
+    bool FailShown() const { return m->ui_MissionResultFailMenu->GetGameObject()->ActiveSelf(); }
+    int64_t Coins() const { return std::stoll(CurrencyUtils::GetCountToString(progress->GetCoin())); }
+
+    Mission_X* m = nullptr;
+    MissionFlow_End* end = nullptr;
+    Actor* target = nullptr;
+    UserSecureDataManager* progress = nullptr;
+};
+
+TEST_F(EndRulesTest, SuccessCancelsThePendingGameOverAndTheClearFollowsOneSecondLater) {
+    end->GameOverTimer(3.0);
+    StepSeconds(1.0);
+    m->missionResultData = {1, 0, 0, 2, 1, 1};
+    const int64_t coinsBefore = Coins();
+    KillTarget();
+    EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Success);
+    EXPECT_TRUE(m->player->playerShootController->LastShot);
+    EXPECT_FALSE(end->CheckMissionClear());
+
+    StepSeconds(0.9);
+    EXPECT_FALSE(SuccessShown());
+    EXPECT_EQ(progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0), -1);
+    StepSeconds(0.2);
+    EXPECT_TRUE(SuccessShown());
+    EXPECT_EQ(progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0), 0);
+    EXPECT_GT(Coins(), coinsBefore);
+    EXPECT_EQ(progress->GetMissionClearCount(GameDefine::MissionType::Normal), 1);
+    EXPECT_EQ(progress->GetKillEnemyCount(GameDefine::KillType::Total), 1);
+    EXPECT_EQ(progress->GetKillEnemyCount(GameDefine::KillType::HeadShot), 1);
+    EXPECT_EQ(progress->GetAccuracyRate(GameDefine::AccuracyType::Hit), 2);
+    EXPECT_EQ(progress->GetAccuracyRate(GameDefine::AccuracyType::Miss), 1);
+    ASSERT_EQ(engine::EventLog::Find("reward").size(), 1u);
+    // The screen's total is what was paid.
+    EXPECT_EQ(std::stoll(m->ui_MissionResultSuccessMenu_1->HeadShotReward_Total->GetText()), Coins() - coinsBefore);
+    EXPECT_FALSE(m->ui_MissionResultSuccessMenu_1->SuccessText->GetText().empty());
+
+    // The game-over time passes: nothing more happens.
+    StepSeconds(3.0);
+    EXPECT_FALSE(FailShown());
+    ASSERT_EQ(Results().size(), 1u);
+    EXPECT_EQ(Results()[0].value("state", ""), "Success");
+    EXPECT_EQ(engine::EventLog::Find("reward").size(), 1u);
+}
+
+TEST_F(EndRulesTest, ClearWaitsWhileGameTimeStands) {
+    KillTarget();
+    engine::Time::SetTimeScale(0.0f);
+    StepSeconds(5.0);
+    EXPECT_FALSE(SuccessShown());
+    engine::Time::SetTimeScale(1.0f);
+    StepSeconds(0.9);
+    EXPECT_FALSE(SuccessShown());
+    StepSeconds(0.2);
+    EXPECT_TRUE(SuccessShown());
+}
+
+TEST_F(EndRulesTest, CivilianKillAfterSuccessChangesNothing) {
+    KillTarget();
+    StepSeconds(0.5);
+    end->KillCitizen();
+    EXPECT_TRUE(engine::GraphOperations::Call(m->B_MissionFlows_End.Get(), "MissionFlow_End.TargetRunAway", {}));
+    EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Success);
+    StepSeconds(0.6);
+    EXPECT_TRUE(SuccessShown());
+    EXPECT_FALSE(FailShown());
+    EXPECT_EQ(Results().size(), 1u);
+}
+
+TEST_F(EndRulesTest, FailuresShowTheirReasonAndTheFirstDecisionWins) {
+    struct Case {
+        const char* name;
+        std::function<void(MissionFlow_End&)> act;
+        double wait;
+        int reason;
+    };
+    const std::vector<Case> cases = {
+        {"KillCitizen", [](MissionFlow_End& e) { e.KillCitizen(); }, 0, 1},
+        {"PlayerDead", [](MissionFlow_End& e) { e.PlayerDead(); }, 0, 1},
+        {"TargetRunAway", [](MissionFlow_End& e) { e.TargetRunAway(); }, 0, 2},
+        {"GameOverTimer", [](MissionFlow_End& e) { e.GameOverTimer(2.0); }, 2.1, 1},
+        {"GameOverTimer_KillCitizen", [](MissionFlow_End& e) { e.GameOverTimer_KillCitizen(1.5); }, 1.6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.act(*end);
+        if (c.wait > 0) {
+            StepSeconds(c.wait - 0.3);
+            EXPECT_TRUE(end->CheckMissionClear());
+            StepSeconds(0.3);
+        }
+        EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Fail);
+        EXPECT_TRUE(FailShown());
+        EXPECT_FALSE(m->player->playerRotationController->Enabled());
+        EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, c.reason);
+        EXPECT_EQ(m->ui_MissionResultFailMenu->FailText->GetText(),
+                  c.reason == 1 ? "Mission failed: an innocent died." : "Mission failed: the target escaped.");
+
+        // Later calls decide nothing: another reason, a dead target, a second timer.
+        end->TargetRunAway();
+        end->KillCitizen();
+        KillTarget();
+        StepSeconds(1.5);
+        EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Fail);
+        EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, c.reason);
+        EXPECT_FALSE(SuccessShown());
+        ASSERT_EQ(Results().size(), 1u);
+        EXPECT_EQ(Results()[0].value("reason", 0), c.reason);
+        EXPECT_EQ(progress->GetMissionClearCount(GameDefine::MissionType::Normal), 0);
+    }
+}
+
+TEST_F(EndRulesTest, GraphCallsTheEndOperationsByName) {
+    engine::GameObject* flow = m->B_MissionFlows_End.Get();
+    engine::GraphValue open;
+    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.CheckMissionClear", {}, &open));
+    EXPECT_TRUE(open.AsBool());
+    // A whole number is accepted for the seconds.
+    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer", {engine::GraphValue(int64_t{1})}));
+    // Each new timer replaces the pending one, whichever kind.
+    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer_KillCitizen", {engine::GraphValue(2.0)}));
+    StepSeconds(1.5);
+    EXPECT_TRUE(end->CheckMissionClear());
+    StepSeconds(0.6);
+    EXPECT_FALSE(end->CheckMissionClear());
+    EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, 1);
+    for (const char* name : {"KillCitizen", "KillPolice", "TargetRunAway", "PlayerDead", "DrawHitDecal", "CalcHitAngleX",
+                             "SetFireEffect", "CheckAllKill"})
+        EXPECT_FALSE(engine::GraphOperations::Find(std::string("MissionFlow_End.") + name).empty()) << name;
+}
+
+TEST_F(EndRulesTest, FailureCancelsAPendingClear) {
+    KillTarget();
+    StepSeconds(0.5);
+    // The failure screen, shown for a time-out of a mode, takes the scheduled clear away.
+    m->ui_MissionResultFailMenu->Show(1);
+    StepSeconds(1.0);
+    EXPECT_FALSE(SuccessShown());
+    EXPECT_TRUE(engine::EventLog::Find("reward").empty());
+}
+
+TEST_F(EndRulesTest, TimersDieWithTheirScene) {
+    KillTarget();
+    end->GameOverTimer(0.5);
+    engine::GameObject::Destroy(m->B_MissionFlows_End.Get());
+    StepSeconds(1.5);
+    EXPECT_FALSE(SuccessShown());
+    EXPECT_TRUE(engine::EventLog::Find("reward").empty());
+    EXPECT_EQ(progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0), -1);
+}
+
+TEST_F(EndRulesTest, HitAngleFollowsTheShooterSide) {
+    target->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));  // forward +z
+    const glm::vec3 p = target->GetTransform().Position();
+    auto at = [&](float degrees) {
+        const float r = glm::radians(degrees);
+        return end->CalcHitAngleX(target, p, p + 10.0f * glm::vec3(std::sin(r), 3.0f, std::cos(r)));
+    };
+    EXPECT_EQ(at(0), 0.0f);
+    EXPECT_EQ(std::fabs(at(100)), 90.0f);
+    EXPECT_EQ(at(100), -at(-100));
+    EXPECT_EQ(at(150), 180.0f);
+    EXPECT_EQ(at(-150), 180.0f);
+    EXPECT_EQ(end->getHitAngleX, 180.0f);
+}
+
+// ---- rewards ----
+
+class RewardTest : public EndRulesTest {
+protected:
+    void SetUp() override {
+        EndRulesTest::SetUp();
+        MainCore::Instance()->balanceDataManager_v2->SetData(
+            "Chapter0_Mode0", R"({"FirstGold":["300"],"FirstEXP":["50"],"HeadShot":["20"],"PremiumGold":["100"],)"
+                              R"("GetGold":["120"],"UseEnergy":["5"],"GetEXP":["30"]})");
+        reward = m->missionReward.Get();
+        reward->Init();
+        reward->SetReward(0, GameDefine::MissionType::Normal, 0);
+        ASSERT_TRUE(reward->dataMission.has_value());
+        m->missionResultData.headShotCount = 3;
+    }
+    MissionReward* reward = nullptr;
+};
+
+TEST_F(RewardTest, FirstAndRepeatClearPayAsTheTableSays) {
+    const int64_t coins = Coins();
+    const int32_t xp = progress->GetUserXp();
+    reward->GetClearReward();
+    EXPECT_TRUE(reward->firstReward);
+    EXPECT_EQ(Coins() - coins, 460);
+    EXPECT_EQ(reward->rewardCoin, 400);
+    EXPECT_EQ(reward->headshotRewardCoin, 60);
+    EXPECT_EQ(progress->GetUserXp() - xp, 50);
+
+    // The next mission brings a new keeper.
+    progress->SetUserMaxStage(GameDefine::MissionType::Normal, 0, 0);
+    reward = m->GetGameObject()->AddComponent<MissionReward>();
+    reward->Init();
+    reward->SetReward(0, GameDefine::MissionType::Normal, 0);
+    reward->GetClearReward();
+    EXPECT_FALSE(reward->firstReward);
+    EXPECT_EQ(Coins() - coins, 460 + 280);
+    EXPECT_EQ(reward->rewardCoin, 220);
+    EXPECT_EQ(progress->GetUserXp() - xp, 50);
+    const auto events = engine::EventLog::Find("reward");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].fields.value("coins", 0), 460);
+    EXPECT_EQ(events[0].fields.value("exp", 0), 50);
+    EXPECT_EQ(events[1].fields.value("coins", 0), 280);
+}
+
+TEST_F(RewardTest, LevelUpGivesOneDiamondFullEnergyAndOneDialog) {
+    struct Case {
+        int32_t xpBefore;
+        bool levelUp;
+    };
+    for (const Case c : {Case{60, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.xpBefore);
+        TearDown();
+        SetUp();
+        progress->SetUserXp(c.xpBefore);
+        MainCore::Instance()->energyManager->Init();
+        progress->SetUserEnergy(1);
+        const int32_t level = progress->GetUserLevel();
+        const std::string diamonds = CurrencyUtils::GetCountToString(progress->GetDiamond());
+        reward->GetClearReward();
+        EXPECT_EQ(progress->GetUserLevel() > level, c.levelUp);
+        EXPECT_EQ(static_cast<bool>(reward->levelUPAction), c.levelUp);
+        EXPECT_EQ(std::stoll(CurrencyUtils::GetCountToString(progress->GetDiamond())) - std::stoll(diamonds),
+                  c.levelUp ? 1 : 0);
+        EXPECT_EQ(progress->GetUserEnergy() > 1, c.levelUp);
+    }
+}
+
+}  // namespace
