@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
@@ -127,6 +128,17 @@ void BootToBalanceRequest(benchmark::State& state) {
 }
 BENCHMARK(BootToBalanceRequest)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// "MainCore" with the two tables and what they need.
+std::pair<BalanceDataManager_v2*, LocalizationDataManager_v2*> CreateTablesCore() {
+    engine::GameObject* go = engine::GameObject::Create("MainCore");
+    go->AddComponent<StaticSet>()->AppVersionCode = 530;
+    go->AddComponent<GameDataManager>();
+    auto* balance = go->AddComponent<BalanceDataManager_v2>();
+    auto* texts = go->AddComponent<LocalizationDataManager_v2>();
+    go->AddComponent<MainCore>();
+    return {balance, texts};
+}
+
 // The two tables' start-up load alone, as the core runs it: the copy of the shipped tables into their
 // save files on a cold folder, the version check and open on a warm one.
 void LoadTables(benchmark::State& state) {
@@ -136,12 +148,7 @@ void LoadTables(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(folder, cold);
-        engine::GameObject* go = engine::GameObject::Create("MainCore");
-        go->AddComponent<StaticSet>()->AppVersionCode = 530;
-        go->AddComponent<GameDataManager>();
-        auto* balance = go->AddComponent<BalanceDataManager_v2>();
-        auto* texts = go->AddComponent<LocalizationDataManager_v2>();
-        go->AddComponent<MainCore>();
+        auto [balance, texts] = CreateTablesCore();
         state.ResumeTiming();
         balance->LoadData();
         texts->LoadData();
@@ -164,12 +171,7 @@ void ReplaceTablesFromBundles(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(folder, true);
-        engine::GameObject* go = engine::GameObject::Create("MainCore");
-        go->AddComponent<StaticSet>()->AppVersionCode = 530;
-        go->AddComponent<GameDataManager>();
-        auto* balance = go->AddComponent<BalanceDataManager_v2>();
-        auto* texts = go->AddComponent<LocalizationDataManager_v2>();
-        go->AddComponent<MainCore>();
+        auto [balance, texts] = CreateTablesCore();
         balance->LoadData();
         texts->LoadData();
         state.ResumeTiming();
