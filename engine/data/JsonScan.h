@@ -11,10 +11,9 @@ namespace engine::json {
 class Scanner {
   public:
     explicit Scanner(std::string_view text) : s_(text) {}
+    explicit Scanner(const char* text) : s_(text) {}  // a literal would fit both other forms
     // A std::string ends in '\0', which stops the plain-string scan without a bounds test on every byte.
     explicit Scanner(const std::string& text) : s_(text), terminated_(true) {}
-
-    size_t Pos() const { return i_; }
 
     void Ws() {
         while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;

@@ -39,7 +39,7 @@ TEST(JsonScan, ReadStringRefusesBrokenText) {
 }
 
 TEST(JsonScan, LoneHighSurrogateIsKeptAsItsOwnCodePoint) {
-    Scanner s(std::string_view{R"("\ud83d\u0041")"});
+    Scanner s(R"("\ud83d\u0041")");
     std::string out;
     ASSERT_TRUE(s.ReadString(out));
     EXPECT_EQ(out, "\xed\xa0\xbd" "A");
