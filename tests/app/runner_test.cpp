@@ -156,9 +156,11 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     for (const auto& e : Of(second, "analytics")) {
         // The steps the first start reached are not sent again; later steps may be new.
         if (e["name"] != "FIRST_TIME_FLOW") continue;
-        for (const auto& f : firstSteps)
-            if (f["name"] == "FIRST_TIME_FLOW")
+        for (const auto& f : firstSteps) {
+            if (f["name"] == "FIRST_TIME_FLOW") {
                 EXPECT_NE(f["parameters"]["TYPE"], e["parameters"]["TYPE"]) << e.dump();
+            }
+        }
     }
     EXPECT_TRUE(Of(second, "bundle_downloaded").empty());
     fs::remove_all(dir);
