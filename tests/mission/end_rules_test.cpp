@@ -6,7 +6,9 @@
 #include "actors/Actor.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
+#include "core/data/GameDataManager.h"
 #include "core/data/UserSecureDataManager.h"
+#include "net/PlatformServices.h"
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
 #include "engine/graph/GraphOperations.h"
@@ -232,6 +234,50 @@ TEST_F(EndRulesTest, HitAngleFollowsTheShooterSide) {
     EXPECT_EQ(at(150), 180.0f);
     EXPECT_EQ(at(-150), 180.0f);
     EXPECT_EQ(end->getHitAngleX, 180.0f);
+}
+
+TEST_F(EndRulesTest, ClearRecordsTheNewBestStageAndAdvancesTheLobbySelection) {
+    using MT = GameDefine::MissionType;
+    struct Case {
+        int storedMax, level, selectionAfter, maxAfter;
+    };
+    // A first clear of stage 4 over a best of 3 moves the lobby on; a repeat of stage 2 changes neither.
+    for (const Case c : {Case{3, 4, 3, 4}, Case{3, 2, 2, 3}}) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        GameDataManager* settings = MainCore::Instance()->gameDataManager;
+        progress->SetUserMaxStage(MT::Normal, 0, c.storedMax);
+        settings->SetLastSelectLevel(0, MT::Normal, 2);
+        m->level = c.level;
+        end->GameClear();
+        EXPECT_EQ(progress->GetUserMaxStage(MT::Normal, 0), c.maxAfter);
+        EXPECT_EQ(settings->GetLastSelectLevel(0, MT::Normal), c.selectionAfter);
+        EXPECT_EQ(progress->GetMaxClearChapter(MT::Normal), -1);
+    }
+}
+
+TEST_F(EndRulesTest, LastSpecialStageClearsTheChapterAndQueuesTheNewChapter) {
+    using MT = GameDefine::MissionType;
+    for (const char* chapterMax : {"3", "1"}) {
+        SCOPED_TRACE(chapterMax);
+        TearDown();
+        SetUp();
+        MainCore::Instance()->balanceDataManager_v2->SetData("ChapterMax", chapterMax);
+        MainCore::Instance()->balanceDataManager_v2->SetData("Mode1_Count", R"(["5", "5", "5"])");
+        std::vector<int> achieved;
+        MainCore::Instance()->achievementManager->ChapterAchievementAction = [&](int chapter) { achieved.push_back(chapter); };
+        m->chapter = 1;
+        m->missionType = MT::Special;
+        m->level = 4;
+        m->missionReward->Init();
+        m->missionReward->SetReward(1, MT::Special, 4);
+        end->GameClear();
+        EXPECT_EQ(progress->GetMaxClearChapter(MT::Special), 1);
+        EXPECT_EQ(achieved, std::vector<int>{1});
+        EXPECT_EQ(static_cast<bool>(m->missionReward->newCityUnlockAction), std::string(chapterMax) == "3");
+        MainCore::Instance()->achievementManager->ChapterAchievementAction = [](int) {};
+    }
 }
 
 // ---- rewards ----
