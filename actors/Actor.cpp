@@ -1,44 +1,280 @@
 #include "actors/Actor.h"
 
+#include <memory>
+
+#include "actors/GameWaveManager.h"
+#include "core/GameUtils.h"
+#include "engine/animation/Animator.h"
+#include "engine/graph/FlowGraph.h"
+#include "engine/graph/GraphOperations.h"
+#include "engine/graph/SceneGraph.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/time/Timers.h"
+#include "mission/MissionFlow_End.h"
+#include "mission/Mission_X.h"
 
-ENGINE_REGISTER_COMPONENT(ActorEnergy)
 ENGINE_REGISTER_COMPONENT(Actor)
-ENGINE_REGISTER_COMPONENT(ActorHitCheck)
-ENGINE_REGISTER_COMPONENT(ActorCollider)
 
-void ActorEnergy::Describe(engine::FieldSet<ActorEnergy>& f) { f.Field("currentEnergy", &ActorEnergy::currentEnergy); }
+ENGINE_GRAPH_OPERATION(Actor, "Dead", &Actor::Dead)
+ENGINE_GRAPH_OPERATION(Actor, "SetPersonActionType",
+                       [](Actor& self, int type) { self.SetPersonActionType(static_cast<GameDefine::ActorActionType>(type)); })
+ENGINE_GRAPH_OPERATION(Actor, "OnTargetRunAway", &Actor::OnTargetRunAway)
+ENGINE_GRAPH_OPERATION(Actor, "OnTargetDespawn", &Actor::OnTargetDespawn)
+ENGINE_GRAPH_OPERATION(Actor, "StartShootPlayer", &Actor::StartShootPlayer)
+ENGINE_GRAPH_OPERATION(Actor, "Test", &Actor::Test)
+
+namespace {
+constexpr float kFloorRise = 0.1f;
+constexpr float kFloorRay = 1000.0f;
+constexpr float kOnFloor = 0.2f;
+
+std::string KindName(GameDefine::ActorID id) { return GameDefine::ToString(id); }
+}  // namespace
 
 void Actor::Describe(engine::FieldSet<Actor>& f) {
     f.Field("actorID", &Actor::actorID)
         .Field("currentActorActionType", &Actor::currentActorActionType)
+        .Field("actorEnergy", &Actor::actorEnergy)
+        .Field("isLive", &Actor::isLive)
+        .Field("actorHitCheck", &Actor::actorHitCheck)
         .Field("hitObject", &Actor::hitObject)
         .Field("objectType", &Actor::objectType)
-        .Field("actorEnergy", &Actor::actorEnergy)
-        .Field("actorHitCheck", &Actor::actorHitCheck)
+        .Field("haveGunType", &Actor::haveGunType)
+        .Field("gunPosition", &Actor::gunPosition)
+        .Field("currentActorActionType_AfterDead", &Actor::currentActorActionType_AfterDead)
         .Field("flow", &Actor::flow);
 }
 
 void Actor::Awake() {
-    // A template may leave the parts unset when they sit on the actor's own tree.
+    // 1. The siblings on the actor's own object (a template may also set them).
     if (!actorEnergy) actorEnergy = GetComponent<ActorEnergy>();
+    if (!actorHitCheck) actorHitCheck = GetComponent<ActorHitCheck>();
     if (!actorHitCheck) actorHitCheck = GetComponentInChildren<ActorHitCheck>(true);
+    if (!flow) flow = GetComponent<engine::FlowGraphController>();
+    // 2. The hit zones and bones below carry the actor's tag, so a ray's hit tells whose it is.
+    GameUtils::SetTagRecursively(GetGameObject(), GetGameObject()->Tag());
+    // 3. Movement comes from the movers, never from the clips.
+    if (auto* animator = GetComponent<engine::Animator>()) animator->applyRootMotion = false;
+    // 4.
+    Actor* self = this;
+    if (hitObject == GameDefine::HitObject::Person) DeadAction = [self] { self->Dead_Person(); };
+    else DeadAction = [self] { self->Dead_ETCObject(); };
 }
 
-void ActorHitCheck::Describe(engine::FieldSet<ActorHitCheck>& f) {
-    f.Field("actor", &ActorHitCheck::actor).Field("radius_Drum", &ActorHitCheck::radius_Drum);
+void Actor::OnDestroy() {
+    DisposePlayerDeadTimer();
+    fallingHandles_.Dispose();
 }
 
-void ActorHitCheck::Awake() {
-    if (!actor) actor = GetComponentInParent<Actor>(true);
+void Actor::Dead() {
+    if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
+    currentActorActionType = GameDefine::ActorActionType::Dead;
+    if (DeadAction) DeadAction();
 }
 
-void ActorCollider::Describe(engine::FieldSet<ActorCollider>& f) {
-    f.Field("currentPersonColliderType", &ActorCollider::currentPersonColliderType)
-        .Field("actorHitCheck", &ActorCollider::actorHitCheck);
+void Actor::RaiseOnActorGraphs(const std::string& eventName) {
+    engine::Graphs::TriggerEvent(GetGameObject(), eventName);
+    if (engine::FlowGraphController* graph = flow.Get()) graph->SendEvent(eventName);
 }
 
-void ActorCollider::Awake() {
-    if (!actorHitCheck) actorHitCheck = GetComponentInParent<ActorHitCheck>(true);
+void Actor::RaiseOnEndFlow(const std::string& eventName) {
+    Mission_X* mission = Mission_X::Instance();
+    engine::GameObject* end = mission ? mission->B_MissionFlows_End.Get() : nullptr;
+    if (!end) {
+        engine::Log::Warn("Actor '" + Name() + "': no end-flow object for '" + eventName + "'");
+        return;
+    }
+    engine::Graphs::TriggerEvent(end, eventName);
+}
+
+void Actor::CheckAllKill() {
+    Mission_X* mission = Mission_X::Instance();
+    engine::GameObject* end = mission ? mission->B_MissionFlows_End.Get() : nullptr;
+    if (!end) {
+        engine::Log::Warn("Actor '" + Name() + "': no end-flow object to ask for the mission's success");
+        return;
+    }
+    if (MissionFlow_End* rules = end->GetComponent<MissionFlow_End>()) rules->CheckAllKill();
+    else engine::Log::Warn("Actor '" + Name() + "': the end-flow object has no end rules");
+}
+
+void Actor::ReportWaveDeath() {
+    Mission_X* mission = Mission_X::Instance();
+    if (GameWaveManager* waves = mission ? mission->gameWaveManager.Get() : nullptr)
+        waves->CheckWaveFinishCondition(GetGameObject());
+}
+
+void Actor::Dead_Person() {
+    // 1.
+    isLive = false;
+    GameUtils::Log(Name() + " is Dead");
+    engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
+                           KindName(actorID) + " " + Name() + " is dead");
+    for (const auto& fn : onDeadEvents)
+        if (fn) fn();
+    // 2.-3. The nav-mesh agent, the path movers and the actor's graph operations come with their own
+    // components; an actor without them skips their clean-up.
+    // 4. Its visual-script graph stops, so a pending wait of it (an escape timer) never fires.
+    for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->SetEnabled(false);
+    // 5.
+    switch (actorID) {
+        case GameDefine::ActorID::Target: CheckAllKill(); break;
+        case GameDefine::ActorID::Citizen:
+        case GameDefine::ActorID::BriefcaseMan:
+        case GameDefine::ActorID::Police: RaiseOnEndFlow("OnKillCitizen"); break;
+        case GameDefine::ActorID::MapObject: break;
+    }
+    Mission_X* mission = Mission_X::Instance();
+    const GameDefine::MissionType type = mission ? mission->missionType : GameDefine::MissionType::None;
+    // 6. The prison-escape body goes back to the first wave's pool; this scene's waves have none.
+    if (type == GameDefine::MissionType::PrisonEscape) {
+        engine::Ref<Actor> self(this);
+        Disposables() += engine::Timers::After(2.0, [self] {
+            if (Actor* a = self.Get()) a->OnTargetDespawn();
+        });
+    }
+    // 7.
+    if (type == GameDefine::MissionType::MultiKill) DisposePlayerDeadTimer();
+    // 8.
+    if (currentActorActionType_AfterDead == GameDefine::ActorActionType_AfterDead::Fallen) FallingStart();
+    // 9.
+    ReportWaveDeath();
+}
+
+void Actor::Dead_ETCObject() {
+    // 1.
+    isLive = false;
+    GameUtils::Log(Name() + " is Dead");
+    engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
+                           KindName(actorID) + " " + Name() + " is destroyed");
+    for (const auto& fn : onDeadEvents)
+        if (fn) fn();
+    // 2.-4. Agents and movers as for persons; the graph stops.
+    for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->SetEnabled(false);
+    // 5. A shot-down glider falls.
+    if (objectType == GameDefine::ETCObjectType::HangGlider) {
+        if (auto* body = GetComponent<engine::Rigidbody>()) {
+            body->isKinematic = false;
+            body->useGravity = true;
+        }
+    }
+    // 6.
+    switch (actorID) {
+        case GameDefine::ActorID::Target: CheckAllKill(); break;
+        case GameDefine::ActorID::Citizen:
+        case GameDefine::ActorID::BriefcaseMan:
+        case GameDefine::ActorID::Police: RaiseOnEndFlow("OnKillCitizen"); break;
+        case GameDefine::ActorID::MapObject: break;
+    }
+    // 7.
+    ReportWaveDeath();
+}
+
+void Actor::OnTargetRunAway() {
+    GameUtils::Log("OnTargetRunAway()");
+    engine::EventLog::Emit("target_run_away", {{"actor", Name()}}, "Target " + Name() + " escapes");
+    RaiseOnEndFlow("OnTargetRunAway");
+}
+
+void Actor::OnTargetDespawn() {
+    GameUtils::Log("OnTargetDespawn()");
+    // The first wave's spawn pool takes the body back; a scene without one keeps it.
+}
+
+void Actor::StartShootPlayer() {
+    GameUtils::Log("Person / StartShootPlayer()");
+    if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
+    DisposePlayerDeadTimer();
+    engine::Ref<Actor> self(this);
+    playerDeadTimer = engine::Timers::After(kDefaultShootTime, [self] {
+        Actor* a = self.Get();
+        Mission_X* mission = Mission_X::Instance();
+        if (!a || !mission) return;
+        a->playerDeadTimer = engine::Disposable();
+        const auto state = mission->currentGamePlayState;
+        if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
+        a->RaiseOnEndFlow("OnPlayerDead");
+    });
+}
+
+void Actor::DisposePlayerDeadTimer() {
+    if (!playerDeadTimer.IsLive()) return;
+    GameUtils::Log("Person / DisposePlayerDeadTimer()");
+    playerDeadTimer.Dispose();
+    playerDeadTimer = engine::Disposable();
+}
+
+void Actor::Test() {
+    const glm::vec3 p = gunPosition ? gunPosition->Position() : glm::vec3(0.0f);
+    GameUtils::Log("gunPosition1 : (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+}
+
+float Actor::FloorDistance() const {
+    const glm::vec3 origin = GetTransform().Position() + glm::vec3(0.0f, kFloorRise, 0.0f);
+    // The body's own colliders are not its floor.
+    float best = 0;
+    bool found = false;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(origin, glm::vec3(0.0f, -1.0f, 0.0f), kFloorRay)) {
+        engine::GameObject* go = hit.GetGameObject();
+        if (!go || go->GetComponentInParent<Actor>(true) == this) continue;
+        if (!found || hit.distance < best) best = hit.distance;
+        found = true;
+    }
+    return found ? best : 0.0f;
+}
+
+void Actor::FallingStart() {
+    floorDistance_ = FloorDistance();
+    // A countdown of 3: ticks at once and every second (3, 2, 1, 0), then ends.
+    auto ticks = std::make_shared<int>(0);
+    auto countdown = std::make_shared<engine::Disposable>();
+    engine::Ref<Actor> self(this);
+    auto tick = [self, ticks, countdown] {
+        Actor* a = self.Get();
+        if (!a) return;
+        a->floorDistance_ = a->FloorDistance();
+        if (a->floorDistance_ > kOnFloor) a->StartFallingRun();
+        if (++*ticks == 4) {
+            countdown->Dispose();
+            // The countdown's end tests once more.
+            a->floorDistance_ = a->FloorDistance();
+            if (a->floorDistance_ > kOnFloor) a->StartFallingRun();
+        }
+    };
+    *countdown = engine::Timers::Interval(1.0, tick, false);
+    tick();
+    if (countdown->IsLive()) fallingHandles_ += engine::Disposable([countdown] { countdown->Dispose(); });
+}
+
+void Actor::StartFallingRun() {
+    auto run = std::make_shared<engine::Disposable>();
+    engine::Ref<Actor> self(this);
+    *run = engine::Timers::Interval(0.01, [self, run] {
+        if (Actor* a = self.Get()) a->StepFallingRun(run);
+    });
+    ++fallingRuns_;
+    FallingTimer = engine::Disposable([run] { run->Dispose(); });
+    fallingHandles_ += engine::Disposable([run] { run->Dispose(); });
+}
+
+void Actor::StepFallingRun(const std::shared_ptr<engine::Disposable>& run) {
+    // Runs started by several ticks share the velocity and end on the same frame.
+    if (floorDistance_ >= kOnFloor) {
+        const float dt = engine::Time::DeltaTime();
+        velocity += engine::Physics::Gravity() * 1.0f * dt;
+        engine::Transform& t = GetTransform();
+        t.SetPosition(t.Position() + glm::vec3(0.0f, velocity.y * dt, 0.0f));
+        floorDistance_ = FloorDistance();
+        GameUtils::Log("FallingStart3 : " + std::to_string(floorDistance_));
+        if (floorDistance_ >= kOnFloor) return;
+    }
+    run->Dispose();
+    if (--fallingRuns_ > 0) return;
+    fallingRuns_ = 0;
+    GameUtils::Log("FallingStart4 : OnComplete");
+    velocity = glm::vec3(0.0f);
 }

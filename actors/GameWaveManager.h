@@ -7,6 +7,8 @@ class GameWaveManager : public engine::Component {
 public:
     // Starts the waypoint mutator attached to the wave manager; this scene content has none.
     void StartMutator() {}
+    // Told of every actor's death, for the waves' finish conditions; this scene content has no waves.
+    void CheckWaveFinishCondition(engine::GameObject* /*actorObject*/) {}
 };
 
 class PlayerTargetRandomizer : public engine::Component {

@@ -17,6 +17,10 @@ public:
     static void Describe(engine::FieldSet<PersonManager>& f);
     // In scene order; entries may be empty.
     std::vector<engine::Ref<Actor>> personList;
+    bool isPlayedScream = false;
+
+    // Half a second after a shot or a death, the crowd runs; the first time, someone screams.
+    void StartAllRunAway();
 };
 
 }  // namespace Orvane

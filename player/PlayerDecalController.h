@@ -1,6 +1,8 @@
 #pragma once
 // The rig's impact particle by gun type (the decals themselves come with the shots).
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 
@@ -18,4 +20,6 @@ class PlayerDecalController : public engine::Component {
     std::string shotGunHitParticle = "VFX_Impact200";
     std::string pistolHitParticle = "VFX_Impact300";
     std::string particle;
+    // Effects of actor hits that play when the bullet lands; the kill rules run the list and clear it.
+    std::vector<std::function<void()>> ActorHitEffect;
 };
