@@ -13,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/graph/GraphOperations.h"
 #include "engine/log/EventLog.h"
+#include "engine/physics/Decals.h"
+#include "engine/ui/Button.h"
+#include "core/ui/UIPopUpManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -278,6 +281,52 @@ TEST_F(EndRulesTest, LastSpecialStageClearsTheChapterAndQueuesTheNewChapter) {
         EXPECT_EQ(static_cast<bool>(m->missionReward->newCityUnlockAction), std::string(chapterMax) == "3");
         MainCore::Instance()->achievementManager->ChapterAchievementAction = [](int) {};
     }
+}
+
+TEST_F(EndRulesTest, AnActorsKillShowsOnTheShootersSide) {
+    engine::GameObject* policeObject = engine::GameObject::Find("Police_01");
+    engine::GameObject* citizenObject = engine::GameObject::Find("Citizen_01");
+    ASSERT_NE(policeObject, nullptr);
+    ASSERT_NE(citizenObject, nullptr);
+    Actor* police = policeObject->GetComponent<Actor>();
+    Actor* citizen = citizenObject->GetComponent<Actor>();
+    end->hitDecal = "Decal_Blood";
+
+    // A police officer shot by an actor: shown, but the mission goes on.
+    end->KillPolice(target, police);
+    EXPECT_EQ(police->currentActorActionType, GameDefine::ActorActionType::Dead);
+    EXPECT_TRUE(end->CheckMissionClear());
+
+    const glm::vec3 shooter = police->GetTransform().Position();
+    const glm::vec3 victim = citizen->GetTransform().Position();
+    end->KillCitizen(police, citizen);
+    EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, 1);
+    const auto decals = engine::DecalPainter::On(citizenObject);
+    ASSERT_FALSE(decals.empty());
+    // Projected from the side that faces the shooter, wherever the world origin lies.
+    EXPECT_LT(glm::distance(decals.back().position, shooter), glm::distance(victim, shooter));
+    EXPECT_EQ(decals.back().texture, "Decal_Blood");
+}
+
+TEST_F(EndRulesTest, RetryDuringTheFirstRunReplaysTheStageForFree) {
+    end->TargetRunAway();
+    const int32_t energy = progress->GetUserEnergy();
+    engine::Button* retry = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Retry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->Click());
+    ASSERT_TRUE(StepUntil([] { return ScenesLoaded("Mission_00_Normal_000").size() >= 2; }));
+    ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+    EXPECT_EQ(Mission_X::Instance()->currentGamePlayState, GameDefine::GamePlayState::None);
+    EXPECT_EQ(progress->GetUserEnergy(), energy);
+}
+
+TEST_F(EndRulesTest, LobbyButtonLeavesForTheMainMenu) {
+    end->PlayerDead();
+    engine::Button* exit = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->Label(), "Lobby");
+    EXPECT_TRUE(exit->Click());
+    EXPECT_TRUE(StepUntil([] { return !ScenesLoaded("04_MainMenu").empty(); }));
 }
 
 // ---- rewards ----
