@@ -326,4 +326,80 @@ TEST_F(ActorHitTest, AFallenBodyDropsToTheFloorAndOneOnTheFloorStays) {
     EXPECT_EQ(low->GetTransform().Position().y, 0.0f);
 }
 
+TEST_F(ActorHitTest, ObjectsTakeTheirOwnHitRules) {
+    struct Case {
+        const char* name;
+        int objectType;
+        int damage;
+        bool dies;
+        int kills;
+        int effects;  // queued for the landing
+    };
+    const Case cases[] = {
+        {"drone, not lethal", 0, 10, false, 0, 1},
+        {"drone, lethal: explosion and smoke", 0, 100, true, 1, 2},
+        {"glider, lethal: falls and counts no kill", 2, 100, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        engine::GameObject* go = Place({{"name", "Thing"},
+                                        {"position", {-50, 8, 30}},
+                                        {"components",
+                                         {{{"type", "Actor"}, {"fields", {{"actorID", 4}, {"hitObject", 1}, {"objectType", c.objectType}}}},
+                                          {{"type", "ActorEnergy"}},
+                                          {{"type", "ActorHitCheck"}},
+                                          {{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
+                                          {{"type", "SphereCollider"}},
+                                          {{"type", "ActorCollider"}}}}});
+        engine::Engine::Step(1.0f / 30.0f);
+        Actor* thing = go->GetComponent<Actor>();
+        // Head or body makes no difference to an object: no multiplier.
+        go->GetComponent<ActorCollider>()->currentPersonColliderType = Zone::Head;
+        go->GetComponent<ActorCollider>()->Hit(c.damage, go->GetTransform().Position(), glm::vec3(0, 0, -1));
+        EXPECT_EQ(thing->actorEnergy->currentEnergy, 60 - c.damage);
+        EXPECT_EQ(thing->isLive, !c.dies);
+        EXPECT_EQ(m->missionResultData.kill, c.kills);
+        EXPECT_EQ(m->missionResultData.headShotCount, 0);
+        // A map object's death reaches neither the end rules nor the end-flow graph.
+        EXPECT_EQ(m->currentGamePlayState, State::None);
+        EXPECT_EQ(Land(), c.effects);
+        if (c.objectType == 2) {
+            const auto* body = go->GetComponent<engine::Rigidbody>();
+            EXPECT_FALSE(body->isKinematic);
+            EXPECT_TRUE(body->useGravity);
+        }
+    }
+}
+
+TEST_F(ActorHitTest, AShootersPlayerDeadTimerFailsOnlyAnUndecidedMission) {
+    // Undecided: the player dies after the shoot time.
+    Find("Citizen_01")->StartShootPlayer();
+    StepSeconds(4.9);
+    EXPECT_EQ(m->currentGamePlayState, State::None);
+    StepSeconds(0.2);
+    EXPECT_EQ(m->currentGamePlayState, State::Fail);
+    EXPECT_EQ(LastReason(), 1);
+
+    // Decided first: the timer fires into nothing.
+    TearDown();
+    SetUp();
+    Find("Citizen_01")->StartShootPlayer();
+    Shoot(Find("Target_Boss"), Zone::Head, 100);
+    ASSERT_EQ(m->currentGamePlayState, State::Success);
+    StepSeconds(6);
+    EXPECT_EQ(Results("Fail"), 0);
+
+    // A shooter destroyed before its time takes its timer with it.
+    TearDown();
+    SetUp();
+    Actor* shooter = Find("Citizen_02");
+    shooter->StartShootPlayer();
+    EXPECT_TRUE(shooter->playerDeadTimer.IsLive());
+    engine::GameObject::Destroy(shooter->GetGameObject());
+    StepSeconds(6);
+    EXPECT_EQ(m->currentGamePlayState, State::None);
+}
+
 }  // namespace
