@@ -239,8 +239,10 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
         if (blood) GameUtils::SetLayerRecursively(blood, engine::Layers::NameToLayer("DynamicObjects"));
     }
 
-    hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
-    if (citizen) hitOne->isLive = false;
+    // A civilian's own death handling runs (and raises its end-flow event); a police officer is only
+    // marked dead.
+    if (citizen) hitOne->Dead();
+    else hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
 
     if (blood) {
         blood->GetTransform().SetParent(&hitOne->GetTransform());
@@ -254,7 +256,7 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     if (glm::length(n) < 1e-5f) n = glm::vec3(0, 0, 1);
     n = glm::normalize(n);
     const glm::vec3 spot = victim - n;
-    DrawHitDecal(hitOne->GetGameObject(), spot, LookAlong(n));
+    if (!hitDecal.empty()) engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(n), hitDecal, hitDecalSize);
 
     if (citizen) Fail(1, "KillCitizenBy");
 }

@@ -12,6 +12,7 @@
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
 #include "engine/graph/GraphOperations.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
 #include "engine/physics/Decals.h"
 #include "engine/ui/Button.h"
@@ -47,11 +48,7 @@ protected:
         target = boss->GetComponent<Actor>();
         ASSERT_NE(target, nullptr);
         end = m->B_MissionFlows_End->GetComponent<MissionFlow_End>();
-        if (!end) {
-            // The rules under test, whatever else the scene's end flow carries.
-            end = m->B_MissionFlows_End->AddComponent<MissionFlow_End>();
-            end->personList = {engine::Ref<Actor>(target)};
-        }
+        ASSERT_NE(end, nullptr);
         progress = MainCore::Instance()->userSecureDataManager;
     }
 
@@ -202,6 +199,21 @@ TEST_F(EndRulesTest, GraphCallsTheEndOperationsByName) {
     for (const char* name : {"KillCitizen", "KillPolice", "TargetRunAway", "PlayerDead", "DrawHitDecal", "CalcHitAngleX",
                              "SetFireEffect", "CheckAllKill"})
         EXPECT_FALSE(engine::GraphOperations::Find(std::string("MissionFlow_End.") + name).empty()) << name;
+}
+
+TEST_F(EndRulesTest, TheScenesEndFlowAnswersTheActorsEvents) {
+    struct Case {
+        const char* event;
+        int reason;
+    };
+    for (const Case c : {Case{"OnTargetRunAway", 2}, Case{"OnKillCitizen", 1}, Case{"OnPlayerDead", 1}}) {
+        SCOPED_TRACE(c.event);
+        TearDown();
+        SetUp();
+        EXPECT_TRUE(engine::Graphs::TriggerEvent(m->B_MissionFlows_End.Get(), c.event));
+        EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Fail);
+        EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, c.reason);
+    }
 }
 
 TEST_F(EndRulesTest, FailureCancelsAPendingClear) {
