@@ -409,4 +409,23 @@ TEST_F(RewardTest, LevelUpGivesOneDiamondFullEnergyAndOneDialog) {
     }
 }
 
+TEST_F(RewardTest, ModeClearPaysTheRepeatRewardRaisedByTheModeBonus) {
+    BalanceDataManager_v2* balance = MainCore::Instance()->balanceDataManager_v2;
+    balance->SetData("Chapter0_Mode3", *balance->GetData("Chapter0_Mode0"));
+    balance->SetData("Premium_SubMissionCoinBonusRate", "0.5");
+    reward = m->GetGameObject()->AddComponent<MissionReward>();
+    reward->Init();
+    reward->SetReward(0, GameDefine::MissionType::Wanted, 0);
+    const int64_t coins = Coins();
+    const int32_t xp = progress->GetUserXp();
+    reward->GetClearReward();
+    EXPECT_FALSE(reward->firstReward);
+    // (GetGold 120 + PremiumGold 100) x 1.5 shown and paid, head shots apart; GetEXP, never FirstEXP.
+    EXPECT_EQ(reward->rewardCoin, 330);
+    EXPECT_EQ(reward->totalRewardCoin, 330);
+    EXPECT_EQ(reward->headshotRewardCoin, 60);
+    EXPECT_EQ(Coins() - coins, 390);
+    EXPECT_EQ(progress->GetUserXp() - xp, 30);
+}
+
 }  // namespace
