@@ -34,9 +34,12 @@ ENGINE_REGISTER_COMPONENT(MissionFlow_End)
 
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "CheckAllKill", &MissionFlow_End::CheckAllKill)
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "GameOverTimer", &MissionFlow_End::GameOverTimer)
-ENGINE_GRAPH_OPERATION(MissionFlow_End, "GameOverTimer_KillCitizen", &MissionFlow_End::GameOverTimer_KillCitizen)
+ENGINE_GRAPH_OPERATION(MissionFlow_End, "GameOverTimer_KillCitizen",
+                       &MissionFlow_End::GameOverTimer_KillCitizen)
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillCitizen",
-                       [](MissionFlow_End& self, Actor* shootOne, Actor* hitOne) { self.KillCitizen(shootOne, hitOne); })
+                       [](MissionFlow_End& self, Actor* shootOne, Actor* hitOne) {
+                           self.KillCitizen(shootOne, hitOne);
+                       })
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillCitizen", [](MissionFlow_End& self) { self.KillCitizen(); })
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "KillPolice", &MissionFlow_End::KillPolice)
 ENGINE_GRAPH_OPERATION(MissionFlow_End, "TargetRunAway", &MissionFlow_End::TargetRunAway)
@@ -178,8 +181,10 @@ void MissionFlow_End::StartGameOverTimer(double t, bool killCitizen) {
     gameOverTimerDispose = engine::Timers::After(t, [self, killCitizen] {
         MissionFlow_End* end = self.Get();
         if (!end) return;
-        if (killCitizen) end->KillCitizen();
-        else end->PlayerDead();
+        if (killCitizen)
+            end->KillCitizen();
+        else
+            end->PlayerDead();
     });
 }
 
@@ -231,7 +236,8 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     const glm::vec3 victim = hitOne->GetTransform().Position();
     const glm::vec3 shooter = shootOne ? shootOne->GetTransform().Position() : victim;
     CalcHitAngleX(hitOne, victim, shooter);
-    if (GameSoundManager* sound = Core() ? Core()->gameSoundManager : nullptr) sound->Play_ES_InGame_Fire_By_Target();
+    if (GameSoundManager* sound = Core() ? Core()->gameSoundManager : nullptr)
+        sound->Play_ES_InGame_Fire_By_Target();
 
     engine::GameObject* blood = nullptr;
     if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager")) {
@@ -241,8 +247,10 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
 
     // A civilian's own death handling runs (and raises its end-flow event); a police officer is only
     // marked dead.
-    if (citizen) hitOne->Dead();
-    else hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
+    if (citizen)
+        hitOne->Dead();
+    else
+        hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
 
     if (blood) {
         blood->GetTransform().SetParent(&hitOne->GetTransform());
@@ -256,12 +264,14 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     if (glm::length(n) < 1e-5f) n = glm::vec3(0, 0, 1);
     n = glm::normalize(n);
     const glm::vec3 spot = victim - n;
-    if (!hitDecal.empty()) engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(n), hitDecal, hitDecalSize);
+    if (!hitDecal.empty())
+        engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(n), hitDecal, hitDecalSize);
 
     if (citizen) Fail(1, "KillCitizenBy");
 }
 
-float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint, const glm::vec3& weaponPosition) {
+float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint,
+                                     const glm::vec3& weaponPosition) {
     if (!target) return getHitAngleX;
     const glm::vec3 d = glm::vec3(weaponPosition.x, hitPoint.y, weaponPosition.z) - hitPoint;
     const glm::vec3 forward = target->GetTransform().Forward();
@@ -270,8 +280,10 @@ float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint, c
         const float c = glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(d)), -1.0f, 1.0f);
         a = glm::degrees(std::acos(c));
     }
-    if (a > 60.0f && a < 120.0f) a = 90.0f;
-    else if (a < 60.0f) a = 0.0f;
+    if (a > 60.0f && a < 120.0f)
+        a = 90.0f;
+    else if (a < 60.0f)
+        a = 0.0f;
     if (glm::cross(forward, d).y < 0.0f) a = -a;
     if (std::fabs(a) > 120.0f) a = 180.0f;
     getHitAngleX = a;
@@ -334,7 +346,8 @@ void MissionFlow_End::GameClear() {
 
     if (progress->GetUserMaxStage(type, chapter) < level) {
         progress->SetUserMaxStage(type, chapter, level);
-        if ((type == MT::Normal && level < normalCount - 1) || (type == MT::Special && level < specialCount - 1)) {
+        if ((type == MT::Normal && level < normalCount - 1) ||
+            (type == MT::Special && level < specialCount - 1)) {
             if (GameDataManager* settings = Core()->gameDataManager)
                 settings->SetLastSelectLevel(chapter, type, settings->GetLastSelectLevel(chapter, type) + 1);
         }
@@ -347,12 +360,13 @@ void MissionFlow_End::GameClear() {
             if (AchievementManager* ach = Core()->achievementManager; ach && ach->ChapterAchievementAction)
                 ach->ChapterAchievementAction(chapter);
             GameUtils::Log("MissionFlow_End / StageClear()");
-            if (chapter + 1 <= BalanceInt("ChapterMax", 0) && progress->GetUserMaxStage(MT::Special, chapter + 1) < 0 &&
-                reward) {
+            if (chapter + 1 <= BalanceInt("ChapterMax", 0) &&
+                progress->GetUserMaxStage(MT::Special, chapter + 1) < 0 && reward) {
                 engine::Ref<Mission_X> mission(m);
                 reward->newCityUnlockAction = [mission] {
                     if (Mission_X* mm = mission.Get())
-                        if (UI_PopUp_NewCityUnlock* dialog = mm->ui_PopUp_NewCityUnlock.Get()) dialog->Show_PopUp_NewCityUnlock();
+                        if (UI_PopUp_NewCityUnlock* dialog = mm->ui_PopUp_NewCityUnlock.Get())
+                            dialog->Show_PopUp_NewCityUnlock();
                 };
             }
         }

@@ -2,11 +2,10 @@
 // The mission's end rules: decides success when the last target dies and failure when the end-flow graph
 // calls one of its fail operations; the first decision wins. On success it runs the clear (rewards,
 // statistics, progress, the success screen) after a delay of game time.
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/time/Disposable.h"
@@ -19,7 +18,7 @@ class Actor;
 class Mission_X;
 
 class MissionFlow_End : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<MissionFlow_End>& f);
 
     float CheckAllKill_ClearDelayTime = 1.0f;
@@ -47,12 +46,13 @@ public:
     void KillPolice(Actor* shootOne, Actor* hitOne);
     void TargetRunAway();
     void PlayerDead();
-    void DrawHitDecal(engine::GameObject* target, const glm::vec3& spotPosition, const glm::quat& spotRotation);
+    void DrawHitDecal(engine::GameObject* target, const glm::vec3& spotPosition,
+                      const glm::quat& spotRotation);
     // True while the mission is undecided.
     bool CheckMissionClear() const;
     float CalcHitAngleX(Actor* target, const glm::vec3& hitPoint, const glm::vec3& weaponPosition);
 
-private:
+  private:
     // Fail with the reason shown on the failure screen; false when already decided.
     bool Fail(int reason, const std::string& cause);
     void StartGameOverTimer(double t, bool killCitizen);

@@ -46,7 +46,8 @@ void MissionReward::SetReward(int chapter, GameDefine::MissionType type, int mis
     dataMission.reset();
     MainCore* core = MainCore::Instance();
     BalanceDataManager_v2* balance = core ? core->balanceDataManager_v2 : nullptr;
-    const std::string key = "Chapter" + std::to_string(chapter) + "_Mode" + std::to_string(GameDefine::ToInt(type));
+    const std::string key =
+        "Chapter" + std::to_string(chapter) + "_Mode" + std::to_string(GameDefine::ToInt(type));
     auto text = balance ? balance->GetData(key) : std::nullopt;
     if (!text || !DataMission::Deserialize(*text, dataMission))
         engine::Log::Warn("MissionReward: no mission table '" + key + "'");
@@ -60,7 +61,8 @@ void MissionReward::SetReward(int chapter, GameDefine::MissionType type, int mis
 }
 
 std::string MissionReward::Entry(const DataMission::Column& column) const {
-    const std::string* v = missionNum >= 0 ? DataMission::At(column, static_cast<size_t>(missionNum)) : nullptr;
+    const std::string* v =
+        missionNum >= 0 ? DataMission::At(column, static_cast<size_t>(missionNum)) : nullptr;
     if (!v) {
         engine::Log::Warn("MissionReward: the mission table has no entry " + std::to_string(missionNum));
         return "0";
@@ -99,7 +101,8 @@ void MissionReward::GetClearReward_Normal() {
 }
 
 std::string MissionReward::SettingLine() const {
-    return std::to_string(chapterNum) + ", " + GameDefine::ToString(missionType) + ", " + std::to_string(rewardCoin);
+    return std::to_string(chapterNum) + ", " + GameDefine::ToString(missionType) + ", " +
+           std::to_string(rewardCoin);
 }
 
 void MissionReward::GetClearReward_Mode() {

@@ -7,11 +7,11 @@
 
 #include "core/GameDefine.h"
 #include "core/data/DataMission.h"
-#include "mission/CurrencyUtils.h"
 #include "engine/object/Component.h"
+#include "mission/CurrencyUtils.h"
 
 class MissionReward : public engine::Component {
-public:
+  public:
     int32_t headshotRewardCoin = 0;
     // The mission coins shown on the success screens (head-shot coins apart).
     int32_t rewardCoin = 0;
@@ -38,7 +38,7 @@ public:
     void GetExReward();
     void GetETCReward();
 
-private:
+  private:
     // Adds `amount` coins to the stored coins; returns the amount as a whole number.
     int32_t CreditCoins(const std::string& amount);
     // The stage's entry of a column, "0" when the table lacks it.

@@ -8,23 +8,23 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/GameDataManager.h"
 #include "core/data/UserSecureDataManager.h"
-#include "net/PlatformServices.h"
+#include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
 #include "engine/graph/GraphOperations.h"
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
-#include "engine/physics/Decals.h"
-#include "engine/ui/Button.h"
-#include "core/ui/UIPopUpManager.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Decals.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
+#include "net/PlatformServices.h"
 #include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
@@ -36,11 +36,12 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 
 class EndRulesTest : public BootFixture {
-protected:
+  protected:
     void SetUp() override {
         BootFixture::SetUp();
         ASSERT_TRUE(LoadMissionForChecks("Mission_00_Normal_000"));
-        ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+        ASSERT_TRUE(
+            StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
         m = Mission_X::Instance();
         ASSERT_NE(m->B_MissionFlows_End.Get(), nullptr);
         engine::GameObject* boss = engine::GameObject::Find("Target_Boss");
@@ -53,7 +54,8 @@ protected:
     }
 
     static void StepSeconds(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine::Engine::Step(kFrame);
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
+            engine::Engine::Step(kFrame);
     }
 
     // The target dies as its death handling reports it.
@@ -102,7 +104,8 @@ TEST_F(EndRulesTest, SuccessCancelsThePendingGameOverAndTheClearFollowsOneSecond
     EXPECT_EQ(progress->GetAccuracyRate(GameDefine::AccuracyType::Miss), 1);
     ASSERT_EQ(engine::EventLog::Find("reward").size(), 1u);
     // The screen's total is what was paid.
-    EXPECT_EQ(std::stoll(m->ui_MissionResultSuccessMenu_1->HeadShotReward_Total->GetText()), Coins() - coinsBefore);
+    EXPECT_EQ(std::stoll(m->ui_MissionResultSuccessMenu_1->HeadShotReward_Total->GetText()),
+              Coins() - coinsBefore);
     EXPECT_FALSE(m->ui_MissionResultSuccessMenu_1->SuccessText->GetText().empty());
 
     // The game-over time passes: nothing more happens.
@@ -129,7 +132,8 @@ TEST_F(EndRulesTest, CivilianKillAfterSuccessChangesNothing) {
     KillTarget();
     StepSeconds(0.5);
     end->KillCitizen();
-    EXPECT_TRUE(engine::GraphOperations::Call(m->B_MissionFlows_End.Get(), "MissionFlow_End.TargetRunAway", {}));
+    EXPECT_TRUE(
+        engine::GraphOperations::Call(m->B_MissionFlows_End.Get(), "MissionFlow_End.TargetRunAway", {}));
     EXPECT_EQ(m->currentGamePlayState, GameDefine::GamePlayState::Success);
     StepSeconds(0.6);
     EXPECT_TRUE(SuccessShown());
@@ -165,8 +169,9 @@ TEST_F(EndRulesTest, FailuresShowTheirReasonAndTheFirstDecisionWins) {
         EXPECT_TRUE(FailShown());
         EXPECT_FALSE(m->player->playerRotationController->Enabled());
         EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, c.reason);
-        EXPECT_EQ(m->ui_MissionResultFailMenu->FailText->GetText(),
-                  c.reason == 1 ? "Mission failed: an innocent died." : "Mission failed: the target escaped.");
+        EXPECT_EQ(
+            m->ui_MissionResultFailMenu->FailText->GetText(),
+            c.reason == 1 ? "Mission failed: an innocent died." : "Mission failed: the target escaped.");
 
         // Later calls decide nothing: another reason, a dead target, a second timer.
         end->TargetRunAway();
@@ -188,16 +193,18 @@ TEST_F(EndRulesTest, GraphCallsTheEndOperationsByName) {
     ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.CheckMissionClear", {}, &open));
     EXPECT_TRUE(open.AsBool());
     // A whole number is accepted for the seconds.
-    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer", {engine::GraphValue(int64_t{1})}));
+    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer",
+                                              {engine::GraphValue(int64_t{1})}));
     // Each new timer replaces the pending one, whichever kind.
-    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer_KillCitizen", {engine::GraphValue(2.0)}));
+    ASSERT_TRUE(engine::GraphOperations::Call(flow, "MissionFlow_End.GameOverTimer_KillCitizen",
+                                              {engine::GraphValue(2.0)}));
     StepSeconds(1.5);
     EXPECT_TRUE(end->CheckMissionClear());
     StepSeconds(0.6);
     EXPECT_FALSE(end->CheckMissionClear());
     EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, 1);
-    for (const char* name : {"KillCitizen", "KillPolice", "TargetRunAway", "PlayerDead", "DrawHitDecal", "CalcHitAngleX",
-                             "SetFireEffect", "CheckAllKill"})
+    for (const char* name : {"KillCitizen", "KillPolice", "TargetRunAway", "PlayerDead", "DrawHitDecal",
+                             "CalcHitAngleX", "SetFireEffect", "CheckAllKill"})
         EXPECT_FALSE(engine::GraphOperations::Find(std::string("MissionFlow_End.") + name).empty()) << name;
 }
 
@@ -281,7 +288,9 @@ TEST_F(EndRulesTest, LastSpecialStageClearsTheChapterAndQueuesTheNewChapter) {
         MainCore::Instance()->balanceDataManager_v2->SetData("ChapterMax", chapterMax);
         MainCore::Instance()->balanceDataManager_v2->SetData("Mode1_Count", R"(["5", "5", "5"])");
         std::vector<int> achieved;
-        MainCore::Instance()->achievementManager->ChapterAchievementAction = [&](int chapter) { achieved.push_back(chapter); };
+        MainCore::Instance()->achievementManager->ChapterAchievementAction = [&](int chapter) {
+            achieved.push_back(chapter);
+        };
         m->chapter = 1;
         m->missionType = MT::Special;
         m->level = 4;
@@ -323,18 +332,21 @@ TEST_F(EndRulesTest, AnActorsKillShowsOnTheShootersSide) {
 TEST_F(EndRulesTest, RetryDuringTheFirstRunReplaysTheStageForFree) {
     end->TargetRunAway();
     const int32_t energy = progress->GetUserEnergy();
-    engine::Button* retry = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Retry");
+    engine::Button* retry =
+        MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Retry");
     ASSERT_NE(retry, nullptr);
     EXPECT_TRUE(retry->Click());
     ASSERT_TRUE(StepUntil([] { return ScenesLoaded("Mission_00_Normal_000").size() >= 2; }));
-    ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+    ASSERT_TRUE(
+        StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
     EXPECT_EQ(Mission_X::Instance()->currentGamePlayState, GameDefine::GamePlayState::None);
     EXPECT_EQ(progress->GetUserEnergy(), energy);
 }
 
 TEST_F(EndRulesTest, LobbyButtonLeavesForTheMainMenu) {
     end->PlayerDead();
-    engine::Button* exit = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Exit");
+    engine::Button* exit =
+        MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionResultFailMenu", "Button_Exit");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->Label(), "Lobby");
     EXPECT_TRUE(exit->Click());
@@ -344,12 +356,13 @@ TEST_F(EndRulesTest, LobbyButtonLeavesForTheMainMenu) {
 // ---- rewards ----
 
 class RewardTest : public EndRulesTest {
-protected:
+  protected:
     void SetUp() override {
         EndRulesTest::SetUp();
         MainCore::Instance()->balanceDataManager_v2->SetData(
-            "Chapter0_Mode0", R"({"FirstGold":["300"],"FirstEXP":["50"],"HeadShot":["20"],"PremiumGold":["100"],)"
-                              R"("GetGold":["120"],"UseEnergy":["5"],"GetEXP":["30"]})");
+            "Chapter0_Mode0",
+            R"({"FirstGold":["300"],"FirstEXP":["50"],"HeadShot":["20"],"PremiumGold":["100"],)"
+            R"("GetGold":["120"],"UseEnergy":["5"],"GetEXP":["30"]})");
         reward = m->missionReward.Get();
         reward->Init();
         reward->SetReward(0, GameDefine::MissionType::Normal, 0);
