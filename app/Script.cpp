@@ -6,7 +6,9 @@
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
 #include "engine/input/Input.h"
+#include "devtools/RunnerInput.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycast.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
@@ -16,8 +18,7 @@
 
 namespace {
 constexpr double kDefaultTimeout = 30.0;
-constexpr int kDragFinger = 1;
-constexpr int kTapFinger = 2;
+constexpr int kTapFinger = 0;
 
 UIPopUpManager* Registry() {
     MainCore* core = MainCore::Instance();
@@ -50,6 +51,42 @@ T* FindWidget(const nlohmann::json& step, const std::string& key) {
     }
     engine::GameObject* go = engine::GameObject::Find(name);
     return go && go->ActiveInHierarchy() ? go->template GetComponent<T>() : nullptr;
+}
+
+// Where a finger lands on a control: the first point, from the top down, where the control itself is the
+// topmost element, else one on a part of it; a player puts the finger on the part they can see.
+bool TouchPointOn(engine::GameObject* target, glm::vec2& point) {
+    if (!target || !target->ActiveInHierarchy()) return false;
+    auto within = [&](glm::vec2 p, bool exact) {
+        for (engine::GameObject* g = engine::UIRaycast::TopAt(p); g;) {
+            if (g == target) return true;
+            if (exact) return false;
+            engine::Transform* parent = g->GetTransform().Parent();
+            g = parent ? parent->GetGameObject() : nullptr;
+        }
+        return false;
+    };
+    glm::vec2 centre;
+    const bool hasCentre = engine::UIRaycast::TapPoint(target, centre);
+    auto* rect = target->GetComponent<engine::RectTransform>();
+    for (bool exact : {true, false}) {
+        // A knob's grip is its upper part (what a thumb pushes); a button takes a touch anywhere.
+        if (!rect && hasCentre && within(centre, exact)) {
+            point = centre;
+            return true;
+        }
+        if (!rect) continue;
+        const engine::ScreenRect r = engine::UIRaycast::ScreenRectOf(rect);
+        for (int y = 9; y >= 1; --y)
+            for (int x = 5, k = 0; k < 9; ++k, x = 5 + ((k + 1) / 2) * (k % 2 ? 1 : -1)) {
+                glm::vec2 p = r.min + (r.max - r.min) * glm::vec2(x / 10.0f, y / 10.0f);
+                if (within(p, exact)) {
+                    point = p;
+                    return true;
+                }
+            }
+    }
+    return false;
 }
 
 std::string Where(const nlohmann::json& step) {
@@ -115,6 +152,12 @@ void Script::Tick(double frameSeconds) {
         first = false;
         std::string error;
         bool finished = RunStep(steps_[next_], elapsed_, error);
+        if (!error.empty() && steps_[next_].value("optional", false)) {
+            // An optional step that never became possible is passed over (a screen a returning player skips).
+            engine::EventLog::Emit("script_step_skipped", {{"step", next_ + 1}, {"reason", error}}, "");
+            error.clear();
+            finished = true;
+        }
         if (!error.empty()) {
             Fail(error);
             return;
@@ -153,12 +196,16 @@ bool Script::RunStep(const nlohmann::json& step, double elapsed, std::string& er
     if (step.contains("tap")) {
         engine::Button* button = FindWidget<engine::Button>(step, "tap");
         std::string what = "button " + step.value("tap", "") + Where(step);
-        if (!waitFor(button && button->AcceptsTouch(), what)) return false;
+        // Waits until a finger can reach it: shown, interactable and not under an overlay.
+        glm::vec2 point;
+        const bool hasRect = button && button->GetGameObject()->GetComponent<engine::RectTransform>();
+        const bool reachable = button && button->AcceptsTouch() &&
+                               (!hasRect || TouchPointOn(button->GetGameObject(), point));
+        if (!waitFor(reachable, what)) return false;
         engine::EventLog::Emit("tap", {{"button", step.value("tap", "")}, {"screen", step.value("screen", "")}},
                                "tap " + step.value("tap", "") + Where(step));
         // A finger on the button's centre, as a player would; whatever covers it takes the tap.
-        glm::vec2 point;
-        if (engine::UIRaycast::TapPoint(button->GetGameObject(), point))
+        if (hasRect)
             engine::Touches::Tap(kTapFinger, point);
         else
             button->Click();
@@ -175,27 +222,38 @@ bool Script::RunStep(const nlohmann::json& step, double elapsed, std::string& er
         return true;
     }
     if (step.contains("drag")) {
-        // A finger put down (at "from", else mid-screen), moved by [dx, dy] pixels over "frames" frames, lifted.
-        if (elapsed <= 0 || !dragStarted_) {
+        // A finger put down (on "on", at "from", else mid-screen), moved by [dx, dy] pixels over "frames"
+        // frames, one even step a frame, then lifted.
+        if (dragFrame_ < 0) {
             const auto& d = step["drag"];
-            if (!d.is_array() || d.size() != 2) {
+            if (!d.is_array() || d.size() != 2 || !d[0].is_number() || !d[1].is_number()) {
                 error = "drag needs [dx, dy]";
                 return false;
             }
             glm::vec2 from = engine::UIRaycast::ScreenSize() * 0.5f;
             if (step.contains("from") && step["from"].is_array() && step["from"].size() == 2)
                 from = {step["from"][0].get<float>(), step["from"][1].get<float>()};
-            glm::vec2 to = from + glm::vec2(d[0].get<float>(), d[1].get<float>());
-            int frames = std::max(1, step.value("frames", 10));
-            engine::EventLog::Emit("drag", {{"dx", d[0]}, {"dy", d[1]}, {"frames", frames}},
+            if (step.contains("on")) {
+                // Starts on a control (by object path), e.g. the zoom knob.
+                engine::GameObject* target = engine::GameObject::Find(step.value("on", ""));
+                if (!TouchPointOn(target, from)) {
+                    if (elapsed >= step.value("timeout", kDefaultTimeout))
+                        error = "no control " + step.value("on", "") + " to drag";
+                    return false;
+                }
+            }
+            dragFrom_ = from;
+            dragDelta_ = {d[0].get<float>(), d[1].get<float>()};
+            dragFrames_ = std::max(1, step.value("frames", 10));
+            dragFrame_ = 0;
+            engine::EventLog::Emit("drag",
+                                   {{"dx", dragDelta_.x}, {"dy", dragDelta_.y}, {"frames", dragFrames_},
+                                    {"from", {from.x, from.y}}},
                                    "drag by (" + d[0].dump() + ", " + d[1].dump() + ") over " +
-                                       std::to_string(frames) + " frames");
-            engine::Touches::Drag(kDragFinger, from, to, frames);
-            dragStarted_ = true;
-            return false;
+                                       std::to_string(dragFrames_) + " frames");
         }
-        if (engine::Touches::HasPending() || engine::Touches::Find(kDragFinger)) return false;
-        dragStarted_ = false;
+        if (RunnerDragStepFrom(dragFrom_, dragDelta_.x, dragDelta_.y, dragFrames_, dragFrame_++)) return false;
+        dragFrame_ = -1;
         return true;
     }
     if (step.contains("back")) {

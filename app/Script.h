@@ -8,15 +8,18 @@
 //   {"tap": "Button_Play", "screen": "UI_MainMenu"},       // or {"tap": "Canvas/Start/Button_Start"}
 //   {"slider": "Slider_Zoom", "screen": "UI_Mission", "value": 0.5},
 //   {"drag": [120, -40], "frames": 15, "from": [640, 360]},   // pixels, lower-left origin
+//   {"drag": [0, 150], "frames": 10, "on": "ControlUI/ZoomUI/Button_Slider"},  // starts on a control
 //   {"back": true},
 //   {"wait": 1.5}, {"wait_frames": 3},
 //   {"quit": true}
+//   any step: "optional": true passes it over when it times out (a screen a returning player skips)
 // ]}
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 class Script {
@@ -46,6 +49,8 @@ private:
     double elapsed_ = 0;  // simulated seconds spent in the current step
     bool failed_ = false;
     bool quit_ = false;
-    bool dragStarted_ = false;
+    int dragFrame_ = -1;  // the running drag's frame, -1 when none
+    int dragFrames_ = 0;
+    glm::vec2 dragFrom_{0.0f}, dragDelta_{0.0f};
     std::string error_;
 };

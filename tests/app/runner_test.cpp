@@ -177,6 +177,8 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
         {"tap":"Panel/Button_MissionStart","screen":"UI_MissionInfoMenu"},
         {"wait":0.5},
         {"drag":[200,-50],"frames":15},
+        {"wait":1},
+        {"drag":[0,150],"frames":10,"on":"ControlUI/ZoomUI/Button_Slider"},
         {"wait":1}]})";
     RunResult run = RunKestrane("--mission Mission_00_Normal_000 --script '" + script + "' --data-dir '" +
                                     (dir / "data").string() + "'",
@@ -196,5 +198,37 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
     auto looks = Of(run, "look");
     ASSERT_FALSE(looks.empty());
     EXPECT_GT(looks.back()["yaw"].get<double>(), 0.0);  // a drag to the right turns right
+    auto zooms = Of(run, "zoom");
+    ASSERT_FALSE(zooms.empty());  // the knob pushed up zooms in: a narrower view
+    EXPECT_GT(zooms.back()["level"].get<double>(), 1.0);
+    EXPECT_LT(zooms.back()["fov"].get<double>(), zooms.front()["fov"].get<double>() + 1e-9);
+    fs::remove_all(dir);
+}
+
+// What scripts/play does with no options: sign in as a guest, reach the lobby, play into the first stage.
+TEST(Runner, TheBuiltInFirstRunGoesFromTheTitleThroughTheLobbyIntoTheFirstStage) {
+    fs::path dir = TempDir("firstrun");
+    const std::string data = (dir / "data").string();
+    RunResult run = RunKestrane("--data-dir '" + data + "'", dir);
+    ASSERT_EQ(run.exitCode, 0);
+    auto loaded = Names(run, "scene_loaded");
+    for (const char* scene : {"03_StartMenu", "04_MainMenu", "Mission_00_Normal_000"})
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), scene), loaded.end()) << scene;
+    bool signedIn = false, lobbyShown = false;
+    for (const auto& e : Of(run, "reply")) signedIn |= e["protocol"] == "Protocol_CreateOrLogin" && e["rCode"] == 0;
+    for (const auto& s : Names(run, "screen_shown")) lobbyShown |= s == "UI_MainMenu";
+    EXPECT_TRUE(signedIn);
+    EXPECT_TRUE(lobbyShown);
+    EXPECT_FALSE(Of(run, "mission_start").empty());
+
+    // The same device again: the saved guest signs in without the guest panel.
+    RunResult again = RunKestrane("--data-dir '" + data + "'", dir);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(Of(again, "mission_start").empty());
+    bool panel = false, login = false;
+    for (const auto& s : Names(again, "screen_shown")) panel |= s == "UI_PopUp_GuestLogin";
+    for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_CreateOrLogin" && e["rCode"] == 0;
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(login);
     fs::remove_all(dir);
 }
