@@ -221,13 +221,13 @@ TEST(Runner, TheBuiltInFirstRunGoesFromTheTitleThroughTheLobbyIntoTheFirstStage)
     EXPECT_TRUE(lobbyShown);
     EXPECT_FALSE(Of(run, "mission_start").empty());
 
-    // The same device again: the saved guest signs in without the guest panel.
+    // The same device again: the saved guest goes straight to the server check, without the guest panel.
     RunResult again = RunKestrane("--data-dir '" + data + "'", dir);
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_FALSE(Of(again, "mission_start").empty());
     bool panel = false, login = false;
     for (const auto& s : Names(again, "screen_shown")) panel |= s == "UI_PopUp_GuestLogin";
-    for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_CreateOrLogin" && e["rCode"] == 0;
+    for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_ServerCheck" && e["rCode"] == 0;
     EXPECT_FALSE(panel);
     EXPECT_TRUE(login);
     fs::remove_all(dir);
