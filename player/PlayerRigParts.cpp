@@ -4,6 +4,8 @@
 #include "core/sound/GameSoundManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "engine/time/Timers.h"
 #include "player/Button_Shoot.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
@@ -84,3 +86,23 @@ void PlayerMoveController::Init() {
     initialised = true;
     GameUtils::Log("PlayerMoveController / Init() / " + GameDefine::ToString(playerMoveType));
 }
+
+void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit&) {
+    GameUtils::Log("PlayerBulletController / ThrowBullet_Building()");
+}
+
+void PlayerBulletController::ThrowBullet_Sky() { GameUtils::Log("PlayerBulletController / ThrowBullet_Sky()"); }
+
+void PlayerBulletController::ThrowBullet_Citizen(const engine::RaycastHit&) {
+    GameUtils::Log("PlayerBulletController / ThrowBullet_Citizen()");
+}
+
+void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit&) {
+    GameUtils::Log("PlayerBulletController / ThrowBullet_LastShot_Target()");
+    // The ride runs on real time; the world stays stopped until it ends.
+    rideTimer_.Dispose();
+    rideTimer_ = engine::Timers::After(
+        throwBulletTime, [] { engine::Time::SetTimeScale(1.0f); }, engine::TimeKind::Unscaled);
+}
+
+void PlayerBulletController::OnDestroy() { rideTimer_.Dispose(); }

@@ -5,6 +5,7 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/sound/GameSoundManager.h"
 #include "engine/object/ComponentRegistry.h"
+#include "player/NormalActionManager.h"
 #include "player/Player.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerShootController)
@@ -31,6 +32,15 @@ void PlayerShootController::SetShootAction() {
         return self ? self->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
     };
     GameUtils::Log("SetShootAction()");
+    // Every gun fires single rays until the pellet and piercing shots exist; an earlier strategy stays on
+    // the rig but is no longer fired.
+    engine::GameObject* rigObject = player ? player->GetGameObject() : GetGameObject();
+    auto* strategy = rigObject->AddComponent<NormalActionManager>();
+    strategy->Init();
+    engine::Ref<NormalActionManager> fire(strategy);
+    ShootAction = [fire] {
+        if (fire) fire->Shoot();
+    };
 }
 
 std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation,

@@ -1,0 +1,264 @@
+#include "player/KillmodeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "actors/Actor.h"
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/sound/GameSoundManager.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "engine/time/Timers.h"
+#include "mission/ControlUI.h"
+#include "mission/GamePlayDataManager.h"
+#include "mission/MissionFlow_End.h"
+#include "mission/Mission_X.h"
+#include "player/HitAction.h"
+#include "player/Player.h"
+#include "player/PlayerBulletController.h"
+#include "player/PlayerDecalController.h"
+#include "player/PlayerShootController.h"
+
+ENGINE_REGISTER_COMPONENT(KillmodeManager)
+
+namespace {
+
+ActorCollider* ZoneOf(const engine::RaycastHit& hit) {
+    engine::GameObject* go = hit.GetGameObject();
+    return go ? go->GetComponent<ActorCollider>() : nullptr;
+}
+
+Actor* ActorOf(const engine::RaycastHit& hit) {
+    ActorCollider* zone = ZoneOf(hit);
+    ActorHitCheck* check = zone ? zone->actorHitCheck.Get() : nullptr;
+    return check ? check->actor.Get() : nullptr;
+}
+
+Mission_ResultData* Counts() {
+    Mission_X* mission = Mission_X::Instance();
+    return mission ? &mission->missionResultData : nullptr;
+}
+
+bool IsBystander(GameDefine::ActorID id) {
+    return id == GameDefine::ActorID::Citizen || id == GameDefine::ActorID::BriefcaseMan ||
+           id == GameDefine::ActorID::Police;
+}
+
+}  // namespace
+
+void KillmodeManager::Describe(engine::FieldSet<KillmodeManager>&) {}
+
+void KillmodeManager::Init() {
+    Mission_X* mission = Mission_X::Instance();
+    player = mission ? mission->player.Get() : nullptr;
+    const GamePlayDataManager* data = GetComponent<GamePlayDataManager>();
+    if (data && data->sumWeaponData) {
+        const char* text = data->sumWeaponData->normal_attack.c_str();
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end != text && std::isfinite(value)) currentGunDamage = static_cast<int32_t>(value);
+    }
+}
+
+float KillmodeManager::FlightTime() const {
+    const PlayerBulletController* bullets = player ? player->playerBulletController : nullptr;
+    return bullets ? bullets->throwBulletTime : 5.0f;
+}
+
+void KillmodeManager::HitZone(ActorCollider* zone, const engine::RaycastHit& hit) {
+    if (zone) zone->Hit(currentGunDamage, hit.point, hit.normal);
+}
+
+void KillmodeManager::CheckHitObject(HitAction* record) {
+    if (!record) return;
+    const Actor* actor = ActorOf(record->hit);
+    if (!actor) return;
+    Mission_ResultData* counts = Counts();
+    if (actor->actorID == GameDefine::ActorID::Target) {
+        ShootTarget(record->hit);
+        if (counts) counts->hit += 1;
+    } else if (IsBystander(actor->actorID)) {
+        ShootCitizen(record->hit);
+        if (counts) counts->miss += 1;
+    }
+}
+
+void KillmodeManager::CheckHitObject_ShotGun(HitAction* record) {
+    if (!record) return;
+    const Actor* actor = ActorOf(record->hit);
+    if (!actor) return;
+    if (actor->actorID == GameDefine::ActorID::Target)
+        ShootTarget(record);
+    else if (IsBystander(actor->actorID))
+        ShootCitizen(record->hit, record->direction, record->index);
+}
+
+void KillmodeManager::CheckHitObject_Penetration(HitAction* record) {
+    if (!record) return;
+    GameUtils::Log("KillModeManager / CheckHitObject_Penetration()");
+    HitPenetration& pierced = record->hitPenetration;
+    Mission_ResultData* counts = Counts();
+    bool target = false;
+    for (const engine::RaycastHit& h : pierced.hits_Target) {
+        const Actor* actor = ActorOf(h);
+        if (!actor) continue;
+        if (actor->actorID == GameDefine::ActorID::Target) {
+            target = true;
+            if (counts) counts->hit += 1;
+        } else if (IsBystander(actor->actorID)) {
+            if (counts) counts->miss += 1;
+        }
+    }
+    pierced.targetHit = target;
+    if (target)
+        ShootTarget(pierced);
+    else
+        ShootCitizen(pierced);
+}
+
+void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight,
+                                        const std::function<void()>& flight) {
+    PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const bool last = hub && hub->LastShot;
+    GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False"));
+    if (last) {
+        engine::Time::SetTimeScale(0.0f);
+        if (player && player->playerBulletController) player->playerBulletController->throwBulletTime = 5.0f;
+        Mission_X* mission = Mission_X::Instance();
+        if (mission && mission->controlUI) mission->controlUI->GetGameObject()->SetActive(false);
+        finalFlight();
+        if (OnFinalKill) OnFinalKill();
+        MainCore* core = MainCore::Instance();
+        if (core && core->gameSoundManager) {
+            if (player && player->haveSilencer)
+                core->gameSoundManager->Play_ES_InGame_LastTarget_Silencer();
+            else
+                core->gameSoundManager->Play_ES_InGame_LastTarget();
+        }
+    } else {
+        flight();
+    }
+    StartLanding([] {});
+}
+
+void KillmodeManager::ShootTarget(const engine::RaycastHit& hit) {
+    ActorCollider* zone = ZoneOf(hit);
+    if (!zone) return;
+    HitZone(zone, hit);
+    engine::Ref<Player> rig = player;
+    AfterTargetDamage(
+        [rig, hit] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(hit);
+        },
+        [rig, hit] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Citizen(hit);
+        });
+}
+
+void KillmodeManager::ShootTarget(HitAction* pellet) {
+    // Pellet flights come with their own bullets; until then a pellet flies like a single ray.
+    if (pellet) ShootTarget(pellet->hit);
+}
+
+void KillmodeManager::ShootTarget(HitPenetration& record) {
+    GameUtils::Log("KillModeManager / ShootTarget()");
+    for (const engine::RaycastHit& h : record.hits_Target) HitZone(ZoneOf(h), h);
+    engine::Ref<Player> rig = player;
+    const engine::RaycastHit last = record.hit_LastOne;
+    AfterTargetDamage(
+        [rig, last] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(last);
+        },
+        [rig, last] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Citizen(last);
+        });
+}
+
+void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit) {
+    ActorCollider* zone = ZoneOf(hit);
+    if (!zone) return;
+    engine::Ref<ActorCollider> target(zone);
+    engine::Ref<KillmodeManager> self(this);
+    StartLanding([self, target, hit] {
+        if (self && target) self->HitZone(target.Get(), hit);
+    });
+    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Citizen(hit);
+}
+
+void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit, const glm::vec3&, const std::string&) {
+    ActorCollider* zone = ZoneOf(hit);
+    if (!zone) return;
+    HitZone(zone, hit);
+    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Citizen(hit);
+    StartLanding([] {});
+}
+
+void KillmodeManager::ShootCitizen(HitPenetration& record) {
+    engine::Ref<KillmodeManager> self(this);
+    for (const engine::RaycastHit& h : record.hits_Target) {
+        ActorCollider* zone = ZoneOf(h);
+        if (!zone) continue;
+        engine::Ref<ActorCollider> target(zone);
+        StartLanding([self, target, h] {
+            if (self && target) self->HitZone(target.Get(), h);
+        });
+    }
+    if (player && player->playerBulletController)
+        player->playerBulletController->ThrowBullet_Citizen(record.hit_LastOne);
+}
+
+void KillmodeManager::StartLanding(std::function<void()> landed) {
+    engine::Ref<KillmodeManager> self(this);
+    landings_.Add(engine::Timers::After(
+        FlightTime(),
+        [self, landed = std::move(landed)] {
+            if (!self) return;
+            landed();
+            if (self) self->PlayHitEffects();
+        },
+        engine::TimeKind::Unscaled));
+}
+
+void KillmodeManager::PlayHitEffects() {
+    PlayerDecalController* decals = player ? player->playerDecalController : nullptr;
+    if (!decals) return;
+    // An effect may queue further effects; those wait for the next landing.
+    auto effects = std::move(decals->ActorHitEffect);
+    decals->ActorHitEffect.clear();
+    for (auto& effect : effects)
+        if (effect) effect();
+}
+
+bool KillmodeManager::CheckLastShot(HitAction* record) {
+    // Would this volley bring down every living target? Estimated only; nothing is applied.
+    if (!record) return false;
+    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const float headRate = hub ? hub->headShotDamage : 1.0f;
+    std::vector<const Actor*> living;
+    for (MissionFlow_End* end : engine::GameObject::FindObjectsOfType<MissionFlow_End>())
+        for (const auto& ref : end->personList)
+            if (const Actor* a = ref.Get(); a && a->isLive) living.push_back(a);
+    int killed = 0;
+    for (const HitShotGun& entry : record->hitShotGun) {
+        Actor* actor = entry.hit_Target.Get();
+        if (!actor || actor->actorID != GameDefine::ActorID::Target) continue;
+        if (std::find(living.begin(), living.end(), actor) == living.end()) continue;
+        int64_t sum = 0;
+        for (const engine::RaycastHit& h : entry.hits_Raycast) {
+            const ActorCollider* zone = ZoneOf(h);
+            const bool head = zone && zone->currentPersonColliderType == ActorCollider::PersonColliderType::Head;
+            sum += head ? static_cast<int64_t>(static_cast<float>(currentGunDamage) * headRate) : currentGunDamage;
+        }
+        const int32_t energy = actor->actorEnergy ? actor->actorEnergy->currentEnergy : 0;
+        if (sum >= energy) ++killed;
+    }
+    if (Mission_ResultData* counts = Counts()) {
+        if (killed >= 2) counts->doubleKillCount += 1;
+        if (killed >= 4) counts->tripleKillCount += 1;
+    }
+    return !living.empty() && killed == static_cast<int>(living.size());
+}
+
+void KillmodeManager::OnDestroy() { landings_.Dispose(); }

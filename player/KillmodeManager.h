@@ -1,0 +1,59 @@
+#pragma once
+// The kill rule of single-target missions: sorts a hit by the struck actor's kind, applies the damage
+// (a target's at once, a bystander's when the bullet lands), counts hits and misses, and turns the hit
+// that completes the mission into the final kill.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Disposable.h"
+#include "mission/KillRule.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+class Player;
+class HitAction;
+struct HitPenetration;
+class ActorCollider;
+
+class KillmodeManager : public engine::Component, public KillRule {
+  public:
+    static void Describe(engine::FieldSet<KillmodeManager>& f);
+
+    engine::Ref<Player> player;
+    int32_t currentGunDamage = 0;
+
+    void Init() override;
+    void CheckHitObject(HitAction* hit) override;
+    void CheckHitObject_ShotGun(HitAction* hit) override;
+    void CheckHitObject_Penetration(HitAction* hit) override;
+    bool CheckLastShot(HitAction* hit) override;
+
+    void ShootTarget(const engine::RaycastHit& hit);
+    void ShootTarget(HitAction* pellet);
+    void ShootTarget(HitPenetration& record);
+    void ShootCitizen(const engine::RaycastHit& hit);
+    void ShootCitizen(const engine::RaycastHit& hit, const glm::vec3& direction, const std::string& index);
+    void ShootCitizen(HitPenetration& record);
+
+    // Where the final kill hands over to the bullet camera; empty until the ride is built.
+    std::function<void()> OnFinalKill;
+
+    void OnDestroy() override;
+
+  private:
+    // The final kill's world stop or the ordinary flight, after the target took its damage.
+    void AfterTargetDamage(const std::function<void()>& finalFlight, const std::function<void()>& flight);
+    // Runs `landed` after the flight time on the real clock, unless this rule is gone by then.
+    void StartLanding(std::function<void()> landed);
+    void PlayHitEffects();
+    void HitZone(ActorCollider* zone, const engine::RaycastHit& hit);
+    float FlightTime() const;
+
+    // Landing timers end with the scene: nothing may land on a destroyed rig or actor.
+    engine::CompositeDisposable landings_;
+};

@@ -1,0 +1,181 @@
+// Shots fired from the rig on the first stage of chapter 0: where the ray goes decides what the kill rule
+// does, what is counted and how the mission ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/MainCore.h"
+#include "core/ui/UIPopUpManager.h"
+#include "devtools/RunnerMission.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "mission/Mission_X.h"
+#include "player/KillmodeManager.h"
+#include "player/Player.h"
+#include "player/PlayerBulletController.h"
+#include "player/PlayerRotationController.h"
+#include "player/PlayerShootController.h"
+#include "tests/core/BootFixture.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+struct ShotCase {
+    const char* name;
+    const char* aimAt;  // object path, or "" for straight up
+    const char* struck;
+    bool shotHits;
+    int hits, misses;
+    bool targetDies;
+};
+
+class ShotTest : public BootFixture {
+  protected:
+    Player* StartMission() {
+        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (!StepUntil([] { return Mission_X::Instance() && Mission_X::Instance()->player; })) return nullptr;
+        Player* rig = Mission_X::Instance()->player.Get();
+        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
+        engine::Button* start =
+            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+        if (!start || !start->Click()) return nullptr;
+        engine::Engine::StepFrames(3, kDt);
+        return rig;
+    }
+
+    // Turns the view so the rig's ray runs along `worldDir`, as the look would after a drag.
+    static void AimAlong(Player* rig, glm::vec3 worldDir) {
+        PlayerRotationController* look = rig->playerRotationController;
+        engine::Transform* parent = rig->GetTransform().Parent();
+        const glm::quat base = (parent ? parent->Rotation() : glm::quat(1, 0, 0, 0)) * look->originalRotation;
+        const glm::vec3 d = glm::normalize(glm::inverse(base) * glm::normalize(worldDir));
+        look->rotationX = glm::degrees(std::atan2(d.x, d.z));
+        look->rotationY = glm::degrees(std::asin(d.y));
+        engine::Engine::StepFrames(2, kDt);
+    }
+
+    static glm::vec3 Centre(const std::string& path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return glm::vec3(0.0f);
+        if (engine::Collider* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
+        return go->GetTransform().Position();
+    }
+
+    static std::string StruckBy(Player* rig) {
+        engine::RaycastHit hit;
+        const engine::Transform& t = rig->GetTransform();
+        if (!engine::Physics::Raycast(t.Position(), t.Forward(), hit, 1000.0f)) return "";
+        return hit.GetGameObject() ? hit.GetGameObject()->Name() : "";
+    }
+
+    static std::string Result() {
+        const auto r = engine::EventLog::Find("mission_result");
+        return r.empty() ? "" : r.back().fields.value("state", "") + "/" + std::to_string(r.back().fields.value("reason", 0));
+    }
+};
+
+class ShotTable : public ShotTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ShotTable, WhereTheShotGoesDecidesTheHitAndTheEnd) {
+    const ShotCase& c = GetParam();
+    {
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        AimAlong(rig, c.aimAt[0] ? Centre(c.aimAt) - rig->GetTransform().Position() : glm::vec3(0, 1, 0.05f));
+        ASSERT_EQ(StruckBy(rig), c.struck);
+        const int bullets = rig->playerBulletController->CurrentBulletCount;
+        engine::EventLog::Clear();
+        rig->playerShootController->Shoot();
+        engine::Engine::StepFrames(1, kDt);
+
+        const auto shots = engine::EventLog::Find("shot");
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0].fields.value("hit", !c.shotHits), c.shotHits);
+        EXPECT_EQ(shots[0].fields.value("object", "?"), c.struck);
+        EXPECT_EQ(rig->playerBulletController->CurrentBulletCount, bullets - 1);
+        const Mission_ResultData& counts = Mission_X::Instance()->missionResultData;
+        EXPECT_EQ(counts.hit, c.hits);
+        EXPECT_EQ(counts.miss, c.misses);
+        EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), c.targetDies ? 1u : 0u);
+        const auto hits = engine::EventLog::Find("actor_hit");
+        ASSERT_EQ(hits.size(), c.shotHits ? 1u : 0u);
+        if (c.shotHits) {
+            // The rule hands the weapon's damage on; the actor raises a head hit by the head-shot rate.
+            const auto rules = engine::GameObject::FindObjectsOfType<KillmodeManager>();
+            ASSERT_EQ(rules.size(), 1u);
+            const int32_t damage = rules[0]->currentGunDamage;
+            ASSERT_GT(damage, 0);
+            const bool head = std::string(c.struck) == "Head";
+            EXPECT_EQ(hits[0].fields.value("zone", ""), c.struck);
+            if (head) {
+                EXPECT_GE(hits[0].fields.value("damage", 0), damage);
+            } else {
+                EXPECT_EQ(hits[0].fields.value("damage", 0), damage);
+            }
+        }
+        if (c.targetDies) {
+            // The final kill stops the world for the ride; the clear follows a second of game time after it.
+            EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+            EXPECT_FALSE(rig->playerShootController->LastShot == false);
+            engine::Engine::RunFor(4.5, kDt);
+            EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+            EXPECT_TRUE(engine::EventLog::Find("hit_effect").empty());
+            engine::Engine::RunFor(1.0, kDt);
+            EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+            EXPECT_FALSE(engine::EventLog::Find("hit_effect").empty());
+            engine::Engine::RunFor(2.0, kDt);
+            EXPECT_EQ(Result().rfind("Success", 0), 0u) << Result();
+        } else {
+            EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ShotTable,
+                         ::testing::Values(ShotCase{"head", "Actors/Target_Boss/Head", "Head", true, 1, 0, true},
+                                           ShotCase{"body", "Actors/Target_Boss/Body", "Body", true, 1, 0, true},
+                                           ShotCase{"building", "Map/Building_01", "Building_01", false, 0, 1, false},
+                                           ShotCase{"sky", "", "", false, 0, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShotTest, ACivilianDiesWhenTheBulletLandsAndFailsTheMission) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    AimAlong(rig, Centre("Actors/Citizen_01/Head") - rig->GetTransform().Position());
+    ASSERT_EQ(StruckBy(rig), "Head");
+    engine::EventLog::Clear();
+    rig->playerShootController->Shoot();
+    engine::Engine::StepFrames(1, kDt);
+    EXPECT_EQ(Mission_X::Instance()->missionResultData.miss, 1);
+    EXPECT_TRUE(engine::EventLog::Find("actor_dead").empty()) << "the damage waits for the bullet";
+    engine::Engine::RunFor(rig->playerBulletController->throwBulletTime + 0.2, kDt);
+    EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), 1u);
+    engine::Engine::RunFor(3.0, kDt);
+    EXPECT_NE(Result().find("/1"), std::string::npos) << Result();
+}
+
+TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    AimAlong(rig, glm::vec3(0, 1, 0.05f));
+    PlayerShootController* hub = rig->playerShootController;
+    ASSERT_GT(hub->shootDelay, 0.1f);
+    const int bullets = rig->playerBulletController->CurrentBulletCount;
+    engine::EventLog::Clear();
+    hub->Shoot();
+    engine::Engine::StepFrames(1, kDt);
+    hub->Shoot();
+    EXPECT_EQ(engine::EventLog::Find("shot").size(), 1u);
+    EXPECT_EQ(rig->playerBulletController->CurrentBulletCount, bullets - 1);
+    engine::Engine::RunFor(hub->shootDelay + 0.1, kDt);
+    hub->Shoot();
+    EXPECT_EQ(engine::EventLog::Find("shot").size(), 2u);
+    EXPECT_EQ(rig->playerBulletController->CurrentBulletCount, bullets - 2);
+}
+
+}  // namespace
