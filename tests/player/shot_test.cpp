@@ -159,6 +159,20 @@ TEST_F(ShotTest, ACivilianDiesWhenTheBulletLandsAndFailsTheMission) {
     EXPECT_NE(Result().find("/1"), std::string::npos) << Result();
 }
 
+TEST_F(ShotTest, ABulletInFlightWhenTheStageIsLeftLandsOnNothing) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    AimAlong(rig, Centre("Actors/Citizen_01/Head") - rig->GetTransform().Position());
+    ASSERT_EQ(StruckBy(rig), "Head");
+    rig->playerShootController->Shoot();
+    engine::Engine::StepFrames(1, kDt);
+    ASSERT_NE(StartMission(), nullptr);  // the stage again, as a retry loads it
+    engine::EventLog::Clear();
+    engine::Engine::RunFor(6.0, kDt);
+    EXPECT_TRUE(engine::EventLog::Find("actor_dead").empty());
+    EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
+}
+
 TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {
     Player* rig = StartMission();
     ASSERT_NE(rig, nullptr);
