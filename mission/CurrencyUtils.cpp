@@ -89,13 +89,20 @@ bool CurrencyUtils::TryParse(std::string_view numberString, CurrencyAmount& out,
     return true;
 }
 
+namespace {
+// Parses an amount text; a refused text is logged and its reason handed to the caller.
+bool ParseOrReport(std::string_view text, CurrencyAmount& out, std::string* error) {
+    std::string why;
+    if (CurrencyUtils::TryParse(text, out, &why)) return true;
+    engine::Log::Error("CurrencyUtils: " + why);
+    if (error) *error = why;
+    return false;
+}
+}  // namespace
+
 CurrencyAmount CurrencyUtils::GetNumberStringToCurrency(std::string_view numberString, std::string* error) {
     CurrencyAmount r{};
-    std::string why;
-    if (!TryParse(numberString, r, &why)) {
-        engine::Log::Error("CurrencyUtils: " + why);
-        if (error) *error = why;
-    }
+    if (!ParseOrReport(numberString, r, error)) r = CurrencyAmount{};
     return r;
 }
 
@@ -137,12 +144,7 @@ std::string CurrencyUtils::GetCountToString(const CurrencyAmount& currency) {
 
 bool CurrencyUtils::IsMore(const CurrencyAmount& src, std::string_view numString, std::string* error) {
     CurrencyAmount dst{};
-    std::string why;
-    if (!TryParse(numString, dst, &why)) {
-        engine::Log::Error("CurrencyUtils: " + why);
-        if (error) *error = why;
-        return false;
-    }
+    if (!ParseOrReport(numString, dst, error)) return false;
     return IsMore(src, dst);
 }
 
@@ -155,12 +157,7 @@ bool CurrencyUtils::IsMore(const CurrencyAmount& src, const CurrencyAmount& dst)
 
 bool CurrencyUtils::Plus(CurrencyAmount& aCurrency, std::string_view numString, std::string* error) {
     CurrencyAmount b{};
-    std::string why;
-    if (!TryParse(numString, b, &why)) {
-        engine::Log::Error("CurrencyUtils: " + why);
-        if (error) *error = why;
-        return false;
-    }
+    if (!ParseOrReport(numString, b, error)) return false;
     Plus(aCurrency, b);
     return true;
 }
@@ -176,12 +173,7 @@ void CurrencyUtils::Merge(CurrencyAmount& baseCurrency, const CurrencyAmount& ad
 
 bool CurrencyUtils::Subtract(CurrencyAmount& aCurrency, std::string_view numString, std::string* error) {
     CurrencyAmount b{};
-    std::string why;
-    if (!TryParse(numString, b, &why)) {
-        engine::Log::Error("CurrencyUtils: " + why);
-        if (error) *error = why;
-        return false;
-    }
+    if (!ParseOrReport(numString, b, error)) return false;
     Subtract(aCurrency, b);
     return true;
 }
