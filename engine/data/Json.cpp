@@ -112,36 +112,23 @@ bool ReadContext::Fail(const std::string& what) {
     return false;
 }
 
-void WriteValue(Writer& w, const glm::vec2& v) {
+namespace {
+// Vectors are written as {"x":..,"y":..[,"z":..[,"w":..]]}.
+template <glm::length_t N>
+void WriteVector(Writer& w, const glm::vec<N, float>& v) {
+    static constexpr const char* kNames[] = {"x", "y", "z", "w"};
     w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
+    for (glm::length_t i = 0; i < N; ++i) {
+        w.Key(kNames[i]);
+        w.Float(v[i]);
+    }
     w.EndObject();
 }
-void WriteValue(Writer& w, const glm::vec3& v) {
-    w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
-    w.Key("z");
-    w.Float(v.z);
-    w.EndObject();
-}
-void WriteValue(Writer& w, const glm::vec4& v) {
-    w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
-    w.Key("z");
-    w.Float(v.z);
-    w.Key("w");
-    w.Float(v.w);
-    w.EndObject();
-}
+}  // namespace
+
+void WriteValue(Writer& w, const glm::vec2& v) { WriteVector(w, v); }
+void WriteValue(Writer& w, const glm::vec3& v) { WriteVector(w, v); }
+void WriteValue(Writer& w, const glm::vec4& v) { WriteVector(w, v); }
 
 bool ReadValue(const nlohmann::json& j, bool& v, ReadContext& ctx) {
     if (!j.is_boolean()) return ctx.Fail("expected true or false");
