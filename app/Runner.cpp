@@ -14,6 +14,7 @@
 #include "devserver/DevServer.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
+#include "devtools/RunnerPlay.h"
 #include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
@@ -130,6 +131,13 @@ int RunGame(const RunnerOptions& options) {
         options.mission.empty())
         scriptFile = engine::Paths::DataRoot() + "/scripts/first_run.json";
     Script script;
+    RunnerAim aim;
+    script.AddStepKind("aim", [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
+        return aim.Step(step, elapsed, error);
+    });
+    script.AddStepKind("progress", [](const nlohmann::json& step, double, std::string& error) {
+        return RunnerReportProgress(step, error);
+    });
     if (!scriptFile.empty()) {
         std::string error;
         if (!script.LoadFile(scriptFile, error)) {

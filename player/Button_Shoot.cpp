@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/time/Streams.h"
+#include "engine/ui/Button.h"
+#include "mission/Mission_X.h"
+#include "mission/ControlUI.h"
 #include "engine/ui/Text.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
@@ -63,6 +67,38 @@ void Button_Shoot::SetBulletView(int current, int max) {
                          : BulletIcon_Disable[static_cast<size_t>(i)],
              true);
     }
+}
+
+void Button_Shoot::Awake() {
+    // The HUD's tap binding: a tap on the button fires once.
+    if (auto* tap = GetComponent<engine::Button>()) {
+        engine::Ref<Button_Shoot> self(this);
+        tap->onClick.AddListener([self] {
+            if (self) self->Shoot();
+        });
+    }
+}
+
+void Button_Shoot::Start() {
+    if (streamsMade_) return;
+    streamsMade_ = true;
+    // Holding the button with an assault rifle fires at the shot delay's pace, only while the HUD shows.
+    engine::Ref<Button_Shoot> self(this);
+    autoFire_ = engine::Streams::EveryFixedUpdate().Subscribe([self](engine::Unit) {
+        Button_Shoot* me = self.Get();
+        if (!me || !me->buttonPressed) return;
+        Mission_X* mission = Mission_X::Instance();
+        const engine::GameObject* hud = mission && mission->controlUI ? mission->controlUI->GetGameObject() : nullptr;
+        if (!hud || !hud->ActiveInHierarchy()) return;
+        Player* p = me->player();
+        if (p && p->playerShootController && p->playerShootController->weaponType == GameDefine::GunType::AssaultRifle)
+            me->Shoot();
+    });
+}
+
+void Button_Shoot::OnDisable() {
+    autoFire_.Dispose();
+    autoFire_ = engine::Disposable();
 }
 
 void Button_Shoot::OnPointerDown(const engine::PointerEventData&) { buttonPressed = true; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/time/Disposable.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -33,6 +34,13 @@ class Button_Shoot : public engine::Component,
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
 
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
   private:
     engine::Ref<Player> _player;
+    // The held-button auto-fire, made once when the button starts; gone for good once it is disabled.
+    engine::Disposable autoFire_;
+    bool streamsMade_ = false;
 };

@@ -1,0 +1,237 @@
+#include "devtools/RunnerPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/glm.hpp>
+
+#include "core/MainCore.h"
+#include "core/data/UserSecureDataManager.h"
+#include "devtools/RunnerInput.h"
+#include "engine/input/Touch.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UIRaycast.h"
+#include "mission/CurrencyUtils.h"
+#include "player/Player.h"
+#include "player/PlayerHolders.h"
+#include "player/PlayerMission.h"
+
+namespace {
+constexpr double kDefaultTimeout = 30.0;
+constexpr int kDragFrames = 6;
+constexpr float kMaxDragPixels = 400.0f;
+constexpr int kTapFinger = 0;
+
+// Yaw (right positive) and pitch (up positive) of a direction, in degrees.
+glm::vec2 Angles(const glm::vec3& d) {
+    const glm::vec3 n = glm::normalize(d);
+    return {glm::degrees(std::atan2(n.x, n.z)), glm::degrees(std::asin(std::clamp(n.y, -1.0f, 1.0f)))};
+}
+
+float WrapDegrees(float a) {
+    while (a > 180.0f) a -= 360.0f;
+    while (a < -180.0f) a += 360.0f;
+    return a;
+}
+
+// The centre of what a shot at the object would strike: its collider's centre, else its position.
+glm::vec3 AimPoint(engine::GameObject* target, float& radius) {
+    radius = 0.1f;
+    if (auto* sphere = target->GetComponent<engine::SphereCollider>()) {
+        const glm::vec3 s = target->GetTransform().LossyScale();
+        radius = sphere->radius * std::max({s.x, s.y, s.z});
+        return target->GetTransform().TransformPoint(sphere->center);
+    }
+    if (auto* capsule = target->GetComponent<engine::CapsuleCollider>()) {
+        radius = capsule->radius;
+        return target->GetTransform().TransformPoint(capsule->center);
+    }
+    if (auto* box = target->GetComponent<engine::BoxCollider>()) {
+        radius = std::min({box->size.x, box->size.y, box->size.z}) * 0.5f;
+        return target->GetTransform().TransformPoint(box->center);
+    }
+    return target->GetTransform().Position();
+}
+
+// What the rig's shot ray meets first (the shot's own rule: nearest hit, "ThreatArea" passed over).
+engine::GameObject* RayObject(const Player& rig) {
+    const engine::Transform& t = rig.GetTransform();
+    engine::GameObject* best = nullptr;
+    float nearest = 0.0f;
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(t.Position(), t.Forward(), 1000.0f)) {
+        engine::GameObject* go = h.GetGameObject();
+        if (!go || go->Name() == "ThreatArea") continue;
+        if (!best || h.distance < nearest) {
+            best = go;
+            nearest = h.distance;
+        }
+    }
+    return best;
+}
+
+// Where a finger lands on the fire button: its tap point, when the button itself is on top there.
+bool FireButtonPoint(glm::vec2& point) {
+    engine::GameObject* hud = PlayerMission::HudObject();
+    engine::Transform* t = hud ? hud->GetTransform().Find("Button_Shoot") : nullptr;
+    engine::GameObject* button = t ? t->GetGameObject() : nullptr;
+    if (!button || !button->ActiveInHierarchy() || !engine::UIRaycast::TapPoint(button, point)) return false;
+    for (engine::GameObject* g = engine::UIRaycast::TopAt(point); g;) {
+        if (g == button) return true;
+        engine::Transform* parent = g->GetTransform().Parent();
+        g = parent ? parent->GetGameObject() : nullptr;
+    }
+    return false;
+}
+
+std::string Fixed(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+}  // namespace
+
+void RunnerAim::Reset() {
+    phase_ = Phase::Look;
+    active_ = false;
+    haveLast_ = false;
+    frame_ = 0;
+    settle_ = 0;
+    dragPixels_ = glm::vec2(0.0f);
+}
+
+bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& error) {
+    if (!active_) {
+        Reset();
+        active_ = true;
+    }
+    const std::string name = step.value("aim", "");
+    const bool fire = step.value("fire", false);
+    glm::vec2 offset{0.0f};
+    if (step.contains("offset")) {
+        const auto& o = step["offset"];
+        if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number()) {
+            error = "aim offset needs [yaw, pitch] in degrees";
+            active_ = false;
+            return false;
+        }
+        offset = {o[0].get<float>(), o[1].get<float>()};
+    }
+    const double timeout = step.value("timeout", kDefaultTimeout);
+    auto giveUp = [&](const std::string& why) {
+        if (elapsed < timeout) return false;
+        error = "gave up after " + std::to_string(timeout) + " s aiming at " + name + ": " + why;
+        if (phase_ == Phase::Drag) engine::Touches::Up(kRunnerDragFinger);
+        active_ = false;
+        return false;
+    };
+
+    // A drag in flight finishes before anything is read again.
+    if (phase_ == Phase::Drag) {
+        if (RunnerDragStep(dragPixels_.x, dragPixels_.y, kDragFrames, frame_++)) return false;
+        phase_ = Phase::Settle;
+        settle_ = 2;
+        return false;
+    }
+    if (phase_ == Phase::Fired) {
+        // The tap's lift lands in the frame after it came down; the shot goes with it.
+        active_ = false;
+        return true;
+    }
+
+    Player* rig = PlayerMission::GetPlayer();
+    engine::GameObject* target = engine::GameObject::Find(name);
+    if (!rig || !target || !target->ActiveInHierarchy()) return giveUp(!rig ? "no player rig" : "no such object");
+
+    float radius = 0.1f;
+    const glm::vec3 point = AimPoint(target, radius);
+    const engine::Transform& t = rig->GetTransform();
+    const glm::vec3 toTarget = point - t.Position();
+    const float distance = glm::length(toTarget);
+    glm::vec2 err = Angles(toTarget) + offset - Angles(t.Forward());
+    err.x = WrapDegrees(err.x);
+
+    // Between two reads without a drag the view drifts (the breathing sway of the scope): fire on where
+    // it will be when the tap lands, one frame on.
+    glm::vec2 drift{0.0f};
+    if (haveLast_ && phase_ == Phase::Look) drift = lastError_ - err;
+    const bool settled = phase_ == Phase::Look;
+    if (phase_ == Phase::Settle) {
+        if (--settle_ > 0) return false;
+        // Learn how far a pixel turns the view from the drag just made.
+        const glm::vec2 moved = errorBeforeDrag_ - err;
+        for (int axis = 0; axis < 2; ++axis)
+            if (std::fabs(dragPixels_[axis]) >= 4.0f && std::fabs(moved[axis]) > 1e-4f &&
+                (moved[axis] > 0) == (dragPixels_[axis] > 0))
+                gain_[axis] = std::clamp(std::fabs(dragPixels_[axis] / moved[axis]), 0.05f, 5000.0f);
+        phase_ = Phase::Look;
+        haveLast_ = false;
+        lastError_ = err;
+        return false;
+    }
+    lastError_ = err;
+    haveLast_ = true;
+
+    const glm::vec2 predicted = err - drift;
+    const float tolerance = glm::degrees(std::atan2(radius, std::max(distance, 0.01f))) * 0.5f;
+    const bool onAim = glm::length(predicted) <= tolerance;
+    bool onObject = true;
+    if (offset == glm::vec2(0.0f)) {
+        engine::GameObject* struck = RayObject(*rig);
+        onObject = struck == target;
+    }
+
+    if (settled && onAim && onObject) {
+        if (!fire) {
+            active_ = false;
+            return true;
+        }
+        glm::vec2 tap;
+        if (!FireButtonPoint(tap)) return giveUp("the fire button cannot be reached");
+        engine::EventLog::Emit("aim",
+                               {{"object", name}, {"yaw", err.x}, {"pitch", err.y}},
+                               "aim at " + name + " (off by " + Fixed(err.x) + ", " + Fixed(err.y) + " degrees)");
+        engine::EventLog::Emit("tap", {{"button", "Button_Shoot"}, {"screen", "ControlUI"}}, "tap Button_Shoot");
+        engine::Touches::Tap(kTapFinger, tap);
+        phase_ = Phase::Fired;
+        return false;
+    }
+    if (giveUp("the view never settled on it")) return false;
+
+    // Small errors are left to the sway for a moment before a fresh drag corrects them.
+    if (glm::length(err) <= tolerance * 1.5f) return false;
+    glm::vec2 pixels = err * gain_;
+    for (int axis = 0; axis < 2; ++axis) pixels[axis] = std::clamp(pixels[axis], -kMaxDragPixels, kMaxDragPixels);
+    dragPixels_ = pixels;
+    errorBeforeDrag_ = err;
+    frame_ = 0;
+    phase_ = Phase::Drag;
+    RunnerDragStep(dragPixels_.x, dragPixels_.y, kDragFrames, frame_++);
+    return false;
+}
+
+bool RunnerReportProgress(const nlohmann::json& step, std::string& error) {
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    if (!progress) {
+        error = "no progress store to read";
+        return false;
+    }
+    const std::string label = step["progress"].is_string() ? step["progress"].get<std::string>() : "";
+    std::string coins = CurrencyUtils::GetCountToFullString(progress->GetCoin());
+    const int32_t level = progress->GetUserLevel();
+    const int32_t exp = progress->GetUserXp();
+    // The best stage reached in the first chapter (-1 before any): stages are cleared in order.
+    const int32_t stage = progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0);
+    std::string plainCoins = coins;
+    std::erase(plainCoins, ',');
+    engine::EventLog::Emit("progress",
+                           {{"label", label}, {"coins", plainCoins}, {"level", level}, {"exp", exp}, {"stage", stage}},
+                           "progress" + (label.empty() ? std::string() : " " + label) + ": coins " + coins +
+                               ", level " + std::to_string(level) + ", exp " + std::to_string(exp) +
+                               ", stages cleared " + std::to_string(stage + 1));
+    return true;
+}

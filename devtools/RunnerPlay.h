@@ -1,0 +1,40 @@
+#pragma once
+// Script steps with which the runner plays a stage as a player would: it reads where things are, but
+// acts only through touches.
+//
+//   {"aim": "Actors/Target_Boss/Head", "fire": true}     turn the view onto the object by drags; with
+//                                                        "fire", tap the fire button in the frame the shot
+//                                                        would land on it
+//   {"aim": "Actors/Target_Boss/Head", "offset": [0, 2], "fire": true}
+//                                                        the same, aimed that many degrees (yaw, pitch) off
+//   {"progress": "before"}                               one "progress" line: coins, level, exp, stage
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+class RunnerAim {
+public:
+    // One frame of an aim step; true once it is over. A missing object, rig or fire button, or a time-out
+    // ("timeout", 30 s) sets `error`.
+    bool Step(const nlohmann::json& step, double elapsed, std::string& error);
+
+private:
+    enum class Phase { Look, Drag, Settle, Fired };
+    void Reset();
+
+    Phase phase_ = Phase::Look;
+    bool active_ = false;
+    // Pixels of drag per degree of turn, learnt from each drag's effect on the view.
+    glm::vec2 gain_{8.0f, 8.0f};
+    glm::vec2 dragPixels_{0.0f};
+    glm::vec2 errorBeforeDrag_{0.0f};
+    glm::vec2 lastError_{0.0f};
+    bool haveLast_ = false;
+    int frame_ = 0;
+    int settle_ = 0;
+};
+
+// Emits the "progress" event with what the lobby's top bar shows; false with a message when the
+// progress store is not up.
+bool RunnerReportProgress(const nlohmann::json& step, std::string& error);
