@@ -5,8 +5,12 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/sound/GameSoundManager.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/physics/Camera.h"
 #include "player/NormalActionManager.h"
 #include "player/Player.h"
+#include "player/PlayerHolders.h"
+#include "player/PlayerZoomControoller.h"
+#include "player/Scope.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerShootController)
 
@@ -47,6 +51,21 @@ std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(cons
                                                                             float distance) {
     engine::Transform& rig = player ? player->GetTransform() : GetTransform();
     return engine::Physics::RaycastAll(rig.Position(), rotation * rig.Forward(), distance);
+}
+
+std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Mark(const glm::quat& rotation, float distance) {
+    engine::Transform& rig = player ? player->GetTransform() : GetTransform();
+    const PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
+    const ScopeAim* overlay = zoom && zoom->ScopeAim ? zoom->ScopeAim->GetComponent<ScopeAim>() : nullptr;
+    const ScopeAim_Mark* mark = overlay ? overlay->scopeAim_Mark.Get() : nullptr;
+    const engine::GameObject* camObject =
+        player && player->playerCameraController ? player->playerCameraController->MainCamera.Get() : nullptr;
+    const engine::Camera* camera = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
+    if (!camera && zoom) camera = zoom->MainCamera.Get();
+    // Without an overlay mark or a camera there is no mark ray; the rig's own ray is what the player sees.
+    if (!mark || !camera) return RaycastAll_Transform(rotation, distance);
+    const engine::Ray ray = camera->ViewportPointToRay(mark->GetViewportPos());
+    return engine::Physics::RaycastAll(rig.Position(), rotation * ray.direction, distance);
 }
 
 void PlayerShootController::SetFireSound() {

@@ -51,6 +51,8 @@ class PlayerShootController : public engine::Component {
     void SetFireSound();
     // Every hit of the rig's own ray up to `distance`, `rotation` applied to the rig's forward direction.
     std::vector<engine::RaycastHit> RaycastAll_Transform(const glm::quat& rotation, float distance);
+    // The same from the rig's position, along the main camera's ray through the scope's aim mark.
+    std::vector<engine::RaycastHit> RaycastAll_Mark(const glm::quat& rotation, float distance);
 
     void Shoot() const {
         if (ShootAction) ShootAction();

@@ -6,9 +6,11 @@
 #include "engine/object/Component.h"
 
 namespace engine {
+class RectTransform;
 template <class T>
 class FieldSet;
-}
+}  // namespace engine
+class ScopeAim_Mark;
 
 class Scope : public engine::Component {
   public:
@@ -33,5 +35,23 @@ class ScopeAim : public engine::Component {
   public:
     static void Describe(engine::FieldSet<ScopeAim>& f);
     float zoomCount = 1.0f;
+    engine::Ref<ScopeAim_Mark> scopeAim_Mark;
     void SetZoom(float zoom) { zoomCount = zoom; }
+};
+
+// The overlay's aim mark: where on the screen the shot goes once a mission has a distance or wind
+// challenge. Its place is its transform's local position, in overlay units around the centre.
+class ScopeAim_Mark : public engine::Component {
+  public:
+    static void Describe(engine::FieldSet<ScopeAim_Mark>& f);
+
+    engine::Ref<engine::GameObject> redMark;
+    engine::Ref<engine::GameObject> greenMark;
+    // Set when the overlay sets the mark up; until then the mark points nowhere.
+    engine::Ref<ScopeAim> scopeAim;
+    engine::Ref<engine::RectTransform> rect;
+
+    // The screen point under the mark in viewport units (0..1 from the lower left, z 0); (0, 0, 0) while
+    // the mark has no controller.
+    glm::vec3 GetViewportPos() const;
 };
