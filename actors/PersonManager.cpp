@@ -32,3 +32,20 @@ void Orvane::PersonManager::StartAllRunAway() {
         }
     });
 }
+
+void Orvane::PersonManager::StartTargetOnHitEvent() {
+    GameUtils::Log("StartTargetOnHitEvent()");
+    // One timer per shot, so the handle is not kept (it would pile up); the weak reference keeps a timer
+    // that outlives the scene from reaching its crowd.
+    engine::Ref<PersonManager> self(this);
+    engine::Timers::After(0.5, [self] {
+        PersonManager* crowd = self.Get();
+        if (!crowd) return;
+        // A graph may change the list; walk a copy.
+        const std::vector<engine::Ref<Actor>> listed = crowd->personList;
+        for (const engine::Ref<Actor>& ref : listed) {
+            Actor* actor = ref.Get();
+            if (actor && actor->actorID == GameDefine::ActorID::Target) actor->RaiseOnActorGraphs("OnHit");
+        }
+    });
+}

@@ -21,6 +21,8 @@ public:
 
     // Half a second after a shot or a death, the crowd runs; the first time, someone screams.
     void StartAllRunAway();
+    // Half a second after a shot, every listed target hears it ("OnHit" on its graphs).
+    void StartTargetOnHitEvent();
 };
 
 }  // namespace Orvane

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/object/Component.h"
+#include "engine/time/Sequence.h"
 
 namespace engine {
 template <class T>
@@ -22,4 +23,14 @@ class PlayerReloadController : public engine::Component {
     // The reload button shows exactly while the magazine is partly used.
     void CheckRealodView();
     void SetReloadSound();
+    // Lowers the scope, plays the reload and, after the reload time less the recoil time, refills the
+    // magazine and restores the zoom. A decided mission ignores both steps.
+    void Reload();
+    // Reloads when the magazine is empty.
+    void CheckReload();
+
+    void OnDisable() override;
+
+  private:
+    engine::SequenceGroup sequence_;
 };

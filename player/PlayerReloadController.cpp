@@ -1,0 +1,79 @@
+#include "player/PlayerReloadController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Text.h"
+#include "mission/GamePlayDataManager.h"
+#include "mission/Mission_X.h"
+#include "player/Player.h"
+#include "player/PlayerBulletController.h"
+#include "player/PlayerRotationGun.h"
+#include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
+#include "player/ZoomUI.h"
+
+namespace {
+bool MissionDecided() {
+    const Mission_X* m = Mission_X::Instance();
+    return m && (m->currentGamePlayState == GameDefine::GamePlayState::Success ||
+                 m->currentGamePlayState == GameDefine::GamePlayState::Fail);
+}
+
+bool PistolInHand() {
+    const Mission_X* m = Mission_X::Instance();
+    const GamePlayDataManager* setup = m ? m->gamePlayDataManager.Get() : nullptr;
+    return setup && setup->sumWeaponData && setup->sumWeaponData->weaponType == "4";
+}
+}  // namespace
+
+void PlayerReloadController::CheckReload() {
+    const Player* hub = GetComponent<Player>();
+    const PlayerBulletController* bullets = hub ? hub->playerBulletController : nullptr;
+    if (bullets && bullets->CurrentBulletCount <= 0) Reload();
+}
+
+void PlayerReloadController::Reload() {
+    if (Button_Reload) Button_Reload->SetActive(false);
+    const Player* hub = GetComponent<Player>();
+    const float recoil = hub && hub->playerShootController ? hub->playerShootController->ShakeScopeAim_Time : 0.0f;
+    const float wait = reloadTime - recoil;
+
+    engine::Ref<PlayerReloadController> self(this);
+    engine::Sequence s;
+    s.Then([self] {
+        PlayerReloadController* r = self.Get();
+        if (!r || MissionDecided()) return;
+        if (r->ReloadSoundAction) r->ReloadSoundAction();
+        r->reloading = true;
+        Player* p = r->GetComponent<Player>();
+        if (!p) return;
+        if (p->playerRotationGun) p->playerRotationGun->StartReloadRotation();
+        if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play("Reload", -1, 0.0f);
+        if (p->playerZoomControoller) p->playerZoomControoller->SetZoom(1.0f);
+    });
+    if (std::isfinite(wait) && wait > 0.0f) s.Wait(wait);
+    s.Then([self] {
+        PlayerReloadController* r = self.Get();
+        if (!r || MissionDecided()) return;
+        r->reloading = false;
+        Player* p = r->GetComponent<Player>();
+        if (!p) return;
+        if (PlayerBulletController* bullets = p->playerBulletController) {
+            bullets->CurrentBulletCount = bullets->MaxBulletCount;
+            bullets->SetUIView();
+        }
+        if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play(PistolInHand() ? "Pistol Idle" : "Idle", -1, 0.0f);
+        if (PlayerZoomControoller* zoom = p->playerZoomControoller) {
+            ZoomUI* slider = zoom->zoomUI.Get();
+            zoom->SetZoom(slider ? slider->CurrentZoom : 1.0f);
+            if (slider && slider->ZoomLineText)
+                slider->ZoomLineText->SetText(std::to_string(static_cast<int>(std::floor(zoom->zoomCount))) + "x");
+        }
+        if (p->playerRotationGun) p->playerRotationGun->EndReloadRotation();
+    });
+    sequence_.Start(s);
+}
+
+void PlayerReloadController::OnDisable() { sequence_.CancelAll(); }
