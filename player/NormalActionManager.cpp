@@ -4,15 +4,23 @@
 #include "core/GameUtils.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/Layers.h"
+#include "engine/physics/Camera.h"
 #include "engine/physics/Physics.h"
+#include "engine/pool/Pool.h"
 #include "engine/time/Timers.h"
 #include "mission/Mission_X.h"
+#include "player/Gun.h"
 #include "player/HitAction.h"
+#include "player/NormalAim.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
+#include "player/PlayerGunSelectController.h"
 #include "player/PlayerHolders.h"
 #include "player/PlayerReloadController.h"
+#include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
 
 ENGINE_REGISTER_COMPONENT(NormalActionManager)
 
@@ -31,6 +39,15 @@ void NormalActionManager::Init() {
     ShakeScopeAim_Strength = hub->ShakeScopeAim_Strength;
 }
 
+namespace {
+engine::GameObject* MainCameraObject(const Player* p) {
+    if (p->playerCameraController && p->playerCameraController->MainCamera)
+        return p->playerCameraController->MainCamera.Get();
+    const PlayerZoomControoller* zoom = p->playerZoomControoller;
+    return zoom && zoom->MainCamera ? zoom->MainCamera->GetGameObject() : nullptr;
+}
+}  // namespace
+
 void NormalActionManager::Shoot() {
     Player* p = player.Get();
     if (!p) return;
@@ -44,21 +61,110 @@ void NormalActionManager::Shoot() {
         bullets->SetUIView();
     }
     if (reload) reload->CheckRealodView();
+    ShakeScopeAim();
     CheckShootRayCast();
 
     shootDelayTimer_.Dispose();
     engine::Ref<NormalActionManager> self(this);
     shootDelayTimer_ = engine::Timers::After(shootDelay, [self] {
         if (!self) return;
+        // The empty magazine is noticed only now, once the shot has had its time.
+        Player* rig = self->player.Get();
+        if (rig && rig->playerReloadController) rig->playerReloadController->CheckReload();
         self->shootDelayTimer_ = engine::Disposable();
         self->shootDelayTrigger = false;
     });
 
+    EjectShell();
+    AlarmCrowd();
+}
+
+void NormalActionManager::ShakeScopeAim() {
+    DisableShakeTweener();
+    Player* p = player.Get();
+    if (!p) return;
+
+    // The view kick: the look is turned by every step of a 2D shake, so a shake that runs to its end
+    // turns the view back where it was.
+    kickOffset_ = glm::vec2(0.0f);
+    engine::Ref<NormalActionManager> self(this);
+    shakeTweener1 = engine::Tweens::Shake(
+                        [] { return glm::vec3(0.0f); },
+                        [self](glm::vec3 x) {
+                            NormalActionManager* m = self.Get();
+                            if (!m) return;
+                            const glm::vec2 now(x);
+                            Player* rig = m->player.Get();
+                            if (rig && rig->playerRotationController)
+                                rig->playerRotationController->AddRotationDelta(m->kickOffset_ - now);
+                            m->kickOffset_ = now;
+                        },
+                        ShakeScopeAim_Time, glm::vec3(ShakeScopeAim_Strength, ShakeScopeAim_Strength, 0.0f), 10,
+                        90.0f, true)
+                        .SetLink(this);
+
+    PlayerZoomControoller* zoom = p->playerZoomControoller;
+    engine::GameObject* overlay = zoom ? zoom->ScopeAim.Get() : nullptr;
+    engine::GameObject* camera = MainCameraObject(p);
+    if (overlay) overlay->GetTransform().SetPosition(glm::vec3(0.0f));
+    if (camera) camera->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+
+    if (zoom && zoom->zoomCount != 1.0f) {
+        if (!overlay) return;
+        engine::Ref<engine::GameObject> o(overlay);
+        shakeTweener2 = engine::Tweens::ShakePosition(overlay->GetTransform(), ShakeScopeAim_Time,
+                                                      ShakeScopeAim_Strength, 10, 90.0f, false, true)
+                            .OnComplete([o] {
+                                if (o) o->GetTransform().SetPosition(glm::vec3(0.0f));
+                            });
+        return;
+    }
+    if (camera) {
+        engine::Ref<engine::GameObject> c(camera);
+        shakeTweener2 = engine::Tweens::ShakePosition(camera->GetTransform(), ShakeScopeAim_Time,
+                                                      ShakeScopeAim_Strength / 100.0f, 10, 90.0f, false, true)
+                            .OnComplete([c] {
+                                if (c) c->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+                            });
+    }
+    NormalAim* crosshair = zoom && zoom->NormalAim ? zoom->NormalAim->GetComponent<NormalAim>() : nullptr;
+    if (crosshair) crosshair->AddShakeStrength(ShakeScopeAim_Strength);
+}
+
+void NormalActionManager::DisableShakeTweener() {
+    if (shakeTweener1.IsPlaying()) shakeTweener1.Kill(false);
+    if (shakeTweener2.IsPlaying()) shakeTweener2.Kill(false);
+    shakeTweener1 = engine::Tween();
+    shakeTweener2 = engine::Tween();
+}
+
+void NormalActionManager::EjectShell() {
+    const Player* p = player.Get();
+    const PlayerBulletController* bullets = p ? p->playerBulletController : nullptr;
+    if (!bullets || bullets->ShellEffect.empty()) return;
+    const PlayerGunSelectController* mount = p->playerGunSelectController;
+    const Sniper::Gun* gun = mount ? mount->gun.Get() : nullptr;
+    const engine::Transform* magazine = gun ? gun->MagazinePos_1.Get() : nullptr;
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    if (!magazine || !pool) return;
+    engine::GameObject* shell = pool->Spawn(bullets->ShellEffect);
+    if (!shell) return;
+    shell->GetTransform().SetPosition(magazine->Position());
+    // A scene without the layer keeps the shell on the template's own.
+    const int layer = engine::Layers::NameToLayer("DynamicObjects");
+    if (layer >= 0) GameUtils::SetLayerRecursively(shell, layer);
+    pool->Despawn(shell, 1.0);
+}
+
+void NormalActionManager::AlarmCrowd() {
+    const Player* p = player.Get();
     Mission_X* mission = Mission_X::Instance();
-    if (mission && mission->personManager && !p->haveSilencer &&
-        mission->missionType != GameDefine::MissionType::PrisonEscape &&
-        mission->missionType != GameDefine::MissionType::MultiKill)
-        mission->personManager->StartAllRunAway();
+    Orvane::PersonManager* crowd = mission ? mission->personManager.Get() : nullptr;
+    if (!p || !crowd || p->haveSilencer || mission->missionType == GameDefine::MissionType::PrisonEscape ||
+        mission->missionType == GameDefine::MissionType::MultiKill)
+        return;
+    crowd->StartAllRunAway();
+    crowd->StartTargetOnHitEvent();
 }
 
 void NormalActionManager::CheckShootRayCast() {
@@ -118,4 +224,7 @@ void NormalActionManager::ShootSky(HitAction*) {
     if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Sky();
 }
 
-void NormalActionManager::OnDestroy() { shootDelayTimer_.Dispose(); }
+void NormalActionManager::OnDestroy() {
+    shootDelayTimer_.Dispose();
+    DisableShakeTweener();
+}

@@ -8,6 +8,7 @@
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
@@ -126,9 +127,11 @@ TEST_P(ShotTable, WhereTheShotGoesDecidesTheHitAndTheEnd) {
             EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
             EXPECT_TRUE(engine::EventLog::Find("hit_effect").empty());
             engine::Engine::RunFor(1.0, kDt);
-            EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+            // Landed: the world's clock is on its way back.
+            EXPECT_GT(engine::Time::TimeScale(), 0.0f);
             EXPECT_FALSE(engine::EventLog::Find("hit_effect").empty());
             engine::Engine::RunFor(2.0, kDt);
+            EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
             EXPECT_EQ(Result().rfind("Success", 0), 0u) << Result();
         } else {
             EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
@@ -190,6 +193,35 @@ TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {
     hub->Shoot();
     EXPECT_EQ(engine::EventLog::Find("shot").size(), 2u);
     EXPECT_EQ(rig->playerBulletController->CurrentBulletCount, bullets - 2);
+}
+
+TEST_F(ShotTest, HalfASecondAfterAnUnsilencedShotTheTargetsHearIt) {
+    for (const bool silenced : {false, true}) {
+        SCOPED_TRACE(silenced ? "silenced" : "unsilenced");
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        // The boss is the one target; a citizen listens too but is not one.
+        for (const char* path : {"Actors/Target_Boss", "Actors/Citizen_01"}) {
+            engine::GameObject* actor = engine::GameObject::Find(path);
+            ASSERT_NE(actor, nullptr);
+            actor->AddComponent<engine::SceneGraph>()->SetContent(
+                {{"events", {{"OnHit", nlohmann::json::array({{{"set", "heard"}, {"value", 1}}})}}}});
+        }
+        rig->haveSilencer = silenced;
+        AimAlong(rig, glm::vec3(0, 1, 0.05f));
+        engine::EventLog::Clear();
+        rig->playerShootController->Shoot();
+        auto heard = [] {
+            std::vector<std::string> who;
+            for (const auto& e : engine::EventLog::Find("graph_event"))
+                if (e.fields.value("event", "") == "OnHit") who.push_back(e.fields.value("object", ""));
+            return who;
+        };
+        engine::Engine::RunFor(0.4, kDt);
+        EXPECT_TRUE(heard().empty());
+        engine::Engine::RunFor(0.2, kDt);
+        EXPECT_EQ(heard(), silenced ? std::vector<std::string>{} : std::vector<std::string>{"Target_Boss"});
+    }
 }
 
 }  // namespace
