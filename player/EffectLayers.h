@@ -1,0 +1,6 @@
+#pragma once
+// The project's named object layers that the shot effects use ("Gun", "DynamicObjects",
+// "HidingObjects"): the layer number, named in the layer table on first use; 0 for other names.
+#include <string>
+
+int ProjectLayer(const std::string& name);

@@ -1,0 +1,22 @@
+#pragma once
+// The probe placed where a bullet strikes a building: living actors whose heads are within earshot react
+// as if hit and start looking for the player; then the probe goes back to the pool.
+#include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
+
+class ImpactPoint : public engine::Component {
+  public:
+    static void Describe(engine::FieldSet<ImpactPoint>& f);
+
+    // World units; the mission's detection rate and the weapon's impact range replace it on each check.
+    float radius = 10.0f;
+
+    void CheckArea();
+
+  private:
+    void UpdateRadius();
+};

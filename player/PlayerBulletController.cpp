@@ -1,0 +1,513 @@
+#include "player/PlayerBulletController.h"
+
+#include <glm/glm.hpp>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/sound/GameSoundManager.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/log/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/physics/Camera.h"
+#include "engine/pool/Pool.h"
+#include "engine/time/Time.h"
+#include "engine/time/Timers.h"
+#include "player/Bullet.h"
+#include "player/Button_Shoot.h"
+#include "player/EffectLayers.h"
+#include "player/HitAction.h"
+#include "player/ImpactPoint.h"
+#include "player/Player.h"
+#include "player/PlayerDecalController.h"
+#include "player/PlayerHolders.h"
+#include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
+
+ENGINE_REGISTER_COMPONENT(PlayerBulletController)
+
+namespace {
+constexpr const char* kPool = "GamePoolManager";
+constexpr const char* kBullet = "Bullet_000";
+constexpr const char* kPellet = "ShotgunBullet_000";
+constexpr const char* kProbe = "ImpactPoint";
+constexpr float kSkyDistance = 100.0f;
+// Where pellets wait between volleys, out of sight below the ground.
+const glm::vec3 kParking(0.0f, -10.0f, 0.0f);
+
+using GoRef = engine::Ref<engine::GameObject>;
+
+engine::SpawnPool* Pool() { return engine::PoolManager::Get(kPool); }
+
+void Return(const GoRef& ref) {
+    engine::SpawnPool* pool = Pool();
+    engine::GameObject* go = ref.Get();
+    if (pool && go && pool->IsSpawned(go)) pool->Despawn(go);
+}
+
+// Pellets stay in the scene: sparks off and out of sight until the next volley.
+void Park(const GoRef& pellet) {
+    engine::GameObject* go = pellet.Get();
+    if (!go) return;
+    if (Bullet* b = go->GetComponent<Bullet>()) b->StopParticle();
+    go->GetTransform().SetPosition(kParking);
+}
+
+engine::ParticleSystem* ParticleOf(engine::GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* p = go->GetComponent<engine::ParticleSystem>()) return p;
+    return go->GetComponentInChildren<engine::ParticleSystem>(true);
+}
+
+GameSoundManager* Sound() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->gameSoundManager : nullptr;
+}
+
+engine::MotionBlur* BlurOf(engine::GameObject* camera) {
+    return camera ? camera->GetComponent<engine::MotionBlur>() : nullptr;
+}
+}  // namespace
+
+void PlayerBulletController::Describe(engine::FieldSet<PlayerBulletController>& f) {
+    f.Field("player", &PlayerBulletController::player)
+        .Field("BulletPos", &PlayerBulletController::BulletPos)
+        .Field("FirePos", &PlayerBulletController::FirePos)
+        .Field("FireEffect", &PlayerBulletController::FireEffect)
+        .Field("ShellEffect", &PlayerBulletController::ShellEffect)
+        .Field("throwBulletTime", &PlayerBulletController::throwBulletTime)
+        .Field("throwBulletSpeed", &PlayerBulletController::throwBulletSpeed)
+        .Field("throwBulletSize_Target", &PlayerBulletController::throwBulletSize_Target)
+        .Field("throwBulletSize_Building", &PlayerBulletController::throwBulletSize_Building)
+        .Field("throwBulletSize_Sky", &PlayerBulletController::throwBulletSize_Sky)
+        .Field("throwBulletEaseType", &PlayerBulletController::throwBulletEaseType)
+        .Field("bulletLookAt_Start", &PlayerBulletController::bulletLookAt_Start)
+        .Field("bulletLookAt_End", &PlayerBulletController::bulletLookAt_End)
+        .Field("bulletCameraPos_Start", &PlayerBulletController::bulletCameraPos_Start)
+        .Field("bulletCameraPos_Moving", &PlayerBulletController::bulletCameraPos_Moving)
+        .Field("bulletCameraPos_Ending", &PlayerBulletController::bulletCameraPos_Ending)
+        .Field("bulletCameraPos_EndingTime", &PlayerBulletController::bulletCameraPos_EndingTime);
+}
+
+std::string PlayerBulletController::IndexText(int index) {
+    return index >= 0 && index < 10 ? "0" + std::to_string(index) : std::to_string(index);
+}
+
+Player* PlayerBulletController::Hub() const {
+    if (player) return player.Get();
+    return GetGameObject()->GetComponent<Player>();
+}
+
+void PlayerBulletController::SetUIView() {
+    if (button_Shoot) button_Shoot->SetBulletView(CurrentBulletCount, MaxBulletCount);
+}
+
+// ---------------------------------------------------------------------------------------------- pellets
+
+void PlayerBulletController::SpawnBullet() {
+    const Player* hub = Hub();
+    const PlayerShootController* shoot = hub ? hub->playerShootController : nullptr;
+    spawnedPellets = shoot ? std::max(0, shoot->oneShotQuantity) : 0;
+    GameUtils::Log("PlayerBulletController / SpawnBullet() / " + std::to_string(spawnedPellets));
+    engine::SpawnPool* pool = Pool();
+    if (spawnedPellets > 0 && (!pool || !pool->HasTemplate(kPellet))) {
+        engine::Log::Warn(std::string("PlayerBulletController: no \"") + kPellet + "\" in the pool \"" + kPool +
+                          "\"; the volley flies no pellets");
+        return;
+    }
+    for (int i = 0; i < spawnedPellets; ++i) {
+        const std::string index = IndexText(i);
+        if (Pellet(index)) continue;  // made by an earlier set-up of the same rig
+        engine::GameObject* go = pool->Spawn(kPellet, kParking, glm::quat(1, 0, 0, 0));
+        if (!go) return;
+        GameUtils::SetLayerRecursively(go, ProjectLayer("DynamicObjects"));
+        go->SetName("ShotgunBullet_0" + index);
+        pellets_.emplace_back(go);
+    }
+}
+
+engine::GameObject* PlayerBulletController::Pellet(const std::string& index) const {
+    const std::string name = "ShotgunBullet_0" + index;
+    for (const auto& ref : pellets_)
+        if (engine::GameObject* go = ref.Get(); go && go->Name() == name) return go;
+    return nullptr;
+}
+
+engine::GameObject* PlayerBulletController::PelletFor(const std::string& index, int layer) {
+    engine::GameObject* go = Pellet(index);
+    if (!go) {
+        engine::Log::Error("PlayerBulletController: no pellet \"ShotgunBullet_0" + index + "\"; its flight is not shown");
+        return nullptr;
+    }
+    GameUtils::SetLayerRecursively(go, layer);
+    return go;
+}
+
+engine::Ease PlayerBulletController::PelletEase() {
+    const Player* hub = Hub();
+    if (hub && hub->playerShootController && hub->playerShootController->LastShot) {
+        throwBulletTime = 5.0f;
+        return throwBulletEaseType;
+    }
+    return engine::Ease::Linear;
+}
+
+// ------------------------------------------------------------------------------------------- placement
+
+engine::Transform& PlayerBulletController::Anchor(const engine::Ref<engine::Transform>& anchor) {
+    // Before a weapon is mounted the rig's own origin stands in for its anchors.
+    return anchor ? *anchor.Get() : GetTransform();
+}
+
+engine::GameObject* PlayerBulletController::NewBullet(int layer) {
+    engine::SpawnPool* pool = Pool();
+    if (!pool) {
+        engine::Log::Warn(std::string("PlayerBulletController: no pool \"") + kPool + "\"; the bullet is not shown");
+        return nullptr;
+    }
+    engine::GameObject* go = pool->Spawn(kBullet);
+    if (go) GameUtils::SetLayerRecursively(go, layer);
+    return go;
+}
+
+void PlayerBulletController::Place(engine::GameObject* bullet, const glm::vec3& end, const glm::vec3& scale) {
+    // The anchor itself is left unturned: on a weapon model without anchors it is the model's root.
+    engine::Transform& t = bullet->GetTransform();
+    t.SetParent(&Anchor(BulletPos), false);
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    t.SetLocalScale(scale);
+    t.SetParent(nullptr, true);
+    t.LookAt(end);
+}
+
+engine::GameObject* PlayerBulletController::ShowFlash(const glm::vec3& end) {
+    engine::SpawnPool* pool = Pool();
+    if (!pool || FireEffect.empty() || !pool->HasTemplate(FireEffect)) return nullptr;
+    engine::GameObject* flash = pool->Spawn(FireEffect);
+    if (!flash) return nullptr;
+    engine::Transform& t = flash->GetTransform();
+    t.SetParent(&Anchor(FirePos), false);
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    t.LookAt(end);
+    if (engine::ParticleSystem* p = ParticleOf(flash)) {
+        p->Stop(true);
+        p->Play(true);
+    }
+    return flash;
+}
+
+engine::GameObject* PlayerBulletController::PelletFlash(const glm::vec3& end) {
+    if (!fireEffected) return nullptr;
+    fireEffected = false;
+    engine::GameObject* flash = ShowFlash(end);
+    if (flash) {
+        GoRef ref(flash);
+        engine::Timers::After(2.0, [ref] { Return(ref); });
+    }
+    return flash;
+}
+
+void PlayerBulletController::Fly(engine::GameObject* bullet, const glm::vec3& end, engine::Ease ease,
+                                 std::function<void()> landed) {
+    engine::Tweens::Move(bullet->GetTransform(), end, throwBulletTime)
+        .SetEase(ease)
+        .SetUnscaled()
+        .OnComplete(std::move(landed));
+}
+
+void PlayerBulletController::PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent) {
+    Player* hub = Hub();
+    if (PlayerDecalController* decals = hub ? hub->playerDecalController : nullptr)
+        decals->PlayHitEffect(point, normal, parent);
+}
+
+void PlayerBulletController::Probe(const glm::vec3& point) {
+    engine::SpawnPool* pool = Pool();
+    engine::GameObject* go = pool ? pool->Spawn(kProbe, point, glm::quat(1, 0, 0, 0)) : nullptr;
+    if (!go) return;
+    if (ImpactPoint* probe = go->GetComponent<ImpactPoint>())
+        probe->CheckArea();
+    else
+        Return(GoRef(go));
+}
+
+// --------------------------------------------------------------------------------------- single bullet
+
+void PlayerBulletController::ThrowBullet_Sky() {
+    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
+    if (!bullet) return;
+    const glm::vec3 end = GetTransform().Position() + GetTransform().Forward() * kSkyDistance;
+    Place(bullet, end, throwBulletSize_Sky);
+    const GoRef flash(ShowFlash(end)), b(bullet);
+    Fly(bullet, end, engine::Ease::Linear, [b, flash] {
+        Return(b);
+        Return(flash);
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit& hit) {
+    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
+    if (!bullet) return;
+    Place(bullet, hit.point, throwBulletSize_Building);
+    const GoRef flash(ShowFlash(hit.point)), b(bullet);
+    const engine::Ref<PlayerBulletController> self(this);
+    Fly(bullet, hit.point, engine::Ease::Linear, [self, b, flash, hit] {
+        if (self) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
+        Return(b);
+        Return(flash);
+        if (self) self->Probe(hit.point);
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Citizen(const engine::RaycastHit& hit) {
+    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
+    if (!bullet) return;
+    Place(bullet, hit.point, throwBulletSize_Target);
+    const GoRef flash(ShowFlash(hit.point)), b(bullet);
+    Fly(bullet, hit.point, engine::Ease::Linear, [b, flash] {
+        Return(flash);
+        Return(b);
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Target(const engine::RaycastHit& hit) { ThrowBullet_Citizen(hit); }
+
+void PlayerBulletController::ThrowBullet_Penetration(const HitPenetration& record) {
+    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
+    if (!bullet) return;
+    const glm::vec3 end = record.hit_LastOne.point;
+    Place(bullet, end, throwBulletSize_Target);
+    const GoRef flash(ShowFlash(end)), b(bullet);
+    const engine::Ref<PlayerBulletController> self(this);
+    const bool building = record.buildingHit;
+    const engine::RaycastHit wall = record.hit_Building;
+    Fly(bullet, end, engine::Ease::Linear, [self, b, flash, building, wall] {
+        if (self && building) self->PlayImpact(wall.point, wall.normal, nullptr);
+        Return(flash);
+        Return(b);
+    });
+}
+
+// ----------------------------------------------------------------------------------------------- pellets
+
+void PlayerBulletController::ThrowBullet_Sky(const glm::vec3& direction, const std::string& index) {
+    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
+    if (!pellet) return;
+    const engine::Ease ease = PelletEase();
+    const float len = glm::length(direction);
+    const glm::vec3 dir = len > 1e-6f ? direction / len : GetTransform().Forward();
+    const glm::vec3 end = GetTransform().Position() + dir * kSkyDistance;
+    Place(pellet, end, throwBulletSize_Sky);
+    PelletFlash(end);
+    const engine::Ref<PlayerBulletController> self(this);
+    const GoRef p(pellet);
+    Fly(pellet, end, ease, [self, p] {
+        Park(p);
+        if (self) self->fireEffected = true;
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit& hit, const glm::vec3&,
+                                                  const std::string& index) {
+    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
+    if (!pellet) return;
+    const engine::Ease ease = PelletEase();
+    Place(pellet, hit.point, throwBulletSize_Building);
+    PelletFlash(hit.point);
+    const engine::Ref<PlayerBulletController> self(this);
+    const GoRef p(pellet);
+    Fly(pellet, hit.point, ease, [self, p, hit] {
+        if (self) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
+        Park(p);
+        if (!self) return;
+        self->Probe(hit.point);
+        self->fireEffected = true;
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Citizen(const engine::RaycastHit& hit, const glm::vec3&,
+                                                 const std::string& index, engine::Ease ease) {
+    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
+    if (!pellet) return;
+    Place(pellet, hit.point, throwBulletSize_Target);
+    PelletFlash(hit.point);
+    const engine::Ref<PlayerBulletController> self(this);
+    const GoRef p(pellet);
+    Fly(pellet, hit.point, ease, [self, p] {
+        Park(p);
+        if (self) self->fireEffected = true;
+    });
+}
+
+void PlayerBulletController::ThrowBullet_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
+                                                const std::string& index, engine::Ease ease) {
+    ThrowBullet_Citizen(hit, direction, index, ease);
+}
+
+// ------------------------------------------------------------------------------------------ final kill
+
+void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit& hit) {
+    HitPenetration record;
+    record.hit_LastOne = hit;
+    ThrowBullet_LastShot_Target(record);
+}
+
+void PlayerBulletController::ThrowBullet_LastShot_Target(const HitPenetration& record) {
+    const int gun = ProjectLayer("Gun");
+    engine::GameObject* bullet = NewBullet(gun);
+    if (!bullet) return;
+    const engine::RaycastHit hit = record.hit_LastOne;
+    Place(bullet, hit.point, throwBulletSize_Target);
+    if (Bullet* look = bullet->GetComponent<Bullet>()) {
+        look->RotationStart();
+        look->BottomOut(throwBulletTime / 3.0f);
+        look->MiddleOut(throwBulletTime / 3.0f * 2.0f);
+    }
+    engine::GameObject* flashObject = ShowFlash(hit.point);
+    if (flashObject) GameUtils::SetLayerRecursively(flashObject, gun);
+    if (lastShot_Start) {
+        LastShootCameraWalking_Start(&bullet->GetTransform());
+        lastShot_Start = false;
+    }
+    const engine::Ref<PlayerBulletController> self(this);
+    const GoRef flash(flashObject), b(bullet);
+    const bool building = record.buildingHit;
+    const engine::RaycastHit wall = record.hit_Building;
+    Fly(bullet, hit.point, throwBulletEaseType, [self, b, flash, hit, building, wall] {
+        if (self) {
+            self->FinalLanding(hit);
+            if (building) self->PlayImpact(wall.point, wall.normal, nullptr);
+        }
+        Return(b);
+        Return(flash);
+    });
+}
+
+void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit& hit, const glm::vec3&,
+                                                         const std::string& index) {
+    engine::GameObject* pellet = PelletFor(index, ProjectLayer("Gun"));
+    if (!pellet) return;
+    Place(pellet, hit.point, throwBulletSize_Target);
+    PelletFlash(hit.point);
+    if (lastShot_Start) {
+        LastShootCameraWalking_Start(&pellet->GetTransform());
+        lastShot_Start = false;
+    }
+    const engine::Ref<PlayerBulletController> self(this);
+    const GoRef p(pellet);
+    Fly(pellet, hit.point, throwBulletEaseType, [self, p, hit] {
+        if (self) self->FinalLanding(hit);
+        Park(p);
+        if (self) self->fireEffected = true;
+    });
+}
+
+void PlayerBulletController::FinalLanding(const engine::RaycastHit& hit) {
+    if (!lastShot_End) return;
+    LastShootCameraWalking_End(hit);
+    lastShot_End = false;
+}
+
+// ---------------------------------------------------------------------------------------- bullet camera
+
+void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bullet) {
+    if (!bullet) return;
+    Player* hub = Hub();
+    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    if (GameSoundManager* sound = Sound()) sound->AllStop_AMB();
+    engine::GameObject* action = cams ? cams->ActionCamera.Get() : nullptr;
+    engine::GameObject* fps = cams ? cams->FPSCamera.Get() : nullptr;
+    if (engine::MotionBlur* blur = BlurOf(action)) {
+        const engine::Ref<engine::MotionBlur> ref(blur);
+        engine::Tweens::To([ref] { return ref ? ref->blurAmount : 0.0f; },
+                           [ref](float v) {
+                               if (ref) ref->blurAmount = v;
+                           },
+                           0.2f, throwBulletTime)
+            .SetEase(engine::Ease::Linear)
+            .SetUnscaled()
+            .SetLink(blur);
+    }
+    if (cams && cams->MainCamera) cams->MainCamera->SetActive(false);
+    if (PlayerZoomControoller* zoom = hub ? hub->playerZoomControoller : nullptr) {
+        if (zoom->ScopeAim) zoom->ScopeAim->SetActive(false);
+        if (zoom->NormalAim) zoom->NormalAim->SetActive(false);
+    }
+
+    rideCameras_.clear();
+    rideTweens_.clear();
+    rideElapsed_ = 0.0f;
+
+    const engine::Ref<PlayerBulletController> self(this);
+    const engine::Ref<engine::Transform> carrier(bullet);
+    for (engine::GameObject* cam : {action, fps}) {
+        if (!cam) continue;
+        cam->SetActive(true);
+        engine::Transform& t = cam->GetTransform();
+        t.SetParent(bullet, false);
+        t.SetLocalPosition(bulletCameraPos_Start);
+        t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        t.LookAt(bullet->Position() + bulletLookAt_Start);
+        rideCameras_.emplace_back(cam);
+    }
+    for (const GoRef& cam : rideCameras_) {
+        const engine::Ref<engine::Transform> view(&cam->GetTransform());
+        rideTweens_.push_back(
+            engine::Tweens::Path(cam->GetTransform(), bulletCameraPos_Moving, throwBulletTime,
+                                 engine::PathType::CatmullRom, true, 10)
+                .SetUnscaled()
+                .OnUpdate([self, view, carrier] {
+                    PlayerBulletController* c = self.Get();
+                    if (!c || !view || !carrier) return;
+                    // Both cameras add to the one counter, on the world's clock.
+                    c->rideElapsed_ += engine::Time::DeltaTime();
+                    const float f = c->throwBulletTime > 0 ? c->rideElapsed_ / c->throwBulletTime : 1.0f;
+                    view->LookAt(carrier->Position() + glm::mix(c->bulletLookAt_Start, c->bulletLookAt_End, f));
+                }));
+    }
+}
+
+void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit& hit) {
+    Player* hub = Hub();
+    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    if (GameSoundManager* sound = Sound()) sound->Play_Public_CurrentAMB_InGame();
+    // Not tied to the rig: whatever happens to it, the world's clock comes all the way back.
+    engine::Tweens::To([] { return engine::Time::TimeScale(); }, [](float v) { engine::Time::SetTimeScale(v); },
+                       1.0f, bulletCameraPos_EndingTime * 2.0f)
+        .SetUnscaled();
+
+    for (engine::Tween& t : rideTweens_) t.Kill();
+    rideTweens_.clear();
+    rideCameras_.clear();
+    engine::GameObject* action = cams ? cams->ActionCamera.Get() : nullptr;
+    engine::GameObject* fps = cams ? cams->FPSCamera.Get() : nullptr;
+    if (fps) fps->GetTransform().SetParent(nullptr, true);
+    if (action) action->GetTransform().SetParent(nullptr, true);
+    if (engine::MotionBlur* blur = BlurOf(action)) blur->SetEnabled(false);
+    if (hub) GameUtils::SetLayerRecursively(hub->GetGameObject(), ProjectLayer("HidingObjects"));
+
+    const engine::Transform* struck = hit.GetTransform();
+    const glm::vec3 origin = struck ? struck->Position() : hit.point;
+    for (glm::vec3& p : bulletCameraPos_Ending) p += origin;
+    const glm::vec3 point = hit.point;
+    for (engine::GameObject* cam : {action, fps}) {
+        if (!cam) continue;
+        const engine::Ref<engine::Transform> view(&cam->GetTransform());
+        engine::Tweens::Path(cam->GetTransform(), bulletCameraPos_Ending, bulletCameraPos_EndingTime,
+                             engine::PathType::CatmullRom, false, 10)
+            .SetUnscaled()
+            .OnUpdate([view, point] {
+                if (view) view->LookAt(point);
+            });
+    }
+}
+
+void PlayerBulletController::OnDestroy() {
+    // Cameras still riding a bullet belong to this rig: they go with it rather than into the pool.
+    for (const GoRef& cam : rideCameras_)
+        if (engine::GameObject* go = cam.Get(); go && !go->GetTransform().IsChildOf(&GetTransform()))
+            engine::GameObject::Destroy(go);
+    rideCameras_.clear();
+    rideTweens_.clear();
+}
