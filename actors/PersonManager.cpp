@@ -41,10 +41,9 @@ void Orvane::PersonManager::StartTargetOnHitEvent() {
     engine::Timers::After(0.5, [self] {
         PersonManager* crowd = self.Get();
         if (!crowd) return;
-        // A graph may change the list; walk a copy.
-        const std::vector<engine::Ref<Actor>> listed = crowd->personList;
-        for (const engine::Ref<Actor>& ref : listed) {
-            Actor* actor = ref.Get();
+        // By index: a graph run by the event may change the list.
+        for (size_t i = 0; i < crowd->personList.size(); ++i) {
+            Actor* actor = crowd->personList[i].Get();
             if (actor && actor->actorID == GameDefine::ActorID::Target) actor->RaiseOnActorGraphs("OnHit");
         }
     });

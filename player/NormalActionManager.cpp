@@ -4,12 +4,12 @@
 #include "core/GameUtils.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/object/Layers.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pool.h"
 #include "engine/time/Timers.h"
 #include "mission/Mission_X.h"
+#include "player/EffectLayers.h"
 #include "player/Gun.h"
 #include "player/HitAction.h"
 #include "player/NormalAim.h"
@@ -150,9 +150,7 @@ void NormalActionManager::EjectShell() {
     engine::GameObject* shell = pool->Spawn(bullets->ShellEffect);
     if (!shell) return;
     shell->GetTransform().SetPosition(magazine->Position());
-    // A scene without the layer keeps the shell on the template's own.
-    const int layer = engine::Layers::NameToLayer("DynamicObjects");
-    if (layer >= 0) GameUtils::SetLayerRecursively(shell, layer);
+    GameUtils::SetLayerRecursively(shell, ProjectLayer("DynamicObjects"));
     pool->Despawn(shell, 1.0);
 }
 

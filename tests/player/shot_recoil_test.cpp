@@ -50,13 +50,14 @@ class ShotRecoilTest : public RigFixture {
         rig->playerGunSelectController->gun = gun;
         magazineAnchor = &magazine->GetTransform();
 
-        // The mission's pool, with a shell of two parts.
+        // The mission's pool with the flight's bullet and flash, and a shell of two parts.
         auto* shellTemplate = engine::GameObject::Create("ShellTemplate");
         engine::GameObject::Create("Casing", shellTemplate);
         shellTemplate->SetActive(false);
         pool = engine::GameObject::Create("GamePoolManager")->AddComponent<engine::SpawnPool>();
         ASSERT_TRUE(pool->AddTemplate(kShell, shellTemplate));
-        if (engine::Layers::NameToLayer("DynamicObjects") < 0) engine::Layers::SetLayerName(12, "DynamicObjects");
+        ASSERT_TRUE(pool->AddTemplate("InGame/Pools/Bullet_000"));
+        ASSERT_TRUE(pool->AddTemplate("InGame/Pools/" + bullets->FireEffect));
 
         overlay = engine::GameObject::Create("ScopeAim");
         scopeAim = overlay->AddComponent<ScopeAim>();
@@ -178,6 +179,7 @@ TEST_F(ShotRecoilTest, TheShellComesOutAtTheMagazineAndGoesBackAfterOneSecondOfG
     ASSERT_NE(shell, nullptr);
     EXPECT_LT(glm::length(shell->GetTransform().Position() - magazineAnchor->Position()), 1e-5f);
     const int layer = engine::Layers::NameToLayer("DynamicObjects");
+    ASSERT_GT(layer, 0);
     EXPECT_EQ(shell->Layer(), layer);
     EXPECT_EQ(shell->GetTransform().Find("Casing")->GetGameObject()->Layer(), layer);
 
