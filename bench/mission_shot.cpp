@@ -1,0 +1,280 @@
+// A mission frame while the player fires at every physics step: the first stage loaded from the lobby's
+// path (devserver on loopback), its crowd grown to 100 actors with their head and body zones, the rig as
+// the mission places it, and one single-ray shot per physics step through the rig's strategy with the
+// shot-delay gate reset, aimed in turn at a building, the sky and a bystander's body, so bullet flights,
+// muzzle flashes, shells and impact effects keep being spawned and returned. Every actor has hit points
+// no shot can use up and the target's escape is switched off, so the mission stays undecided.
+//
+// One iteration is one 1/30 s frame (Engine::Step). Counters: shots per frame, and the pool's instances
+// per kind after 100, 1,000 and 2,000 shots. At 100 (2 s in) no flight has landed yet; from 5 s on every
+// flight that lands frees a bullet for the next, so the counts at 1,000 and 2,000 must be equal.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "actors/Actor.h"
+#include "actors/PersonManager.h"
+#include "core/MainCore.h"
+#include "core/ui/UIPopUpManager.h"
+#include "devserver/DevServer.h"
+#include "devtools/RunnerMission.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/graph/SceneGraph.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/object/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/pool/Pool.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Streams.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "mission/Mission_X.h"
+#include "player/NormalActionManager.h"
+#include "player/Player.h"
+#include "player/PlayerBulletController.h"
+#include "player/PlayerShootController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 30.0f;
+constexpr int kActors = 100;
+constexpr const char* kPool = "GamePoolManager";
+
+struct Server {
+    Server() {
+        devserver::DevServerOptions options;
+        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
+        dev = std::make_unique<devserver::DevServer>(options);
+        if (!dev->Start()) return;
+        engine::Settings::Set("content.serverUrl", dev->BaseUrl());
+        engine::Settings::Set("net.protocolUrl", dev->ProtocolUrl());
+        engine::Settings::Set("net.timeUrl", dev->TimeUrl());
+        engine::Settings::Set("net.errorLogUrl", dev->ErrorLogUrl());
+    }
+    std::unique_ptr<devserver::DevServer> dev;
+};
+
+Server& TheServer() {
+    static Server server;
+    return server;
+}
+
+// Frames with a little real time between them for the sockets, until `done` holds.
+bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        engine::Engine::Step(kDt);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+glm::vec3 BoundsCentre(engine::GameObject* go) {
+    if (!go) return glm::vec3(0.0f);
+    if (auto* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
+    return go->GetTransform().Position();
+}
+
+// The pool's instances of one kind: templates whose name starts with one of the prefixes.
+int CountKind(const engine::SpawnPool* pool, std::initializer_list<const char*> prefixes, bool endsWith = false) {
+    if (!pool) return 0;
+    int n = 0;
+    std::vector<std::string> names;
+    for (const std::string& path : pool->templates) names.push_back(path.substr(path.find_last_of('/') + 1));
+    if (names.empty()) names.push_back("VFX_BulletShells000");  // the bench's own pool
+    for (const std::string& name : names)
+        for (const char* p : prefixes) {
+            const std::string s(p);
+            const bool match = endsWith ? name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0
+                                        : name.rfind(s, 0) == 0;
+            if (match) {
+                n += pool->CountAll(name);
+                break;
+            }
+        }
+    return n;
+}
+
+struct PoolCounts {
+    int bullets = 0, flashes = 0, shells = 0, impacts = 0;
+    static PoolCounts Read() {
+        const engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
+        PoolCounts c;
+        c.bullets = CountKind(pool, {"Bullet_", "ShotgunBullet_"});
+        c.flashes = CountKind(pool, {"Fire"}, true);
+        c.shells = CountKind(pool, {"VFX_BulletShells"});
+        c.impacts = CountKind(pool, {"VFX_Impact", "ImpactPoint"});
+        return c;
+    }
+};
+
+class ShootingMission {
+  public:
+    bool Build(std::string& error) {
+        engine::Engine::Reset();
+        engine::EventLog::Clear();
+        engine::EventLog::SetPrintLines(false);
+        engine::EventLog::SetKeepEntries(false);
+        folder_ = fs::temp_directory_path() / "kestrane_bench_mission_shot";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+        engine::Paths::SetPersistentDataPath(folder_.string());
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
+
+        if (!LoadMissionForChecks("Mission_00_Normal_000")) return Fail(error, "the mission scene did not load");
+        if (!StepUntil([] {
+                Mission_X* m = Mission_X::Instance();
+                return m && m->player && m->player->isGameReadyComplete;
+            }))
+            return Fail(error, "the rig did not get ready");
+        engine::Button* start =
+            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+        if (!start || !start->Click()) return Fail(error, "the briefing's start button did not click");
+        engine::Engine::StepFrames(3, kDt);
+
+        Mission_X* mission = Mission_X::Instance();
+        rig_ = mission->player.Get();
+        hub_ = rig_->playerShootController;
+        bullets_ = rig_->playerBulletController;
+        const auto strategies = rig_->GetGameObject()->GetComponents<NormalActionManager>();
+        if (strategies.empty()) return Fail(error, "the rig has no single-ray strategy");
+        strategy_ = strategies.back();
+
+        // The target's timed escape would decide the mission.
+        engine::GameObject* boss = engine::GameObject::Find("Actors/Target_Boss");
+        if (boss)
+            for (engine::SceneGraph* g : boss->GetComponents<engine::SceneGraph>()) g->SetEnabled(false);
+
+        // The crowd, grown from one of its bystanders to the full count in rows across the field.
+        Orvane::PersonManager* crowd = mission->personManager.Get();
+        engine::GameObject* citizen = engine::GameObject::Find("Actors/Citizen_01");
+        engine::GameObject* actors = engine::GameObject::Find("Actors");
+        if (!crowd || !citizen || !actors) return Fail(error, "the stage has no crowd to grow");
+        const int extra = kActors - static_cast<int>(crowd->personList.size());
+        for (int i = 0; i < extra; ++i) {
+            engine::GameObject* clone = engine::Resources::Instantiate(citizen, &actors->GetTransform());
+            if (!clone) return Fail(error, "a bystander could not be cloned");
+            clone->SetName("Bystander_" + std::to_string(i));
+            clone->GetTransform().SetPosition(
+                {-45.0f + 10.0f * static_cast<float>(i % 10), 0.0f, 45.0f + 9.0f * static_cast<float>(i / 10)});
+            crowd->personList.emplace_back(clone->GetComponent<Actor>());
+            bodies_.push_back(clone->GetTransform().Find("Body")->GetGameObject());
+        }
+        for (const engine::Ref<Actor>& a : crowd->personList)
+            if (a && a->actorEnergy) a->actorEnergy->currentEnergy = a->actorEnergy->maxEnergy = 1'000'000'000;
+        engine::Engine::StepFrames(2, kDt);
+
+        if (!engine::PoolManager::Get(kPool)) {
+            // The stage comes without its pool yet: one with a shell, so the shells still go round.
+            auto* shell = engine::GameObject::Create("ShellTemplate");
+            shell->SetActive(false);
+            auto* pool = engine::GameObject::Create(kPool)->AddComponent<engine::SpawnPool>();
+            pool->AddTemplate(bullets_->ShellEffect.empty() ? "VFX_BulletShells000" : bullets_->ShellEffect, shell);
+        }
+
+        building_ = BoundsCentre(engine::GameObject::Find("Map/Building_01"));
+        shots_ = engine::Streams::EveryFixedUpdate().Subscribe([this] { Fire(); });
+        return true;
+    }
+
+    ~ShootingMission() {
+        shots_.Dispose();
+        engine::Engine::Reset();
+        engine::EventLog::SetKeepEntries(true);
+        fs::remove_all(folder_);
+    }
+
+    void Frame() { engine::Engine::Step(kDt); }
+
+    long shots = 0;
+    PoolCounts at100, at1000, at2000;
+
+  private:
+    void Fire() {
+        engine::Transform& t = rig_->GetTransform();
+        const glm::vec3 eye = t.Position();
+        switch (shots % 3) {
+            case 0: t.LookAt(building_); break;
+            case 1: t.LookAt(eye + glm::vec3(0.0f, 1.0f, 0.05f)); break;
+            default: t.LookAt(BoundsCentre(bodies_[static_cast<size_t>(shots / 3) % bodies_.size()])); break;
+        }
+        // Every physics step fires: the delay gate is opened and the magazine kept from running dry.
+        bullets_->CurrentBulletCount = bullets_->MaxBulletCount > 0 ? bullets_->MaxBulletCount : 30;
+        strategy_->shootDelayTrigger = false;
+        hub_->Shoot();
+        ++shots;
+        if (shots == 100) at100 = PoolCounts::Read();
+        if (shots == 1000) at1000 = PoolCounts::Read();
+        if (shots == 2000) at2000 = PoolCounts::Read();
+    }
+
+    static bool Fail(std::string& error, const char* what) {
+        error = what;
+        return false;
+    }
+
+    fs::path folder_;
+    Player* rig_ = nullptr;
+    PlayerShootController* hub_ = nullptr;
+    PlayerBulletController* bullets_ = nullptr;
+    NormalActionManager* strategy_ = nullptr;
+    std::vector<engine::GameObject*> bodies_;
+    glm::vec3 building_{0.0f};
+    engine::Disposable shots_;
+};
+
+void BM_MissionShot(benchmark::State& state) {
+    if (!TheServer().dev || !TheServer().dev->Running()) {
+        state.SkipWithError("the devserver did not start");
+        return;
+    }
+    ShootingMission world;
+    std::string error;
+    if (!world.Build(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) world.Frame();
+    if (world.shots < 2000) {
+        state.SkipWithError("fewer than 2,000 shots were fired");
+        return;
+    }
+    const Mission_X* mission = Mission_X::Instance();
+    state.counters["shots_per_frame"] = static_cast<double>(world.shots) / static_cast<double>(state.iterations());
+    const bool decided = mission && (mission->currentGamePlayState == GameDefine::GamePlayState::Success ||
+                                     mission->currentGamePlayState == GameDefine::GamePlayState::Fail);
+    state.counters["undecided"] = mission && !decided ? 1.0 : 0.0;
+    // A third of the shots strike a bystander (a hit for the rule), two thirds a building or the sky.
+    if (mission) {
+        state.counters["hits"] = mission->missionResultData.hit;
+        state.counters["misses"] = mission->missionResultData.miss;
+    }
+    const std::pair<const char*, int PoolCounts::*> kinds[] = {{"bullets", &PoolCounts::bullets},
+                                                                {"flashes", &PoolCounts::flashes},
+                                                                {"shells", &PoolCounts::shells},
+                                                                {"impacts", &PoolCounts::impacts}};
+    for (const auto& [kind, member] : kinds) {
+        const std::string k(kind);
+        state.counters[k + "_100"] = world.at100.*member;
+        state.counters[k + "_1000"] = world.at1000.*member;
+        state.counters[k + "_2000"] = world.at2000.*member;
+    }
+}
+// 1,500 frames: 50 s of play, about 2,500 shots at the default 0.02 s physics step, so the flights (5 s
+// of real time each) land many times over before the counts are read.
+BENCHMARK(BM_MissionShot)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+}  // namespace
+
+BENCHMARK_MAIN();
