@@ -57,12 +57,18 @@ glm::vec3 AimPoint(engine::GameObject* target, float& radius) {
     return target->GetTransform().Position();
 }
 
-// What the rig's shot ray meets first (the shot's own rule: nearest hit, "ThreatArea" passed over).
-engine::GameObject* RayObject(const Player& rig) {
-    const engine::Transform& t = rig.GetTransform();
+// A direction from its yaw and pitch in degrees.
+glm::vec3 Direction(glm::vec2 angles) {
+    const float yaw = glm::radians(angles.x), pitch = glm::radians(angles.y);
+    return {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+}
+
+// What a shot ray from the rig along `dir` meets first (the shot's own rule: nearest hit, "ThreatArea"
+// passed over).
+engine::GameObject* RayObject(const Player& rig, const glm::vec3& dir) {
     engine::GameObject* best = nullptr;
     float nearest = 0.0f;
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(t.Position(), t.Forward(), 1000.0f)) {
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(rig.GetTransform().Position(), dir, 1000.0f)) {
         engine::GameObject* go = h.GetGameObject();
         if (!go || go->Name() == "ThreatArea") continue;
         if (!best || h.distance < nearest) {
@@ -168,7 +174,7 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
                 (moved[axis] > 0) == (dragPixels_[axis] > 0))
                 gain_[axis] = std::clamp(std::fabs(dragPixels_[axis] / moved[axis]), 0.05f, 5000.0f);
         phase_ = Phase::Look;
-        haveLast_ = false;
+        haveLast_ = true;
         lastError_ = err;
         return false;
     }
@@ -178,11 +184,9 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     const glm::vec2 predicted = err - drift;
     const float tolerance = glm::degrees(std::atan2(radius, std::max(distance, 0.01f))) * 0.5f;
     const bool onAim = glm::length(predicted) <= tolerance;
+    // The tap's shot leaves one frame later, when the view has drifted on once more.
     bool onObject = true;
-    if (offset == glm::vec2(0.0f)) {
-        engine::GameObject* struck = RayObject(*rig);
-        onObject = struck == target;
-    }
+    if (offset == glm::vec2(0.0f)) onObject = RayObject(*rig, Direction(Angles(t.Forward()) + drift)) == target;
 
     if (settled && onAim && onObject) {
         if (!fire) {

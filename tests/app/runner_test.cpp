@@ -205,30 +205,99 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
     fs::remove_all(dir);
 }
 
-// What scripts/play does with no options: sign in as a guest, reach the lobby, play into the first stage.
-TEST(Runner, TheBuiltInFirstRunGoesFromTheTitleThroughTheLobbyIntoTheFirstStage) {
+// What scripts/play does with no options: sign in as a guest, the lobby, then the opening stages played
+// through touches (a miss, then hits), each clear paid, and back in the lobby.
+TEST(Runner, TheBuiltInFirstRunClearsTheOpeningStagesAndReturnsToTheLobby) {
     fs::path dir = TempDir("firstrun");
     const std::string data = (dir / "data").string();
     RunResult run = RunKestrane("--data-dir '" + data + "'", dir);
     ASSERT_EQ(run.exitCode, 0);
     auto loaded = Names(run, "scene_loaded");
-    for (const char* scene : {"03_StartMenu", "04_MainMenu", "Mission_00_Normal_000"})
-        EXPECT_NE(std::find(loaded.begin(), loaded.end(), scene), loaded.end()) << scene;
-    bool signedIn = false, lobbyShown = false;
+    std::vector<std::string> order;
+    for (const auto& s : loaded)
+        if (s == "04_MainMenu" || s.rfind("Mission_", 0) == 0) order.push_back(s);
+    EXPECT_EQ(order, (std::vector<std::string>{"04_MainMenu", "Mission_00_Normal_000", "Mission_00_Normal_001",
+                                                "Mission_00_Normal_002", "04_MainMenu"}));
+    bool signedIn = false;
     for (const auto& e : Of(run, "reply")) signedIn |= e["protocol"] == "Protocol_CreateOrLogin" && e["rCode"] == 0;
-    for (const auto& s : Names(run, "screen_shown")) lobbyShown |= s == "UI_MainMenu";
     EXPECT_TRUE(signedIn);
-    EXPECT_TRUE(lobbyShown);
-    EXPECT_FALSE(Of(run, "mission_start").empty());
+
+    // One miss, then a hit on the target in each stage.
+    auto shots = Of(run, "shot");
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_FALSE(shots[0]["hit"].get<bool>());
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_TRUE(shots[i]["hit"].get<bool>()) << shots[i].dump();
+    auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& r : results) EXPECT_EQ(r["state"], "Success");
+    int coins = 0, exp = 0;
+    for (const auto& r : Of(run, "reward")) {
+        coins += r["coins"].get<int>();
+        exp += r["exp"].get<int>();
+    }
+    EXPECT_GT(coins, 0);
+    EXPECT_GT(exp, 0);
+
+    // What the player had before and has after, as read from the progress store.
+    auto progress = Of(run, "progress");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front()["coins"], "0");
+    EXPECT_EQ(progress.front()["exp"], 0);
+    EXPECT_EQ(progress.front()["stage"], -1);
+    EXPECT_EQ(progress.back()["label"], "back in the lobby");
+    EXPECT_EQ(progress.back()["coins"], std::to_string(coins));
+    EXPECT_EQ(progress.back()["exp"], exp);
+    EXPECT_EQ(progress.back()["stage"], 2);
+
+    // The progress file holds the same after the run has stopped.
+    std::ifstream progressFile(fs::path(data) / "arbszPsOCg.es");
+    nlohmann::json saved = nlohmann::json::parse(progressFile, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("USD_UserXp", nlohmann::json()).dump(), nlohmann::json(std::to_string(exp)).dump());
+    EXPECT_EQ(saved.value("USD_UserMaxStage_Normal_0", nlohmann::json()), "2");
+    // Coins are kept as groups of three digits, lowest first.
+    nlohmann::json groups = nlohmann::json::parse(saved.value("USD_UserCoin", "[]"), nullptr, false);
+    ASSERT_TRUE(groups.is_array());
+    long long stored = 0, scale = 1;
+    for (const auto& g : groups) {
+        stored += g.get<long long>() * scale;
+        scale *= 1000;
+    }
+    EXPECT_EQ(stored, coins);
 
     // The same device again: the saved guest goes straight to the server check, without the guest panel.
-    RunResult again = RunKestrane("--data-dir '" + data + "'", dir);
+    fs::path lobby = dir / "lobby.json";
+    std::ofstream(lobby) << R"({"steps": [{"expect_screen": "UI_MainMenu", "timeout": 60}]})";
+    RunResult again = RunKestrane("--script '" + lobby.string() + "' --data-dir '" + data + "'", dir);
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_FALSE(Of(again, "mission_start").empty());
     bool panel = false, login = false;
     for (const auto& s : Names(again, "screen_shown")) panel |= s == "UI_PopUp_GuestLogin";
     for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_ServerCheck" && e["rCode"] == 0;
     EXPECT_FALSE(panel);
     EXPECT_TRUE(login);
+    fs::remove_all(dir);
+}
+
+// Shooting a bystander loses the stage: the failure screen with reason 1, nothing paid.
+TEST(Runner, AScriptThatShootsACivilianEndsOnTheFailureScreen) {
+    fs::path dir = TempDir("civilian");
+    RunResult run = RunKestrane("--script '" + std::string(KESTRANE_BUILD_DIR) +
+                                    "/data/scripts/shoot_civilian.json' --data-dir '" + (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0);
+    auto dead = Of(run, "actor_dead");
+    ASSERT_EQ(dead.size(), 1u);
+    auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["state"], "Fail");
+    EXPECT_EQ(results[0]["reason"], 1);
+    bool failScreen = false;
+    for (const auto& e : Of(run, "result_screen")) failScreen |= e["screen"] == "UI_MissionResultFailMenu" && e["reason"] == 1;
+    EXPECT_TRUE(failScreen);
+    EXPECT_TRUE(Of(run, "reward").empty());
+    auto progress = Of(run, "progress");
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress.back()["coins"], "0");
+    EXPECT_EQ(progress.back()["stage"], -1);
     fs::remove_all(dir);
 }
