@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/Actor.h"
+#include "actors/ActorBoltLogic.h"
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -63,6 +64,16 @@ engine::GameObject* SpawnEffect(const std::string& name) {
     const int layer = DynamicObjectsLayer();
     if (layer >= 0) GameUtils::SetLayerRecursively(go, layer);
     return go;
+}
+
+Player* Rig() {
+    Mission_X* mission = Mission_X::Instance();
+    return mission ? mission->player.Get() : nullptr;
+}
+
+PlayerDecalController* RigDecals() {
+    Player* player = Rig();
+    return player ? player->playerDecalController : nullptr;
 }
 
 bool IsDead(const Actor* a) { return !a || a->currentActorActionType == GameDefine::ActorActionType::Dead; }
@@ -345,10 +356,8 @@ void ActorHitCheck::Hit_ETCObject(int zone, int32_t damage, glm::vec3 point, glm
             QueueEffect([self, p, n, lethal] {
                 ActorHitCheck* h = self.Get();
                 if (!h) return;
-                // The rig's impact particle is painted by the decal side of the shot.
+                if (PlayerDecalController* decals = RigDecals()) decals->PlayHitEffect(p, n, &h->GetTransform());
                 engine::EventLog::Emit("hit_effect", {{"actor", h->Name()}, {"effect", "impact"}}, "");
-                (void)p;
-                (void)n;
                 if (lethal) h->SpawnSmokeEffect();
             });
             if (lethal) {
@@ -406,8 +415,14 @@ void ActorHitCheck::PlayDeathEffectByDrum(float angle) {
 }
 
 void ActorHitCheck::RaiseOnHit() {
-    if (Actor* a = actor.Get()) a->RaiseOnActorGraphs("OnHit");
-    else engine::Graphs::TriggerEvent(GetGameObject(), "OnHit");
+    Actor* a = actor.Get();
+    if (!a) {
+        engine::Graphs::TriggerEvent(GetGameObject(), "OnHit");
+        return;
+    }
+    a->RaiseOnActorGraphs("OnHit");
+    ActorBoltLogic* logic = a->actorBoltLogic ? a->actorBoltLogic.Get() : a->GetComponent<ActorBoltLogic>();
+    if (logic) logic->StartFindPlayer();
 }
 
 void ActorHitCheck::PlayQueuedAnimation() {
@@ -428,6 +443,13 @@ void ActorHitCheck::SpawnBloodEffect() {
     engine::EventLog::Emit("hit_effect", {{"actor", owner->Name()}, {"effect", "blood"}, {"dead", isDead}}, "");
     if (isDead) {
         playAnim = "Death";
+        // The decal goes on the side the shot came from: the hit point moved a unit towards the player.
+        if (Player* rig = Rig(); rig && rig->playerDecalController) {
+            const engine::Transform& view = rig->GetTransform();
+            glm::vec3 towards = view.Position() - hitPoint;
+            towards = glm::length(towards) > 1e-6f ? glm::normalize(towards) : glm::vec3(0.0f);
+            rig->playerDecalController->DrawHitDecal(owner, hitPoint + towards, view.Rotation());
+        }
     } else {
         RaiseOnHit();
     }

@@ -25,6 +25,7 @@
 #include "mission/Mission_X.h"
 #include "net/PlatformServices.h"
 #include "player/Player.h"
+#include "player/PlayerDecalController.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
 #include "screens/MissionDialogs.h"
@@ -264,7 +265,10 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     if (glm::length(n) < 1e-5f) n = glm::vec3(0, 0, 1);
     n = glm::normalize(n);
     const glm::vec3 spot = victim - n;
-    if (!hitDecal.empty())
+    // The rig's decal (the language's choice); a scene without a rig paints its own.
+    if (PlayerDecalController* decals = m->player ? m->player->playerDecalController : nullptr)
+        decals->DrawHitDecal(hitOne->GetGameObject(), spot, LookAlong(n));
+    else if (!hitDecal.empty())
         engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(n), hitDecal, hitDecalSize);
 
     if (citizen) Fail(1, "KillCitizenBy");

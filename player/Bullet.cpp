@@ -30,10 +30,11 @@ void Bullet::RotationStart() {
             .SetLoops(-1, engine::LoopType::Restart)
             .SetUnscaled();
     if (RotationTrail)
-        tweener = engine::Tweens::LocalRotateBy(*RotationTrail, glm::vec3(0.0f, 0.0f, TrailRotationSpeed), 5.0f)
-                      .SetEase(engine::Ease::Linear)
-                      .SetLoops(-1, engine::LoopType::Restart)
-                      .SetUnscaled();
+        tweener =
+            engine::Tweens::LocalRotateBy(*RotationTrail, glm::vec3(0.0f, 0.0f, TrailRotationSpeed), 5.0f)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Restart)
+                .SetUnscaled();
 }
 
 void Bullet::TrailClear() {

@@ -25,8 +25,8 @@ void ImpactPoint::UpdateRadius() {
     const Player* rig = mission ? mission->player.Get() : nullptr;
     const MissionReward* reward = mission ? mission->missionReward.Get() : nullptr;
     if (!rig || !reward || !reward->dataMission) return;
-    const std::string* text =
-        DataMission::At(reward->dataMission->BulletDetectionRate, static_cast<size_t>(std::max(0, mission->level)));
+    const std::string* text = DataMission::At(reward->dataMission->BulletDetectionRate,
+                                              static_cast<size_t>(std::max(0, mission->level)));
     const char* begin = text ? text->c_str() : nullptr;
     char* end = nullptr;
     const double rate = begin ? std::strtod(begin, &end) : 0.0;
@@ -51,11 +51,10 @@ void ImpactPoint::CheckArea() {
         ActorHitCheck* check = zone->actorHitCheck.Get();
         Actor* actor = check ? check->actor.Get() : nullptr;
         if (!actor || actor->currentActorActionType == GameDefine::ActorActionType::Dead) continue;
-        engine::Ref<Actor> alive(actor);
         actor->RaiseOnActorGraphs("OnHit");
-        if (!alive) continue;
         GameUtils::Log("Finding Player " + actor->GetGameObject()->Name());
-        ActorBoltLogic* logic = actor->actorBoltLogic ? actor->actorBoltLogic.Get() : actor->GetComponent<ActorBoltLogic>();
+        ActorBoltLogic* logic =
+            actor->actorBoltLogic ? actor->actorBoltLogic.Get() : actor->GetComponent<ActorBoltLogic>();
         if (logic) logic->StartFindPlayer();
     }
     if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager"))

@@ -110,8 +110,8 @@ void PlayerBulletController::SpawnBullet() {
     GameUtils::Log("PlayerBulletController / SpawnBullet() / " + std::to_string(spawnedPellets));
     engine::SpawnPool* pool = Pool();
     if (spawnedPellets > 0 && (!pool || !pool->HasTemplate(kPellet))) {
-        engine::Log::Warn(std::string("PlayerBulletController: no \"") + kPellet + "\" in the pool \"" + kPool +
-                          "\"; the volley flies no pellets");
+        engine::Log::Warn(std::string("PlayerBulletController: no \"") + kPellet + "\" in the pool \"" +
+                          kPool + "\"; the volley flies no pellets");
         return;
     }
     for (int i = 0; i < spawnedPellets; ++i) {
@@ -135,7 +135,8 @@ engine::GameObject* PlayerBulletController::Pellet(const std::string& index) con
 engine::GameObject* PlayerBulletController::PelletFor(const std::string& index, int layer) {
     engine::GameObject* go = Pellet(index);
     if (!go) {
-        engine::Log::Error("PlayerBulletController: no pellet \"ShotgunBullet_0" + index + "\"; its flight is not shown");
+        engine::Log::Error("PlayerBulletController: no pellet \"ShotgunBullet_0" + index +
+                           "\"; its flight is not shown");
         return nullptr;
     }
     GameUtils::SetLayerRecursively(go, layer);
@@ -161,7 +162,8 @@ engine::Transform& PlayerBulletController::Anchor(const engine::Ref<engine::Tran
 engine::GameObject* PlayerBulletController::NewBullet(int layer) {
     engine::SpawnPool* pool = Pool();
     if (!pool) {
-        engine::Log::Warn(std::string("PlayerBulletController: no pool \"") + kPool + "\"; the bullet is not shown");
+        engine::Log::Warn(std::string("PlayerBulletController: no pool \"") + kPool +
+                          "\"; the bullet is not shown");
         return nullptr;
     }
     engine::GameObject* go = pool->Spawn(kBullet);
@@ -216,7 +218,8 @@ void PlayerBulletController::Fly(engine::GameObject* bullet, const glm::vec3& en
         .OnComplete(std::move(landed));
 }
 
-void PlayerBulletController::PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent) {
+void PlayerBulletController::PlayImpact(const glm::vec3& point, const glm::vec3& normal,
+                                        engine::Transform* parent) {
     Player* hub = Hub();
     if (PlayerDecalController* decals = hub ? hub->playerDecalController : nullptr)
         decals->PlayHitEffect(point, normal, parent);
@@ -453,18 +456,20 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
     }
     for (const GoRef& cam : rideCameras_) {
         const engine::Ref<engine::Transform> view(&cam->GetTransform());
-        rideTweens_.push_back(
-            engine::Tweens::Path(cam->GetTransform(), bulletCameraPos_Moving, throwBulletTime,
-                                 engine::PathType::CatmullRom, true, 10)
-                .SetUnscaled()
-                .OnUpdate([self, view, carrier] {
-                    PlayerBulletController* c = self.Get();
-                    if (!c || !view || !carrier) return;
-                    // Both cameras add to the one counter, on the world's clock.
-                    c->rideElapsed_ += engine::Time::DeltaTime();
-                    const float f = c->throwBulletTime > 0 ? c->rideElapsed_ / c->throwBulletTime : 1.0f;
-                    view->LookAt(carrier->Position() + glm::mix(c->bulletLookAt_Start, c->bulletLookAt_End, f));
-                }));
+        rideTweens_.push_back(engine::Tweens::Path(cam->GetTransform(), bulletCameraPos_Moving,
+                                                   throwBulletTime, engine::PathType::CatmullRom, true, 10)
+                                  .SetUnscaled()
+                                  .OnUpdate([self, view, carrier] {
+                                      PlayerBulletController* c = self.Get();
+                                      if (!c || !view || !carrier) return;
+                                      // Both cameras add to the one counter, on the world's clock.
+                                      c->rideElapsed_ += engine::Time::DeltaTime();
+                                      const float f = c->throwBulletTime > 0
+                                                          ? c->rideElapsed_ / c->throwBulletTime
+                                                          : 1.0f;
+                                      view->LookAt(carrier->Position() +
+                                                   glm::mix(c->bulletLookAt_Start, c->bulletLookAt_End, f));
+                                  }));
     }
 }
 
@@ -473,8 +478,9 @@ void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit
     PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
     if (GameSoundManager* sound = Sound()) sound->Play_Public_CurrentAMB_InGame();
     // Not tied to the rig: whatever happens to it, the world's clock comes all the way back.
-    engine::Tweens::To([] { return engine::Time::TimeScale(); }, [](float v) { engine::Time::SetTimeScale(v); },
-                       1.0f, bulletCameraPos_EndingTime * 2.0f)
+    engine::Tweens::To([] { return engine::Time::TimeScale(); },
+                       [](float v) { engine::Time::SetTimeScale(v); }, 1.0f,
+                       bulletCameraPos_EndingTime * 2.0f)
         .SetUnscaled();
 
     for (engine::Tween& t : rideTweens_) t.Kill();

@@ -69,11 +69,12 @@ class PlayerBulletController : public engine::Component {
     void ThrowBullet_Penetration(const HitPenetration& record);
     // Pellet flights; `index` names the pellet, `direction` is the pellet's own ray.
     void ThrowBullet_Sky(const glm::vec3& direction, const std::string& index);
-    void ThrowBullet_Building(const engine::RaycastHit& hit, const glm::vec3& direction, const std::string& index);
-    void ThrowBullet_Citizen(const engine::RaycastHit& hit, const glm::vec3& direction, const std::string& index,
-                             engine::Ease ease);
-    void ThrowBullet_Target(const engine::RaycastHit& hit, const glm::vec3& direction, const std::string& index,
-                            engine::Ease ease);
+    void ThrowBullet_Building(const engine::RaycastHit& hit, const glm::vec3& direction,
+                              const std::string& index);
+    void ThrowBullet_Citizen(const engine::RaycastHit& hit, const glm::vec3& direction,
+                             const std::string& index, engine::Ease ease);
+    void ThrowBullet_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
+                            const std::string& index, engine::Ease ease);
     // Final-kill flights; the world's time scale is 0 when they start.
     void ThrowBullet_LastShot_Target(const engine::RaycastHit& hit);
     void ThrowBullet_LastShot_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
@@ -98,7 +99,8 @@ class PlayerBulletController : public engine::Component {
     engine::GameObject* PelletFlash(const glm::vec3& end);
     engine::GameObject* NewBullet(int layer);
     engine::GameObject* PelletFor(const std::string& index, int layer);
-    void Fly(engine::GameObject* bullet, const glm::vec3& end, engine::Ease ease, std::function<void()> landed);
+    void Fly(engine::GameObject* bullet, const glm::vec3& end, engine::Ease ease,
+             std::function<void()> landed);
     // Ordinary pellet landing: sparks off, pellet parked, the flash free again.
     void ParkPellet(engine::GameObject* pellet);
     void PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent);

@@ -16,7 +16,8 @@
 
 ENGINE_REGISTER_COMPONENT(PlayerDecalController)
 ENGINE_GRAPH_OPERATION(PlayerDecalController, "DrawHitDecal", &PlayerDecalController::DrawHitDecal)
-ENGINE_GRAPH_OPERATION(PlayerDecalController, "DrawHitDecal_Preload", &PlayerDecalController::DrawHitDecal_Preload)
+ENGINE_GRAPH_OPERATION(PlayerDecalController, "DrawHitDecal_Preload",
+                       &PlayerDecalController::DrawHitDecal_Preload)
 
 namespace {
 constexpr const char* kPool = "GamePoolManager";
@@ -62,7 +63,8 @@ void PlayerDecalController::PlayHitEffect(const glm::vec3& position, const glm::
                                           engine::Transform* parent) {
     engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
     if (!pool || particle.empty() || !pool->HasTemplate(particle)) {
-        engine::Log::Warn("PlayerDecalController: no impact particle '" + particle + "' in the pool \"" + kPool + "\"");
+        engine::Log::Warn("PlayerDecalController: no impact particle '" + particle + "' in the pool \"" +
+                          kPool + "\"");
         return;
     }
     engine::GameObject* fx = pool->Spawn(particle);

@@ -26,6 +26,7 @@
 #include "mission/Mission_X.h"
 #include "net/PlatformServices.h"
 #include "player/Player.h"
+#include "player/PlayerDecalController.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
 #include "screens/MissionScreens.h"
@@ -311,7 +312,9 @@ TEST_F(EndRulesTest, AnActorsKillShowsOnTheShootersSide) {
     ASSERT_NE(citizenObject, nullptr);
     Actor* police = policeObject->GetComponent<Actor>();
     Actor* citizen = citizenObject->GetComponent<Actor>();
-    end->hitDecal = "Decal_Blood";
+    // The decal is the rig's, of the language setting.
+    ASSERT_TRUE(m->player && m->player->playerDecalController);
+    m->player->playerDecalController->hitDecal = "Decal_Blood";
 
     // A police officer shot by an actor: shown, but the mission goes on.
     end->KillPolice(target, police);

@@ -1,0 +1,463 @@
+// Bullets in flight: a rig from its template with the first stage's own pool, flights driven frame by frame
+// on the test clock (the world's time scale stopped or running), what they leave where they land and what
+// goes back to the pool; and the final kill on the first stage from the shot to the success screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "actors/Actor.h"
+#include "actors/ActorBoltLogic.h"
+#include "core/MainCore.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "core/ui/UIPopUpManager.h"
+#include "devtools/RunnerMission.h"
+#include "engine/object/Layers.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Decals.h"
+#include "engine/physics/Physics.h"
+#include "engine/pool/Pool.h"
+#include "engine/ui/Button.h"
+#include "mission/Mission_X.h"
+#include "player/Bullet.h"
+#include "player/HitAction.h"
+#include "player/PlayerBulletController.h"
+#include "player/PlayerDecalController.h"
+#include "player/PlayerHolders.h"
+#include "player/PlayerShootController.h"
+#include "screens/MissionScreens.h"
+#include "tests/core/BootFixture.h"
+#include "tests/player/RigFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+// The first stage's pool object, as the scene places it.
+nlohmann::json StagePoolObject() {
+    std::ifstream in(KESTRANE_BUILD_DIR "/data/scenes/Mission_00_Normal_000.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_object())
+        for (const auto& o : scene["objects"])
+            if (o.value("name", "") == "GamePoolManager") return o;
+    return nlohmann::json();
+}
+
+const char* const kPooled[] = {"Bullet_000",    "SniperFire",    "AssaultFire",      "ShotgunFire",
+                               "PistolFire",    "VFX_Impact000", "VFX_Impact100",    "VFX_Impact200",
+                               "VFX_Impact300", "ImpactPoint",   "ShotgunBullet_000"};
+
+class FlightTest : public RigFixture {
+  protected:
+    void SetUp() override {
+        RigFixture::SetUp();
+        const nlohmann::json poolObject = StagePoolObject();
+        ASSERT_TRUE(poolObject.is_object()) << "the stage has no GamePoolManager";
+        ASSERT_NE(engine::Resources::InstantiateDocument({{"object", poolObject}}), nullptr);
+        Frames(1);
+        pool = engine::PoolManager::Get("GamePoolManager");
+        ASSERT_NE(pool, nullptr);
+        bullets = rig->playerBulletController;
+        decals = rig->playerDecalController;
+        cams = rig->playerCameraController;
+        ASSERT_NE(bullets, nullptr);
+        ASSERT_NE(decals, nullptr);
+        ASSERT_NE(cams, nullptr);
+        decals->particle = decals->sniperRifleHitParticle;  // as the gun type sets it
+
+        // A wall 30 units ahead of the rig, facing it.
+        const Transform& view = rig->GetTransform();
+        wall = GameObject::Create("Wall");
+        wall->SetTag("Building");
+        wall->GetTransform().SetPosition(view.Position() + view.Forward() * 30.0f);
+        wall->GetTransform().LookAt(view.Position());
+        wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(20.0f, 20.0f, 1.0f);
+        Frames(1);
+    }
+
+    engine::RaycastHit WallHit() {
+        engine::RaycastHit hit;
+        const Transform& view = rig->GetTransform();
+        EXPECT_TRUE(engine::Physics::Raycast(view.Position(), view.Forward(), hit, 1000.0f));
+        EXPECT_EQ(hit.GetGameObject(), wall);
+        return hit;
+    }
+
+    int Out(const std::string& name = "") const { return pool->CountSpawned(name); }
+
+    // The instance of `name` that is out of the pool, or null.
+    static GameObject* SpawnedUnder(Transform& parent, const std::string& name) {
+        Transform* t = parent.Find(name);
+        return t && t->GetGameObject()->ActiveSelf() ? t->GetGameObject() : nullptr;
+    }
+
+    // An actor like the stage's: head and body zones, an armed find-the-player reaction and an "OnHit" event.
+    GameObject* Actor_(const std::string& name, const glm::vec3& position) {
+        nlohmann::json doc = {
+            {"object",
+             {{"name", name},
+              {"position", {position.x, position.y, position.z}},
+              {"components",
+               {{{"type", "Actor"}, {"fields", {{"actorID", 1}, {"currentActorActionType", 1}}}},
+                {{"type", "ActorEnergy"}},
+                {{"type", "ActorHitCheck"}},
+                {{"type", "ActorBoltLogic"}, {"fields", {{"isStartFindPlayer", true}}}},
+                {{"type", "SceneGraph"},
+                 {"fields", {{"graph", {{"events", {{"OnHit", {{{"set", "heard"}, {"value", true}}}}}}}}}}}}},
+              {"children",
+               {{{"name", "Head"},
+                 {"position", {0.0, 1.65, 0.0}},
+                 {"components",
+                  {{{"type", "SphereCollider"}, {"fields", {{"radius", 0.13}}}},
+                   {{"type", "ActorCollider"}, {"fields", {{"currentPersonColliderType", 0}}}}}}},
+                {{"name", "Body"},
+                 {"position", {0.0, 1.0, 0.0}},
+                 {"components",
+                  {{{"type", "CapsuleCollider"},
+                    {"fields", {{"radius", 0.25}, {"height", 1.4}, {"direction", 1}}}},
+                   {{"type", "ActorCollider"}, {"fields", {{"currentPersonColliderType", 1}}}}}}}}}}}};
+        return engine::Resources::InstantiateDocument(doc);
+    }
+
+    static int OnHitCount(const std::string& actor) {
+        int n = 0;
+        for (const auto& e : engine::EventLog::Find("graph_event"))
+            if (e.fields.value("object", "") == actor && e.fields.value("event", "") == "OnHit") ++n;
+        return n;
+    }
+
+    engine::SpawnPool* pool = nullptr;
+    PlayerBulletController* bullets = nullptr;
+    PlayerDecalController* decals = nullptr;
+    PlayerCameraController* cams = nullptr;
+    GameObject* wall = nullptr;
+};
+
+TEST_F(FlightTest, ABuildingShotLandsOnTheRealClockAndLeavesItsImpactForFiveSecondsOfGameTime) {
+    const engine::RaycastHit hit = WallHit();
+    engine::Time::SetTimeScale(0.0f);  // the pause screen, say: flights run on regardless
+    bullets->ThrowBullet_Building(hit);
+    Frames(1);
+    ASSERT_EQ(Out("Bullet_000"), 1);
+    EXPECT_EQ(Out("SniperFire"), 1);
+    const glm::vec3 from = bullets->BulletPos->Position();
+
+    Seconds(2.5);                                         // half way, at an even speed
+    GameObject* bullet = GameObject::Find("Bullet_000");  // free ones wait inactive in the pool
+    ASSERT_NE(bullet, nullptr);
+    const float travelled = glm::distance(bullet->GetTransform().Position(), from);
+    EXPECT_NEAR(travelled / glm::distance(hit.point, from), 0.5f, 0.03f);
+    EXPECT_EQ(Out("VFX_Impact000"), 0);
+
+    Seconds(2.6);
+    EXPECT_EQ(Out("Bullet_000"), 0);
+    EXPECT_EQ(Out("SniperFire"), 0);
+    EXPECT_EQ(Out("ImpactPoint"), 0) << "the probe goes back as soon as it has listened";
+    GameObject* impact = SpawnedUnder(wall->GetTransform(), "VFX_Impact000");
+    ASSERT_NE(impact, nullptr) << "the impact sits on the struck wall";
+    const Transform& t = impact->GetTransform();
+    EXPECT_LT(glm::distance(t.Position(), hit.point), 1e-3f);
+    EXPECT_GT(glm::dot(t.Up(), glm::normalize(hit.normal)), 0.999f);
+    EXPECT_LT(glm::distance(t.LossyScale(), decals->decalSize), 1e-4f);
+    EXPECT_EQ(impact->Layer(), engine::Layers::NameToLayer("DynamicObjects"));
+
+    Seconds(6.0);  // no game time passes: the impact stays
+    EXPECT_EQ(Out("VFX_Impact000"), 1);
+    engine::Time::SetTimeScale(1.0f);
+    Seconds(4.8);
+    EXPECT_EQ(Out("VFX_Impact000"), 1);
+    Seconds(0.4);
+    EXPECT_EQ(Out("VFX_Impact000"), 0);
+}
+
+TEST_F(FlightTest, TwoQuickBuildingHitsEachReturnTheirOwnImpact) {
+    const engine::RaycastHit hit = WallHit();
+    bullets->ThrowBullet_Building(hit);
+    Seconds(0.5);
+    bullets->ThrowBullet_Building(hit);
+    Seconds(5.2);
+    EXPECT_EQ(Out("VFX_Impact000"), 2);
+    Seconds(4.5);  // the first one's timer was dropped, not disposed: it still runs out
+    EXPECT_EQ(Out("VFX_Impact000"), 1);
+    Seconds(0.5);
+    EXPECT_EQ(Out("VFX_Impact000"), 0);
+}
+
+struct ProbeCase {
+    const char* name;
+    glm::vec3 offset;  // of the actor from the impact
+    bool dead;
+    bool alerted;
+};
+
+class ProbeTable : public FlightTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+// The probe's radius is its own 10 units outside a mission; heads count, bodies do not, the dead do not.
+TEST_P(ProbeTable, TheImpactAlertsLivingActorsWhoseHeadIsWithinEarshot) {
+    const ProbeCase& c = GetParam();
+    const engine::RaycastHit hit = WallHit();
+    GameObject* actor = Actor_("Walker", hit.point + c.offset);
+    ASSERT_NE(actor, nullptr);
+    if (c.dead) actor->GetComponent<Actor>()->SetPersonActionType(GameDefine::ActorActionType::Dead);
+    Frames(1);
+    bullets->ThrowBullet_Building(hit);
+    Seconds(5.2);
+    EXPECT_EQ(OnHitCount("Walker"), c.alerted ? 1 : 0);
+    EXPECT_EQ(actor->GetComponent<ActorBoltLogic>()->isStartFindPlayer, !c.alerted);
+    EXPECT_EQ(Out("ImpactPoint"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probe, ProbeTable,
+    ::testing::Values(ProbeCase{"head_inside", glm::vec3(6.0f, -1.65f, 0.0f), false, true},
+                      // Standing above the impact: the body's lower end is within 10 units, the head is not.
+                      ProbeCase{"only_body_inside", glm::vec3(0.0f, 8.8f, 0.0f), false, false},
+                      ProbeCase{"dead", glm::vec3(2.0f, -1.65f, 0.0f), true, false},
+                      ProbeCase{"far", glm::vec3(0.0f, 0.0f, -25.0f), false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlightTest, AnAlertIsSpentOnceButTheHitEventsComeEveryTime) {
+    const engine::RaycastHit hit = WallHit();
+    GameObject* actor = Actor_("Walker", hit.point + glm::vec3(3.0f, -1.65f, 0.0f));
+    Frames(1);
+    for (int i = 0; i < 2; ++i) {
+        bullets->ThrowBullet_Building(hit);
+        Seconds(5.2);
+    }
+    EXPECT_EQ(OnHitCount("Walker"), 2);
+    EXPECT_FALSE(actor->GetComponent<ActorBoltLogic>()->isStartFindPlayer);
+}
+
+TEST_F(FlightTest, ManyFlightsOfEveryKindLeaveThePoolAsTheyFoundIt) {
+    const engine::RaycastHit hit = WallHit();
+    auto volley = [&] {
+        for (int i = 0; i < 6; ++i) {
+            bullets->ThrowBullet_Building(hit);
+            bullets->ThrowBullet_Sky();
+            bullets->ThrowBullet_Citizen(hit);
+            HitPenetration pierced;
+            pierced.hit_LastOne = hit;
+            pierced.buildingHit = true;
+            pierced.hit_Building = hit;
+            bullets->ThrowBullet_Penetration(pierced);
+            Seconds(0.4);
+        }
+        Seconds(11.0);  // landed, and the impacts' five seconds of game time are over
+    };
+    const int outBefore = Out();
+    volley();
+    std::vector<int> made;
+    for (const char* name : kPooled) made.push_back(pool->CountAll(name));
+    EXPECT_EQ(Out(), outBefore);
+    volley();
+    EXPECT_EQ(Out(), outBefore);
+    for (size_t i = 0; i < std::size(kPooled); ++i)
+        EXPECT_EQ(pool->CountAll(kPooled[i]), made[i]) << kPooled[i];
+}
+
+TEST_F(FlightTest, ASkyShotEndsAHundredUnitsAheadOfTheRig) {
+    bullets->ThrowBullet_Sky();
+    Frames(1);
+    GameObject* bullet = GameObject::Find("Bullet_000");  // free ones wait inactive in the pool
+    ASSERT_NE(bullet, nullptr);
+    Seconds(bullets->throwBulletTime - 0.1);
+    const Transform& view = rig->GetTransform();
+    const glm::vec3 end = view.Position() + view.Forward() * 100.0f;
+    EXPECT_LT(glm::distance(bullet->GetTransform().Position(), end), 3.0f);
+    Seconds(0.3);
+    EXPECT_FALSE(pool->IsSpawned(bullet));
+}
+
+TEST_F(FlightTest, AVolleyShowsOneMuzzleFlashAndParksItsPellets) {
+    rig->playerShootController->oneShotQuantity = 11;
+    bullets->FireEffect = "ShotgunFire";
+    bullets->SpawnBullet();
+    for (const char* name : {"ShotgunBullet_000", "ShotgunBullet_009", "ShotgunBullet_010"})
+        EXPECT_NE(bullets->Pellet(std::string(name).substr(std::string("ShotgunBullet_0").size())), nullptr)
+            << name;
+    EXPECT_EQ(Out("ShotgunBullet_000"), 11);
+
+    const engine::RaycastHit hit = WallHit();
+    const glm::vec3 ahead = rig->GetTransform().Forward();
+    for (int i = 0; i < 11; ++i) {
+        const std::string index = PlayerBulletController::IndexText(i);
+        if (i % 2)
+            bullets->ThrowBullet_Sky(glm::normalize(ahead + glm::vec3(0.0f, 0.05f * i, 0.0f)), index);
+        else
+            bullets->ThrowBullet_Building(hit, ahead, index);
+    }
+    Frames(1);
+    EXPECT_EQ(Out("ShotgunFire"), 1);
+    EXPECT_FALSE(bullets->fireEffected);
+    Seconds(2.1);  // the flash goes after two seconds of game time
+    EXPECT_EQ(Out("ShotgunFire"), 0);
+    Seconds(3.2);
+    EXPECT_TRUE(bullets->fireEffected);
+    EXPECT_EQ(Out("ShotgunBullet_000"), 11) << "pellets stay out of the pool";
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(bullets->Pellet(PlayerBulletController::IndexText(i))->GetTransform().Position(),
+                  glm::vec3(0.0f, -10.0f, 0.0f));
+    EXPECT_EQ(Out("VFX_Impact000"), 6);
+}
+
+TEST_F(FlightTest, DestroyingTheRigMidFlightTouchesNothing) {
+    const engine::RaycastHit hit = WallHit();
+    engine::Time::SetTimeScale(0.0f);
+    bullets->ThrowBullet_Building(hit);
+    bullets->ThrowBullet_LastShot_Target(hit);
+    Frames(2);
+    ASSERT_NE(cams->ActionCamera.Get(), nullptr);
+    ASSERT_NE(cams->ActionCamera->GetTransform().Parent(), &rig->GetTransform()) << "riding the bullet";
+    GameObject::Destroy(rigObject);
+    Frames(1);
+    Seconds(6.0);
+    EXPECT_EQ(Out("Bullet_000"), 0);
+    EXPECT_EQ(Out("VFX_Impact000"), 0);
+    EXPECT_EQ(Out("ImpactPoint"), 0);
+    EXPECT_EQ(GameObject::Find("ActionCamera"), nullptr) << "the rig's cameras go with the rig";
+    EXPECT_EQ(GameObject::Find("FPSCamera"), nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "no closing move without the rig";
+}
+
+struct DecalCase {
+    const char* language;
+    const char* texture;
+};
+
+TEST_F(FlightTest, TheHitDecalFollowsTheLanguageFromTheNextEnabling) {
+    auto* texts = core->AddComponent<LocalizationDataManager_v2>();
+    MainCore::Instance()->localizationDataManager_v2 = texts;
+    GameObject* victim =
+        Actor_("Victim", rig->GetTransform().Position() + rig->GetTransform().Forward() * 10.0f);
+    Frames(1);
+    const glm::vec3 spot =
+        victim->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f) - rig->GetTransform().Forward();
+    for (const DecalCase& c :
+         {DecalCase{"Korean", "HitDecal_Light"}, DecalCase{"English", "HitDecal_Hard"}}) {
+        SCOPED_TRACE(c.language);
+        texts->language = c.language;
+        decals->DrawHitDecal(victim, spot, rig->GetTransform().Rotation());
+        EXPECT_NE(engine::DecalPainter::On(victim).back().texture, c.texture)
+            << "not before the next enabling";
+        decals->SetEnabled(false);
+        decals->SetEnabled(true);
+        decals->DrawHitDecal(victim, spot, rig->GetTransform().Rotation());
+        const auto painted = engine::DecalPainter::On(victim);
+        ASSERT_FALSE(painted.empty());
+        EXPECT_EQ(painted.back().texture, c.texture);
+        EXPECT_EQ(painted.back().size, decals->hitDecalSize);
+        EXPECT_TRUE(painted.back().onSurface);
+    }
+}
+
+// ------------------------------------------------------------------------------ the first stage's final kill
+
+class FinalKillTest : public BootFixture {
+  protected:
+    static constexpr float kDt = 1.0f / 30.0f;
+
+    Player* StartMission() {
+        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (!StepUntil([] { return Mission_X::Instance() && Mission_X::Instance()->player; })) return nullptr;
+        Player* rig = Mission_X::Instance()->player.Get();
+        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
+        engine::Button* start =
+            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+        if (!start || !start->Click()) return nullptr;
+        engine::Engine::StepFrames(3, kDt);
+        return rig;
+    }
+
+    // Turns the view so the rig's ray runs at the object's collider.
+    static void AimAt(Player* rig, const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        const glm::vec3 centre = go->GetComponent<engine::Collider>()->ComputeWorldShape().boundsCenter;
+        PlayerRotationController* look = rig->playerRotationController;
+        Transform* parent = rig->GetTransform().Parent();
+        const glm::quat base = (parent ? parent->Rotation() : glm::quat(1, 0, 0, 0)) * look->originalRotation;
+        const glm::vec3 d =
+            glm::normalize(glm::inverse(base) * glm::normalize(centre - rig->GetTransform().Position()));
+        look->rotationX = glm::degrees(std::atan2(d.x, d.z));
+        look->rotationY = glm::degrees(std::asin(d.y));
+        engine::Engine::StepFrames(2, kDt);
+    }
+
+    static GameObject* FlyingBullet(engine::SpawnPool* pool) {
+        GameObject* go = GameObject::Find("Bullet_000");  // free ones wait inactive in the pool
+        return go && pool->IsSpawned(go) ? go : nullptr;
+    }
+
+    static void RunFor(double s) { engine::Engine::RunFor(s, kDt); }
+};
+
+TEST_F(FinalKillTest, TheWorldStandsStillWhileTheCamerasRideTheBulletThenTimeComesBackAndTheStageIsWon) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    AimAt(rig, "Actors/Target_Boss/Head");
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    ASSERT_NE(pool, nullptr);
+    const int bulletsMade = pool->CountAll("Bullet_000");
+    const int outBefore = pool->CountSpawned();
+    PlayerCameraController* cams = rig->playerCameraController;
+    engine::EventLog::Clear();
+
+    rig->playerShootController->Shoot();
+    engine::Engine::StepFrames(1, kDt);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+    GameObject* bullet = FlyingBullet(pool);
+    ASSERT_NE(bullet, nullptr);
+    Bullet* look = bullet->GetComponent<Bullet>();
+    ASSERT_NE(look, nullptr);
+    for (GameObject* cam : {cams->ActionCamera.Get(), cams->FPSCamera.Get()}) {
+        ASSERT_NE(cam, nullptr);
+        EXPECT_TRUE(cam->ActiveSelf());
+        EXPECT_EQ(cam->GetTransform().Parent(), &bullet->GetTransform());
+    }
+    EXPECT_FALSE(cams->MainCamera->ActiveSelf());
+    const glm::vec3 bottomAt = look->Bottom->LocalPosition(), middleAt = look->Middle->LocalPosition();
+
+    // The bottom piece leaves after a third of the ride, the middle after two thirds.
+    RunFor(1.55);
+    EXPECT_EQ(look->Bottom->LocalPosition(), bottomAt);
+    RunFor(0.3);
+    EXPECT_LT(look->Bottom->LocalPosition().z, bottomAt.z);
+    EXPECT_EQ(look->Middle->LocalPosition(), middleAt);
+    RunFor(1.6);
+    EXPECT_LT(look->Middle->LocalPosition().z, middleAt.z);
+    RunFor(1.3);  // 4.75 s: the bottom piece has fallen away, the middle one still falls
+    EXPECT_FALSE(look->Bottom->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(look->Middle->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(cams->ActionCamera->GetTransform().Parent(), &bullet->GetTransform());
+    EXPECT_GT(cams->ActionCamera->GetComponent<engine::MotionBlur>()->blurAmount, 0.15f);
+
+    RunFor(0.4);  // landed
+    EXPECT_FALSE(pool->IsSpawned(bullet));
+    for (GameObject* cam : {cams->ActionCamera.Get(), cams->FPSCamera.Get()})
+        EXPECT_EQ(cam->GetTransform().Parent(), nullptr);
+    EXPECT_FALSE(cams->ActionCamera->GetComponent<engine::MotionBlur>()->Enabled());
+    EXPECT_EQ(rig->GetGameObject()->Layer(), engine::Layers::NameToLayer("HidingObjects"));
+    const float rising = engine::Time::TimeScale();
+    EXPECT_GT(rising, 0.0f);
+    EXPECT_LT(rising, 1.0f);
+    EXPECT_TRUE(engine::EventLog::Find("mission_result").size() == 1);
+    EXPECT_FALSE(engine::DecalPainter::On(GameObject::Find("Actors/Target_Boss")).empty())
+        << "the kill's decal is painted when the bullet lands";
+    EXPECT_FALSE(Mission_X::Instance()->ui_MissionResultSuccessMenu_1->GetGameObject()->ActiveSelf());
+
+    RunFor(1.0);
+    EXPECT_GT(engine::Time::TimeScale(), rising);
+    RunFor(1.2);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Mission_X::Instance()->ui_MissionResultSuccessMenu_1->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(pool->CountAll("Bullet_000"), bulletsMade);
+    EXPECT_EQ(pool->CountSpawned(), outBefore) << "bullet, flash, shell and probe all went back";
+}
+
+}  // namespace
