@@ -359,7 +359,10 @@ void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHi
 void PlayerBulletController::ThrowBullet_LastShot_Target(const HitPenetration& record) {
     const int gun = ProjectLayer("Gun");
     engine::GameObject* bullet = NewBullet(gun);
-    if (!bullet) return;
+    if (!bullet) {
+        ClockBackWithoutBullet();
+        return;
+    }
     const engine::RaycastHit hit = record.hit_LastOne;
     Place(bullet, hit.point, throwBulletSize_Target);
     if (Bullet* look = bullet->GetComponent<Bullet>()) {
@@ -390,7 +393,10 @@ void PlayerBulletController::ThrowBullet_LastShot_Target(const HitPenetration& r
 void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit& hit, const glm::vec3&,
                                                          const std::string& index) {
     engine::GameObject* pellet = PelletFor(index, ProjectLayer("Gun"));
-    if (!pellet) return;
+    if (!pellet) {
+        ClockBackWithoutBullet();
+        return;
+    }
     Place(pellet, hit.point, throwBulletSize_Target);
     PelletFlash(hit.point);
     if (lastShot_Start) {
@@ -404,6 +410,23 @@ void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHi
         Park(p);
         if (self) self->fireEffected = true;
     });
+}
+
+void PlayerBulletController::ClockBackWithoutBullet() {
+    // The kill rule has stopped the world for the ride; without a bullet to ride, time still comes back
+    // when the bullet would have landed.
+    if (!lastShot_End) return;
+    lastShot_End = false;
+    engine::Timers::After(
+        throwBulletTime, [ending = bulletCameraPos_EndingTime] { ReturnTheClock(ending); },
+        engine::TimeKind::Unscaled);
+}
+
+void PlayerBulletController::ReturnTheClock(float endingTime) {
+    // Not tied to the rig: whatever happens to it, the world's clock comes all the way back.
+    engine::Tweens::To([] { return engine::Time::TimeScale(); },
+                       [](float v) { engine::Time::SetTimeScale(v); }, 1.0f, endingTime * 2.0f)
+        .SetUnscaled();
 }
 
 void PlayerBulletController::FinalLanding(const engine::RaycastHit& hit) {
@@ -477,11 +500,7 @@ void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit
     Player* hub = Hub();
     PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
     if (GameSoundManager* sound = Sound()) sound->Play_Public_CurrentAMB_InGame();
-    // Not tied to the rig: whatever happens to it, the world's clock comes all the way back.
-    engine::Tweens::To([] { return engine::Time::TimeScale(); },
-                       [](float v) { engine::Time::SetTimeScale(v); }, 1.0f,
-                       bulletCameraPos_EndingTime * 2.0f)
-        .SetUnscaled();
+    ReturnTheClock(bulletCameraPos_EndingTime);
 
     for (engine::Tween& t : rideTweens_) t.Kill();
     rideTweens_.clear();

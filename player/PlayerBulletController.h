@@ -106,6 +106,8 @@ class PlayerBulletController : public engine::Component {
     void PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent);
     void Probe(const glm::vec3& point);
     void FinalLanding(const engine::RaycastHit& hit);
+    void ClockBackWithoutBullet();
+    static void ReturnTheClock(float endingTime);
     // Pellet sky and building flights after the mission was completed fly like the final kill.
     engine::Ease PelletEase();
 

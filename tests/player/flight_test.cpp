@@ -324,6 +324,18 @@ TEST_F(FlightTest, DestroyingTheRigMidFlightTouchesNothing) {
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "no closing move without the rig";
 }
 
+TEST_F(FlightTest, AFinalKillWithNoBulletToRideStillGivesTheWorldItsTimeBack) {
+    const engine::RaycastHit hit = WallHit();
+    GameObject::Destroy(pool->GetGameObject());
+    Frames(1);
+    engine::Time::SetTimeScale(0.0f);  // as the kill rule leaves it
+    bullets->ThrowBullet_LastShot_Target(hit);
+    Seconds(4.9);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Seconds(2.2);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 struct DecalCase {
     const char* language;
     const char* texture;
