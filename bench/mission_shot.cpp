@@ -255,11 +255,6 @@ void BM_MissionShot(benchmark::State& state) {
     const bool decided = mission && (mission->currentGamePlayState == GameDefine::GamePlayState::Success ||
                                      mission->currentGamePlayState == GameDefine::GamePlayState::Fail);
     state.counters["undecided"] = mission && !decided ? 1.0 : 0.0;
-    // A third of the shots strike a bystander (a hit for the rule), two thirds a building or the sky.
-    if (mission) {
-        state.counters["hits"] = mission->missionResultData.hit;
-        state.counters["misses"] = mission->missionResultData.miss;
-    }
     const std::pair<const char*, int PoolCounts::*> kinds[] = {{"bullets", &PoolCounts::bullets},
                                                                 {"flashes", &PoolCounts::flashes},
                                                                 {"shells", &PoolCounts::shells},
