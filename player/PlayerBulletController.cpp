@@ -139,6 +139,10 @@ engine::GameObject* PlayerBulletController::PelletFor(const std::string& index, 
                            "\"; its flight is not shown");
         return nullptr;
     }
+    // A volley fired before the last one landed: that flight lands now, so its landing cannot park the
+    // pellet in the middle of this one.
+    engine::Tweens::Kill(&go->GetTransform(), true);
+    if (flashFrame_ == engine::Time::FrameCount()) fireEffected = false;  // this volley has shown its flash
     GameUtils::SetLayerRecursively(go, layer);
     return go;
 }
@@ -202,6 +206,7 @@ engine::GameObject* PlayerBulletController::ShowFlash(const glm::vec3& end) {
 engine::GameObject* PlayerBulletController::PelletFlash(const glm::vec3& end) {
     if (!fireEffected) return nullptr;
     fireEffected = false;
+    flashFrame_ = engine::Time::FrameCount();
     engine::GameObject* flash = ShowFlash(end);
     if (flash) {
         GoRef ref(flash);

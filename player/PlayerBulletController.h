@@ -116,4 +116,6 @@ class PlayerBulletController : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> rideCameras_;
     std::vector<engine::Tween> rideTweens_;
     float rideElapsed_ = 0.0f;
+    // The frame whose volley took the muzzle flash.
+    int64_t flashFrame_ = -1;
 };

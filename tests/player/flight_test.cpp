@@ -277,24 +277,34 @@ TEST_F(FlightTest, AVolleyShowsOneMuzzleFlashAndParksItsPellets) {
     rig->playerShootController->oneShotQuantity = 11;
     bullets->FireEffect = "ShotgunFire";
     bullets->SpawnBullet();
-    for (const char* name : {"ShotgunBullet_000", "ShotgunBullet_009", "ShotgunBullet_010"})
-        EXPECT_NE(bullets->Pellet(std::string(name).substr(std::string("ShotgunBullet_0").size())), nullptr)
-            << name;
+    for (const auto& [index, name] : {std::pair{0, "ShotgunBullet_000"}, std::pair{9, "ShotgunBullet_009"},
+                                      std::pair{10, "ShotgunBullet_010"}}) {
+        GameObject* pellet = bullets->Pellet(PlayerBulletController::IndexText(index));
+        ASSERT_NE(pellet, nullptr) << name;
+        EXPECT_EQ(pellet->Name(), name);
+    }
     EXPECT_EQ(Out("ShotgunBullet_000"), 11);
 
     const engine::RaycastHit hit = WallHit();
     const glm::vec3 ahead = rig->GetTransform().Forward();
-    for (int i = 0; i < 11; ++i) {
-        const std::string index = PlayerBulletController::IndexText(i);
-        if (i % 2)
-            bullets->ThrowBullet_Sky(glm::normalize(ahead + glm::vec3(0.0f, 0.05f * i, 0.0f)), index);
-        else
-            bullets->ThrowBullet_Building(hit, ahead, index);
-    }
-    Frames(1);
+    auto volley = [&] {
+        for (int i = 0; i < 11; ++i) {
+            const std::string index = PlayerBulletController::IndexText(i);
+            if (i % 2)
+                bullets->ThrowBullet_Sky(glm::normalize(ahead + glm::vec3(0.0f, 0.05f * i, 0.0f)), index);
+            else
+                bullets->ThrowBullet_Building(hit, ahead, index);
+        }
+        Frames(1);
+    };
+    volley();
     EXPECT_EQ(Out("ShotgunFire"), 1);
     EXPECT_FALSE(bullets->fireEffected);
-    Seconds(2.1);  // the flash goes after two seconds of game time
+    Seconds(1.0);
+    volley();  // before the first has landed: it lands at once, and this one still shows a single flash
+    EXPECT_EQ(Out("ShotgunFire"), 2);
+    EXPECT_EQ(Out("VFX_Impact000"), 6);
+    Seconds(2.1);  // each flash goes after two seconds of game time
     EXPECT_EQ(Out("ShotgunFire"), 0);
     Seconds(3.2);
     EXPECT_TRUE(bullets->fireEffected);
@@ -302,7 +312,7 @@ TEST_F(FlightTest, AVolleyShowsOneMuzzleFlashAndParksItsPellets) {
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(bullets->Pellet(PlayerBulletController::IndexText(i))->GetTransform().Position(),
                   glm::vec3(0.0f, -10.0f, 0.0f));
-    EXPECT_EQ(Out("VFX_Impact000"), 6);
+    EXPECT_EQ(Out("VFX_Impact000"), 6) << "the first volley's impacts have gone back";
 }
 
 TEST_F(FlightTest, DestroyingTheRigMidFlightTouchesNothing) {
