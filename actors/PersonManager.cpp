@@ -17,9 +17,10 @@ void Orvane::PersonManager::Describe(engine::FieldSet<PersonManager>& f) {
 }
 
 void Orvane::PersonManager::StartAllRunAway() {
-    // The timer is this manager's: it goes with the scene and never reaches a destroyed crowd.
+    // One timer per shot, so the handle is not kept (it would pile up over a mission); the weak reference
+    // keeps a timer that outlives the scene from reaching its crowd.
     engine::Ref<PersonManager> self(this);
-    Disposables() += engine::Timers::After(0.5, [self] {
+    engine::Timers::After(0.5, [self] {
         PersonManager* crowd = self.Get();
         if (!crowd) return;
         // Each person's flight is its mover's; actors without one stay where they are.

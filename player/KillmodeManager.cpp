@@ -119,17 +119,16 @@ void KillmodeManager::CheckHitObject_Penetration(HitAction* record) {
 }
 
 void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight,
-                                        const std::function<void()>& flight) {
+                                        const std::function<void()>& flight, bool pellet) {
     PlayerShootController* hub = player ? player->playerShootController : nullptr;
     const bool last = hub && hub->LastShot;
-    GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False"));
+    if (!pellet) GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False"));
     if (last) {
         engine::Time::SetTimeScale(0.0f);
         if (player && player->playerBulletController) player->playerBulletController->throwBulletTime = 5.0f;
         Mission_X* mission = Mission_X::Instance();
         if (mission && mission->controlUI) mission->controlUI->GetGameObject()->SetActive(false);
         finalFlight();
-        if (OnFinalKill) OnFinalKill();
         MainCore* core = MainCore::Instance();
         if (core && core->gameSoundManager) {
             if (player && player->haveSilencer)
@@ -140,6 +139,9 @@ void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight
     } else {
         flight();
     }
+    if (pellet)
+        GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False") + ", " +
+                       std::to_string(FlightTime()));
     StartLanding([] {});
 }
 
@@ -158,21 +160,37 @@ void KillmodeManager::ShootTarget(const engine::RaycastHit& hit) {
 }
 
 void KillmodeManager::ShootTarget(HitAction* pellet) {
-    // Pellet flights come with their own bullets; until then a pellet flies like a single ray.
-    if (pellet) ShootTarget(pellet->hit);
+    if (!pellet) return;
+    ActorCollider* zone = ZoneOf(pellet->hit);
+    if (!zone) return;
+    HitZone(zone, pellet->hit);
+    engine::Ref<Player> rig = player;
+    const engine::RaycastHit hit = pellet->hit;
+    const glm::vec3 direction = pellet->direction;
+    const std::string index = pellet->index;
+    AfterTargetDamage(
+        [rig, hit, direction, index] {
+            if (rig && rig->playerBulletController)
+                rig->playerBulletController->ThrowBullet_LastShot_Target(hit, direction, index);
+        },
+        [rig, hit, direction, index] {
+            if (rig && rig->playerBulletController)
+                rig->playerBulletController->ThrowBullet_Citizen(hit, direction, index, engine::Ease::Linear);
+        },
+        true);
 }
 
 void KillmodeManager::ShootTarget(HitPenetration& record) {
     GameUtils::Log("KillModeManager / ShootTarget()");
     for (const engine::RaycastHit& h : record.hits_Target) HitZone(ZoneOf(h), h);
     engine::Ref<Player> rig = player;
-    const engine::RaycastHit last = record.hit_LastOne;
+    const HitPenetration flown = record;
     AfterTargetDamage(
-        [rig, last] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(last);
+        [rig, flown] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(flown);
         },
-        [rig, last] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Citizen(last);
+        [rig, flown] {
+            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Penetration(flown);
         });
 }
 
@@ -187,11 +205,16 @@ void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit) {
     if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Citizen(hit);
 }
 
-void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit, const glm::vec3&, const std::string&) {
+void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit, const glm::vec3& direction,
+                                   const std::string& index) {
     ActorCollider* zone = ZoneOf(hit);
     if (!zone) return;
     HitZone(zone, hit);
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Citizen(hit);
+    PlayerBulletController* bullets = player ? player->playerBulletController : nullptr;
+    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    // Once a pellet of this volley has completed the mission, the rest fly with the final kill's easing.
+    const engine::Ease ease = hub && hub->LastShot && bullets ? bullets->throwBulletEaseType : engine::Ease::Linear;
+    if (bullets) bullets->ThrowBullet_Citizen(hit, direction, index, ease);
     StartLanding([] {});
 }
 
@@ -205,8 +228,7 @@ void KillmodeManager::ShootCitizen(HitPenetration& record) {
             if (self && target) self->HitZone(target.Get(), h);
         });
     }
-    if (player && player->playerBulletController)
-        player->playerBulletController->ThrowBullet_Citizen(record.hit_LastOne);
+    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Penetration(record);
 }
 
 void KillmodeManager::StartLanding(std::function<void()> landed) {

@@ -40,14 +40,12 @@ class KillmodeManager : public engine::Component, public KillRule {
     void ShootCitizen(const engine::RaycastHit& hit, const glm::vec3& direction, const std::string& index);
     void ShootCitizen(HitPenetration& record);
 
-    // Where the final kill hands over to the bullet camera; empty until the ride is built.
-    std::function<void()> OnFinalKill;
-
     void OnDestroy() override;
 
   private:
     // The final kill's world stop or the ordinary flight, after the target took its damage.
-    void AfterTargetDamage(const std::function<void()>& finalFlight, const std::function<void()>& flight);
+    void AfterTargetDamage(const std::function<void()>& finalFlight, const std::function<void()>& flight,
+                           bool pellet = false);
     // Runs `landed` after the flight time on the real clock, unless this rule is gone by then.
     void StartLanding(std::function<void()> landed);
     void PlayHitEffects();

@@ -1,5 +1,6 @@
 #include "player/NormalActionManager.h"
 
+#include "actors/Actor.h"
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
 #include "engine/log/EventLog.h"
@@ -194,9 +195,16 @@ void NormalActionManager::CheckShootRayCast() {
     };
     const engine::GameObject* struck = found ? candidate.GetGameObject() : nullptr;
     const bool onTarget = struck && struck->CompareTag("Target");
-    engine::EventLog::Emit("shot", {{"hit", onTarget}, {"object", struck ? struck->Name() : ""}},
-                           struck ? std::string(onTarget ? "Shot hits " : "Shot strikes ") + struck->Name()
-                                  : "Shot goes into the sky");
+    // A zone is named for its part of the body; the line names the person it belongs to.
+    const Actor* owner = struck ? struck->GetComponentInParent<Actor>() : nullptr;
+    const std::string actorName = owner ? owner->GetGameObject()->Name() : "";
+    std::string line = "Shot goes into the sky";
+    if (struck) {
+        line = std::string(onTarget ? "Shot hits " : "Shot strikes ");
+        line += owner && owner->GetGameObject() != struck ? actorName + " (" + struck->Name() + ")" : struck->Name();
+    }
+    engine::EventLog::Emit("shot", {{"hit", onTarget}, {"object", struck ? struck->Name() : ""}, {"actor", actorName}},
+                           line);
     if (!found) {
         ShootSky(record);
         countMiss();

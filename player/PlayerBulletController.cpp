@@ -1,4 +1,5 @@
 #include "player/PlayerBulletController.h"
+#include "player/Scope.h"
 
 #include <glm/glm.hpp>
 
@@ -462,7 +463,11 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
     }
     if (cams && cams->MainCamera) cams->MainCamera->SetActive(false);
     if (PlayerZoomControoller* zoom = hub ? hub->playerZoomControoller : nullptr) {
-        if (zoom->ScopeAim) zoom->ScopeAim->SetActive(false);
+        if (zoom->ScopeAim) {
+            if (auto* overlay = zoom->ScopeAim->GetComponent<ScopeAim>())
+                if (overlay->scopeAim_Mark) overlay->scopeAim_Mark->GetGameObject()->SetActive(false);
+            zoom->ScopeAim->SetActive(false);
+        }
         if (zoom->NormalAim) zoom->NormalAim->SetActive(false);
     }
 

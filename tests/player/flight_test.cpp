@@ -25,6 +25,7 @@
 #include "mission/Mission_X.h"
 #include "player/Bullet.h"
 #include "player/HitAction.h"
+#include "player/KillmodeManager.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerDecalController.h"
 #include "player/PlayerHolders.h"
@@ -480,6 +481,64 @@ TEST_F(FinalKillTest, TheWorldStandsStillWhileTheCamerasRideTheBulletThenTimeCom
     EXPECT_TRUE(Mission_X::Instance()->ui_MissionResultSuccessMenu_1->GetGameObject()->ActiveSelf());
     EXPECT_EQ(pool->CountAll("Bullet_000"), bulletsMade);
     EXPECT_EQ(pool->CountSpawned(), outBefore) << "bullet, flash, shell and probe all went back";
+}
+
+
+// The kill rule flies each shot kind with its own bullet: a lethal pellet carries the cameras on the pellet
+// itself (no single bullet is taken), and a piercing shot through a bystander into a wall lands on the wall.
+TEST_F(FinalKillTest, ALethalPelletRidesItsOwnPelletAndAPiercingShotLandsOnTheWallBehind) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    ASSERT_NE(pool, nullptr);
+    auto rays = [rig](const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        const glm::vec3 from = rig->GetTransform().Position();
+        const glm::vec3 to = go ? go->GetComponent<engine::Collider>()->ComputeWorldShape().boundsCenter : from;
+        return engine::Physics::RaycastAll(from, glm::normalize(to - from), 1000.0f);
+    };
+    auto first = [](const std::vector<engine::RaycastHit>& hits, const std::string& name) {
+        for (const auto& h : hits)
+            if (h.GetGameObject() && h.GetGameObject()->Name() == name) return h;
+        ADD_FAILURE() << "no hit on " << name;
+        return engine::RaycastHit();
+    };
+    KillmodeManager* rule = GameObject::FindObjectsOfType<KillmodeManager>().front();
+    ASSERT_NE(rule, nullptr);
+    HitAction* record = rig->GetGameObject()->AddComponent<HitAction>();
+
+    // A bystander pierced on the way to a wall (tough enough to live): the bullet ends in the building.
+    GameObject::Find("Actors/Citizen_03")->GetComponent<Actor>()->actorEnergy->currentEnergy = 100000;
+    const auto throughCitizen = rays("Actors/Citizen_03/Body");
+    record->hitPenetration = HitPenetration{};
+    record->hitPenetration.hits_Target = {first(throughCitizen, "Body")};
+    record->hitPenetration.hit_LastOne = record->hitPenetration.hits_Target.front();
+    record->hitPenetration.hit_Building = first(rays("Map/Building_03"), "Building_03");
+    record->hitPenetration.buildingHit = true;
+    const int impactsBefore = pool->CountSpawned("VFX_Impact000");
+    rule->CheckHitObject_Penetration(record);
+    RunFor(5.2);
+    EXPECT_EQ(pool->CountSpawned("VFX_Impact000"), impactsBefore + 1) << "the wall behind shows the impact";
+    EXPECT_FALSE(engine::EventLog::Find("actor_hit").empty()) << "the bystander is hit as the bullet lands";
+
+    // A pellet that kills the last target.
+    rig->playerShootController->oneShotQuantity = 1;
+    rig->playerBulletController->SpawnBullet();
+    GameObject* pellet = GameObject::Find("ShotgunBullet_000");
+    ASSERT_NE(pellet, nullptr);
+    const int singlesOut = pool->CountSpawned("Bullet_000");
+    record->hit = first(rays("Actors/Target_Boss/Head"), "Head");
+    record->direction = glm::normalize(record->hit.point - rig->GetTransform().Position());
+    record->index = PlayerBulletController::IndexText(0);
+    rule->CheckHitObject_ShotGun(record);
+    engine::Engine::StepFrames(1, kDt);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(pool->CountSpawned("Bullet_000"), singlesOut) << "no single bullet for a pellet";
+    EXPECT_EQ(rig->playerCameraController->ActionCamera->GetTransform().Parent(), &pellet->GetTransform());
+    RunFor(5.2);
+    EXPECT_EQ(pellet->GetTransform().Position(), glm::vec3(0, -10, 0)) << "a landed pellet is parked";
+    EXPECT_GT(engine::Time::TimeScale(), 0.0f);
 }
 
 }  // namespace
