@@ -176,6 +176,26 @@ TEST_F(ShotTest, ABulletInFlightWhenTheStageIsLeftLandsOnNothing) {
     EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
 }
 
+// A threat zone is a trigger volume for the actors, not something a bullet stops at.
+TEST_F(ShotTest, AThreatAreaBeforeAWallIsShotThrough) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    const glm::vec3 wall = Centre("Map/Building_01");
+    const glm::vec3 from = rig->GetTransform().Position();
+    engine::GameObject* zone = engine::GameObject::Create("ThreatArea");
+    zone->GetTransform().SetPosition(from + (wall - from) * 0.5f);
+    zone->AddComponent<engine::BoxCollider>()->size = glm::vec3(4.0f);
+    AimAlong(rig, wall - from);
+    ASSERT_EQ(StruckBy(rig), "ThreatArea");
+    engine::EventLog::Clear();
+    rig->playerShootController->Shoot();
+    engine::Engine::StepFrames(1, kDt);
+    const auto shots = engine::EventLog::Find("shot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].fields.value("object", ""), "Building_01");
+    EXPECT_EQ(Mission_X::Instance()->missionResultData.miss, 1);
+}
+
 TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {
     Player* rig = StartMission();
     ASSERT_NE(rig, nullptr);
