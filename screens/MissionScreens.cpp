@@ -78,6 +78,20 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
+// "C{chapter}_M{type}": the start of every localized key of a stage's texts. Built by appending: gcc 12
+// warns falsely about a literal added to a temporary string.
+std::string ChapterTypeStem(const Mission_X& m) {
+    std::string stem = "C";
+    stem += std::to_string(m.chapter);
+    stem += "_M";
+    stem += std::to_string(GameDefine::ToInt(m.missionType));
+    return stem;
+}
+std::string StageStem(const Mission_X& m) { return ChapterTypeStem(m) + "_S" + std::to_string(m.level); }
+// The keys of a repeatable mode's missions lack the stage; they name the randomly drawn briefing.
+std::string RandomStem(const Mission_X& m) {
+    return ChapterTypeStem(m) + "_Random" + std::to_string(ModeProgress(m).MissionInfoIndex);
+}
 }  // namespace
 
 // ---- MissionScreen ----
@@ -141,8 +155,7 @@ void UI_MissionInfoMenu::SetLocalized(engine::Text* text, const std::string& key
 void UI_MissionInfoMenu::SetView() {
     Mission_X* m = Mission_X::Instance();
     if (!m) return;
-    const std::string stem = "C" + std::to_string(m->chapter) + "_M" + std::to_string(GameDefine::ToInt(m->missionType)) +
-                             "_S" + std::to_string(m->level);
+    const std::string stem = StageStem(*m);
     SetLocalized(stageName.Get(), stem + "_Name");
     SetLocalized(hintText.Get(), stem + "_Hint");
     SetLocalized(missionText.Get(), stem + "_Text");
@@ -153,19 +166,17 @@ void UI_MissionInfoMenu::SetView_MissionData(const DataMission&) {}
 void UI_MissionInfoMenu_Mode::SetView() {
     Mission_X* m = Mission_X::Instance();
     if (!m) return;
-    const std::string stem = "C" + std::to_string(m->chapter) + "_M" + std::to_string(GameDefine::ToInt(m->missionType)) +
-                             "_Random";
-    SetLocalized(stageName.Get(), stem + std::to_string(ModeProgress(*m).MissionInfoIndex) + "_Name");
-    SetLocalized(hintText.Get(), stem + std::to_string(ModeProgress(*m).MissionInfoIndex) + "_Hint");
-    SetLocalized(missionText.Get(), stem + std::to_string(ModeProgress(*m).MissionInfoIndex) + "_Text");
+    const std::string stem = RandomStem(*m);
+    SetLocalized(stageName.Get(), stem + "_Name");
+    SetLocalized(hintText.Get(), stem + "_Hint");
+    SetLocalized(missionText.Get(), stem + "_Text");
 }
 
 void UI_MissionInfoMenu_Mode::SetView_MissionData(const DataMission& dataMission) {
     Mission_X* m = Mission_X::Instance();
     engine::Text* hint = hintText.Get();
     if (!m || !hint) return;
-    const std::string key = "C" + std::to_string(m->chapter) + "_M" + std::to_string(GameDefine::ToInt(m->missionType)) +
-                            "_Random" + std::to_string(ModeProgress(*m).MissionInfoIndex) + "_Hint";
+    const std::string key = RandomStem(*m) + "_Hint";
     auto entry = [&](const DataMission::Column& column) {
         const int index = ModeProgress(*m).MissionDataIndex;
         const std::string* v = index >= 0 ? DataMission::At(column, static_cast<size_t>(index)) : nullptr;
@@ -258,14 +269,6 @@ void SetText(engine::Text* text, const std::string& value) {
     if (Core() && Core()->localizationDataManager_v2) Core()->localizationDataManager_v2->SetFont_UIText(text, 0);
 }
 
-std::string StageStem(const Mission_X& m) {
-    return "C" + std::to_string(m.chapter) + "_M" + std::to_string(GameDefine::ToInt(m.missionType)) + "_S" +
-           std::to_string(m.level);
-}
-std::string RandomStem(const Mission_X& m) {
-    return "C" + std::to_string(m.chapter) + "_M" + std::to_string(GameDefine::ToInt(m.missionType)) + "_Random" +
-           std::to_string(ModeProgress(m).MissionInfoIndex);
-}
 
 void StageFinished(const Mission_X& m, bool cleared) {
     if (Core() && Core()->appEventManager)

@@ -37,8 +37,9 @@ bool DataWeapon::Deserialize(std::string_view json, std::optional<DataWeapon>& w
     if (!row || row->size() < static_cast<size_t>(kRowLength)) return false;
     if (!weaponData) weaponData.emplace();
     for (int i = 0; i < kRowLength; ++i) (*weaponData).*(kFields[i].member) = std::move((*row)[i]);
-    weaponData->RefundType = "2";
-    weaponData->RefundCost = "300";
+    // Whole strings, not literals: gcc 12 warns falsely on a literal assigned here.
+    weaponData->RefundType = std::string("2");
+    weaponData->RefundCost = std::string("300");
     return true;
 }
 
