@@ -5,6 +5,8 @@
 // so the share of the boot that is reading them can be read off.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -33,24 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Server {
-    Server() {
-        devserver::DevServerOptions options;
-        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-        dev = std::make_unique<devserver::DevServer>(options);
-        if (!dev->Start()) return;
-        engine::Settings::Set("content.serverUrl", dev->BaseUrl());
-        engine::Settings::Set("net.protocolUrl", dev->ProtocolUrl());
-        engine::Settings::Set("net.timeUrl", dev->TimeUrl());
-        engine::Settings::Set("net.errorLogUrl", dev->ErrorLogUrl());
-    }
-    std::unique_ptr<devserver::DevServer> dev;
-};
-
-Server& TheServer() {
-    static Server server;
-    return server;
-}
 
 fs::path Folder(const char* name) { return fs::temp_directory_path() / (std::string("kestrane_bench_boot_") + name); }
 

@@ -10,6 +10,8 @@
 // flight that lands frees a bullet for the next, so the counts at 1,000 and 2,000 must be equal.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchServer.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -49,24 +51,6 @@ constexpr float kDt = 1.0f / 30.0f;
 constexpr int kActors = 100;
 constexpr const char* kPool = "GamePoolManager";
 
-struct Server {
-    Server() {
-        devserver::DevServerOptions options;
-        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-        dev = std::make_unique<devserver::DevServer>(options);
-        if (!dev->Start()) return;
-        engine::Settings::Set("content.serverUrl", dev->BaseUrl());
-        engine::Settings::Set("net.protocolUrl", dev->ProtocolUrl());
-        engine::Settings::Set("net.timeUrl", dev->TimeUrl());
-        engine::Settings::Set("net.errorLogUrl", dev->ErrorLogUrl());
-    }
-    std::unique_ptr<devserver::DevServer> dev;
-};
-
-Server& TheServer() {
-    static Server server;
-    return server;
-}
 
 // Frames with a little real time between them for the sockets, until `done` holds.
 bool StepUntil(const std::function<bool()>& done, double seconds = 20) {

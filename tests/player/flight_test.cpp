@@ -32,6 +32,7 @@
 #include "player/PlayerShootController.h"
 #include "screens/MissionScreens.h"
 #include "tests/core/BootFixture.h"
+#include "tests/player/StageFixture.h"
 #include "tests/player/RigFixture.h"
 
 namespace {
@@ -380,21 +381,10 @@ TEST_F(FlightTest, TheHitDecalFollowsTheLanguageFromTheNextEnabling) {
 
 // ------------------------------------------------------------------------------ the first stage's final kill
 
-class FinalKillTest : public BootFixture {
+class FinalKillTest : public StageFixture {
   protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
-    Player* StartMission() {
-        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
-        if (!StepUntil([] { return Mission_X::Instance() && Mission_X::Instance()->player; })) return nullptr;
-        Player* rig = Mission_X::Instance()->player.Get();
-        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
-        engine::Button* start =
-            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
-        if (!start || !start->Click()) return nullptr;
-        engine::Engine::StepFrames(3, kDt);
-        return rig;
-    }
 
     // Turns the view so the rig's ray runs at the object's collider.
     static void AimAt(Player* rig, const std::string& path) {

@@ -20,6 +20,7 @@
 #include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
 #include "tests/core/BootFixture.h"
+#include "tests/player/StageFixture.h"
 
 namespace {
 
@@ -34,20 +35,8 @@ struct ShotCase {
     bool targetDies;
 };
 
-class ShotTest : public BootFixture {
+class ShotTest : public StageFixture {
   protected:
-    Player* StartMission() {
-        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
-        if (!StepUntil([] { return Mission_X::Instance() && Mission_X::Instance()->player; })) return nullptr;
-        Player* rig = Mission_X::Instance()->player.Get();
-        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
-        engine::Button* start =
-            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
-        if (!start || !start->Click()) return nullptr;
-        engine::Engine::StepFrames(3, kDt);
-        return rig;
-    }
-
     // Turns the view so the rig's ray runs along `worldDir`, as the look would after a drag.
     static void AimAlong(Player* rig, glm::vec3 worldDir) {
         PlayerRotationController* look = rig->playerRotationController;
