@@ -95,7 +95,9 @@ bool FireButtonPoint(glm::vec2& point) {
 
 std::string Fixed(float v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
+    // Rounded first, so a hair below zero does not read as "-0.00".
+    const double rounded = std::round(static_cast<double>(v) * 100.0) / 100.0;
+    std::snprintf(text, sizeof text, "%.2f", rounded == 0.0 ? 0.0 : rounded);
     return text;
 }
 }  // namespace
@@ -195,9 +197,11 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
         }
         glm::vec2 tap;
         if (!FireButtonPoint(tap)) return giveUp("the fire button cannot be reached");
-        engine::EventLog::Emit("aim",
-                               {{"object", name}, {"yaw", err.x}, {"pitch", err.y}},
-                               "aim at " + name + " (off by " + Fixed(err.x) + ", " + Fixed(err.y) + " degrees)");
+        std::string line = "aim at " + name;
+        if (offset != glm::vec2(0.0f))
+            line += " turned by (" + Fixed(offset.x) + ", " + Fixed(offset.y) + ") degrees";
+        engine::EventLog::Emit("aim", {{"object", name}, {"offset", {offset.x, offset.y}}, {"yaw", err.x}, {"pitch", err.y}},
+                               line);
         engine::EventLog::Emit("tap", {{"button", "Button_Shoot"}, {"screen", "ControlUI"}}, "tap Button_Shoot");
         engine::Touches::Tap(kTapFinger, tap);
         phase_ = Phase::Fired;
