@@ -108,19 +108,20 @@ void Actor::ReportWaveDeath() {
         waves->CheckWaveFinishCondition(GetGameObject());
 }
 
-void Actor::Dead_Person() {
-    // 1.
+void Actor::MarkDead(const std::string& how) {
     isLive = false;
     GameUtils::Log(Name() + " is Dead");
     engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
-                           KindName(actorID) + " " + Name() + " is dead");
+                           KindName(actorID) + " " + Name() + " is " + how);
     for (const auto& fn : onDeadEvents)
         if (fn) fn();
-    // 2.-3. The nav-mesh agent, the path movers and the actor's graph operations come with their own
-    // components; an actor without them skips their clean-up.
-    // 4. Its visual-script graph stops, so a pending wait of it (an escape timer) never fires.
+    // The nav-mesh agent, the path movers and the actor's graph operations come with their own
+    // components; an actor without them skips their clean-up. Its visual-script graph stops, so a pending
+    // wait of it (an escape timer) never fires.
     for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->SetEnabled(false);
-    // 5.
+}
+
+void Actor::ReportDeathToEndRules() {
     switch (actorID) {
         case GameDefine::ActorID::Target: CheckAllKill(); break;
         case GameDefine::ActorID::Citizen:
@@ -128,49 +129,35 @@ void Actor::Dead_Person() {
         case GameDefine::ActorID::Police: RaiseOnEndFlow("OnKillCitizen"); break;
         case GameDefine::ActorID::MapObject: break;
     }
+}
+
+void Actor::Dead_Person() {
+    MarkDead("dead");
+    ReportDeathToEndRules();
     Mission_X* mission = Mission_X::Instance();
     const GameDefine::MissionType type = mission ? mission->missionType : GameDefine::MissionType::None;
-    // 6. The prison-escape body goes back to the first wave's pool; this scene's waves have none.
+    // The prison-escape body goes back to the first wave's pool; this scene's waves have none.
     if (type == GameDefine::MissionType::PrisonEscape) {
         engine::Ref<Actor> self(this);
         Disposables() += engine::Timers::After(2.0, [self] {
             if (Actor* a = self.Get()) a->OnTargetDespawn();
         });
     }
-    // 7.
     if (type == GameDefine::MissionType::MultiKill) DisposePlayerDeadTimer();
-    // 8.
     if (currentActorActionType_AfterDead == GameDefine::ActorActionType_AfterDead::Fallen) FallingStart();
-    // 9.
     ReportWaveDeath();
 }
 
 void Actor::Dead_ETCObject() {
-    // 1.
-    isLive = false;
-    GameUtils::Log(Name() + " is Dead");
-    engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
-                           KindName(actorID) + " " + Name() + " is destroyed");
-    for (const auto& fn : onDeadEvents)
-        if (fn) fn();
-    // 2.-4. Agents and movers as for persons; the graph stops.
-    for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->SetEnabled(false);
-    // 5. A shot-down glider falls.
+    MarkDead("destroyed");
+    // A shot-down glider falls.
     if (objectType == GameDefine::ETCObjectType::HangGlider) {
         if (auto* body = GetComponent<engine::Rigidbody>()) {
             body->isKinematic = false;
             body->useGravity = true;
         }
     }
-    // 6.
-    switch (actorID) {
-        case GameDefine::ActorID::Target: CheckAllKill(); break;
-        case GameDefine::ActorID::Citizen:
-        case GameDefine::ActorID::BriefcaseMan:
-        case GameDefine::ActorID::Police: RaiseOnEndFlow("OnKillCitizen"); break;
-        case GameDefine::ActorID::MapObject: break;
-    }
-    // 7.
+    ReportDeathToEndRules();
     ReportWaveDeath();
 }
 

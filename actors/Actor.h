@@ -101,6 +101,10 @@ private:
     void RaiseOnEndFlow(const std::string& eventName);
     void CheckAllKill();
     void ReportWaveDeath();
+    // What both deaths share: the flag, the event, the listeners and the graphs switched off.
+    void MarkDead(const std::string& how);
+    // A dead target may complete the mission; a dead bystander fails it.
+    void ReportDeathToEndRules();
     void StartFallingRun();
     void StepFallingRun(const std::shared_ptr<engine::Disposable>& run);
 
