@@ -1,84 +1,232 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
+#include "devtools/RunnerGrants.h"
+
 namespace {
+// The whole text as a number; nothing before or after it.
 bool ParseNumber(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size();
-    } catch (...) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+bool SetText(std::string& field, const std::string& value) {
+    field = value;
+    return true;
+}
+
+bool SetFrames(RunnerOptions& o, const std::string& v, std::string& error) {
+    long long n = -1;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > kRunnerMaxFrames) {
+        error = "--frames needs a whole number of frames from 0 to " + std::to_string(kRunnerMaxFrames) + ", got '" +
+                v + "'";
         return false;
     }
+    o.frames = n;
+    return true;
+}
+
+bool SetSeconds(RunnerOptions& o, const std::string& v, std::string& error) {
+    constexpr double kMaxSeconds = static_cast<double>(kRunnerMaxFrames) / kRunnerFrameRate;
+    double s = 0;
+    if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+        error = "--seconds needs a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                ", got '" + v + "'";
+        return false;
+    }
+    o.seconds = s;
+    return true;
+}
+
+bool AddGrant(RunnerOptions& o, const std::string& v, std::string& error) {
+    const auto eq = v.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
+        error = "--grant needs kind=amount, got '" + v + "'";
+        return false;
+    }
+    std::string kind = v.substr(0, eq), amount = v.substr(eq + 1), why;
+    if (!CheckGrantForChecks(kind, amount, &why)) {
+        error = "--grant " + v + ": " + why;
+        return false;
+    }
+    o.grants.emplace_back(std::move(kind), std::move(amount));
+    return true;
+}
+
+// "  name   what it does", the text wrapped at 100 columns under its own start.
+std::string HelpLine(const std::string& name, size_t width, const std::string& help) {
+    constexpr size_t kWidth = 100;
+    std::string head = "  " + name;
+    head.resize(std::max(head.size() + 2, width + 4), ' ');
+    const std::string indent(head.size(), ' ');
+    std::string out = head, word;
+    size_t column = head.size();
+    bool lineStart = true;
+    auto flush = [&] {
+        if (word.empty()) return;
+        if (!lineStart && column + 1 + word.size() > kWidth) {
+            out += "\n" + indent;
+            column = indent.size();
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
+        word.clear();
+    };
+    for (char c : help) {
+        if (c == ' ') flush();
+        else word += c;
+    }
+    flush();
+    return out + "\n";
 }
 }  // namespace
 
+const std::vector<RunnerOption>& RunnerOptionTable() {
+    static const std::vector<RunnerOption> table = {
+        {"--data-dir", "DIR", "the data folder the game keeps its saves in (default: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.dataDir, v); }},
+        {"--fresh", nullptr, "play in a new temporary folder (under $TMPDIR), removed when the run ends",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.fresh = true; }},
+        {"--keep", nullptr, "with --fresh: keep the temporary folder and print where it is",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.keep = true; }},
+        {"--frames", "N", "step N frames at 30 simulated frames per second (default: the script's end, else 10 s)", SetFrames},
+        {"--seconds", "S", "step S simulated seconds (default: as --frames)", SetSeconds},
+        {"--scene", "NAME", "the first scene (default: 00_BlankLoader, the boot)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.scene, v); }},
+        {"--mission", "NAME", "load a mission scene directly, for checks (no title, no lobby)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.mission, v); }},
+        {"--script", "FILE",
+         "play a script of player actions (default, from the boot with no length: the built-in run, which "
+         "plays the first run on a new data folder and plays on from the saved progress on one that has it)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.script, v); }},
+        {"--events", "FILE", "also write every event as JSON Lines to FILE",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.eventsFile, v); }},
+        {"--settings", "FILE", "read settings from a JSON object file (keys below)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.settingsFile, v); }},
+        {"--language", "LANG", "the device language, a code (ko) or a name (Korean) (default: English)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.language, v); }},
+        {"--grant", "KIND=AMOUNT", "add currency once the stores are up, for checks (coins, diamonds or battlecoins)",
+         AddGrant},
+        {"--quiet", nullptr, "print nothing on stdout (errors still go to stderr)",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.quiet = true; }},
+        {"--help", nullptr, "print this help",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.help = true; }},
+    };
+    return table;
+}
+
+const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
+    static const std::vector<RunnerSettingKey> keys = {
+        {"net.protocolUrl", "the game server's address (default: the devserver the runner starts)"},
+        {"net.timeUrl", "the time server's address"},
+        {"net.errorLogUrl", "the error-log endpoint"},
+        {"net.errorLogPassword", "the error-log endpoint's password (secret)"},
+        {"net.cipherKey", "the wire envelope's key, 32 hex digits (secret)"},
+        {"net.requestTimeoutSeconds", "seconds before a request times out (default: 30)"},
+        {"content.serverUrl", "the content server's address"},
+        {"content.cipherPassword", "the bundle cipher's password (secret)"},
+        {"content.cipherSalt", "the bundle cipher's salt (secret)"},
+        {"content.startTableBundles", "download the table bundles at start (default: true)"},
+        {"core.storeUrl", "the store page the game links to"},
+        {"title.storeLink", "the store link of the update dialog"},
+        {"title.tosLinkKr", "the terms of service link (Korean)"},
+        {"title.ppLinkKr", "the privacy policy link (Korean)"},
+        {"device.uniqueIdentifier", "the device id the game reports"},
+        {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
+        {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
+    };
+    return keys;
+}
+
 std::string RunnerUsage() {
-    return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME | --mission NAME] [--events FILE]\n"
-           "                [--settings FILE] [--script FILE] [--language LANG] [--grant KIND=AMOUNT] [--quiet]\n";
+    constexpr size_t kWidth = 100;
+    std::string text, line = "usage: kestrane";
+    for (const RunnerOption& o : RunnerOptionTable()) {
+        const std::string item = std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+        if (line.size() + item.size() > kWidth) {
+            text += line + "\n";
+            line = "               ";
+        }
+        line += item;
+    }
+    return text + line + "\n";
+}
+
+std::string RunnerHelp() {
+    std::string text = "kestrane: runs the game headless, prints what a player would see.\n\n" + RunnerUsage() +
+                       "\noptions:\n";
+    for (const RunnerOption& o : RunnerOptionTable())
+        text += HelpLine(std::string(o.name) + (o.value ? std::string(" ") + o.value : ""), 20, o.help);
+    const std::string dir = DefaultDataDir();
+    text += "\nThe data folder here: " + (dir.empty() ? std::string("none (set XDG_DATA_HOME or HOME)") : dir) + "\n";
+    text += "\nsettings keys (--settings FILE, a JSON object):\n";
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) text += HelpLine(k.key, 26, k.help);
+    text += "\nexit codes:\n"
+            "  0  done\n"
+            "  1  the script or the game failed\n"
+            "  2  bad options\n";
+    return text;
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
+    const auto& table = RunnerOptionTable();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& dst) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            dst = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--quiet") {
-            out.quiet = true;
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-        } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
-        } else if (a == "--mission") {
-            if (!value(out.mission)) return false;
-        } else if (a == "--events") {
-            if (!value(out.eventsFile)) return false;
-        } else if (a == "--settings") {
-            if (!value(out.settingsFile)) return false;
-        } else if (a == "--script") {
-            if (!value(out.script)) return false;
-        } else if (a == "--grant") {
-            if (!value(v)) return false;
-            auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
-                error = "--grant needs kind=amount, got '" + v + "'";
-                return false;
-            }
-            out.grants.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (a == "--language") {
-            if (!value(out.language)) return false;
-        } else if (a == "--frames" || a == "--seconds") {
-            if (!value(v)) return false;
-            double n = 0;
-            if (!ParseNumber(v, n) || n < 0) {
-                error = a + " needs a non-negative number, got '" + v + "'";
-                return false;
-            }
-            if (a == "--frames")
-                out.frames = static_cast<long long>(n);
-            else
-                out.seconds = n;
-        } else {
+        const std::string name = a == "-h" ? "--help" : a;
+        const RunnerOption* option = nullptr;
+        for (const RunnerOption& o : table)
+            if (name == o.name) option = &o;
+        if (!option) {
             error = "unknown option '" + a + "'";
             return false;
         }
+        std::string value;
+        if (option->value) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value (" + option->value + ")";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!option->apply(out, value, error)) return false;
     }
     if (out.frames && out.seconds) {
         error = "--frames and --seconds cannot be given together";
         return false;
     }
+    if (out.fresh && !out.dataDir.empty()) {
+        error = "--fresh and --data-dir cannot be given together";
+        return false;
+    }
+    if (out.keep && !out.fresh) {
+        error = "--keep only applies with --fresh";
+        return false;
+    }
     return true;
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kestrane";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/kestrane";
+    return {};
 }
 
 std::string LanguageName(const std::string& codeOrName) {

@@ -1,11 +1,24 @@
 #pragma once
-// The runner's command line.
+// The runner's command line: one table of options, from which both the parser and `--help` are made, so
+// the two cannot drift. Parsing is a plain function of the argument list (no globals, no exit), callable
+// from tests and fuzzers.
 #include <optional>
 #include <string>
 #include <vector>
 
+inline constexpr int kRunnerFrameRate = 30;
+// Whole frames a run may be asked for: about a year at 30 fps, far below where a count would overflow.
+inline constexpr long long kRunnerMaxFrames = 1'000'000'000;
+
+// Exit codes of the runner.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;      // the script or the game failed
+inline constexpr int kExitBadOptions = 2;  // a bad command line
+
 struct RunnerOptions {
-    std::string dataDir;                 // empty: a fresh folder is made
+    std::string dataDir;                 // empty: the default data folder (or a temporary one with `fresh`)
+    bool fresh = false;                  // play in a new temporary folder, removed at the end
+    bool keep = false;                   // keep the `fresh` folder
     std::optional<long long> frames;     // frames to step
     std::optional<double> seconds;       // or simulated seconds to step
     std::string scene = "00_BlankLoader";
@@ -19,8 +32,32 @@ struct RunnerOptions {
     bool help = false;
 };
 
-// Parses argv; on a bad argument returns false and sets `error`.
+// One row of the option table. `value` names the option's argument (nullptr for a flag); `apply` stores
+// it, or returns false with `error` saying what a good value looks like.
+struct RunnerOption {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(RunnerOptions& out, const std::string& value, std::string& error);
+};
+const std::vector<RunnerOption>& RunnerOptionTable();
+
+// A key a `--settings` file may hold, with what it sets.
+struct RunnerSettingKey {
+    const char* key;
+    const char* help;
+};
+const std::vector<RunnerSettingKey>& RunnerSettingKeys();
+
+// Parses argv (without the program name); on a bad argument returns false and sets `error`.
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
+// The one-line synopsis printed after an option error.
 std::string RunnerUsage();
+// The full `--help` text: every option with what it does and its default, the settings keys and the exit
+// codes.
+std::string RunnerHelp();
+// The data folder used without --data-dir: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane; empty
+// when neither XDG_DATA_HOME nor HOME is set to an absolute path.
+std::string DefaultDataDir();
 // "ko" -> "Korean", "en" -> "English", names pass through with their first letter upper-cased.
 std::string LanguageName(const std::string& codeOrName);

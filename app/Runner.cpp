@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
+#include "devtools/RunnerStage.h"
 #include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
@@ -28,10 +31,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kFrameRate = 30;
 constexpr double kDefaultSeconds = 10.0;
 // A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
 constexpr double kScriptLimitSeconds = 1800.0;
+
+void Error(const std::string& message) { std::fprintf(stderr, "kestrane: %s\n", message.c_str()); }
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -44,10 +48,89 @@ std::string FindDataRoot() {
     return std::string(KESTRANE_BUILD_DIR) + "/data";
 }
 
-std::string MakeFreshDataDir() {
-    std::string tmpl = (fs::temp_directory_path() / "kestrane-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    return tmpl;
+// The data folder a run plays in; a --fresh one is removed when the run ends, unless kept.
+class DataFolder {
+public:
+    DataFolder() = default;
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    ~DataFolder() {
+        if (!temporary_ || path_.empty()) return;
+        if (keep_) {
+            std::printf("kestrane: kept the data folder %s\n", path_.c_str());
+            return;
+        }
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        if (ec) Error("could not remove the data folder " + path_ + ": " + ec.message());
+    }
+
+    bool Open(const RunnerOptions& options, std::string& error) {
+        if (options.fresh) return MakeTemporary(options.keep, error);
+        path_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        if (path_.empty()) {
+            error = "no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR or --fresh";
+            return false;
+        }
+        std::error_code ec;
+        fs::create_directories(path_, ec);
+        if (ec || !fs::is_directory(path_, ec)) {
+            error = "cannot use the data folder '" + path_ + "': " + (ec ? ec.message() : "not a folder");
+            return false;
+        }
+        return true;
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    bool MakeTemporary(bool keep, std::string& error) {
+        // TMPDIR as the platform has it, /tmp when unset; a TMPDIR that is not a folder is reported, not
+        // replaced by a guess.
+        const char* env = std::getenv("TMPDIR");
+        const std::string tmp = env && *env ? env : "/tmp";
+        std::error_code ec;
+        if (!fs::is_directory(tmp, ec)) {
+            error = "the temporary folder '" + tmp + "'" + (env && *env ? " (TMPDIR)" : "") +
+                    " does not exist; create it, point TMPDIR at a folder, or give --data-dir DIR";
+            return false;
+        }
+        std::string tmpl = (fs::path(tmp) / "kestrane-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            error = "cannot make a data folder in '" + tmp + "': " + std::strerror(errno);
+            return false;
+        }
+        path_ = tmpl;
+        temporary_ = true;
+        keep_ = keep;
+        return true;
+    }
+
+    std::string path_;
+    bool temporary_ = false;
+    bool keep_ = false;
+};
+
+// With no script, the built-in run: the first run on a folder with no cleared stage; else it plays on from
+// the saved progress (title, lobby, the next uncleared stage).
+struct BuiltInRun {
+    std::string scriptFile;
+    std::string line;
+    nlohmann::json fields;
+};
+
+BuiltInRun ChooseBuiltInRun(const std::string& dataDir) {
+    const std::string scripts = engine::Paths::DataRoot() + "/scripts/";
+    const int maxStage = SavedMaxStageForChecks(dataDir);
+    const int stage = maxStage < 0 ? -1 : PlayOnStage(maxStage);
+    if (stage < 0)
+        return {scripts + "first_run.json", "the built-in run plays the first run",
+                {{"run", "first run"}, {"stagesCleared", maxStage + 1}}};
+    const std::string scene = PlayOnSceneName(stage);
+    const std::string cleared = std::to_string(maxStage + 1) + (maxStage == 0 ? " stage" : " stages") + " cleared";
+    std::string line = stage > maxStage ? "the built-in run plays on from the saved progress (" + cleared + "): " + scene
+                                        : "the built-in run replays the last stage (" + cleared + ", all there are): " + scene;
+    return {scripts + "play_on.json", line,
+            {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"stage", scene}, {"replay", stage <= maxStage}}};
 }
 
 // Points the game at a devserver started in this process, unless the settings name a server.
@@ -65,7 +148,7 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     auto server = std::make_unique<devserver::DevServer>(o);
     std::string error;
     if (!server->Start(&error)) {
-        std::fprintf(stderr, "kestrane: the devserver did not start: %s\n", error.c_str());
+        Error("the devserver did not start: " + error);
         return nullptr;
     }
     engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
@@ -87,95 +170,92 @@ void WaitForTransfers() {
 }  // namespace
 
 int RunGame(const RunnerOptions& options) {
-    std::string dataDir = options.dataDir;
-    std::error_code ec;
-    if (dataDir.empty()) {
-        dataDir = MakeFreshDataDir();
-        if (dataDir.empty()) {
-            std::fprintf(stderr, "kestrane: cannot make a data folder\n");
-            return 1;
-        }
-    } else if (!fs::create_directories(dataDir, ec) && ec) {
-        std::fprintf(stderr, "kestrane: cannot use data folder '%s': %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 1;
+    DataFolder folder;
+    std::string error;
+    if (!folder.Open(options, error)) {
+        Error(error);
+        return kExitFailed;
     }
+    const std::string& dataDir = folder.Path();
 
-    if (!options.settingsFile.empty()) {
-        std::string error;
-        if (!engine::Settings::LoadFile(options.settingsFile, &error)) {
-            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
-            return 1;
-        }
+    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile, &error)) {
+        Error(error);
+        return kExitFailed;
     }
 
     engine::EventLog::SetPrintLines(!options.quiet);
     engine::EventLog::SetKeepEntries(false);
-    if (!options.eventsFile.empty()) {
-        std::string error;
-        if (!engine::EventLog::OpenFile(options.eventsFile, &error)) {
-            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
-            return 1;
-        }
+    if (!options.eventsFile.empty() && !engine::EventLog::OpenFile(options.eventsFile, &error)) {
+        Error(error);
+        return kExitFailed;
     }
 
     engine::Engine::Reset();
     engine::Paths::SetDataRoot(FindDataRoot());
     engine::Paths::SetPersistentDataPath(dataDir);
     engine::Application::SetSystemLanguage(LanguageName(options.language));
-    engine::Application::SetTargetFrameRate(kFrameRate);
+    engine::Application::SetTargetFrameRate(kRunnerFrameRate);
 
-    // With neither a script nor a length, the runner plays the built-in first run.
+    // With neither a script nor a length, the runner plays the built-in run.
     std::string scriptFile = options.script;
+    BuiltInRun builtIn;
     if (scriptFile.empty() && !options.frames && !options.seconds && options.scene == "00_BlankLoader" &&
-        options.mission.empty())
-        scriptFile = engine::Paths::DataRoot() + "/scripts/first_run.json";
+        options.mission.empty()) {
+        builtIn = ChooseBuiltInRun(dataDir);
+        scriptFile = builtIn.scriptFile;
+    }
     Script script;
     RunnerAim aim;
-    script.AddStepKind("aim", [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
-        return aim.Step(step, elapsed, error);
-    });
-    script.AddStepKind("progress", [](const nlohmann::json& step, double, std::string& error) {
+    using T = Script::Type;
+    script.AddStepKind("aim", T::Text, {{"offset", T::Point}, {"fire", T::Flag}},
+                       [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
+                           return aim.Step(step, elapsed, error);
+                       });
+    script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
         return RunnerReportProgress(step, error);
     });
-    if (!scriptFile.empty()) {
-        std::string error;
-        if (!script.LoadFile(scriptFile, error)) {
-            std::fprintf(stderr, "kestrane: %s\n", error.c_str());
-            return 1;
-        }
+    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
+        return RunnerStartStage(step, elapsed, error);
+    });
+    if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
+        Error(error);
+        engine::EventLog::CloseFile();
+        return kExitFailed;
     }
+
+    const std::string first = options.mission.empty() ? options.scene : options.mission;
+    nlohmann::json started = {{"dataDir", dataDir}, {"scene", first}};
+    if (!builtIn.line.empty()) started.update(builtIn.fields);
+    engine::EventLog::Emit("run_started", started,
+                           "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
     auto server = StartDevServer(dataDir);
 
-    const std::string first = options.mission.empty() ? options.scene : options.mission;
-    engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", first}}, "Kestrane starts in " + dataDir);
     std::shared_ptr<engine::AsyncOperation> load;
     if (!options.mission.empty()) {
         if (!LoadMissionForChecks(options.mission)) {
-            std::fprintf(stderr, "kestrane: '%s' is not a mission scene\n", options.mission.c_str());
+            Error("'" + options.mission + "' is not a mission scene");
             engine::EventLog::CloseFile();
-            return 1;
+            if (server) server->Stop();
+            return kExitFailed;
         }
     } else {
         load = engine::SceneManager::LoadScene(options.scene, engine::LoadMode::Single);
     }
 
-    const float dt = 1.0f / kFrameRate;
+    const float dt = 1.0f / kRunnerFrameRate;
     const bool scripted = !scriptFile.empty();
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
-    long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kFrameRate + 0.5);
-    int exitCode = 0;
+    long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kRunnerFrameRate + 0.5);
+    int exitCode = kExitDone;
     // Check grants go in once the core's stores are up (the frame after the core scene loaded).
     bool grantsPending = !options.grants.empty();
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
         if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
             for (const auto& [kind, amount] : options.grants) {
-                std::string error;
                 if (!TryGrantForChecks(kind, amount, &error)) {
-                    std::fprintf(stderr, "kestrane: --grant %s=%s: %s\n", kind.c_str(), amount.c_str(),
-                                 error.c_str());
-                    exitCode = 1;
+                    Error("--grant " + kind + "=" + amount + ": " + error);
+                    exitCode = kExitFailed;
                 }
             }
             grantsPending = false;
@@ -184,8 +264,8 @@ int RunGame(const RunnerOptions& options) {
         if (scripted) {
             script.Tick(dt);
             if (script.Failed()) {
-                std::fprintf(stderr, "kestrane: %s\n", script.Error().c_str());
-                exitCode = 1;
+                Error(script.Error());
+                exitCode = kExitFailed;
                 break;
             }
             if (script.Done()) break;
@@ -194,18 +274,26 @@ int RunGame(const RunnerOptions& options) {
         engine::Engine::Step(dt);
         if (load && load->IsDone()) {
             if (load->HasError()) {
-                std::fprintf(stderr, "kestrane: %s\n", load->Error().c_str());
-                engine::EventLog::CloseFile();
-                return 1;
+                Error(load->Error());
+                exitCode = kExitFailed;
+                break;
             }
             load.reset();
         }
+    }
+    if (exitCode == kExitDone && scripted && !script.Done() && !options.frames && !options.seconds) {
+        Error("the script was still at a step when the run's " + std::to_string(frames) + " frames were up");
+        exitCode = kExitFailed;
+    }
+    if (exitCode == kExitDone && grantsPending) {
+        Error("the run ended before the stores were up; no --grant was made");
+        exitCode = kExitFailed;
     }
 
     // As a phone would on leaving the game: the stores write what they hold.
     if (!engine::Application::IsQuitting()) engine::Application::Quit();
     engine::Engine::Step(dt);
-    engine::EventLog::Emit("run_ended", nlohmann::json::object(), "Kestrane stops");
+    engine::EventLog::Emit("run_ended", {{"exitCode", exitCode}}, "Kestrane stops");
     engine::EventLog::CloseFile();
     engine::Engine::Reset();
     if (server) server->Stop();

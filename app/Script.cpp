@@ -7,6 +7,7 @@
 #include "core/ui/UIPopUpManager.h"
 #include "engine/input/Input.h"
 #include "devtools/RunnerInput.h"
+#include "devtools/RunnerPlay.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycast.h"
@@ -93,7 +94,89 @@ std::string Where(const nlohmann::json& step) {
     std::string screen = step.value("screen", "");
     return screen.empty() ? std::string() : " on " + screen;
 }
+
+constexpr int kMaxStepFrames = 1'000'000;
+
+bool HasType(const nlohmann::json& v, Script::Type type) {
+    switch (type) {
+        case Script::Type::Text: return v.is_string();
+        case Script::Type::Number: return v.is_number();
+        case Script::Type::Count:
+            return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= kMaxStepFrames;
+        case Script::Type::Flag: return v.is_boolean();
+        case Script::Type::Point: return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+        case Script::Type::Any: return true;
+    }
+    return false;
+}
+
+const char* TypeName(Script::Type type) {
+    switch (type) {
+        case Script::Type::Text: return "a text";
+        case Script::Type::Number: return "a number";
+        case Script::Type::Count: return "a whole number from 0 to 1000000";
+        case Script::Type::Flag: return "true or false";
+        case Script::Type::Point: return "two numbers [x, y]";
+        case Script::Type::Any: return "any value";
+    }
+    return "";
+}
+
+// Members any step may carry.
+const Script::Member kCommonMembers[] = {{"timeout", Script::Type::Number}, {"optional", Script::Type::Flag}};
 }  // namespace
+
+Script::Script() { AddBuiltInKinds(); }
+
+void Script::AddStepKind(const std::string& key, Type type, std::vector<Member> members, StepHandler handler) {
+    kinds_.push_back({key, type, std::move(members), true, std::move(handler)});
+}
+
+void Script::AddStepKind(const std::string& key, StepHandler handler) {
+    kinds_.push_back({key, Type::Any, {}, false, std::move(handler)});
+}
+
+const Script::Kind* Script::KindOf(const nlohmann::json& step) const {
+    for (const Kind& k : kinds_)
+        if (step.contains(k.key)) return &k;
+    return nullptr;
+}
+
+bool Script::CheckStep(const nlohmann::json& step, std::string& error) const {
+    const Kind* kind = nullptr;
+    for (const Kind& k : kinds_) {
+        if (!step.contains(k.key)) continue;
+        if (kind) {
+            error = "has two kinds, \"" + kind->key + "\" and \"" + k.key + "\"";
+            return false;
+        }
+        kind = &k;
+    }
+    if (!kind) {
+        error = "has no known kind: " + step.dump();
+        return false;
+    }
+    auto check = [&](const std::string& name, Type type) {
+        if (HasType(step[name], type)) return true;
+        error = "\"" + name + "\" must be " + TypeName(type) + ", got " + step[name].dump();
+        return false;
+    };
+    if (!check(kind->key, kind->type)) return false;
+    for (auto it = step.begin(); it != step.end(); ++it) {
+        if (it.key() == kind->key) continue;
+        const Member* member = nullptr;
+        for (const Member& m : kCommonMembers)
+            if (it.key() == m.name) member = &m;
+        for (const Member& m : kind->members)
+            if (it.key() == m.name) member = &m;
+        if (!member && kind->checked) {
+            error = "\"" + kind->key + "\" takes no member \"" + it.key() + "\"";
+            return false;
+        }
+        if (member && !check(it.key(), member->type)) return false;
+    }
+    return true;
+}
 
 bool Script::Load(const nlohmann::json& doc, std::string& error) {
     const nlohmann::json* steps = &doc;
@@ -107,17 +190,25 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
         error = "a script is an object with a \"steps\" array";
         return false;
     }
-    steps_.clear();
+    std::vector<nlohmann::json> loaded;
     for (size_t i = 0; i < steps->size(); ++i) {
         const auto& s = (*steps)[i];
-        if (!s.is_object() || s.empty()) {
-            error = "script step " + std::to_string(i + 1) + " is not an object";
+        std::string why;
+        if (!s.is_object() || s.empty())
+            why = "is not an object";
+        else
+            CheckStep(s, why);
+        if (!why.empty()) {
+            error = "script step " + std::to_string(i + 1) + ": " + why;
             return false;
         }
-        steps_.push_back(s);
+        loaded.push_back(s);
     }
+    steps_ = std::move(loaded);
     next_ = 0;
     elapsed_ = 0;
+    failed_ = quit_ = false;
+    error_.clear();
     return true;
 }
 
@@ -132,14 +223,15 @@ bool Script::LoadFile(const std::string& path, std::string& error) {
         error = "script '" + path + "' is not valid JSON";
         return false;
     }
-    return Load(doc, error);
+    if (Load(doc, error)) return true;
+    error = "script '" + path + "': " + error;
+    return false;
 }
-
-void Script::AddStepKind(const std::string& key, StepHandler handler) { kinds_.emplace_back(key, std::move(handler)); }
 
 void Script::Fail(const std::string& error) {
     failed_ = true;
-    error_ = "script step " + std::to_string(next_ + 1) + ": " + error;
+    const Kind* kind = KindOf(steps_[next_]);
+    error_ = "script step " + std::to_string(next_ + 1) + " (" + (kind ? kind->key : "?") + "): " + error;
     engine::EventLog::Emit("script_failed", {{"step", next_ + 1}, {"error", error}}, "script failed: " + error_);
 }
 
@@ -151,7 +243,13 @@ void Script::Tick(double frameSeconds) {
         if (first) elapsed_ += frameSeconds;
         first = false;
         std::string error;
-        bool finished = RunStep(steps_[next_], elapsed_, error);
+        bool finished = false;
+        try {
+            finished = RunStep(steps_[next_], elapsed_, error);
+        } catch (const std::exception& e) {
+            // A member the load could not check (a custom kind's) read as the wrong type.
+            error = e.what();
+        }
         if (!error.empty() && steps_[next_].value("optional", false)) {
             // An optional step that never became possible is passed over (a screen a returning player skips).
             engine::EventLog::Emit("script_step_skipped", {{"step", next_ + 1}, {"reason", error}}, "");
@@ -170,101 +268,115 @@ void Script::Tick(double frameSeconds) {
 }
 
 bool Script::RunStep(const nlohmann::json& step, double elapsed, std::string& error) {
-    const double timeout = step.value("timeout", kDefaultTimeout);
-    auto waitFor = [&](bool ok, const std::string& what) {
+    const Kind* kind = KindOf(step);
+    if (!kind) {
+        error = "unknown step " + step.dump();
+        return false;
+    }
+    return kind->run(step, elapsed, error);
+}
+
+void Script::AddBuiltInKinds() {
+    // Waits until `ok`; past the step's timeout, says what it waited for and how long.
+    auto waitFor = [](const nlohmann::json& step, double elapsed, bool ok, const std::string& what,
+                      std::string& error) {
         if (ok) return true;
-        if (elapsed >= timeout) error = "gave up after " + std::to_string(timeout) + " s waiting for " + what;
+        const double timeout = step.value("timeout", kDefaultTimeout);
+        if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for " + what;
         return false;
     };
-
-    for (const auto& [key, handler] : kinds_)
-        if (step.contains(key)) return handler(step, elapsed, error);
-
-    if (step.contains("wait")) return elapsed >= step["wait"].get<double>();
-    if (step.contains("wait_frames")) {
+    using T = Type;
+    AddStepKind("wait", T::Number, {}, [](const nlohmann::json& step, double elapsed, std::string&) {
+        return elapsed >= step["wait"].get<double>();
+    });
+    AddStepKind("wait_frames", T::Number, {}, [](const nlohmann::json& step, double elapsed, std::string&) {
         // elapsed counts frames of 1/30 s here; a frame count is what the writer meant.
         return elapsed * 30.0 + 1e-6 >= step["wait_frames"].get<double>();
-    }
-    if (step.contains("expect_screen")) {
-        std::string name = step["expect_screen"].get<std::string>();
-        return waitFor(ScreenShown(name), "screen " + name);
-    }
-    if (step.contains("expect_scene")) {
-        std::string name = step["expect_scene"].get<std::string>();
-        return waitFor(engine::SceneManager::IsLoaded(name) && !engine::SceneManager::IsLoading(), "scene " + name);
-    }
-    if (step.contains("tap")) {
-        engine::Button* button = FindWidget<engine::Button>(step, "tap");
-        std::string what = "button " + step.value("tap", "") + Where(step);
-        // Waits until a finger can reach it: shown, interactable and not under an overlay.
-        glm::vec2 point;
-        const bool hasRect = button && button->GetGameObject()->GetComponent<engine::RectTransform>();
-        const bool reachable = button && button->AcceptsTouch() &&
-                               (!hasRect || TouchPointOn(button->GetGameObject(), point));
-        if (!waitFor(reachable, what)) return false;
-        engine::EventLog::Emit("tap", {{"button", step.value("tap", "")}, {"screen", step.value("screen", "")}},
-                               "tap " + step.value("tap", "") + Where(step));
-        // A finger on the button's centre, as a player would; whatever covers it takes the tap.
-        if (hasRect)
-            engine::Touches::Tap(kTapFinger, point);
-        else
-            button->Click();
-        return true;
-    }
-    if (step.contains("slider")) {
-        engine::Slider* slider = FindWidget<engine::Slider>(step, "slider");
-        std::string what = "slider " + step.value("slider", "") + Where(step);
-        if (!waitFor(slider && slider->AcceptsTouch(), what)) return false;
-        float v = step.value("value", 0.0f);
-        engine::EventLog::Emit("slider", {{"slider", step.value("slider", "")}, {"value", v}},
-                               "move " + step.value("slider", "") + " to " + std::to_string(v));
-        slider->Drag(v);
-        return true;
-    }
-    if (step.contains("drag")) {
-        // A finger put down (on "on", at "from", else mid-screen), moved by [dx, dy] pixels over "frames"
-        // frames, one even step a frame, then lifted.
-        if (dragFrame_ < 0) {
-            const auto& d = step["drag"];
-            if (!d.is_array() || d.size() != 2 || !d[0].is_number() || !d[1].is_number()) {
-                error = "drag needs [dx, dy]";
-                return false;
-            }
-            glm::vec2 from = engine::UIRaycast::ScreenSize() * 0.5f;
-            if (step.contains("from") && step["from"].is_array() && step["from"].size() == 2)
-                from = {step["from"][0].get<float>(), step["from"][1].get<float>()};
-            if (step.contains("on")) {
-                // Starts on a control (by object path), e.g. the zoom knob.
-                engine::GameObject* target = engine::GameObject::Find(step.value("on", ""));
-                if (!TouchPointOn(target, from)) {
-                    if (elapsed >= step.value("timeout", kDefaultTimeout))
-                        error = "no control " + step.value("on", "") + " to drag";
-                    return false;
-                }
-            }
-            dragFrom_ = from;
-            dragDelta_ = {d[0].get<float>(), d[1].get<float>()};
-            dragFrames_ = std::max(1, step.value("frames", 10));
-            dragFrame_ = 0;
-            engine::EventLog::Emit("drag",
-                                   {{"dx", dragDelta_.x}, {"dy", dragDelta_.y}, {"frames", dragFrames_},
-                                    {"from", {from.x, from.y}}},
-                                   "drag by (" + d[0].dump() + ", " + d[1].dump() + ") over " +
-                                       std::to_string(dragFrames_) + " frames");
-        }
-        if (RunnerDragStepFrom(dragFrom_, dragDelta_.x, dragDelta_.y, dragFrames_, dragFrame_++)) return false;
-        dragFrame_ = -1;
-        return true;
-    }
-    if (step.contains("back")) {
+    });
+    AddStepKind("expect_screen", T::Text, {}, [waitFor](const nlohmann::json& step, double elapsed, std::string& error) {
+        const std::string name = step["expect_screen"].get<std::string>();
+        return waitFor(step, elapsed, ScreenShown(name), "screen " + name, error);
+    });
+    AddStepKind("expect_scene", T::Text, {}, [waitFor](const nlohmann::json& step, double elapsed, std::string& error) {
+        const std::string name = step["expect_scene"].get<std::string>();
+        return waitFor(step, elapsed, engine::SceneManager::IsLoaded(name) && !engine::SceneManager::IsLoading(),
+                       "scene " + name, error);
+    });
+    AddStepKind("tap", T::Text, {{"screen", T::Text}},
+                [waitFor](const nlohmann::json& step, double elapsed, std::string& error) {
+                    engine::Button* button = FindWidget<engine::Button>(step, "tap");
+                    const std::string what = "button " + step.value("tap", "") + Where(step);
+                    // Waits until a finger can reach it: shown, interactable and not under an overlay.
+                    glm::vec2 point;
+                    const bool hasRect = button && button->GetGameObject()->GetComponent<engine::RectTransform>();
+                    const bool reachable = button && button->AcceptsTouch() &&
+                                           (!hasRect || TouchPointOn(button->GetGameObject(), point));
+                    if (!waitFor(step, elapsed, reachable, what, error)) return false;
+                    engine::EventLog::Emit("tap",
+                                           {{"button", step.value("tap", "")}, {"screen", step.value("screen", "")}},
+                                           "tap " + step.value("tap", "") + Where(step));
+                    // A finger on the button's centre, as a player would; whatever covers it takes the tap.
+                    if (hasRect)
+                        engine::Touches::Tap(kTapFinger, point);
+                    else
+                        button->Click();
+                    return true;
+                });
+    AddStepKind("slider", T::Text, {{"screen", T::Text}, {"value", T::Number}},
+                [waitFor](const nlohmann::json& step, double elapsed, std::string& error) {
+                    engine::Slider* slider = FindWidget<engine::Slider>(step, "slider");
+                    const std::string what = "slider " + step.value("slider", "") + Where(step);
+                    if (!waitFor(step, elapsed, slider && slider->AcceptsTouch(), what, error)) return false;
+                    const float v = step.value("value", 0.0f);
+                    engine::EventLog::Emit("slider", {{"slider", step.value("slider", "")}, {"value", v}},
+                                           "move " + step.value("slider", "") + " to " + std::to_string(v));
+                    slider->Drag(v);
+                    return true;
+                });
+    AddStepKind("drag", T::Point, {{"frames", T::Count}, {"from", T::Point}, {"on", T::Text}},
+                [this](const nlohmann::json& step, double elapsed, std::string& error) {
+                    return Drag(step, elapsed, error);
+                });
+    AddStepKind("back", T::Flag, {}, [](const nlohmann::json&, double, std::string&) {
         engine::EventLog::Emit("back_key", nlohmann::json::object(), "press back");
         engine::Input::PressBack();
         return true;
-    }
-    if (step.contains("quit")) {
+    });
+    AddStepKind("quit", T::Flag, {}, [this](const nlohmann::json&, double, std::string&) {
         quit_ = true;
         return true;
+    });
+}
+
+bool Script::Drag(const nlohmann::json& step, double elapsed, std::string& error) {
+    // A finger put down (on "on", at "from", else mid-screen), moved by [dx, dy] pixels over "frames"
+    // frames, one even step a frame, then lifted.
+    if (dragFrame_ < 0) {
+        const auto& d = step["drag"];
+        glm::vec2 from = engine::UIRaycast::ScreenSize() * 0.5f;
+        if (step.contains("from")) from = {step["from"][0].get<float>(), step["from"][1].get<float>()};
+        if (step.contains("on")) {
+            // Starts on a control (by object path), e.g. the zoom knob.
+            engine::GameObject* target = engine::GameObject::Find(step.value("on", ""));
+            if (!TouchPointOn(target, from)) {
+                const double timeout = step.value("timeout", kDefaultTimeout);
+                if (elapsed >= timeout)
+                    error = "gave up after " + RunnerSeconds(timeout) + " waiting for control " + step.value("on", "") +
+                            " to drag";
+                return false;
+            }
+        }
+        dragFrom_ = from;
+        dragDelta_ = {d[0].get<float>(), d[1].get<float>()};
+        dragFrames_ = std::max(1, step.value("frames", 10));
+        dragFrame_ = 0;
+        engine::EventLog::Emit("drag",
+                               {{"dx", dragDelta_.x}, {"dy", dragDelta_.y}, {"frames", dragFrames_},
+                                {"from", {from.x, from.y}}},
+                               "drag by (" + d[0].dump() + ", " + d[1].dump() + ") over " +
+                                   std::to_string(dragFrames_) + " frames");
     }
-    error = "unknown step " + step.dump();
-    return false;
+    if (RunnerDragStepFrom(dragFrom_, dragDelta_.x, dragDelta_.y, dragFrames_, dragFrame_++)) return false;
+    dragFrame_ = -1;
+    return true;
 }

@@ -12,8 +12,12 @@
 //   {"back": true},
 //   {"wait": 1.5}, {"wait_frames": 3},
 //   {"quit": true}
-//   any step: "optional": true passes it over when it times out (a screen a returning player skips)
+//   any step: "optional": true passes it over when it times out (a screen a returning player skips);
+//   "timeout": seconds a waiting step waits (default 30)
 // ]}
+//
+// Load checks every step's kind and the types of its members, so a bad script is refused before the game
+// starts ("script step N: ..."); a step never throws while it runs.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,9 +31,24 @@ public:
     // A custom step kind the runner adds (drags and the built-in run's aiming); returns true when finished.
     using StepHandler = std::function<bool(const nlohmann::json& step, double elapsed, std::string& error)>;
 
+    // The type a step member must have.
+    enum class Type { Text, Number, Count, Flag, Point, Any };
+    struct Member {
+        const char* name;
+        Type type;
+    };
+
+    Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
     // Parses a script document; false with a message on a malformed one.
     bool Load(const nlohmann::json& doc, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
+    // `key` is the step's own member (checked as `type`); `members` are the others it may carry. Add kinds
+    // before Load, which refuses steps of unknown kinds.
+    void AddStepKind(const std::string& key, Type type, std::vector<Member> members, StepHandler handler);
+    // A kind whose members are not checked (the handler reads them itself).
     void AddStepKind(const std::string& key, StepHandler handler);
 
     // Runs before each frame; advances through every step that finishes at once.
@@ -38,13 +57,25 @@ public:
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
     bool WantsQuit() const { return quit_; }
+    size_t StepCount() const { return steps_.size(); }
 
 private:
+    struct Kind {
+        std::string key;
+        Type type;
+        std::vector<Member> members;
+        bool checked;  // members other than those listed are refused
+        StepHandler run;
+    };
+    void AddBuiltInKinds();
+    const Kind* KindOf(const nlohmann::json& step) const;
+    bool CheckStep(const nlohmann::json& step, std::string& error) const;
     bool RunStep(const nlohmann::json& step, double elapsed, std::string& error);
+    bool Drag(const nlohmann::json& step, double elapsed, std::string& error);
     void Fail(const std::string& error);
 
     std::vector<nlohmann::json> steps_;
-    std::vector<std::pair<std::string, StepHandler>> kinds_;
+    std::vector<Kind> kinds_;
     size_t next_ = 0;
     double elapsed_ = 0;  // simulated seconds spent in the current step
     bool failed_ = false;

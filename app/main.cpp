@@ -11,12 +11,13 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     std::string error;
     if (!ParseRunnerOptions(args, options, error)) {
-        std::fprintf(stderr, "kestrane: %s\n%s", error.c_str(), RunnerUsage().c_str());
-        return 2;
+        std::fprintf(stderr, "kestrane: %s\n%s(kestrane --help explains every option)\n", error.c_str(),
+                     RunnerUsage().c_str());
+        return kExitBadOptions;
     }
     if (options.help) {
-        std::printf("%s", RunnerUsage().c_str());
-        return 0;
+        std::printf("%s", RunnerHelp().c_str());
+        return kExitDone;
     }
     return RunGame(options);
 }

@@ -1,37 +1,64 @@
 #include "devtools/RunnerGrants.h"
 
+#include <vector>
+
 #include "core/MainCore.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/Log.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/CurrencyUtils.h"
 
-bool TryGrantForChecks(const std::string& kind, const std::string& amount, std::string* error) {
-    auto fail = [error](std::string why) {
-        if (error) *error = std::move(why);
-        return false;
+namespace {
+struct GrantKind {
+    const char* name;
+    CurrencyAmount (UserSecureDataManager::*get)();
+    void (UserSecureDataManager::*set)(const CurrencyAmount&);
+};
+
+const std::vector<GrantKind>& Kinds() {
+    static const std::vector<GrantKind> kinds = {
+        {"coins", &UserSecureDataManager::GetCoin, &UserSecureDataManager::SetCoin},
+        {"diamonds", &UserSecureDataManager::GetDiamond, &UserSecureDataManager::SetDiamond},
+        {"battlecoins", &UserSecureDataManager::GetBattleCoin, &UserSecureDataManager::SetBattleCoin},
     };
-    MainCore* core = MainCore::Instance();
-    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
-    if (!progress) return fail("no progress store yet");
+    return kinds;
+}
+
+const GrantKind* FindKind(const std::string& name) {
+    for (const GrantKind& k : Kinds())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+bool Fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+}
+}  // namespace
+
+bool CheckGrantForChecks(const std::string& kind, const std::string& amount, std::string* error) {
+    if (!FindKind(kind)) {
+        std::string names;
+        for (const GrantKind& k : Kinds()) names += (names.empty() ? "" : ", ") + std::string(k.name);
+        return Fail(error, "unknown kind '" + kind + "' (" + names + ")");
+    }
     CurrencyAmount add;
     std::string parseError;
-    if (!CurrencyUtils::TryParse(amount, add, &parseError)) return fail("grant " + kind + ": " + parseError);
+    if (!CurrencyUtils::TryParse(amount, add, &parseError)) return Fail(error, parseError);
+    return true;
+}
 
-    CurrencyAmount (UserSecureDataManager::*get)() = nullptr;
-    void (UserSecureDataManager::*set)(const CurrencyAmount&) = nullptr;
-    if (kind == "coins")
-        get = &UserSecureDataManager::GetCoin, set = &UserSecureDataManager::SetCoin;
-    else if (kind == "diamonds")
-        get = &UserSecureDataManager::GetDiamond, set = &UserSecureDataManager::SetDiamond;
-    else if (kind == "battlecoins")
-        get = &UserSecureDataManager::GetBattleCoin, set = &UserSecureDataManager::SetBattleCoin;
-    else
-        return fail("grant: unknown kind '" + kind + "' (coins, diamonds or battlecoins)");
-
-    CurrencyAmount balance = (progress->*get)();
+bool TryGrantForChecks(const std::string& kind, const std::string& amount, std::string* error) {
+    if (!CheckGrantForChecks(kind, amount, error)) return false;
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    if (!progress) return Fail(error, "no progress store yet");
+    CurrencyAmount add;
+    CurrencyUtils::TryParse(amount, add, nullptr);
+    const GrantKind* k = FindKind(kind);
+    CurrencyAmount balance = (progress->*k->get)();
     CurrencyUtils::Merge(balance, add);
-    (progress->*set)(balance);
+    (progress->*k->set)(balance);
     UI_TopMenu::RefreshAll();
     return true;
 }

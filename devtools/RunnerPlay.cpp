@@ -131,7 +131,7 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     const double timeout = step.value("timeout", kDefaultTimeout);
     auto giveUp = [&](const std::string& why) {
         if (elapsed < timeout) return false;
-        error = "gave up after " + std::to_string(timeout) + " s aiming at " + name + ": " + why;
+        error = "gave up after " + RunnerSeconds(timeout) + " aiming at " + name + ": " + why;
         if (phase_ == Phase::Drag) engine::Touches::Up(kRunnerDragFinger);
         active_ = false;
         return false;
@@ -219,6 +219,12 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     phase_ = Phase::Drag;
     RunnerDragStep(dragPixels_.x, dragPixels_.y, kDragFrames, frame_++);
     return false;
+}
+
+std::string RunnerSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
 }
 
 bool RunnerReportProgress(const nlohmann::json& step, std::string& error) {

@@ -35,6 +35,9 @@ private:
     int settle_ = 0;
 };
 
+// "30 s", "0.5 s": a wait as a reader would write it, for the steps' time-out messages.
+std::string RunnerSeconds(double seconds);
+
 // Emits the "progress" event with what the lobby's top bar shows; false with a message when the
 // progress store is not up.
 bool RunnerReportProgress(const nlohmann::json& step, std::string& error);

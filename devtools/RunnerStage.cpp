@@ -1,0 +1,73 @@
+#include "devtools/RunnerStage.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/GameDefine.h"
+#include "core/MainCore.h"
+#include "core/MainMenu.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/UserSecureDataManager.h"
+#include "devtools/RunnerPlay.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/SceneManager.h"
+#include "engine/storage/SaveFile.h"
+#include "mission/MissionLoadManager.h"
+
+namespace {
+constexpr int kChapter = 0;
+constexpr auto kType = GameDefine::MissionType::Normal;
+constexpr int kMaxStages = 10;  // Normal stages a chapter holds ("Mode0_Count")
+
+bool StageExists(int stage) {
+    return stage >= 0 && stage < kMaxStages && engine::SceneManager::ReadDocument("scenes/" + PlayOnSceneName(stage));
+}
+}  // namespace
+
+int SavedMaxStageForChecks(const std::string& dataFolder) {
+    engine::SaveFile file = engine::SaveFile::Open(dataFolder, UserSecureDataManager::kSavePath);
+    // The store's key for GetUserMaxStage(Normal, 0).
+    auto text = file.Load(std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" + GameDefine::ToString(kType) +
+                          "_" + std::to_string(kChapter));
+    int stage = -1;
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), stage).ec != std::errc()) return -1;
+    return stage;
+}
+
+int PlayOnStage(int maxStage) {
+    if (StageExists(maxStage + 1)) return maxStage + 1;
+    for (int s = std::min(maxStage, kMaxStages - 1); s >= 0; --s)
+        if (StageExists(s)) return s;
+    return -1;
+}
+
+std::string PlayOnSceneName(int stage) { return MissionLoadManager::SceneName(kChapter, kType, stage); }
+
+bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error) {
+    MainCore* core = MainCore::Instance();
+    MainMenu* lobby = MainMenu::Instance();
+    MissionLoadManager* selection = lobby ? lobby->missionLoadManager.Get() : nullptr;
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    if (!selection || !progress || !core->gameDataManager) {
+        const double timeout = step.value("timeout", 30.0);
+        if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for the lobby";
+        return false;
+    }
+    const int maxStage = progress->GetUserMaxStage(kType, kChapter);
+    const int stage = PlayOnStage(maxStage);
+    if (stage < 0) {
+        error = "no stage scene to play";
+        return false;
+    }
+    core->gameDataManager->SetLastSelectChapter(kChapter);
+    core->gameDataManager->SetLastSelectMissionType(kChapter, kType);
+    core->gameDataManager->SetLastSelectLevel(kChapter, kType, stage);
+    selection->SetMission(kChapter, kType, stage);
+    selection->SetMaxCount();
+    engine::EventLog::Emit("stage_selected",
+                           {{"chapter", kChapter}, {"missionType", GameDefine::ToString(kType)}, {"level", stage},
+                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}},
+                           "select " + PlayOnSceneName(stage) + (stage <= maxStage ? " (played again)" : ""));
+    selection->Load();
+    return true;
+}
