@@ -6,6 +6,8 @@
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "mission/ControlUI.h"
+#include "mission/ControlUI_Tutorial.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "tests/core/BootFixture.h"
@@ -27,10 +29,27 @@ class StageFixture : public BootFixture {
             return nullptr;
         engine::Ref<Player> rig = Mission_X::Instance()->player;
         if (!StepUntil([rig] { return rig && rig->isGameReadyComplete; }, 20)) return nullptr;
-        engine::Button* start =
-            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
-        if (!start || !start->Click()) return nullptr;
+        engine::Button* start = nullptr;
+        if (!StepUntil([&start] {
+                start = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+                return start != nullptr;
+            }))
+            return nullptr;
+        if (!start->Click()) return nullptr;
         engine::Engine::StepFrames(3, kStageDt);
+        if (skipTutorial_) SkipTutorial();
         return rig.Get();
     }
+
+    // The first stage's tutorial walked to its last step, as if the player had looked and zoomed.
+    static void SkipTutorial() {
+        ControlUI* hud = Mission_X::Instance() ? Mission_X::Instance()->controlUI.Get() : nullptr;
+        ControlUI_Tutorial* tutorial = hud ? hud->controlUI_Tutorial.Get() : nullptr;
+        if (!tutorial || std::string_view(tutorial->CurrentStep()).empty()) return;
+        tutorial->SetZoomTutorial();
+        tutorial->SetShootTutorial();
+        engine::Engine::StepFrames(1, kStageDt);
+    }
+
+    bool skipTutorial_ = true;
 };
