@@ -1,4 +1,5 @@
 #include "screens/MissionScreens.h"
+#include "screens/ScreenHelpers.h"
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
@@ -65,13 +66,7 @@ DataModeProgress ModeProgress(const Mission_X& m) {
     return progress ? progress->GetModeProgressData(m.chapter, m.missionType) : DataModeProgress{};
 }
 
-std::string Localized(const std::string& key) {
-    MainCore* core = MainCore::Instance();
-    LocalizationDataManager_v2* loc = core ? core->localizationDataManager_v2 : nullptr;
-    if (!loc) return std::string();
-    auto item = loc->GetData(loc->LanguageName(), key);
-    return item ? item->Localization_Data : std::string();
-}
+std::string Localized(const std::string& key) { return screenhelpers::Localized(key); }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))

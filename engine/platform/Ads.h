@@ -17,14 +17,12 @@ public:
         std::function<void(const std::string& message)> failedToLoad;
         std::function<void(const std::string& type, double amount)> rewarded;
     };
+    // Interstitials and banners raise the same events.
     struct InterstitialHandlers {
         std::function<void()> loaded, opening, closed, leftApplication;
         std::function<void(const std::string& message)> failedToLoad;
     };
-    struct BannerHandlers {
-        std::function<void()> loaded, opening, closed, leftApplication;
-        std::function<void(const std::string& message)> failedToLoad;
-    };
+    using BannerHandlers = InterstitialHandlers;
 
     // What the facility answers from now on.
     struct Outcome {
