@@ -1,4 +1,5 @@
 #include "screens/MissionScreens.h"
+#include "screens/ScreenHelpers.h"
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
