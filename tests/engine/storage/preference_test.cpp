@@ -5,6 +5,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -14,13 +15,11 @@ using engine::PreferenceStore;
 class PreferenceStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kestrane_prefs_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testsupport::FreshTestFolder("kestrane_prefs_").string();
     }
     void TearDown() override {
         engine::SaveFile::SetFaultHook(nullptr);
-        fs::remove_all(dir);
+        testsupport::RemoveTestFolder(dir);
     }
     std::string dir;
 };

@@ -1,4 +1,5 @@
 #include "engine/storage/SaveFile.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,11 @@ using engine::SaveFile;
 class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kestrane_savefile_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testsupport::FreshTestFolder("kestrane_savefile_").string();
     }
     void TearDown() override {
         SaveFile::SetFaultHook(nullptr);
-        fs::remove_all(dir);
+        testsupport::RemoveTestFolder(dir);
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir + "/" + name, std::ios::binary);
