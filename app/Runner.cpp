@@ -175,6 +175,20 @@ void WaitForTransfers() {
 }
 }  // namespace
 
+void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
+    using T = Script::Type;
+    script.AddStepKind("aim", T::Text, {{"offset", T::Point}, {"fire", T::Flag}},
+                       [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
+                           return aim.Step(step, elapsed, error);
+                       });
+    script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
+        return RunnerReportProgress(step, error);
+    });
+    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
+        return RunnerStartStage(step, elapsed, error);
+    });
+}
+
 int RunGame(const RunnerOptions& options) {
     DataFolder folder;
     std::string error;
@@ -212,17 +226,7 @@ int RunGame(const RunnerOptions& options) {
     }
     Script script;
     RunnerAim aim;
-    using T = Script::Type;
-    script.AddStepKind("aim", T::Text, {{"offset", T::Point}, {"fire", T::Flag}},
-                       [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
-                           return aim.Step(step, elapsed, error);
-                       });
-    script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
-        return RunnerReportProgress(step, error);
-    });
-    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
-        return RunnerStartStage(step, elapsed, error);
-    });
+    AddRunnerStepKinds(script, aim);
     if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
         Error(error);
         engine::EventLog::CloseFile();
@@ -288,7 +292,7 @@ int RunGame(const RunnerOptions& options) {
         }
     }
     if (exitCode == kExitDone && scripted && !script.Done() && !options.frames && !options.seconds) {
-        Error("the script was still at a step when the run's " + std::to_string(frames) + " frames were up");
+        Error(script.CurrentStep() + ": still waiting when the run's limit of " + RunnerSeconds(seconds) + " was up");
         exitCode = kExitFailed;
     }
     if (exitCode == kExitDone && grantsPending) {

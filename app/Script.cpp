@@ -228,10 +228,15 @@ bool Script::LoadFile(const std::string& path, std::string& error) {
     return false;
 }
 
+std::string Script::CurrentStep() const {
+    if (next_ >= steps_.size()) return "the script's end";
+    const Kind* kind = KindOf(steps_[next_]);
+    return "script step " + std::to_string(next_ + 1) + " (" + (kind ? kind->key : "?") + ")";
+}
+
 void Script::Fail(const std::string& error) {
     failed_ = true;
-    const Kind* kind = KindOf(steps_[next_]);
-    error_ = "script step " + std::to_string(next_ + 1) + " (" + (kind ? kind->key : "?") + "): " + error;
+    error_ = CurrentStep() + ": " + error;
     engine::EventLog::Emit("script_failed", {{"step", next_ + 1}, {"error", error}}, "script failed: " + error_);
 }
 

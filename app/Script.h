@@ -58,6 +58,8 @@ public:
     const std::string& Error() const { return error_; }
     bool WantsQuit() const { return quit_; }
     size_t StepCount() const { return steps_.size(); }
+    // "script step 7 (expect_scene)": the step that runs now, for messages.
+    std::string CurrentStep() const;
 
 private:
     struct Kind {

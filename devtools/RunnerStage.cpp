@@ -12,6 +12,8 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/SceneManager.h"
 #include "engine/storage/SaveFile.h"
+#include "lobby/UI_MainMenu.h"
+#include "mission/EnergyManager.h"
 #include "mission/MissionLoadManager.h"
 
 namespace {
@@ -59,6 +61,24 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
         error = "no stage scene to play";
         return false;
     }
+    // As the start button does: the stage's mission energy is spent, except in the first-run phase.
+    int cost = 0;
+    if (!lobbytutorial::IsFirstRunPhase()) {
+        MissionNeedPowerCheckManager* table = lobby->missionNeedPowerCheckManager.Get();
+        auto mission = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(kType)) : std::nullopt;
+        if (mission && mission->UseEnergy && static_cast<size_t>(stage) < mission->UseEnergy->size()) {
+            const std::string& text = (*mission->UseEnergy)[stage];
+            std::from_chars(text.data(), text.data() + text.size(), cost);
+        }
+        EnergyManager* energy = core->energyManager;
+        if (energy && !energy->canUseEnergy(cost)) {
+            energy->show_PopUpEnergy();
+            error = "not enough mission energy for " + PlayOnSceneName(stage) + " (" + std::to_string(cost) +
+                    " needed)";
+            return false;
+        }
+        if (energy) energy->minusEnergy(cost);
+    }
     core->gameDataManager->SetLastSelectChapter(kChapter);
     core->gameDataManager->SetLastSelectMissionType(kChapter, kType);
     core->gameDataManager->SetLastSelectLevel(kChapter, kType, stage);
@@ -66,7 +86,7 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
     selection->SetMaxCount();
     engine::EventLog::Emit("stage_selected",
                            {{"chapter", kChapter}, {"missionType", GameDefine::ToString(kType)}, {"level", stage},
-                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}},
+                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}, {"energy", cost}},
                            "select " + PlayOnSceneName(stage) + (stage <= maxStage ? " (played again)" : ""));
     selection->Load();
     return true;

@@ -15,6 +15,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/Resources.h"
 #include "engine/object/SceneManager.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -352,7 +353,7 @@ TEST_F(ScenesTest, CloningKeepsFieldsAndPointsInnerReferencesIntoTheCopy) {
 
 TEST_F(ScenesTest, ScenesAndTemplatesAreReadFromTheDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("kestrane_scenes_" + std::to_string(::getpid()));
+    const fs::path root = testsupport::FreshTestFolder("kestrane_scenes_");
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "resources" / "PopUpPools");
     std::ofstream(root / "scenes" / "00_BlankLoader.json") << R"({"name":"00_BlankLoader","objects":[{"name":"Boot"}]})";
@@ -376,7 +377,7 @@ TEST_F(ScenesTest, ScenesAndTemplatesAreReadFromTheDataFolder) {
     EXPECT_EQ(GameObject::Find("Boot"), nullptr);
 
     Paths::SetDataRoot(oldRoot);
-    fs::remove_all(root);
+    testsupport::RemoveTestFolder(root);
 }
 
 TEST_F(ScenesTest, ActivationCanBeHeldBack) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh temporary folder per test, raw file access to it, and no fault hook left behind.
+// A fresh folder per test under the test root, raw file access to it, and no fault hook left behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,17 +8,16 @@
 #include <string>
 
 #include "engine/storage/SaveFile.h"
+#include "tests/support/TestFolder.h"
 
 class StorageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kestrane_storage_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testsupport::FreshTestFolder("kestrane_storage_").string();
     }
     void TearDown() override {
         engine::SaveFile::SetFaultHook(nullptr);
-        std::filesystem::remove_all(dir);
+        testsupport::RemoveTestFolder(dir);
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir + "/" + name, std::ios::binary);

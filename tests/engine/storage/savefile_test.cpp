@@ -1,4 +1,5 @@
 #include "engine/storage/SaveFile.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
