@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWorld.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,10 +24,7 @@ namespace {
 class BootToTitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_net_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("kestrane_net_boot_");
         devserver::DevServerOptions options;
         options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
         server = std::make_unique<devserver::DevServer>(options);

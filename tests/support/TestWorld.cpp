@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <system_error>
@@ -14,7 +15,8 @@ std::filesystem::path FreshTestFolder(const std::string& prefix) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
-        (prefix + std::string(info->test_suite_name()) + "_" + info->name());
+        // The process id keeps apart the same test run at once from two checkouts on one machine.
+        (prefix + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
