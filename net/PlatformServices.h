@@ -37,4 +37,8 @@ public:
     void LogIn() {}
 };
 class LocalNotificationManager : public engine::Component {};
-class ApplicationLifecycletManager : public engine::Component {};
+// The pause and focus hand-off: a regained focus catches the energy pools up with the time spent away.
+class ApplicationLifecycletManager : public engine::Component {
+public:
+    void OnApplicationFocus(bool focused) override;
+};
