@@ -16,14 +16,20 @@ class StageFixture : public BootFixture {
 
     // The armed rig once the stage has started, or null when any step did not happen.
     Player* StartMission() {
+        // Called again, the stage is loaded anew: wait for its own mission, not the one on its way out.
+        const engine::Ref<Mission_X> before(Mission_X::Instance());
         if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
-        if (!StepUntil([] { return Mission_X::Instance() && Mission_X::Instance()->player; })) return nullptr;
-        Player* rig = Mission_X::Instance()->player.Get();
-        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
+        if (!StepUntil([before] {
+                Mission_X* m = Mission_X::Instance();
+                return m && m != before.Get() && m->player;
+            }))
+            return nullptr;
+        const engine::Ref<Player> rig = Mission_X::Instance()->player;
+        if (!StepUntil([rig] { return rig && rig->isGameReadyComplete; }, 20)) return nullptr;
         engine::Button* start =
             MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
         if (!start || !start->Click()) return nullptr;
         engine::Engine::StepFrames(3, kStageDt);
-        return rig;
+        return rig.Get();
     }
 };
