@@ -17,10 +17,11 @@ class StageFixture : public BootFixture {
     static constexpr float kStageDt = 1.0f / 30.0f;
 
     // The armed rig once the stage has started, or null when any step did not happen.
-    Player* StartMission() {
+    // With `load` false the stage is one the game itself is loading (a retry) over the one now played.
+    Player* StartMission(bool load = true) {
         // A stage loaded again over itself: the new one is the one to play, once the old one is gone.
         const engine::Ref<Mission_X> before(Mission_X::Instance());
-        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (load && !LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
         if (!StepUntil([&before] { return !before && Mission_X::Instance() && Mission_X::Instance()->player; }))
             return nullptr;
         Player* rig = Mission_X::Instance()->player.Get();
