@@ -1,8 +1,5 @@
 #include "mission/ControlUI_Tutorial.h"
 
-#include <memory>
-#include <optional>
-
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -75,18 +72,11 @@ void ControlUI_Tutorial::SetAimTutorial() {
     Show(shootButton, false);
     Emit("aim");
     engine::Ref<ControlUI_Tutorial> self(this);
-    // The look consumes its gathered delta in its own update, before this watch runs; the turn it made
-    // this frame is what is left to see. The scope's sway cannot turn it: the zoom is hidden here.
-    auto lastYaw = std::make_shared<std::optional<float>>();
     Watch(
         aimTutorial.Get(),
-        [lastYaw] {
+        [] {
             const Player* rig = Rig();
-            const PlayerRotationController* look = rig ? rig->playerRotationController : nullptr;
-            if (!look) return false;
-            const bool turned = lastYaw->has_value() && **lastYaw != look->rotationX;
-            *lastYaw = look->rotationX;
-            return turned;
+            return rig && rig->playerRotationController && rig->playerRotationController->GetRotationDelta().x != 0.0f;
         },
         [self] {
             if (self) self->SetZoomTutorial();

@@ -17,11 +17,12 @@ class StageFixture : public BootFixture {
     static constexpr float kStageDt = 1.0f / 30.0f;
 
     // The armed rig once the stage has started, or null when any step did not happen.
-    Player* StartMission() {
+    // With `load` false the stage is one the game itself is loading (a retry) over the one now played.
+    Player* StartMission(bool load = true) {
         // A stage already running keeps its rig until the new scene replaces it: wait for a new one, and read
         // it through a weak reference, as a scene load can destroy it while frames run.
         const engine::Ref<Player> before = Mission_X::Instance() ? Mission_X::Instance()->player : nullptr;
-        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (load && !LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
         if (!StepUntil([before] {
                 return Mission_X::Instance() && Mission_X::Instance()->player &&
                        Mission_X::Instance()->player.Get() != before.Get();
