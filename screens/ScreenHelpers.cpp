@@ -3,9 +3,6 @@
 #include "core/MainCore.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/ui/UIPopUpManager.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
-#include "engine/ui/Button.h"
 
 namespace screenhelpers {
 
@@ -15,14 +12,6 @@ std::string Localized(const std::string& key) {
     if (!loc) return std::string();
     auto item = loc->GetData(loc->LanguageName(), key);
     return item ? item->Localization_Data : std::string();
-}
-
-bool OnClick(engine::Transform& root, const std::string& path, std::function<void()> handler) {
-    engine::Transform* t = root.Find(path);
-    auto* b = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
-    if (!b) return false;
-    b->onClick.AddListener(std::move(handler));
-    return true;
 }
 
 void Hide(const std::string& screen) {
