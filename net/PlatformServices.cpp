@@ -1,10 +1,7 @@
 #include "net/PlatformServices.h"
 
-#include "core/MainCore.h"
-
 #include "engine/object/ComponentRegistry.h"
 #include "engine/platform/SignIn.h"
-#include "mission/EnergyManager.h"
 #include "net/StartMenu.h"
 #include "net/TarnwickIOSManager.h"
 #include "net/UI_SocialLogin.h"
@@ -17,18 +14,6 @@ ENGINE_REGISTER_COMPONENT(GameCenterManager)
 ENGINE_REGISTER_COMPONENT(LocalNotificationManager)
 ENGINE_REGISTER_COMPONENT(ApplicationLifecycletManager)
 ENGINE_REGISTER_COMPONENT(TarnwickIOSManager)
-
-void ApplicationLifecycletManager::OnApplicationFocus(bool focused) {
-    MainCore* core = MainCore::Instance();
-    if (focused && core && core->energyManager) core->energyManager->OnFocus();
-}
-
-void AchievementManager::Init() {
-    // Unlocking waits for the platform game services; until then a clear reports to nobody.
-    if (!KillAchievementAction) KillAchievementAction = [](GameDefine::KillType, int) {};
-    if (!ChapterAchievementAction) ChapterAchievementAction = [](int) {};
-    if (!BuyGunAchievementAction) BuyGunAchievementAction = [](GameDefine::GunType) {};
-}
 
 namespace {
 void SocialLogIn(const std::string& service, const std::string& sessionType) {

@@ -5,6 +5,7 @@
 #include "engine/data/Format.h"
 #include "engine/object/ComponentRegistry.h"
 #include "mission/AdsMediation.h"
+#include "net/TitlePanel.h"
 #include "screens/ScreenHelpers.h"
 
 ENGINE_REGISTER_COMPONENT(UI_PopUp_GetGift)
@@ -24,7 +25,7 @@ std::string UI_PopUp_GetGift::ScreenName() const {
 
 void UI_PopUp_GetGift::Awake() {
     if (auto* visible = GetComponent<UIPopUpVisible>()) visible->ShowCallback.AddListener([this] { ShowCallback(); });
-    screenhelpers::OnClick(GetTransform(), "Panel/Button_OK", [this] { Click_OK(); });
+    titleui::BindClick(GetTransform(), "Panel/Button_OK", [this] { Click_OK(); });
 }
 
 void UI_PopUp_GetGift::ShowCallback() {

@@ -5,6 +5,7 @@
 #include "core/ui/UIPopUpVisible.h"
 #include "engine/object/ComponentRegistry.h"
 #include "mission/AdsMediation.h"
+#include "net/TitlePanel.h"
 #include "screens/ScreenHelpers.h"
 
 ENGINE_REGISTER_COMPONENT(UI_PopUp_Gift)
@@ -15,8 +16,8 @@ void UI_PopUp_Gift::Describe(engine::FieldSet<UI_PopUp_Gift>& f) {
 
 void UI_PopUp_Gift::Awake() {
     if (auto* visible = GetComponent<UIPopUpVisible>()) visible->ShowCallback.AddListener([this] { ShowCallback(); });
-    screenhelpers::OnClick(GetTransform(), "Panel/Button_Video", [this] { Click_Video(); });
-    screenhelpers::OnClick(GetTransform(), "Panel/Button_Close", [this] { Click_Hide(); });
+    titleui::BindClick(GetTransform(), "Panel/Button_Video", [this] { Click_Video(); });
+    titleui::BindClick(GetTransform(), "Panel/Button_Close", [this] { Click_Hide(); });
 }
 
 void UI_PopUp_Gift::ShowCallback() {
