@@ -135,7 +135,7 @@ void Weapon3DManager::SetAllGunParts() {
     BalanceDataManager_v2* balance = armory::Balance();
     const std::string key = SetGun3D_WeaponKey;
     std::vector<std::string> names;
-    const auto tables = balance ? balance->GetWeaponPartsData(key) : std::nullopt;
+    const auto tables = balance ? balance->GetWeaponPartsData(key + "_Parts") : std::nullopt;
     for (const PartSlot& s : kSlots) {
         const int32_t level = progress ? progress->GetSelectedWeaponParts(key, s.type) : 0;
         const auto* rows = tables ? tables->List(s.type) : nullptr;
@@ -182,7 +182,7 @@ void Weapon3DManager::SetGunParts(const std::string& weaponKey, PartsType partsT
     BalanceDataManager_v2* balance = armory::Balance();
     if (!slot || !progress || !balance) return;
     const int32_t stored = progress->GetSelectedWeaponParts(weaponKey, partsType);
-    const auto tables = balance->GetWeaponPartsData(weaponKey);
+    const auto tables = balance->GetWeaponPartsData(weaponKey + "_Parts");
     const auto* rows = tables ? tables->List(partsType) : nullptr;
     const size_t next = static_cast<size_t>(std::max(stored, -1) + 1);
     if (!rows || next >= rows->size()) return;
