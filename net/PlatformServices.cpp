@@ -19,6 +19,7 @@ void AchievementManager::Init() {
     // Unlocking waits for the platform game services; until then a clear reports to nobody.
     if (!KillAchievementAction) KillAchievementAction = [](GameDefine::KillType, int) {};
     if (!ChapterAchievementAction) ChapterAchievementAction = [](int) {};
+    if (!BuyGunAchievementAction) BuyGunAchievementAction = [](GameDefine::GunType) {};
 }
 
 namespace {

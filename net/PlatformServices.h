@@ -11,6 +11,7 @@ class AchievementManager : public engine::Component {
 public:
     std::function<void(GameDefine::KillType type, int count)> KillAchievementAction;
     std::function<void(int chapter)> ChapterAchievementAction;
+    std::function<void(GameDefine::GunType type)> BuyGunAchievementAction;
     // Binds the actions of the current platform.
     void Init();
 };
