@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -35,7 +36,14 @@ constexpr double kDefaultSeconds = 10.0;
 // A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
 constexpr double kScriptLimitSeconds = 1800.0;
 
-void Error(const std::string& message) { std::fprintf(stderr, "kestrane: %s\n", message.c_str()); }
+void Error(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kestrane: %s\n", message.c_str());
+}
+
+// Ctrl-C or a TERM ends the run as leaving the game would (the stores write, a --fresh folder goes).
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -184,6 +192,9 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
 }
 
 int RunGame(const RunnerOptions& options) {
+    g_stopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     DataFolder folder;
     std::string error;
     if (!folder.Open(options, error)) {
@@ -255,6 +266,11 @@ int RunGame(const RunnerOptions& options) {
     // Check grants go in once the core's stores are up (the frame after the core scene loaded).
     bool grantsPending = !options.grants.empty();
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
+        if (g_stopSignal) {
+            Error(std::string("stopped by ") + (g_stopSignal == SIGINT ? "an interrupt" : "a termination request"));
+            exitCode = kExitFailed;
+            break;
+        }
         if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
@@ -294,6 +310,8 @@ int RunGame(const RunnerOptions& options) {
         exitCode = kExitFailed;
     }
 
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     // As a phone would on leaving the game: the stores write what they hold.
     if (!engine::Application::IsQuitting()) engine::Application::Quit();
     engine::Engine::Step(dt);

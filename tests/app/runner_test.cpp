@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +205,32 @@ TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
     EXPECT_TRUE(startsALine("  --script FILE ") && run.output.find("built-in run") != std::string::npos);
 }
 
+// The help's settings keys are the ones the code reads: a key added or dropped anywhere shows here.
+TEST(Runner, TheHelpListsEverySettingTheGameReads) {
+    const std::regex read(R"re(Settings::(?:Get|GetInt|GetBool|Find)\("([^"]+)")re");
+    const std::regex named(R"re(k\w*Setting\s*=\s*"([^"]+)")re");
+    std::set<std::string> inCode;
+    for (const char* folder : {"app", "engine", "core", "mission", "player", "actors", "net", "content", "armory",
+                               "lobby", "screens", "range", "devtools"}) {
+        const fs::path root = fs::path(KESTRANE_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::stringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            const std::string code = text.str();
+            for (const std::regex* re : {&read, &named})
+                for (std::sregex_iterator it(code.begin(), code.end(), *re), end; it != end; ++it)
+                    inCode.insert((*it)[1]);
+        }
+    }
+    std::set<std::string> inHelp;
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) inHelp.insert(k.key);
+    ASSERT_FALSE(inCode.empty());
+    EXPECT_EQ(inHelp, inCode);
+}
+
 // Without --data-dir the game keeps its saves where the platform keeps applications' data.
 TEST(Runner, TheDefaultDataFolderFollowsXdgDataHomeElseHome) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
@@ -249,6 +277,20 @@ TEST(Runner, FreshPlaysInATemporaryFolderThatGoesUnlessKept) {
     const std::string folder = Of(kept, "run_started").at(0)["dataDir"];
     EXPECT_TRUE(fs::exists(fs::path(folder) / "DevicePreferences.json"));
     EXPECT_NE(kept.output.find("kestrane: kept the data folder " + folder + "\n"), std::string::npos) << kept.output;
+    fs::remove_all(folder);
+
+    // Stopped from outside once it has started: it stops as leaving the game would, and the folder goes.
+    const std::string stop = WriteFile(
+        dir / "stop.sh", "env TMPDIR=" + Quote(dir / "tmp") + " " KESTRANE_BUILD_DIR "/kestrane --fresh --quiet --frames " +
+                             std::to_string(kRunnerMaxFrames) + " --events " + Quote(dir / "stopped.jsonl") + " 2> " +
+                             Quote(dir / "stopped.txt") + " &\np=$!\nuntil grep -q run_started " +
+                             Quote(dir / "stopped.jsonl") + " 2>/dev/null; do sleep 0.01; done\nkill -TERM $p\nwait $p\n");
+    const int status = std::system(("sh " + stop).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::stringstream stopped;
+    stopped << std::ifstream(dir / "stopped.txt").rdbuf();
+    EXPECT_EQ(stopped.str(), "kestrane: stopped by a termination request\n");
+    EXPECT_TRUE(IsEmptyFolder(dir / "tmp"));
 
     // A temporary folder that is not there is reported, not an abort.
     RunResult missing = RunKestrane("--fresh --frames 30", dir, "TMPDIR=" + Quote(dir / "no-such-folder"));
