@@ -353,7 +353,7 @@ TEST(Runner, AMalformedScriptNamesItsStep) {
              Case{R"({"steps":[{"tap":"B","wait":1}]})", "script step 1: has two kinds"},
              Case{R"({"steps":[{"jump":true}]})", "script step 1: has no known kind"},
              Case{R"({"steps":[[]]})", "script step 1: is not an object"},
-             Case{"{not json", "is not valid JSON"},
+             Case{"{not json", "bad.json': not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 3"},
          }) {
         SCOPED_TRACE(c.script);
         RunResult run = RunKestrane("--script " + WriteFile(dir / "bad.json", c.script) + " --data-dir " +
