@@ -44,6 +44,17 @@ void Error(const std::string& message) {
 // Ctrl-C or a TERM ends the run as leaving the game would (the stores write, a --fresh folder goes).
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int signal) { g_stopSignal = signal; }
+struct StopSignals {
+    StopSignals() {
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+};
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -192,9 +203,7 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
 }
 
 int RunGame(const RunnerOptions& options) {
-    g_stopSignal = 0;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    const StopSignals stopSignals;
     DataFolder folder;
     std::string error;
     if (!folder.Open(options, error)) {
@@ -263,15 +272,21 @@ int RunGame(const RunnerOptions& options) {
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
     long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kRunnerFrameRate + 0.5);
     int exitCode = kExitDone;
-    // Check grants go in once the core's stores are up (the frame after the core scene loaded).
+    // Check grants go in once the core's stores are up: on the boot, when the data loader has come (the
+    // frame after the core scene loaded); on the mission path, once the core is there.
     bool grantsPending = !options.grants.empty();
+    auto storesUp = [&] {
+        MainCore* core = MainCore::Instance();
+        return core && core->userSecureDataManager &&
+               (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
+    };
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
         if (g_stopSignal) {
             Error(std::string("stopped by ") + (g_stopSignal == SIGINT ? "an interrupt" : "a termination request"));
             exitCode = kExitFailed;
             break;
         }
-        if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
+        if (grantsPending && storesUp()) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
                     Error("--grant " + kind + "=" + amount + ": " + error);
@@ -310,8 +325,6 @@ int RunGame(const RunnerOptions& options) {
         exitCode = kExitFailed;
     }
 
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     // As a phone would on leaving the game: the stores write what they hold.
     if (!engine::Application::IsQuitting()) engine::Application::Quit();
     engine::Engine::Step(dt);

@@ -431,8 +431,13 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
         {"drag":[0,150],"frames":10,"on":"ControlUI/ZoomUI/Button_Slider"},
         {"wait":1}]})");
     RunResult run =
-        RunKestrane("--mission Mission_00_Normal_000 --script " + script + " --data-dir " + Quote(dir / "data"), dir);
+        RunKestrane("--mission Mission_00_Normal_000 --grant coins=500 --script " + script + " --data-dir " +
+                        Quote(dir / "data"),
+                    dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto coins = Of(run, "currency");  // a grant works without the boot too
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.back()["amount"], "500");
     auto at = [&](const std::string& event) {
         for (size_t i = 0; i < run.events.size(); ++i)
             if (run.events[i]["event"] == event) return static_cast<long>(i);
