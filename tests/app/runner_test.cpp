@@ -553,6 +553,19 @@ TEST(Runner, TheBuiltInRunPlaysOnFromTheNextUnclearedStage) {
     ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 2, 2, false);
 }
 
+// A progress file that does not read: the built-in run starts over, and the game still reports the damage
+// (looking at the saved progress leaves the file to the game's store).
+TEST(Runner, ADamagedProgressFileStartsTheFirstRunAndIsReported) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "arbszPsOCg.es") << "{\"USD_UserMaxStage_Normal_0\": \"2\"";
+    RunResult run = RunKestrane("--data-dir " + Quote(dir / "data"), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "run_started").at(0)["run"], "first run");
+    EXPECT_NE(run.output.find("save file: arbszPsOCg.es: "), std::string::npos) << run.output;
+    EXPECT_EQ(Of(run, "mission_result").size(), 3u);
+}
+
 // Shooting a bystander loses the stage: the failure screen with reason 1, nothing paid.
 TEST(Runner, AScriptThatShootsACivilianEndsOnTheFailureScreen) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
