@@ -76,7 +76,8 @@ public:
     ~DataFolder() {
         if (!temporary_ || path_.empty()) return;
         if (keep_) {
-            std::printf("kestrane: kept the data folder %s\n", path_.c_str());
+            // On stderr, beside the errors: --quiet keeps stdout empty.
+            Error("kept the data folder " + path_);
             return;
         }
         std::error_code ec;
