@@ -15,6 +15,7 @@
 
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
+#include "devserver/WebhookReceiver.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
@@ -166,6 +167,9 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     std::error_code ec;
     fs::create_directories(o.dataFolder, ec);
     auto server = std::make_unique<devserver::DevServer>(o);
+    // The team-chat copies go to the stand-in's webhook unless the settings name one.
+    const std::string webhookToken = devserver::MakeWebhookToken();
+    devserver::MountWebhook(server->Http(), webhookToken);
     std::string error;
     if (!server->Start(&error)) {
         Error("the devserver did not start: " + error);
@@ -175,6 +179,8 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     engine::Settings::Set("net.timeUrl", server->TimeUrl());
     engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
     if (!engine::Settings::Find("content.serverUrl")) engine::Settings::Set("content.serverUrl", server->BaseUrl());
+    if (!engine::Settings::Find("analytics.teamChatWebhookUrl"))
+        engine::Settings::Set("analytics.teamChatWebhookUrl", devserver::WebhookUrl(server->BaseUrl(), 1, webhookToken));
     engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
                            "devserver on 127.0.0.1:" + std::to_string(server->Port()));
     return server;

@@ -18,6 +18,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "net/NetworkError.h"
 #if __has_include("core/data/LocalizationDataManager_v2.h")
 #include "core/data/LocalizationDataManager_v2.h"
 #define HAVE_LocalizationDataManager_v2 1
@@ -255,6 +256,12 @@ void GameAssetBundleManager::OnDownloading(float progress, int32_t fileIndex, bo
             bar->SetProgressText(fileIndex + 2, static_cast<int32_t>(downloadList.size()) + 1, progress);
             if (inRange) bar->SetWhatDownloadText(downloadList[fileIndex]->AssetBundleName);
         }
+    }
+    // A failed bundle ends the start-up download; the dialog's Retry starts the data loader over, as
+    // isDownloading stays set.
+    if (!isComplete && !error.empty()) {
+        if (MainCore* core = MainCore::Instance(); core && core->networkError) core->networkError->Show();
+        return;
     }
     if (!isComplete || !inRange) return;
     if (fileIndex < static_cast<int32_t>(downloadCompleteList.size())) downloadCompleteList[fileIndex] = true;

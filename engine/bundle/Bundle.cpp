@@ -43,6 +43,24 @@ bool SafeEntryPath(const std::string& p) {
 
 constexpr time_t kFixedMtime = 1483228800;  // 2017-01-01
 
+// The archive's directory states each entry's sizes; nothing is allocated on its word alone.
+constexpr uint64_t kMaxEntryBytes = 256ull << 20;
+constexpr uint64_t kMaxBundleBytes = 512ull << 20;
+constexpr uint64_t kMaxDeflateRatio = 1032;  // the most deflate can shrink data
+
+// Why the stated sizes of an entry cannot be true of this archive, or "" when they can.
+std::string SizeClaimFault(const zip_stat_t& st, size_t archiveBytes, uint64_t loadedBytes) {
+    const zip_uint64_t need = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if ((st.valid & need) != need) return "states no sizes";
+    if (st.comp_size > archiveBytes) return "claims more stored bytes than the archive holds";
+    if (st.size > kMaxEntryBytes) return "claims " + std::to_string(st.size) + " bytes, past the entry limit";
+    if (loadedBytes + st.size > kMaxBundleBytes) return "takes the bundle past its size limit";
+    if (st.comp_method == ZIP_CM_STORE && st.size != st.comp_size) return "stored with two different sizes";
+    if (st.comp_method == ZIP_CM_DEFLATE && st.size > (st.comp_size + 1) * kMaxDeflateRatio)
+        return "claims more bytes than its compressed data can hold";
+    return "";
+}
+
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -78,6 +96,7 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
     bundle->name_ = (comment && commentLen > 0) ? std::string(comment, commentLen) : fallbackName;
 
     const zip_int64_t n = zip_get_num_entries(za, 0);
+    uint64_t loadedBytes = 0;
     bool ok = true;
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t st;
@@ -88,6 +107,12 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
             Log::Warn("Bundle " + bundle->name_ + ": entry '" + path + "' refused (path outside the bundle)");
             continue;
         }
+        if (const std::string fault = SizeClaimFault(st, bytes.size(), loadedBytes); !fault.empty()) {
+            SetError(error, "damaged entry " + path + ": " + fault);
+            ok = false;
+            break;
+        }
+        loadedBytes += st.size;
         auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(st.size));
         zip_file_t* f = zip_fopen_index(za, i, 0);
         if (!f) {

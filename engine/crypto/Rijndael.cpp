@@ -235,7 +235,7 @@ std::vector<uint8_t> RijndaelCbc::Encrypt(const Rijndael& cipher, std::span<cons
     const size_t bs = cipher.BlockBytes();
     const size_t pad = bs - plain.size() % bs;
     std::vector<uint8_t> out(plain.size() + pad);
-    std::memcpy(out.data(), plain.data(), plain.size());
+    if (!plain.empty()) std::memcpy(out.data(), plain.data(), plain.size());  // an empty span may hold null
     std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
     uint8_t chain[32];
     std::memcpy(chain, iv.data(), std::min(bs, iv.size()));

@@ -61,6 +61,8 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
             }
             v = (v << 6) | uint32_t(d);
         }
+        // The bits after the last whole byte must be zero, or two texts would decode the same.
+        if (last && pad > 0 && (v & ((1u << (8 * pad)) - 1)) != 0) return std::nullopt;
         out.push_back(static_cast<uint8_t>(v >> 16));
         if (usable > 2) out.push_back(static_cast<uint8_t>(v >> 8));
         if (usable > 3) out.push_back(static_cast<uint8_t>(v));

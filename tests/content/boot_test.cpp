@@ -4,9 +4,12 @@
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/LocalizationDataManager_v2.h"
+#include "engine/bundle/Crc32.h"
+#include "engine/config/Settings.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "net/NetworkError.h"
 #include "tests/content/ContentFixture.h"
 
 namespace {
@@ -81,6 +84,51 @@ TEST_F(ContentBootTest, FailedBundleStopsTheStartUpDownload) {
     EXPECT_FALSE(manager->CheckAllDownload());
     EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()),
               "50");
+}
+
+// Each way a start-up bundle can fail shows the network error dialog; once the fault is gone, its Retry
+// starts the data loader over and the start-up download completes.
+TEST_F(ContentBootTest, FailedStartBundleShowsTheErrorDialogAndRetryLoadsTheDataLoaderAgain) {
+    const auto table = serverRoot / "AssetBundles/Android/1/b2gvhabkxc";
+    struct Row {
+        const char* name;
+        std::function<void()> fault, mend;
+    };
+    const Row rows[] = {
+        {"download", [&] { content->FailFile("b2gvhabkxc", 500); }, [&] { content->ClearFaults(); }},
+        {"checksum",
+         [&] { std::ofstream(table.string() + ".manifest") << "CRC: 12345\n"; },
+         [&] {
+             std::ifstream in(table, std::ios::binary);
+             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+             std::ofstream(table.string() + ".manifest") << "CRC: " << engine::Crc32(bytes) << "\n";
+         }},
+        {"decipherment", [] { engine::Settings::Set("content.cipherPassword", "not the shipped one"); },
+         [] { engine::Settings::Erase("content.cipherPassword"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        row.fault();
+        engine::SceneManager::LoadScene("00_BlankLoader");
+        ASSERT_TRUE(StepUntil([] {
+            MainCore* core = MainCore::Instance();
+            return core && core->networkError && core->networkError->IsShown();
+        }, 20));
+        EXPECT_EQ(EventNames("bundle_failed").size(), 1u);
+        EXPECT_EQ(EventNames("scene_loaded"),
+                  (std::vector<std::string>{"00_BlankLoader", "01_MainCore", "02_DataLoader"}));
+
+        row.mend();
+        MainCore::Instance()->networkError->Click_Retry();
+        ASSERT_TRUE(StepUntil([&] { return Manager() && !Manager()->isDownloading; }, 20));
+        EXPECT_FALSE(MainCore::Instance()->networkError->IsShown());
+        EXPECT_EQ(EventNames("scene_loaded").back(), "02_DataLoader");
+        EXPECT_EQ(EventNames("scene_loaded").size(), 4u);
+        EXPECT_TRUE(Manager()->CheckAllDownload());
+        EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()),
+                  "75");
+    }
 }
 
 }  // namespace

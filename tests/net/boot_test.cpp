@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWorld.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>

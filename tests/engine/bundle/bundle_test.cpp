@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -122,4 +123,52 @@ TEST(BundleRequest, LocalFetchChecksChecksumAndFillsTheCache) {
     EXPECT_TRUE(missing->IsDone());
     EXPECT_FALSE(missing->Error().empty());
     EXPECT_EQ(missing->DownloadProgress(), 1.0f);
+}
+
+// Archives whose directory states sizes the file cannot hold: each is a damaged bundle, refused before
+// anything of the stated size is allocated.
+TEST(Bundle, RefusesEntriesWhoseStatedSizesCannotBeTrue) {
+    struct Row {
+        const char* name;
+        const char* file;  // in the bundle reader's fuzz corpus
+    };
+    const Row rows[] = {
+        {"a 109-byte archive stating an entry of 0xfffffff0 bytes", "huge_entry.zip"},
+        {"a zip64 record stating 2^62 bytes", "zip64_claim.zip"},
+    };
+    const std::string corpus = std::string(KESTRANE_SOURCE_DIR) + "/tests/fuzz/corpus/bundle/";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ifstream in(corpus + row.file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty());
+        std::string error;
+        EXPECT_FALSE(Bundle::LoadFromMemory(bytes, "x", &error));
+        EXPECT_NE(error.find("damaged entry x.txt"), std::string::npos) << error;
+
+        // Fetched, it is a failed download that leaves nothing in the cache.
+        const std::string root = TempDir("claim");
+        WriteFile(root + "/claim", bytes);
+        auto cache = std::make_shared<BundleCache>(root + "/cache");
+        auto request = BundleRequest::GetCached(cache, "file://" + root + "/claim", 1, 0);
+        request->Send();
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_NE(request->Error().find("no bundle"), std::string::npos) << request->Error();
+        EXPECT_FALSE(request->GetBundle());
+        EXPECT_EQ(cache->CachedVersionCount("claim"), 0);
+    }
+}
+
+TEST(Bundle, RefusesADeflatedEntryStatingMoreThanItCanInflateTo) {
+    auto bytes = Bundle::Pack("d", {{"big.txt", std::vector<uint8_t>(4096, 'a')}});
+    ASSERT_FALSE(bytes.empty());
+    // Raise the central directory's uncompressed size (offset 24 of its record) to 200 MB.
+    const std::vector<uint8_t> sig = {0x50, 0x4b, 0x01, 0x02};
+    auto at = std::search(bytes.begin(), bytes.end(), sig.begin(), sig.end());
+    ASSERT_NE(at, bytes.end());
+    const uint32_t claim = 200u << 20;
+    for (int i = 0; i < 4; ++i) at[24 + i] = static_cast<uint8_t>(claim >> (8 * i));
+    std::string error;
+    EXPECT_FALSE(Bundle::LoadFromMemory(bytes, "d", &error));
+    EXPECT_NE(error.find("compressed data"), std::string::npos) << error;
 }

@@ -5,24 +5,14 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
-#include "tests/support/TestFolder.h"
+#include "StorageFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
-class PreferenceStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = testsupport::FreshTestFolder("kestrane_prefs_").string();
-    }
-    void TearDown() override {
-        engine::SaveFile::SetFaultHook(nullptr);
-        testsupport::RemoveTestFolder(dir);
-    }
-    std::string dir;
-};
+using PreferenceStoreTest = StorageFixture;
 
 TEST_F(PreferenceStoreTest, ValuesPersistWithoutACommit) {
     {

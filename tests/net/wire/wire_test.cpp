@@ -109,7 +109,8 @@ TEST(Base64Test, RoundTripsAndRefusals) {
         EXPECT_EQ(wire::Base64Encode(bytes), text);
         EXPECT_EQ(wire::Base64Decode(text), bytes) << text;
     }
-    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!mFy", "=Zm9", "Zm=v", "Zm9v\n", "Zg==Zg=="}) {
+    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!mFy", "=Zm9", "Zm=v", "Zm9v\n", "Zg==Zg==",
+                            "fff=", "Zh==", "Zm9="}) {  // the last three: bits set after the last byte
         EXPECT_FALSE(wire::Base64Decode(bad)) << bad;
     }
 }
