@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -38,7 +39,25 @@ constexpr double kDefaultSeconds = 10.0;
 // A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
 constexpr double kScriptLimitSeconds = 1800.0;
 
-void Error(const std::string& message) { std::fprintf(stderr, "kestrane: %s\n", message.c_str()); }
+void Error(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kestrane: %s\n", message.c_str());
+}
+
+// Ctrl-C or a TERM ends the run as leaving the game would (the stores write, a --fresh folder goes).
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+struct StopSignals {
+    StopSignals() {
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+};
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -60,7 +79,8 @@ public:
     ~DataFolder() {
         if (!temporary_ || path_.empty()) return;
         if (keep_) {
-            std::printf("kestrane: kept the data folder %s\n", path_.c_str());
+            // On stderr, beside the errors: --quiet keeps stdout empty.
+            Error("kept the data folder " + path_);
             return;
         }
         std::error_code ec;
@@ -225,6 +245,7 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
 }
 
 int RunGame(const RunnerOptions& options) {
+    const StopSignals stopSignals;
     DataFolder folder;
     std::string error;
     if (!folder.Open(options, error)) {
@@ -295,10 +316,21 @@ int RunGame(const RunnerOptions& options) {
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
     long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kRunnerFrameRate + 0.5);
     int exitCode = kExitDone;
-    // Check grants go in once the core's stores are up (the frame after the core scene loaded).
+    // Check grants go in once the core's stores are up: on the boot, when the data loader has come (the
+    // frame after the core scene loaded); on the mission path, once the core is there.
     bool grantsPending = !options.grants.empty();
+    auto storesUp = [&] {
+        MainCore* core = MainCore::Instance();
+        return core && core->userSecureDataManager &&
+               (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
+    };
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
-        if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
+        if (g_stopSignal) {
+            Error(std::string("stopped by ") + (g_stopSignal == SIGINT ? "an interrupt" : "a termination request"));
+            exitCode = kExitFailed;
+            break;
+        }
+        if (grantsPending && storesUp()) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
                     Error("--grant " + kind + "=" + amount + ": " + error);

@@ -27,13 +27,18 @@ bool StageExists(int stage) {
 }  // namespace
 
 int SavedMaxStageForChecks(const std::string& dataFolder) {
-    engine::SaveFile file = engine::SaveFile::Open(dataFolder, UserSecureDataManager::kSavePath);
+    // Read as bytes: opening the save file would set a damaged one aside before the game's store could
+    // report it.
+    const auto bytes = engine::SaveFile::ReadBytes(dataFolder, UserSecureDataManager::kSavePath);
+    const nlohmann::json saved = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
     // The store's key for GetUserMaxStage(Normal, 0).
-    auto text = file.Load(std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" + GameDefine::ToString(kType) +
-                          "_" + std::to_string(kChapter));
+    const std::string key = std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" +
+                            GameDefine::ToString(kType) + "_" + std::to_string(kChapter);
+    if (!saved.is_object() || !saved.contains(key) || !saved[key].is_string()) return -1;
+    const std::string text = saved[key].get<std::string>();
     int stage = -1;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), stage).ec != std::errc()) return -1;
-    return stage;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), stage);
+    return ec == std::errc() && end == text.data() + text.size() && stage >= -1 ? stage : -1;
 }
 
 int PlayOnStage(int maxStage) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,9 +200,35 @@ TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
     for (const RunnerSettingKey& k : RunnerSettingKeys()) EXPECT_TRUE(startsALine("  " + std::string(k.key) + " ")) << k.key;
     for (const char* code : {"  0  done", "  1  the script or the game failed", "  2  bad options"})
         EXPECT_TRUE(startsALine(code)) << code;
-    EXPECT_NE(run.output.find("30 simulated frames per second"), std::string::npos);
+    EXPECT_NE(run.output.find("30 fps of simulated time"), std::string::npos);
     EXPECT_NE(run.output.find("The data folder here: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
     EXPECT_TRUE(startsALine("  --script FILE ") && run.output.find("built-in run") != std::string::npos);
+}
+
+// The help's settings keys are the ones the code reads: a key added or dropped anywhere shows here.
+TEST(Runner, TheHelpListsEverySettingTheGameReads) {
+    const std::regex read(R"re(Settings::(?:Get|GetInt|GetBool|Find)\("([^"]+)")re");
+    const std::regex named(R"re(k\w*Setting\s*=\s*"([^"]+)")re");
+    std::set<std::string> inCode;
+    for (const char* folder : {"app", "engine", "core", "mission", "player", "actors", "net", "content", "armory",
+                               "lobby", "screens", "range", "devtools"}) {
+        const fs::path root = fs::path(KESTRANE_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::stringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            const std::string code = text.str();
+            for (const std::regex* re : {&read, &named})
+                for (std::sregex_iterator it(code.begin(), code.end(), *re), end; it != end; ++it)
+                    inCode.insert((*it)[1]);
+        }
+    }
+    std::set<std::string> inHelp;
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) inHelp.insert(k.key);
+    ASSERT_FALSE(inCode.empty());
+    EXPECT_EQ(inHelp, inCode);
 }
 
 // Without --data-dir the game keeps its saves where the platform keeps applications' data.
@@ -249,6 +277,20 @@ TEST(Runner, FreshPlaysInATemporaryFolderThatGoesUnlessKept) {
     const std::string folder = Of(kept, "run_started").at(0)["dataDir"];
     EXPECT_TRUE(fs::exists(fs::path(folder) / "DevicePreferences.json"));
     EXPECT_NE(kept.output.find("kestrane: kept the data folder " + folder + "\n"), std::string::npos) << kept.output;
+    fs::remove_all(folder);
+
+    // Stopped from outside once it has started: it stops as leaving the game would, and the folder goes.
+    const std::string stop = WriteFile(
+        dir / "stop.sh", "env TMPDIR=" + Quote(dir / "tmp") + " " KESTRANE_BUILD_DIR "/kestrane --fresh --quiet --frames " +
+                             std::to_string(kRunnerMaxFrames) + " --events " + Quote(dir / "stopped.jsonl") + " 2> " +
+                             Quote(dir / "stopped.txt") + " &\np=$!\nuntil grep -q run_started " +
+                             Quote(dir / "stopped.jsonl") + " 2>/dev/null; do sleep 0.01; done\nkill -TERM $p\nwait $p\n");
+    const int status = std::system(("sh " + stop).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::stringstream stopped;
+    stopped << std::ifstream(dir / "stopped.txt").rdbuf();
+    EXPECT_EQ(stopped.str(), "kestrane: stopped by a termination request\n");
+    EXPECT_TRUE(IsEmptyFolder(dir / "tmp"));
 
     // A temporary folder that is not there is reported, not an abort.
     RunResult missing = RunKestrane("--fresh --frames 30", dir, "TMPDIR=" + Quote(dir / "no-such-folder"));
@@ -311,7 +353,7 @@ TEST(Runner, AMalformedScriptNamesItsStep) {
              Case{R"({"steps":[{"tap":"B","wait":1}]})", "script step 1: has two kinds"},
              Case{R"({"steps":[{"jump":true}]})", "script step 1: has no known kind"},
              Case{R"({"steps":[[]]})", "script step 1: is not an object"},
-             Case{"{not json", "is not valid JSON"},
+             Case{"{not json", "bad.json': not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 3"},
          }) {
         SCOPED_TRACE(c.script);
         RunResult run = RunKestrane("--script " + WriteFile(dir / "bad.json", c.script) + " --data-dir " +
@@ -389,8 +431,13 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
         {"drag":[0,150],"frames":10,"on":"ControlUI/ZoomUI/Button_Slider"},
         {"wait":1}]})");
     RunResult run =
-        RunKestrane("--mission Mission_00_Normal_000 --script " + script + " --data-dir " + Quote(dir / "data"), dir);
+        RunKestrane("--mission Mission_00_Normal_000 --grant coins=500 --script " + script + " --data-dir " +
+                        Quote(dir / "data"),
+                    dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto coins = Of(run, "currency");  // a grant works without the boot too
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.back()["amount"], "500");
     auto at = [&](const std::string& event) {
         for (size_t i = 0; i < run.events.size(); ++i)
             if (run.events[i]["event"] == event) return static_cast<long>(i);
@@ -504,6 +551,19 @@ TEST(Runner, TheBuiltInRunPlaysOnFromTheNextUnclearedStage) {
     ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 1, 1, false);
     // And on from there.
     ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 2, 2, false);
+}
+
+// A progress file that does not read: the built-in run starts over, and the game still reports the damage
+// (looking at the saved progress leaves the file to the game's store).
+TEST(Runner, ADamagedProgressFileStartsTheFirstRunAndIsReported) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "arbszPsOCg.es") << "{\"USD_UserMaxStage_Normal_0\": \"2\"";
+    RunResult run = RunKestrane("--data-dir " + Quote(dir / "data"), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "run_started").at(0)["run"], "first run");
+    EXPECT_NE(run.output.find("save file: arbszPsOCg.es: "), std::string::npos) << run.output;
+    EXPECT_EQ(Of(run, "mission_result").size(), 3u);
 }
 
 // Shooting a bystander loses the stage: the failure screen with reason 1, nothing paid.

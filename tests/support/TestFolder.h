@@ -4,6 +4,7 @@
 // whether or not the test removes it itself. Header-only, so the engine's tests use it too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix, const st
 
 // Finishes it now rather than at the test's end (a fixture's TearDown): removed unless the test has failed.
 inline void RemoveTestFolder(const std::filesystem::path& folder) {
+    auto& made = detail::FoldersOfThisTest();
+    made.erase(std::remove(made.begin(), made.end(), folder), made.end());
     FinishTestFolder(folder, !::testing::Test::HasFailure());
 }
 
