@@ -269,7 +269,12 @@ TEST_F(PumpTest, SecondNicknameWhileTheFirstWaitsSendsTheFirstOnce) {
     Replies first, second;
     Protocol_RegistNickName::Request(first.Callback(), "Hawk");
     ASSERT_TRUE(Settle());
+    pump->IsSendProtocol = false;
+    pump->IsViewLoading = false;
     Protocol_RegistNickName::Request(second.Callback(), "Owl");
+    // Sent as any request is: marked as sending, with its overlay.
+    EXPECT_TRUE(pump->IsSendProtocol);
+    EXPECT_TRUE(pump->IsViewLoading);
     ASSERT_TRUE(StepUntil([&] { return second.count == 1; }));
     engine::Engine::StepFrames(10);
     EXPECT_EQ(first.count, 0);
