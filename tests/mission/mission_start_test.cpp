@@ -120,13 +120,14 @@ TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
     Player* player = m->player.Get();
     ASSERT_NE(player, nullptr);
 
-    // Tapped while the weapon is still on its way: nothing happens, the player may tap again.
-    if (!player->isGameReadyComplete) {
-        EXPECT_TRUE(start->Click());
-        engine::Engine::Step(1.0f / 30.0f);
-        EXPECT_EQ(Count("mission_start"), 0);
-        EXPECT_EQ(Count("graph_event", "name", "MissionStart"), 0);
-    }
+    // Tapped while the weapon is still on its way (its parts come from the content server, which a test
+    // folder has never downloaded from, and no frame has yet taken a reply): nothing happens, the player
+    // may tap again.
+    ASSERT_FALSE(player->isGameReadyComplete);
+    EXPECT_TRUE(start->Click());
+    engine::Engine::Step(1.0f / 30.0f);
+    EXPECT_EQ(Count("mission_start"), 0);
+    EXPECT_EQ(Count("graph_event", "name", "MissionStart"), 0);
 
     // The weapon comes from its bundle and the rig reports ready.
     ASSERT_TRUE(StepUntil([player] { return player->isGameReadyComplete; }, 20));
