@@ -65,6 +65,8 @@ void NetworkError::Click_Close() {
     GameUtils::Log("Click_Close()");
     MainCore* core = MainCore::Instance();
     if (core && core->iRVManager && !core->iRVManager->IsConnected()) return;
+    // The offered request belongs to this dialog: a later dialog's Retry must not send it.
+    retryAction_ = nullptr;
     RestartDownloadIfBusy(core);
     Hide();
 }

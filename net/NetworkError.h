@@ -24,7 +24,7 @@ public:
     bool IsShown() const { return shown_; }
     void Click_Retry();
     void Click_Close();
-    // A request a flow keeps for the next Retry (a reply it could not use); Close keeps it waiting.
+    // A request a flow offers for this dialog's Retry (a reply it could not use); Close drops it.
     void SetRetryAction(std::function<void()> action) { retryAction_ = std::move(action); }
     bool HasRetryAction() const { return static_cast<bool>(retryAction_); }
 

@@ -150,6 +150,9 @@ void Protocol_RegistNickName::Request(ProtocolCallback callback, const std::stri
     NetworkManager* pump = core ? core->networkManager : nullptr;
     // A nickname request already waiting goes out instead, and its reply reaches this callback.
     if (pump && core->networkDataQueue && core->networkDataQueue->Exsist("Protocol_RegistNickName")) {
+        // Marked as sending, with its overlay, as every request is before it goes out.
+        pump->IsSendProtocol = true;
+        pump->IsViewLoading = true;
         pump->Start_HTTPRequest();
         return;
     }

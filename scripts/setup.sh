@@ -7,7 +7,7 @@ build=${KESTRANE_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libssl-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config)
+  libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,6 +18,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# One locale with a decimal comma, so the tests can show that number texts ignore the process locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  [ "$(id -u)" -eq 0 ] && s="" || s="sudo"
+  $s localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 if [ ! -f "$build/build.ninja" ]; then

@@ -88,7 +88,8 @@ public:
     // Stores the total experience (capped at the level table's sum) and the level it gives.
     void SetUserXp(int32_t xp);
 
-    // Every get is a new amount; every set writes the save file at once.
+    // Every get is a new amount; every set writes the save file at once. A stored text that is not an
+    // amount reads as zero, is kept, and refuses every set of its currency (reported under EasySave2).
     CurrencyAmount GetCoin();
     void SetCoin(const CurrencyAmount& coins);
     CurrencyAmount GetDiamond();

@@ -87,7 +87,9 @@ std::optional<int64_t> ShortTextNumber(const CurrencyAmount& amount) {
     return v;
 }
 
-CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key) {
+// `unreadable` (when given) is set to the stored text when there is one that is not an amount.
+CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key,
+                          std::optional<std::string>* unreadable = nullptr) {
     CurrencyAmount amount = CurrencyUtils::GetDefaultCurrency();
     auto text = s.GetData(key);
     if (!text) return amount;
@@ -101,6 +103,7 @@ CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key) {
     }
     if (!ok) {
         engine::Log::Warn("progress value " + key + " is not a currency amount: " + *text);
+        if (unreadable) *unreadable = *text;
         return CurrencyUtils::GetDefaultCurrency();
     }
     return amount;
@@ -108,7 +111,16 @@ CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key) {
 
 void WriteAmount(UserSecureDataManager* self, const std::string& key, const char* name, const char* label,
                  const CurrencyAmount& amount) {
-    const CurrencyAmount before = ReadAmount(*self, key);
+    std::optional<std::string> unreadable;
+    const CurrencyAmount before = ReadAmount(*self, key, &unreadable);
+    if (unreadable) {
+        // The new amount was reckoned from zero: saving it would replace what the player had with the
+        // change alone. The stored text stays for whoever can mend it.
+        StoreFile::ReportFailure(std::string(UserSecureDataManager::kSavePath) + ": " + key + " holds \"" +
+                                 *unreadable + "\", not an amount; the write of " +
+                                 CurrencyUtils::GetCountToFullString(amount) + " is refused");
+        return;
+    }
     // Only amounts below a million read as numbers; above that the change goes unreported.
     const auto oldNumber = ShortTextNumber(before), newNumber = ShortTextNumber(amount);
     if (AppEventManager* events = Analytics(self); events && oldNumber && newNumber) {

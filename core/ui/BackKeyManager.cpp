@@ -3,6 +3,7 @@
 #include <set>
 
 #include "armory/UI_Costum.h"
+#include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
@@ -53,8 +54,20 @@ UIPopUpManager* BackKeyManager::Registry() const {
 
 void BackKeyManager::Start() {
     popupList.clear();
-    Disposables().Add(engine::Streams::EveryUpdate().Subscribe([this] {
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKeyProcess();
+    // Read after the frame's routines: a scene switch shows its first screen from one. Its loading view
+    // stays up a moment longer; a press then is kept for the moment it goes, not dropped.
+    Disposables().Add(engine::Streams::EveryLateUpdate().Subscribe([this] {
+        MainCore* core = MainCore::Instance();
+        const bool loadEnding = core && core->gameSceneManager && core->gameSceneManager->IsLoadingViewLeaving();
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+            if (loadEnding)
+                pressAfterLoad_ = true;
+            else
+                BackKeyProcess();
+        } else if (pressAfterLoad_ && !loadEnding) {
+            pressAfterLoad_ = false;
+            BackKeyProcess();
+        }
     }));
 }
 

@@ -42,4 +42,5 @@ public:
 
 private:
     UIPopUpManager* Registry() const;
+    bool pressAfterLoad_ = false;
 };

@@ -208,7 +208,7 @@ bool SceneGraph::Trigger(const std::string& eventName) {
         Log::Error("graph: '" + eventName + "' on '" + objectName + "' not run, events trigger each other without end");
         return false;
     }
-    EventLog::Emit("graph_event", nlohmann::json{{"object", objectName}, {"event", eventName}}, "");
+    EventLog::Emit("graph_event", nlohmann::json{{"object", objectName}, {"name", eventName}}, "");
     auto run = std::make_shared<graphdetail::Run>();
     run->id = nextRun_++;
     run->program = program_;

@@ -13,7 +13,7 @@
 // "on" is "self" (the default), {"ref": path} or {"var": name}; arguments are values (GraphDocument.h),
 // {"var": name} or {"self": true}. Waits count scaled game time (nothing moves at time scale 0); they end
 // when the graph is disabled or destroyed. Each triggered event emits a quiet `graph_event` {object,
-// event} for the runner's checks.
+// name} for the runner's checks ("event" is the log's own field for the kind).
 #include <map>
 #include <memory>
 #include <string>

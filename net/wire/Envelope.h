@@ -11,7 +11,8 @@ namespace wire {
 std::string EncryptString(std::string_view text, const XTea& cipher);
 
 enum class DecryptError { None, BadBase64, BadBuffer };
-// The clear text, or none with the reason. Invalid UTF-8 is kept as it is (the reader replaces it).
+// The clear text, or none with the reason. Every byte that starts no valid UTF-8 sequence (overlong forms,
+// surrogates and code points past U+10FFFF included) becomes U+FFFD.
 std::optional<std::string> DecryptString(std::string_view base64, const XTea& cipher,
                                          DecryptError* error = nullptr);
 

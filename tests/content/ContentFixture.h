@@ -17,6 +17,7 @@
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/http/HttpClient.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/time/Clock.h"
@@ -71,12 +72,14 @@ class ContentFixture : public ::testing::Test {
     static bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
         return testsupport::StepUntilRealTime(done, seconds);
     }
-    // Steps `frames` frames with a little real time each.
+    // Steps `frames` frames with a little real time each, then on until every transfer started meanwhile has
+    // been answered and delivered: a negative check after it sees every request that was made.
     static void StepFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
             engine::Engine::Step(1.0f / 30.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        ASSERT_TRUE(StepUntil([] { return engine::HttpClient::Shared().Pending() == 0; }));
     }
 
     static std::vector<std::string> EventNames(const std::string& event) {

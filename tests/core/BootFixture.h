@@ -22,6 +22,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/time/Clock.h"
 #include "tests/support/DevServerSettings.h"
 #include "tests/support/TestWorld.h"
@@ -50,6 +51,7 @@ protected:
     }
 
     void TearDown() override {
+        engine::SaveFile::SetFaultHook(nullptr);
         engine::Engine::Reset();
         server.reset();
         engine::Settings::Erase("content.serverUrl");

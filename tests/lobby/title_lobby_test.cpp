@@ -4,6 +4,8 @@
 #include "core/data/StoreFile.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
+#include "core/GameSceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/object/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -62,6 +64,26 @@ TEST_F(LobbyScreens, TheWatcherRedrawsEvenWhileValuesKeepChanging) {
     progress->SetCoin(CurrencyUtils::GetNumberStringToCurrency("7"));
     bar->GetGameObject()->SetActive(true);
     EXPECT_EQ(bar->text_Coin->GetText(), "7");
+}
+
+TEST_F(LobbyScreens, ABackPressInTheFrameTheLobbyShowsAsksToQuit) {
+    // Coming from the title: no screen of the lobby is up yet.
+    ui->HideAll();
+    core->gameSceneManager->LoadScene("04_MainMenu");
+    Frames(1);
+    ASSERT_FALSE(ui->CheckIsView("UI_MainMenu"));
+    // The player keeps pressing back while the lobby loads (the loading view takes those presses); the
+    // press of the frame in which the main screen first shows counts like any later one.
+    for (int i = 0; i < 300 && !ui->CheckIsView("UI_MainMenu"); ++i) {
+        EXPECT_FALSE(ui->CheckIsView("UI_PopUp_GameEnd"));
+        engine::Input::PressBack();
+        Frames(1);
+    }
+    ASSERT_TRUE(ui->CheckIsView("UI_MainMenu"));
+    // It waits for the loading view to go (a tenth of a second), then asks once.
+    Frames(6);
+    EXPECT_TRUE(ui->CheckIsView("UI_PopUp_GameEnd"));
+    EXPECT_EQ(ui->ShownScreens(), (std::vector<std::string>{"UI_PopUp_GameEnd", "UI_MainMenu"}));
 }
 
 TEST_F(LobbyScreens, LevelBarAndBattleCoins) {

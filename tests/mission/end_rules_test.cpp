@@ -55,11 +55,6 @@ class EndRulesTest : public BootFixture {
         progress = MainCore::Instance()->userSecureDataManager;
     }
 
-    void TearDown() override {
-        engine::SaveFile::SetFaultHook(nullptr);
-        BootFixture::TearDown();
-    }
-
     static void StepSeconds(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i)
             engine::Engine::Step(kFrame);

@@ -95,7 +95,7 @@ TEST_F(MissionStartTest, StartUpRunsInOrderAndEveryHookRegistersItsObject) {
     EXPECT_TRUE(m->gamePlayDataManager->haveCitizen);
     EXPECT_EQ(Count("weapon_stats"), 1);
     EXPECT_EQ(Count("mission_ready"), 1);
-    EXPECT_EQ(Count("graph_event", "event", "MissionReady"), 1);
+    EXPECT_EQ(Count("graph_event", "name", "MissionReady"), 1);
 
     // The briefing is on screen with its stage's texts; the HUD waits behind it.
     UIPopUpManager* registry = MainCore::Instance()->uiPopUpManager;
@@ -120,13 +120,14 @@ TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
     Player* player = m->player.Get();
     ASSERT_NE(player, nullptr);
 
-    // Tapped while the weapon is still on its way: nothing happens, the player may tap again.
-    if (!player->isGameReadyComplete) {
-        EXPECT_TRUE(start->Click());
-        engine::Engine::Step(1.0f / 30.0f);
-        EXPECT_EQ(Count("mission_start"), 0);
-        EXPECT_EQ(Count("graph_event", "event", "MissionStart"), 0);
-    }
+    // Tapped while the weapon is still on its way (its parts come from the content server, which a test
+    // folder has never downloaded from, and no frame has yet taken a reply): nothing happens, the player
+    // may tap again.
+    ASSERT_FALSE(player->isGameReadyComplete);
+    EXPECT_TRUE(start->Click());
+    engine::Engine::Step(1.0f / 30.0f);
+    EXPECT_EQ(Count("mission_start"), 0);
+    EXPECT_EQ(Count("graph_event", "name", "MissionStart"), 0);
 
     // The weapon comes from its bundle and the rig reports ready.
     ASSERT_TRUE(StepUntil([player] { return player->isGameReadyComplete; }, 20));
@@ -134,7 +135,7 @@ TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {
     const std::string wantedBefore = DataModeProgress::Serialize(progress->GetModeProgressData(0, GameDefine::MissionType::Wanted));
     EXPECT_TRUE(start->Click());
     EXPECT_EQ(Count("mission_start"), 1);
-    EXPECT_EQ(Count("graph_event", "event", "MissionStart"), 1);
+    EXPECT_EQ(Count("graph_event", "name", "MissionStart"), 1);
     // The start-flow graph takes the briefing down and brings the HUD up.
     EXPECT_FALSE(m->ui_MissionInfoMenu->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(m->controlUI->GetGameObject()->ActiveSelf());

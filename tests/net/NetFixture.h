@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(server->Start());
         testsupport::UseDevServerUrls(*server);
         engine::Settings::Set("net.requestTimeoutSeconds", "5");
-        engine::Device::SetUniqueIdentifier("d3v1c3-os-id");
+        engine::Device::SetUniqueIdentifier(kDeviceId);
         Boot();
     }
 
@@ -59,8 +59,11 @@ protected:
         server.reset();
         testsupport::ForgetDevServerUrls();
         engine::Settings::Erase("net.requestTimeoutSeconds");
+        // A test may have given the device another id.
+        engine::Device::SetUniqueIdentifier(kDeviceId);
         testsupport::RemoveTestFolder(folder);
     }
+    static constexpr const char* kDeviceId = "d3v1c3-os-id";
 
     // A fresh process on the same device: new world, same data folder.
     void Boot() {
@@ -92,6 +95,13 @@ protected:
     // Waits for the current exchange to end (reply handled or failure shown).
     bool Settle(double seconds = 10) {
         return StepUntil([&] { return !pump->IsNetwork(); }, seconds);
+    }
+
+    // Steps `frames` frames, then on until every request handed to a client meanwhile has been answered and
+    // delivered: a "nothing more was sent" check after it sees every send that was made.
+    void StepFramesAndDrain(int frames) {
+        engine::Engine::StepFrames(frames);
+        ASSERT_TRUE(StepUntil([&] { return client->Pending() == 0 && engine::HttpClient::Shared().Pending() == 0; }));
     }
 
     // The queue as it is on disk: the file with its journal replayed.

@@ -2,7 +2,13 @@
 
 namespace {
 
-class ErrorReportTest : public NetFixture {};
+class ErrorReportTest : public NetFixture {
+protected:
+    void TearDown() override {
+        engine::Settings::Erase(VelkErrorManager::kPasswordSetting);
+        NetFixture::TearDown();
+    }
+};
 
 TEST_F(ErrorReportTest, ReportReachesTheServerWithItsTenStrings) {
     VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, "disk full: x12iG.es");
@@ -32,15 +38,22 @@ TEST_F(ErrorReportTest, ReportReachesTheServerWithItsTenStrings) {
 }
 
 TEST_F(ErrorReportTest, WrongPasswordIsRefusedAndNothingFailsTheCaller) {
-    engine::Settings::Set("net.errorLogPassword", "wrongwrongwrongwrong");
+    engine::Settings::Set(VelkErrorManager::kPasswordSetting, "wrongwrongwrongwrong");
     VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::NetworkManager, "x");
     ASSERT_TRUE(StepUntil([&] { return server->RefusedErrorReports() == 1; }));
     EXPECT_TRUE(server->ErrorReports().empty());
-    engine::Settings::Erase("net.errorLogPassword");
-    // Nowhere to send to: the report is dropped quietly.
-    engine::Settings::Set("net.errorLogUrl", "http://127.0.0.1:1/Utils/clientErrorlog.aspx");
+    engine::Settings::Erase(VelkErrorManager::kPasswordSetting);
+
+    // Nowhere to send to: once the transfer has failed, the report is gone and nothing else happened.
+    engine::Settings::Set(VelkErrorManager::kUrlSetting, "http://127.0.0.1:1/Utils/clientErrorlog.aspx");
     VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::NetworkManager, "y");
-    engine::Engine::StepFrames(3);
+    const size_t sent = VelkErrorManager::Instance()->SentRecords().size();
+    ASSERT_TRUE(StepUntil([] { return engine::HttpClient::Shared().Pending() == 0; }));
+    engine::Engine::StepFrames(2);
+    EXPECT_EQ(VelkErrorManager::Instance()->SentRecords().size(), sent) << "its failure is not reported in turn";
+    EXPECT_FALSE(Core().networkError && Core().networkError->IsShown());
+    EXPECT_EQ(server->RefusedErrorReports(), 1u);
+    EXPECT_TRUE(server->ErrorReports().empty());
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ TEST_F(IdentityTest, DeviceIdIsMadeOnceAndReadBackOnTheNextStart) {
     EXPECT_EQ(Core().instantDeviceID->GetDeviceID(), made);
     // The stored OS id wins over what the system says now.
     EXPECT_EQ(Core().instantDeviceID->GetRealDeviceID(), "d3v1c3-os-id");
-    engine::Device::SetUniqueIdentifier("d3v1c3-os-id");
 }
 
 TEST_F(IdentityTest, ShortOsIdIsTakenWhole) {
@@ -31,7 +30,6 @@ TEST_F(IdentityTest, ShortOsIdIsTakenWhole) {
     const std::string id = Core().instantDeviceID->GetDeviceID();
     EXPECT_EQ(id.substr(0, 2), "ab");
     EXPECT_EQ(id.size(), 2u + 18u);
-    engine::Device::SetUniqueIdentifier("d3v1c3-os-id");
 }
 
 TEST_F(IdentityTest, DefaultsAndWrites) {

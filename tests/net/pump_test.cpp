@@ -87,7 +87,7 @@ TEST_F(PumpTest, RequestsSurviveARestartAndGoOutOldestFirstOnce) {
     Replies second;
     Protocol_SimpleLog::Request(second.Callback(), "D", 1);
     ASSERT_TRUE(StepUntil([&] { return second.count == 4; }));
-    engine::Engine::StepFrames(10);
+    StepFramesAndDrain(10);
     EXPECT_EQ(second.count, 4);  // earlier requests reach this run's callback of their operation
     EXPECT_EQ(first.count, 0);
 
@@ -113,7 +113,7 @@ TEST_F(PumpTest, NineFailuresThenSuccessRunTheCallbackOnce) {
         EXPECT_FALSE(Dialog().IsShown());
     }
     ASSERT_TRUE(StepUntil([&] { return replies.count == 1; }));
-    engine::Engine::StepFrames(5);
+    StepFramesAndDrain(5);
     EXPECT_EQ(replies.count, 1);
     EXPECT_EQ(pump->continueErrorCount, 0);
     EXPECT_TRUE(server->ErrorReports().empty());
@@ -220,7 +220,7 @@ TEST_F(PumpTest, RetryWhileOfflineSendsNothing) {
     ASSERT_TRUE(Settle());
     engine::Reachability::SetStatus(engine::ReachabilityStatus::Offline);
     Dialog().Click_Retry();
-    engine::Engine::StepFrames(10);
+    StepFramesAndDrain(10);
     EXPECT_TRUE(Dialog().IsShown());
     EXPECT_EQ(server->Exchanges().size(), 1u);
     engine::Reachability::SetStatus(engine::ReachabilityStatus::VerifiedOnline);
@@ -269,9 +269,14 @@ TEST_F(PumpTest, SecondNicknameWhileTheFirstWaitsSendsTheFirstOnce) {
     Replies first, second;
     Protocol_RegistNickName::Request(first.Callback(), "Hawk");
     ASSERT_TRUE(Settle());
+    pump->IsSendProtocol = false;
+    pump->IsViewLoading = false;
     Protocol_RegistNickName::Request(second.Callback(), "Owl");
+    // Sent as any request is: marked as sending, with its overlay.
+    EXPECT_TRUE(pump->IsSendProtocol);
+    EXPECT_TRUE(pump->IsViewLoading);
     ASSERT_TRUE(StepUntil([&] { return second.count == 1; }));
-    engine::Engine::StepFrames(10);
+    StepFramesAndDrain(10);
     EXPECT_EQ(first.count, 0);
     EXPECT_EQ(second.count, 1);
     EXPECT_EQ(server->NickName(res.UserInfoData.UniqueID), "Hawk");

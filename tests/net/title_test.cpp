@@ -10,6 +10,7 @@
 #include "lobby/UI_MainMenu.h"
 #include "lobby/UI_TopMenu.h"
 #include "net/InstantDeviceID.h"
+#include "net/NetworkDataQueue.h"
 #include "net/NetworkError.h"
 #include "net/SessionManager.h"
 #include "net/StartMenu.h"
@@ -64,6 +65,16 @@ protected:
     void Reboot() {
         Restart();
         engine::SceneManager::LoadScene("00_BlankLoader");
+    }
+    // A signed-in device starts again and the server's check answers with a code the title cannot use.
+    void UnusableServerCheckReply(NetworkError*& dialog) {
+        SignInAsNewGuest();
+        server->SetFault(devserver::Op::ServerCheck, devserver::Fault{devserver::FaultKind::ReplyCode, 4, 1});
+        Reboot();
+        ASSERT_TRUE(StepUntil([&] {
+            dialog = MainCore::Instance() ? MainCore::Instance()->networkError : nullptr;
+            return dialog && dialog->IsShown();
+        }));
     }
 };
 
@@ -159,20 +170,26 @@ TEST_F(TitleFlow, TheServerCheckBansOrAsksForAnUpdate) {
 }
 
 TEST_F(TitleFlow, AnUnexpectedReplyOffersTheRequestAgain) {
-    SignInAsNewGuest();
-    server->SetFault(devserver::Op::ServerCheck, devserver::Fault{devserver::FaultKind::ReplyCode, 4, 1});
-    Reboot();
     NetworkError* dialog = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        dialog = MainCore::Instance() ? MainCore::Instance()->networkError : nullptr;
-        return dialog && dialog->IsShown();
-    }));
+    ASSERT_NO_FATAL_FAILURE(UnusableServerCheckReply(dialog));
     EXPECT_TRUE(dialog->HasRetryAction());
     EXPECT_TRUE(ScenesLoaded("04_MainMenu").empty());
     dialog->Click_Retry();
     ASSERT_TRUE(InLobby());
     // The first sign-in, the unusable reply and the retry.
     EXPECT_EQ(server->ExchangesOf(devserver::Op::ServerCheck).size(), 3u);
+}
+
+TEST_F(TitleFlow, CloseDropsTheOfferedRequest) {
+    NetworkError* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(UnusableServerCheckReply(dialog));
+    ASSERT_TRUE(dialog->HasRetryAction());
+    dialog->Click_Close();
+    EXPECT_FALSE(dialog->HasRetryAction());
+    // A later dialog's Retry sends what waits in the queue, not the closed dialog's request.
+    dialog->Show();
+    dialog->Click_Retry();
+    EXPECT_FALSE(MainCore::Instance()->networkDataQueue->Exsist("Protocol_ServerCheck"));
 }
 
 // A re-link from the lobby: a social account whose server copy is chosen over the device's.

@@ -129,7 +129,7 @@ class FlightTest : public RigFixture {
     static int OnHitCount(const std::string& actor) {
         int n = 0;
         for (const auto& e : engine::EventLog::Find("graph_event"))
-            if (e.fields.value("object", "") == actor && e.fields.value("event", "") == "OnHit") ++n;
+            if (e.fields.value("object", "") == actor && e.fields.value("name", "") == "OnHit") ++n;
         return n;
     }
 

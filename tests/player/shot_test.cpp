@@ -223,7 +223,7 @@ TEST_F(ShotTest, HalfASecondAfterAnUnsilencedShotTheTargetsHearIt) {
         auto heard = [] {
             std::vector<std::string> who;
             for (const auto& e : engine::EventLog::Find("graph_event"))
-                if (e.fields.value("event", "") == "OnHit") who.push_back(e.fields.value("object", ""));
+                if (e.fields.value("name", "") == "OnHit") who.push_back(e.fields.value("object", ""));
             return who;
         };
         engine::Engine::RunFor(0.4, kDt);

@@ -164,6 +164,27 @@ TEST_F(ProgressOps, EnergyWritesReportTheChangeAndWaitForTheNextCommit) {
     EXPECT_EQ(progress->GetUserEnergy(), 1000);
 }
 
+TEST_F(ProgressOps, AStoredCoinTextThatIsNoAmountIsKeptReportedAndNotOverwritten) {
+    for (const char* stored : {"[12,x]", "lots", "[1,2,3,4,5,6,7,8]"}) {
+        SCOPED_TRACE(stored);
+        WriteRaw("arbszPsOCg.es", std::string(R"({"USD_UserCoin":")") + stored + R"("})");
+        KillAndStartCore();
+        const int reportsBefore = EasySave2Reports();
+        EXPECT_EQ(progress->GetCoin(), CurrencyUtils::GetDefaultCurrency());
+        // A reward credited on top of the zero it reads as.
+        CurrencyAmount coins = progress->GetCoin();
+        CurrencyUtils::Merge(coins, Amount("500"));
+        progress->SetCoin(coins);
+        EXPECT_EQ(InImage("UserCoin"), stored);
+        EXPECT_EQ(Stored("UserCoin"), stored);
+        ASSERT_EQ(EasySave2Reports(), reportsBefore + 1);
+        EXPECT_NE(reporter->SentRecords().back().find("UserCoin"), std::string::npos) << reporter->SentRecords().back();
+    }
+    // The other currencies are not held up by it.
+    progress->SetDiamond(Amount("3"));
+    EXPECT_EQ(Stored("UserDiamond"), "[3,0,0,0,0,0,0]");
+}
+
 TEST_F(ProgressOps, ExperienceIsCappedAndGivesTheLevel) {
     balance->SetData("UserLV_EXP", R"(["100","200","300"])");
     const std::pair<int, std::pair<int, int>> cases[] = {

@@ -163,15 +163,25 @@ TEST(Decimal, ConvertsToAndFromNumbers) {
     EXPECT_EQ(D("3000000000").ToInt64(), 3000000000LL);
 }
 
-TEST(Decimal, TextIgnoresTheProcessLocale) {
-    // A locale with ',' as its decimal mark must not change parsing or printing.
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "fr_FR.UTF-8");
+// Restores the process locale however the test ends.
+class DecimalInLocale : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        saved = old ? old : "C";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, saved.c_str()); }
+    std::string saved;
+};
+
+TEST_F(DecimalInLocale, TextIgnoresTheProcessLocale) {
+    // A locale with ',' as its decimal mark must not change parsing or printing (scripts/setup.sh makes one).
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale: run scripts/setup.sh";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(D("1.25").ToString(), "1.25");
     EXPECT_DOUBLE_EQ(D("1.25").ToDouble(), 1.25);
     EXPECT_EQ(Decimal::FromDouble(1.25)->ToString(), "1.25");
-    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_FALSE(Decimal::Parse("1,25").has_value());
 }
 
 TEST(Decimal, RoundsAwayFromZeroForDisplay) {

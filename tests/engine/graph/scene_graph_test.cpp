@@ -1,7 +1,10 @@
 // Scene graphs as a scene uses them: built from a template document, events triggered by name, their
 // steps calling registered operations with typed arguments, variables, waits on the game clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,10 @@ protected:
         Engine::Reset();
         EventLog::Clear();
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override {
+        EventLog::CloseFile();
+        Engine::Reset();
+    }
 
     // A root with a graph and two doors below it; the graph's steps come from the test.
     SceneGraph* Build(const nlohmann::json& graph) {
@@ -98,7 +104,7 @@ TEST_F(SceneGraphTest, EventCallsRegisteredOperationsWithTypedArguments) {
     const auto events = EventLog::Find("graph_event");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].fields["object"], "Flow");
-    EXPECT_EQ(events[0].fields["event"], "Go");
+    EXPECT_EQ(events[0].fields["name"], "Go");
     EXPECT_TRUE(events[0].line.empty()) << "quiet: no line for the player";
 
     // A copy of the object calls into its own doors.
@@ -203,6 +209,24 @@ TEST_F(SceneGraphTest, WaitsCountGameTimeAndEndWithTheGraph) {
     EXPECT_TRUE(g->Trigger("Loop"));
     EXPECT_FALSE(g->Trigger("Nothing"));
     EXPECT_FALSE(Graphs::TriggerEvent(nullptr, "Later"));
+}
+
+TEST_F(SceneGraphTest, TheEventsLogKeepsTheEventsName) {
+    const std::string path = ::testing::TempDir() + "kestrane_graph_events_" + std::to_string(::getpid()) + ".jsonl";
+    ASSERT_TRUE(EventLog::OpenFile(path));
+    SceneGraph* g = Build({{"events", {{"Go", nlohmann::json::array()}}}});
+    ASSERT_TRUE(g->Trigger("Go"));
+    EventLog::CloseFile();
+    std::ifstream in(path);
+    std::string line, found;
+    while (std::getline(in, line))
+        if (line.find("graph_event") != std::string::npos) found = line;
+    std::remove(path.c_str());
+    const auto j = nlohmann::json::parse(found, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << found;
+    EXPECT_EQ(j.value("event", ""), "graph_event");
+    EXPECT_EQ(j.value("name", ""), "Go");
+    EXPECT_EQ(j.value("object", ""), "Flow");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -99,6 +101,15 @@ struct Frames {
             posted.push_back(std::move(fn));
         };
     }
+    size_t Waiting() {
+        std::lock_guard<std::mutex> lock(m);
+        return posted.size();
+    }
+    // Real time passes, nothing is drained: for outcomes that must wait for the main thread.
+    bool WaitPosted(size_t n) {
+        for (int i = 0; i < 400 && Waiting() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Waiting() >= n;
+    }
     void Drain() {
         std::vector<std::function<void()>> now;
         {
@@ -127,9 +138,10 @@ TEST(HttpClientTest, PostEchoesBodyAndHeadersOnlyInsideAFrame) {
     req->OnFinished([&](engine::HttpRequest&) { ++called; });
     req->Send(&client);
     EXPECT_EQ(req->State(), engine::HttpState::Processing);
-    // The outcome never lands outside a drain of the main thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The outcome never lands outside a drain of the main thread: it is known, and waits for one.
+    ASSERT_TRUE(frames.WaitPosted(1));
     EXPECT_FALSE(req->IsDone());
+    EXPECT_EQ(called, 0);
     ASSERT_TRUE(frames.StepUntil([&] { return req->IsDone(); }));
     EXPECT_EQ(req->State(), engine::HttpState::Finished);
     EXPECT_TRUE(req->IsSuccessStatus());
@@ -171,6 +183,8 @@ TEST(HttpClientTest, GetHelperAbortAndShutdown) {
     TinyServer server;
     Frames frames;
     std::string got;
+    std::shared_ptr<engine::HttpRequest> left;
+    int leftCalled = 0;
     {
         engine::HttpClient client(frames.Poster());
         auto req = engine::HttpClient::Get(server.Url("/bundles/a.manifest"),
@@ -184,11 +198,15 @@ TEST(HttpClientTest, GetHelperAbortAndShutdown) {
         ASSERT_TRUE(frames.StepUntil([&] { return slow->IsDone(); }));
         EXPECT_EQ(slow->State(), engine::HttpState::Aborted);
 
-        auto left = engine::HttpRequest::Create("GET", server.Url("/slow"));
+        left = engine::HttpRequest::Create("GET", server.Url("/slow"));
+        left->OnFinished([&](engine::HttpRequest&) { ++leftCalled; });
         left->Send(&client);
-        // The client goes away with a transfer running.
+        // The client goes away with a transfer running: it ends as Aborted, delivered like any outcome.
     }
+    EXPECT_FALSE(left->IsDone());
     frames.Drain();
+    EXPECT_EQ(left->State(), engine::HttpState::Aborted);
+    EXPECT_EQ(leftCalled, 1);
     EXPECT_EQ(engine::HttpClient::EscapeQueryValue("[\"a b\",\"\xC3\xA9\"]"), "%5B%22a%20b%22%2C%22%C3%A9%22%5D");
 }
 

@@ -133,13 +133,37 @@ TEST(EnvelopeTest, TextRoundTripAndFailures) {
     EXPECT_EQ(err, wire::DecryptError::BadBuffer);
     // A wrong key yields bytes, with invalid UTF-8 replaced, never a crash.
     XTea other(1, 1, 1, 1);
-    auto garbled = wire::DecryptString(body, other);
-    if (garbled) {
-        EXPECT_NE(*garbled, json);
+    // The length word is not enciphered, so a wrong key always gives as many bytes, made valid text.
+    auto garbled = wire::DecryptString(body, other, &err);
+    ASSERT_TRUE(garbled.has_value());
+    EXPECT_EQ(err, wire::DecryptError::None);
+    EXPECT_NE(*garbled, json);
+    EXPECT_EQ(wire::DecryptString(wire::EncryptString(*garbled, tea), tea), *garbled) << "already valid UTF-8";
+}
+
+TEST(EnvelopeTest, InvalidUtf8InTheClearBytesIsReplacedNeverPassedOnRaw) {
+    XTea tea(0x01234567, 0x89abcdef, 0xfedcba98, 0x76543210);
+    const std::string bad = "\xEF\xBF\xBD";  // U+FFFD, one for each byte that starts no valid sequence
+    const struct {
+        const char* name;
+        std::string in, out;
+    } rows[] = {
+        {"a lead byte without its continuation", "a\xC3(b", "a" + bad + "(b"},
+        {"overlong two-byte slash", "\xC0\xAF", bad + bad},
+        {"overlong three-byte NUL", "\xE0\x80\x80", bad + bad + bad},
+        {"overlong four-byte", "\xF0\x80\x80\xAF", bad + bad + bad + bad},
+        {"high surrogate", "x\xED\xA0\x80y", "x" + bad + bad + bad + "y"},
+        {"low surrogate", "\xED\xBF\xBF", bad + bad + bad},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad},
+        {"a lone continuation byte", "\x80", bad},
+        {"cut off at the end", "ok\xE2\x82", "ok" + bad + bad},
+        {"largest valid code points pass", "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF",
+         "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(wire::DecryptString(wire::EncryptString(r.in, tea), tea), r.out);
     }
-    // Invalid UTF-8 in the clear bytes is replaced, never passed on raw.
-    const std::string invalid = "a\xC3(b";
-    EXPECT_EQ(wire::DecryptString(wire::EncryptString(invalid, tea), tea), "a\xEF\xBF\xBD(b");
 }
 
 }  // namespace
