@@ -258,11 +258,8 @@ TEST(Runner, TheBuiltInFirstRunClearsTheOpeningStagesAndReturnsToTheLobby) {
     // Coins are kept as groups of three digits, lowest first.
     nlohmann::json groups = nlohmann::json::parse(saved.value("USD_UserCoin", "[]"), nullptr, false);
     ASSERT_TRUE(groups.is_array());
-    long long stored = 0, scale = 1;
-    for (const auto& g : groups) {
-        stored += g.get<long long>() * scale;
-        scale *= 1000;
-    }
+    long long stored = 0;  // highest group first, so no power of 1000 past the value is ever formed
+    for (size_t i = groups.size(); i-- > 0;) stored = stored * 1000 + groups[i].get<long long>();
     EXPECT_EQ(stored, coins);
 
     // The same device again: the saved guest goes straight to the server check, without the guest panel.
