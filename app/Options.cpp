@@ -62,9 +62,9 @@ bool AddGrant(RunnerOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
-// "  name   what it does", the text wrapped at 100 columns under its own start.
+// "  name   what it does", the text wrapped at 110 columns under its own start.
 std::string HelpLine(const std::string& name, size_t width, const std::string& help) {
-    constexpr size_t kWidth = 100;
+    constexpr size_t kWidth = 110;
     std::string head = "  " + name;
     head.resize(std::max(head.size() + 2, width + 4), ' ');
     const std::string indent(head.size(), ' ');
@@ -98,21 +98,19 @@ std::string HelpLine(const std::string& name, size_t width, const std::string& h
 
 const std::vector<RunnerOption>& RunnerOptionTable() {
     static const std::vector<RunnerOption> table = {
-        {"--data-dir", "DIR", "the data folder the game keeps its saves in (default: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane)",
+        {"--data-dir", "DIR", "the data folder (default: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.dataDir, v); }},
         {"--fresh", nullptr, "play in a new temporary folder (under $TMPDIR), removed when the run ends",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.fresh = true; }},
         {"--keep", nullptr, "with --fresh: keep the temporary folder and print where it is",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.keep = true; }},
-        {"--frames", "N", "step N frames at 30 simulated frames per second (default: the script's end, else 10 s)", SetFrames},
+        {"--frames", "N", "step N frames at 30 fps of simulated time (default: to the script's end, else 10 s)", SetFrames},
         {"--seconds", "S", "step S simulated seconds (default: as --frames)", SetSeconds},
         {"--scene", "NAME", "the first scene (default: 00_BlankLoader, the boot)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.scene, v); }},
         {"--mission", "NAME", "load a mission scene directly, for checks (no title, no lobby)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.mission, v); }},
-        {"--script", "FILE",
-         "play a script of player actions (default, from the boot with no length: the built-in run, which "
-         "plays the first run on a new data folder and plays on from the saved progress on one that has it)",
+        {"--script", "FILE", "play a script of taps, drags and waits (see app/Script.h; default: the built-in run)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.script, v); }},
         {"--events", "FILE", "also write every event as JSON Lines to FILE",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.eventsFile, v); }},
@@ -174,6 +172,10 @@ std::string RunnerHelp() {
         text += HelpLine(std::string(o.name) + (o.value ? std::string(" ") + o.value : ""), 20, o.help);
     const std::string dir = DefaultDataDir();
     text += "\nThe data folder here: " + (dir.empty() ? std::string("none (set XDG_DATA_HOME or HOME)") : dir) + "\n";
+    text += "\nWith no --script, --frames, --seconds, --scene or --mission, the built-in run plays: on a data folder\n"
+            "with no cleared stage the first run (a guest sign-in, the lobby, the three opening stages, back to\n"
+            "the lobby); on one with progress the signed-in title, the lobby and the next uncleared stage (the\n"
+            "last one again once every stage is cleared).\n";
     text += "\nsettings keys (--settings FILE, a JSON object):\n";
     for (const RunnerSettingKey& k : RunnerSettingKeys()) text += HelpLine(k.key, 26, k.help);
     text += "\nexit codes:\n"

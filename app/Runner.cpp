@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
+#include "devserver/RoomRelay.h"
+#include "devserver/WebhookReceiver.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
@@ -27,6 +30,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/rooms/RoomClient.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +39,25 @@ constexpr double kDefaultSeconds = 10.0;
 // A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
 constexpr double kScriptLimitSeconds = 1800.0;
 
-void Error(const std::string& message) { std::fprintf(stderr, "kestrane: %s\n", message.c_str()); }
+void Error(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kestrane: %s\n", message.c_str());
+}
+
+// Ctrl-C or a TERM ends the run as leaving the game would (the stores write, a --fresh folder goes).
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+struct StopSignals {
+    StopSignals() {
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+};
 
 // Shipped content beside the executable, else the build tree's copy.
 std::string FindDataRoot() {
@@ -57,7 +79,8 @@ public:
     ~DataFolder() {
         if (!temporary_ || path_.empty()) return;
         if (keep_) {
-            std::printf("kestrane: kept the data folder %s\n", path_.c_str());
+            // On stderr, beside the errors: --quiet keeps stdout empty.
+            Error("kept the data folder " + path_);
             return;
         }
         std::error_code ec;
@@ -146,6 +169,9 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     std::error_code ec;
     fs::create_directories(o.dataFolder, ec);
     auto server = std::make_unique<devserver::DevServer>(o);
+    // The team-chat copies go to the stand-in's webhook unless the settings name one.
+    const std::string webhookToken = devserver::MakeWebhookToken();
+    devserver::MountWebhook(server->Http(), webhookToken);
     std::string error;
     if (!server->Start(&error)) {
         Error("the devserver did not start: " + error);
@@ -155,10 +181,45 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     engine::Settings::Set("net.timeUrl", server->TimeUrl());
     engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
     if (!engine::Settings::Find("content.serverUrl")) engine::Settings::Set("content.serverUrl", server->BaseUrl());
+    if (!engine::Settings::Find("analytics.teamChatWebhookUrl"))
+        engine::Settings::Set("analytics.teamChatWebhookUrl", devserver::WebhookUrl(server->BaseUrl(), 1, webhookToken));
     engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
                            "devserver on 127.0.0.1:" + std::to_string(server->Port()));
     return server;
 }
+// The room relay beside the runner's own devserver, unless the settings name a room service.
+std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
+    if (engine::Settings::Find("rooms.address") || !engine::Settings::GetBool("runner.devserver", true)) return nullptr;
+    auto relay = std::make_unique<devserver::RoomRelay>();
+    std::string error;
+    if (!relay->Start(&error)) {
+        std::fprintf(stderr, "kestrane: the room relay did not start: %s\n", error.c_str());
+        return nullptr;
+    }
+    engine::Settings::Set("rooms.address", relay->Address());
+    engine::EventLog::Emit("rooms_started", {{"address", relay->Address()}}, "rooms on " + relay->Address());
+    return relay;
+}
+
+// While in touch with the room service, frames keep the wall clock's pace: a peer and the relay keep real
+// time. Otherwise frames run as fast as the machine allows.
+class WallClockPace {
+public:
+    void Frame(float dt) {
+        const auto now = std::chrono::steady_clock::now();
+        if (engine::RoomClient::Shared().GetState() == engine::RoomClient::State::Disconnected) {
+            next_ = now;
+            return;
+        }
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+        if (next_ > now) std::this_thread::sleep_until(next_);
+        else next_ = now;  // behind: no burst of frames to catch up
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
 // Simulated time stands still while a transfer is on the wire, so a run reads the same on a fast machine
 // and a slow one: frames go as fast as the machine allows, never ahead of the network.
 void WaitForTransfers() {
@@ -169,7 +230,22 @@ void WaitForTransfers() {
 }
 }  // namespace
 
+void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
+    using T = Script::Type;
+    script.AddStepKind("aim", T::Text, {{"offset", T::Point}, {"fire", T::Flag}},
+                       [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
+                           return aim.Step(step, elapsed, error);
+                       });
+    script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
+        return RunnerReportProgress(step, error);
+    });
+    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
+        return RunnerStartStage(step, elapsed, error);
+    });
+}
+
 int RunGame(const RunnerOptions& options) {
+    const StopSignals stopSignals;
     DataFolder folder;
     std::string error;
     if (!folder.Open(options, error)) {
@@ -206,17 +282,7 @@ int RunGame(const RunnerOptions& options) {
     }
     Script script;
     RunnerAim aim;
-    using T = Script::Type;
-    script.AddStepKind("aim", T::Text, {{"offset", T::Point}, {"fire", T::Flag}},
-                       [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
-                           return aim.Step(step, elapsed, error);
-                       });
-    script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
-        return RunnerReportProgress(step, error);
-    });
-    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
-        return RunnerStartStage(step, elapsed, error);
-    });
+    AddRunnerStepKinds(script, aim);
     if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
         Error(error);
         engine::EventLog::CloseFile();
@@ -230,6 +296,8 @@ int RunGame(const RunnerOptions& options) {
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
     auto server = StartDevServer(dataDir);
+    auto relay = server ? StartRoomRelay() : nullptr;
+    WallClockPace pace;
 
     std::shared_ptr<engine::AsyncOperation> load;
     if (!options.mission.empty()) {
@@ -248,10 +316,21 @@ int RunGame(const RunnerOptions& options) {
     double seconds = options.seconds ? *options.seconds : (scripted ? kScriptLimitSeconds : kDefaultSeconds);
     long long frames = options.frames ? *options.frames : static_cast<long long>(seconds * kRunnerFrameRate + 0.5);
     int exitCode = kExitDone;
-    // Check grants go in once the core's stores are up (the frame after the core scene loaded).
+    // Check grants go in once the core's stores are up: on the boot, when the data loader has come (the
+    // frame after the core scene loaded); on the mission path, once the core is there.
     bool grantsPending = !options.grants.empty();
+    auto storesUp = [&] {
+        MainCore* core = MainCore::Instance();
+        return core && core->userSecureDataManager &&
+               (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
+    };
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
-        if (grantsPending && MainCore::Instance() && engine::SceneManager::IsLoaded("02_DataLoader")) {
+        if (g_stopSignal) {
+            Error(std::string("stopped by ") + (g_stopSignal == SIGINT ? "an interrupt" : "a termination request"));
+            exitCode = kExitFailed;
+            break;
+        }
+        if (grantsPending && storesUp()) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
                     Error("--grant " + kind + "=" + amount + ": " + error);
@@ -271,6 +350,7 @@ int RunGame(const RunnerOptions& options) {
             if (script.Done()) break;
         }
         WaitForTransfers();
+        pace.Frame(dt);
         engine::Engine::Step(dt);
         if (load && load->IsDone()) {
             if (load->HasError()) {
@@ -282,7 +362,7 @@ int RunGame(const RunnerOptions& options) {
         }
     }
     if (exitCode == kExitDone && scripted && !script.Done() && !options.frames && !options.seconds) {
-        Error("the script was still at a step when the run's " + std::to_string(frames) + " frames were up");
+        Error(script.CurrentStep() + ": still waiting when the run's limit of " + RunnerSeconds(seconds) + " was up");
         exitCode = kExitFailed;
     }
     if (exitCode == kExitDone && grantsPending) {
@@ -296,6 +376,7 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::Emit("run_ended", {{"exitCode", exitCode}}, "Kestrane stops");
     engine::EventLog::CloseFile();
     engine::Engine::Reset();
+    if (relay) relay->Stop();
     if (server) server->Stop();
     return exitCode;
 }

@@ -3,6 +3,13 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Script.h"
+#include "devtools/RunnerPlay.h"
 
-// Runs the game as the options say; returns the process exit code.
+// Runs the game as the options say; returns the process exit code (kExitDone, kExitFailed).
 int RunGame(const RunnerOptions& options);
+
+// Adds the runner's own step kinds to a script: "aim" (devtools/RunnerPlay.h), "progress" and
+// "start_stage" (devtools/RunnerStage.h). `aim` keeps the aim step's state and must outlive the script.
+// Add them before Script::Load, which refuses steps of unknown kinds.
+void AddRunnerStepKinds(Script& script, RunnerAim& aim);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
@@ -212,26 +213,39 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
     return true;
 }
 
+bool Script::LoadText(std::string_view text, std::string& error) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    return Load(doc, error);
+}
+
 bool Script::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script '" + path + "'";
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "script '" + path + "' is not valid JSON";
-        return false;
-    }
-    if (Load(doc, error)) return true;
+    std::stringstream text;
+    text << in.rdbuf();
+    if (LoadText(text.str(), error)) return true;
     error = "script '" + path + "': " + error;
     return false;
 }
 
+std::string Script::CurrentStep() const {
+    if (next_ >= steps_.size()) return "the script's end";
+    const Kind* kind = KindOf(steps_[next_]);
+    return "script step " + std::to_string(next_ + 1) + " (" + (kind ? kind->key : "?") + ")";
+}
+
 void Script::Fail(const std::string& error) {
     failed_ = true;
-    const Kind* kind = KindOf(steps_[next_]);
-    error_ = "script step " + std::to_string(next_ + 1) + " (" + (kind ? kind->key : "?") + "): " + error;
+    error_ = CurrentStep() + ": " + error;
     engine::EventLog::Emit("script_failed", {{"step", next_ + 1}, {"error", error}}, "script failed: " + error_);
 }
 

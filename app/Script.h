@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -44,6 +45,8 @@ public:
 
     // Parses a script document; false with a message on a malformed one.
     bool Load(const nlohmann::json& doc, std::string& error);
+    // The same from a document's text (what a fuzzer feeds).
+    bool LoadText(std::string_view text, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
     // `key` is the step's own member (checked as `type`); `members` are the others it may carry. Add kinds
     // before Load, which refuses steps of unknown kinds.
@@ -58,6 +61,8 @@ public:
     const std::string& Error() const { return error_; }
     bool WantsQuit() const { return quit_; }
     size_t StepCount() const { return steps_.size(); }
+    // "script step 7 (expect_scene)": the step that runs now, for messages.
+    std::string CurrentStep() const;
 
 private:
     struct Kind {

@@ -7,6 +7,8 @@
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
+    // Whole lines, so a message on stderr never lands inside a line on stdout when both go to one file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     RunnerOptions options;
     std::string error;

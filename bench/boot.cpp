@@ -30,13 +30,14 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "tests/support/TestRoot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 
-fs::path Folder(const char* name) { return fs::temp_directory_path() / (std::string("kestrane_bench_boot_") + name); }
+fs::path Folder(const char* name) { return testsupport::TestRoot() / (std::string("kestrane_bench_boot_") + name); }
 
 double PeakRssMb() {
     rusage usage{};
@@ -109,6 +110,7 @@ void BootToBalanceRequest(benchmark::State& state) {
     state.counters["balanceSaveKB"] = FileKb(folder / "B2GVHaBkxC.es");
     state.counters["localizationSaveKB"] = FileKb(folder / "L2xXieoJDX.es");
     engine::Engine::Reset();
+    testsupport::FinishTestFolder(folder, true);
 }
 BENCHMARK(BootToBalanceRequest)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -139,6 +141,7 @@ void LoadTables(benchmark::State& state) {
         benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
     }
     engine::Engine::Reset();
+    testsupport::FinishTestFolder(folder, true);
 }
 BENCHMARK(LoadTables)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -164,6 +167,7 @@ void ReplaceTablesFromBundles(benchmark::State& state) {
         benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
     }
     engine::Engine::Reset();
+    testsupport::FinishTestFolder(folder, true);
 }
 BENCHMARK(ReplaceTablesFromBundles)->Unit(benchmark::kMillisecond)->Iterations(20);
 

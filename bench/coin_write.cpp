@@ -22,6 +22,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/time/Clock.h"
 #include "net/AppEventManager.h"
+#include "tests/support/TestRoot.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ struct Core {
     Core() {
         engine::Engine::Reset();
         engine::EventLog::SetKeepEntries(false);
-        folder = std::filesystem::temp_directory_path() / "kestrane_bench_coin_write";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::MakeTestFolder("kestrane_bench_coin_write");
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
@@ -63,8 +62,7 @@ struct Core {
     ~Core() {
         engine::Engine::Reset();
         engine::EventLog::SetKeepEntries(true);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        testsupport::FinishTestFolder(folder, true);
     }
 
     // Earning and spending in turn, as rewards and purchases do; analytics reports every change.

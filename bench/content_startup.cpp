@@ -17,6 +17,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "tests/support/TestRoot.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ struct Server {
     }
 };
 
-const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "kestrane_bench_content";
+const std::filesystem::path kFolder = testsupport::TestRoot() / "kestrane_bench_content";
+// The data folder goes when the program ends.
+const struct RemoveAtExit {
+    ~RemoveAtExit() { testsupport::FinishTestFolder(kFolder, true); }
+} kRemoveAtExit;
 
 void FreshWorld(bool clearData) {
     engine::Engine::Reset();

@@ -43,6 +43,7 @@
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerShootController.h"
+#include "tests/support/TestRoot.h"
 
 namespace {
 
@@ -109,9 +110,7 @@ class ShootingMission {
         engine::EventLog::Clear();
         engine::EventLog::SetPrintLines(false);
         engine::EventLog::SetKeepEntries(false);
-        folder_ = fs::temp_directory_path() / "kestrane_bench_mission_shot";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = testsupport::MakeTestFolder("kestrane_bench_mission_shot");
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         engine::Paths::SetPersistentDataPath(folder_.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
@@ -176,7 +175,7 @@ class ShootingMission {
         shots_.Dispose();
         engine::Engine::Reset();
         engine::EventLog::SetKeepEntries(true);
-        fs::remove_all(folder_);
+        testsupport::FinishTestFolder(folder_, true);
     }
 
     void Frame() { engine::Engine::Step(kDt); }

@@ -19,15 +19,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Paths.h"
 #include "engine/time/Clock.h"
+#include "tests/support/TestRoot.h"
 
 namespace {
 
 struct Core {
     Core() {
         engine::Engine::Reset();
-        folder = std::filesystem::temp_directory_path() / "kestrane_bench_weapon_stats";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::MakeTestFolder("kestrane_bench_weapon_stats");
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
@@ -52,8 +51,7 @@ struct Core {
     }
     ~Core() {
         engine::Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        testsupport::FinishTestFolder(folder, true);
     }
     std::filesystem::path folder;
     UserSecureDataManager* progress = nullptr;

@@ -9,6 +9,7 @@
 #include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/StaticSet.h"
+#include "core/TutorialManager.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/GameDataManager.h"
 #include "core/data/LocalizationDataManager.h"
@@ -119,6 +120,7 @@ void MainCore::BindServices() {
     googlePlayManager = Service<GooglePlayManager>(this);
     gameCenterManager = Service<GameCenterManager>(this);
     assetBundleDownloadingUI = Service<AssetBundleDownloadingUI>(this);
+    tutorialManager = Service<TutorialManager>(this);
     gameSoundManager = Service<GameSoundManager>(this);
     saleCheckManager = Service<SaleCheckManager>(this);
     energyManager = Service<EnergyManager>(this);

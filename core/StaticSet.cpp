@@ -16,7 +16,10 @@ namespace {
 const char* const kPlaceholderStore = "https://store.example.invalid/kestrane";
 }
 
-StaticSet::StaticSet() : OpenURLStore(kPlaceholderStore), random_(0xC0DE5EEDull) {}
+StaticSet::StaticSet()
+    : IsSendJandiAppEvent(engine::Settings::GetBool("analytics.teamChatCopy", false)),
+      OpenURLStore(kPlaceholderStore),
+      random_(0xC0DE5EEDull) {}
 
 void StaticSet::SetDatas() {
     GameUtils::Log("StaticSet / SetDatas ()");

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "devserver/DevServer.h"
+#include "devserver/RoomRelay.h"
+#include "devserver/WebhookReceiver.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -18,15 +20,18 @@ void Usage() {
     std::puts(
         "kestrane-devserver [--port N] [--data FOLDER] [--key HEX32] [--password TEXT]\n"
         "                   [--latest-version N] [--min-version N] [--content-root FOLDER]\n"
-        "                   [--ban USERID=COMMENT]...\n"
+        "                   [--ban USERID=COMMENT]... [--rooms-port N] [--webhook-token HEX32]\n"
         "Serves the game protocol, the time endpoint and the error log on 127.0.0.1.\n"
-        "Without --port a free port is chosen; without --data everything stays in memory.");
+        "Without --port a free port is chosen; without --data everything stays in memory.\n"
+        "--rooms-port also serves the room relay (0: a free port).");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     devserver::DevServerOptions options;
     std::vector<std::pair<int, std::string>> bans;
+    int roomsPort = -1;  // no relay unless asked for
+    std::string webhookToken;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
         else if (a == "--latest-version") options.latestAppVersion = number();
         else if (a == "--min-version") options.minimumAppVersion = number();
         else if (a == "--content-root") options.contentRoot = next();
+        else if (a == "--rooms-port") roomsPort = number();
+        else if (a == "--webhook-token") webhookToken = next();
         else if (a == "--ban") {
             // A stored account the server check turns away, with the comment its ban screen shows.
             const std::string v = next();
@@ -75,6 +82,9 @@ int main(int argc, char** argv) {
         }
     }
     devserver::DevServer server(options);
+    // Without a token the team-chat webhook takes posts under a fresh one, printed below.
+    if (webhookToken.empty()) webhookToken = devserver::MakeWebhookToken();
+    devserver::MountWebhook(server.Http(), webhookToken);
     std::string error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
@@ -82,10 +92,23 @@ int main(int argc, char** argv) {
     }
     for (const auto& [id, comment] : bans) server.Ban(id, comment);
     std::printf("kestrane-devserver listening on %s\n", server.BaseUrl().c_str());
+    devserver::RoomRelayOptions roomOptions;
+    roomOptions.port = roomsPort;
+    devserver::RoomRelay relay(roomOptions);
+    if (roomsPort >= 0) {
+        if (!relay.Start(&error)) {
+            std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
+            server.Stop();
+            return 1;
+        }
+        std::printf("rooms on %s\n", relay.Address().c_str());
+    }
+    std::printf("team-chat webhook: %s\n", devserver::WebhookUrl(server.BaseUrl(), 1, webhookToken).c_str());
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    relay.Stop();
     server.Stop();
     return 0;
 }

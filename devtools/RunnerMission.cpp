@@ -8,7 +8,9 @@
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/object/SceneManager.h"
+#include "engine/time/MainThread.h"
 #include "engine/time/Timers.h"
+#include "mission/EnergyManager.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ void SwitchTo(const std::string& sceneName) {
         return;
     }
     core->gameSceneManager->LoadScene(sceneName);
+    // The boot chain initialises the energy pools in its data loader: without their maxima a level-up in
+    // the mission would refill the pool to nothing. Posted to the next frame, so the core's own start (it
+    // may come later in this frame) has read the balance table by then.
+    engine::MainThread::Post([] {
+        MainCore* c = MainCore::Instance();
+        if (c && c->energyManager && !c->energyManager->IsInitialised()) c->energyManager->Init();
+    });
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/SceneManager.h"
 #include "engine/storage/SaveFile.h"
+#include "lobby/UI_MainMenu.h"
+#include "mission/EnergyManager.h"
 #include "mission/MissionLoadManager.h"
 
 namespace {
@@ -25,13 +27,18 @@ bool StageExists(int stage) {
 }  // namespace
 
 int SavedMaxStageForChecks(const std::string& dataFolder) {
-    engine::SaveFile file = engine::SaveFile::Open(dataFolder, UserSecureDataManager::kSavePath);
+    // Read as bytes: opening the save file would set a damaged one aside before the game's store could
+    // report it.
+    const auto bytes = engine::SaveFile::ReadBytes(dataFolder, UserSecureDataManager::kSavePath);
+    const nlohmann::json saved = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
     // The store's key for GetUserMaxStage(Normal, 0).
-    auto text = file.Load(std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" + GameDefine::ToString(kType) +
-                          "_" + std::to_string(kChapter));
+    const std::string key = std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" +
+                            GameDefine::ToString(kType) + "_" + std::to_string(kChapter);
+    if (!saved.is_object() || !saved.contains(key) || !saved[key].is_string()) return -1;
+    const std::string text = saved[key].get<std::string>();
     int stage = -1;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), stage).ec != std::errc()) return -1;
-    return stage;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), stage);
+    return ec == std::errc() && end == text.data() + text.size() && stage >= -1 ? stage : -1;
 }
 
 int PlayOnStage(int maxStage) {
@@ -59,6 +66,24 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
         error = "no stage scene to play";
         return false;
     }
+    // As the start button does: the stage's mission energy is spent, except in the first-run phase.
+    int cost = 0;
+    if (!lobbytutorial::IsFirstRunPhase()) {
+        MissionNeedPowerCheckManager* table = lobby->missionNeedPowerCheckManager.Get();
+        auto mission = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(kType)) : std::nullopt;
+        if (mission && mission->UseEnergy && static_cast<size_t>(stage) < mission->UseEnergy->size()) {
+            const std::string& text = (*mission->UseEnergy)[stage];
+            std::from_chars(text.data(), text.data() + text.size(), cost);
+        }
+        EnergyManager* energy = core->energyManager;
+        if (energy && !energy->canUseEnergy(cost)) {
+            energy->show_PopUpEnergy();
+            error = "not enough mission energy for " + PlayOnSceneName(stage) + " (" + std::to_string(cost) +
+                    " needed)";
+            return false;
+        }
+        if (energy) energy->minusEnergy(cost);
+    }
     core->gameDataManager->SetLastSelectChapter(kChapter);
     core->gameDataManager->SetLastSelectMissionType(kChapter, kType);
     core->gameDataManager->SetLastSelectLevel(kChapter, kType, stage);
@@ -66,7 +91,7 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
     selection->SetMaxCount();
     engine::EventLog::Emit("stage_selected",
                            {{"chapter", kChapter}, {"missionType", GameDefine::ToString(kType)}, {"level", stage},
-                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}},
+                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}, {"energy", cost}},
                            "select " + PlayOnSceneName(stage) + (stage <= maxStage ? " (played again)" : ""));
     selection->Load();
     return true;

@@ -3,8 +3,10 @@
 // stage, or the last one again once every stage the content holds is cleared.
 //
 //   {"start_stage": "next"}   in the lobby, selects that stage as the mission selection screen would (and
-//                             saves the selection), then starts it through the lobby's mission load. The
-//                             mission selection screen is not built yet; this step stands in for it.
+//                             saves the selection), spends its mission energy as the start button does
+//                             (none in the first-run phase), then starts it through the lobby's mission
+//                             load. The mission selection screen is not built yet; this step stands in for
+//                             it. Too little energy shows the energy dialog and fails the step.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -5,6 +5,7 @@
 #include "core/MainCore.h"
 #include "core/MainMenu.h"
 #include "core/StaticSet.h"
+#include "core/TutorialManager.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/sound/GameSoundManager.h"
@@ -39,8 +40,14 @@ bool NormalChapterCleared() {
 }  // namespace
 
 namespace lobbytutorial {
-bool Check_UIMainMenu_ButtonPlay() { return !NormalChapterCleared() && MaxNormalStage0() == -1; }
-bool Check_UIPlayMenu_ButtonMission() { return !NormalChapterCleared() && MaxNormalStage0() < 3; }
+namespace {
+const TutorialManager* Tutorials() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->tutorialManager : nullptr;
+}
+}  // namespace
+bool Check_UIMainMenu_ButtonPlay() { return Tutorials() && Tutorials()->Check_UIMainMenu_ButtonPlay(); }
+bool Check_UIPlayMenu_ButtonMission() { return Tutorials() && Tutorials()->Check_UIPlayMenu_ButtonMission(); }
 bool IsFirstRunPhase() { return !NormalChapterCleared() && MaxNormalStage0() <= 1; }
 }  // namespace lobbytutorial
 

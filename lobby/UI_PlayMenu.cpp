@@ -102,8 +102,10 @@ void UI_PlayMenu::ShowCallback() {
     GameUtils::Log("UI_PlayMenu / ShowCallback() / weaponKey: " + weaponKey);
     SetWeaponData(weaponKey);
     MainMenu* lobby = MainMenu::Instance();
-    if (Weapon3DManager* display = lobby ? lobby->weapon3DManager.Get() : nullptr)
-        if (engine::GameObject* weapon = display->weapon3D.Get()) weapon->SetActive(true);
+    if (Weapon3DManager* display = lobby ? lobby->weapon3DManager.Get() : nullptr) {
+        display->SetGun3D(weaponKey);
+        display->SetGunPos_Shop();
+    }
     if (engine::Text* name = weaponName.Get()) {
         LocalizationDataManager_v2* texts = core ? core->localizationDataManager_v2 : nullptr;
         auto item = texts ? texts->GetData(texts->language, weaponKey + "_Name") : std::nullopt;

@@ -87,7 +87,12 @@ EnergyManager::Pool EnergyManager::BattlePool() {
                 "MinusBattleEnergy : "};
 }
 
+void EnergyManager::OnFocus() {
+    if (initialised_) Init();
+}
+
 void EnergyManager::Init() {
+    initialised_ = true;
     chargeSec = BalanceInt("Energy_ChargingTime", 0);
     battleChargeSec = BalanceInt("BattleEnergy_ChargingTime", 0);
     GameUtils::Log("chargeSec : " + std::to_string(chargeSec));

@@ -24,7 +24,9 @@ class EnergyManager : public engine::Component {
 
     // Reads intervals and maxima, grants what came due, re-arms the polls and redraws the top bars.
     void Init();
-    void OnFocus() { Init(); }
+    // Init again, once Init has run: before the boot reads the balance table the maxima are not known.
+    void OnFocus();
+    bool IsInitialised() const { return initialised_; }
     bool lowEnergy();
     bool LowBattleEnergy();
     bool canUseEnergy(int energy);
@@ -47,6 +49,7 @@ class EnergyManager : public engine::Component {
     void OnDestroy() override;
 
   private:
+    bool initialised_ = false;
     struct Pool;
     Pool MissionPool();
     Pool BattlePool();

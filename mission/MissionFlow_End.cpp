@@ -323,6 +323,10 @@ void MissionFlow_End::GameClear() {
     Mission_X* m = Mission_X::Instance();
     UserSecureDataManager* progress = Progress();
     if (!m || !progress) return;
+    // The reward and the clear reach the disk in one write: a kill in between must neither lose the clear
+    // of paid coins nor leave the first-clear reward to be paid again.
+    UserSecureDataManager::CommitGroup oneWrite(progress);
+    progress->Commit();
 
     MissionReward* reward = m->missionReward.Get();
     if (reward && reward->GetClearReward) reward->GetClearReward();

@@ -1,8 +1,16 @@
 #pragma once
 // The analytics facade: one operation per event; no caller talks to the analytics service directly.
+// Each operation sends its event through the analytics sender and, while the team-chat switch is on,
+// starts a copy of it on the team-chat sender. Main thread only; nothing reports a failure to the caller.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object/Component.h"
+#include "net/AppEventManager_Jandi.h"
+
+class AppEventManager_Firebase;
+class AppEventManager_Facebook;
 
 class AppEventManager : public engine::Component {
 public:
@@ -31,4 +39,25 @@ public:
                                          double VALUE);
     void LogEvent_REWARD_AD_WATCHING_COMPLETED();
     void LogEvent_INTERSTITIAL_AD_WATCHING_STARTED();
+    void LogEvent_USER_REVIEW_SCORE(int score);
+    void LogEvent_USER_REVIEW(bool report_0, bool report_1, bool report_2, bool report_3, bool report_4,
+                              const std::string& report_5);
+    void LogEvent_UPDATE_REQUEST(int chapter);
+
+    void LogEvent(const std::string& eventName, nlohmann::ordered_json parameters);
+    void LogEvent(const std::string& eventName);
+
+    // The senders; on the same object, taken when it wakes.
+    AppEventManager_Firebase* appEventManagerFirebase = nullptr;
+    AppEventManager_Jandi* appEventManagerJandi = nullptr;
+    AppEventManager_Facebook* appEventManagerFacebook = nullptr;
+    void Awake() override;
+
+private:
+    void Send(const std::string& eventName, nlohmann::ordered_json parameters, TeamChatLines lines);
+    // The two stage events differ only in their name and flag.
+    void StageEvent(const char* eventName, const char* flagName, const std::string& STAGE_PLAY_TYPE,
+                    const std::string& CHAPTER_NUMBER, const std::string& STAGE_NUMBER, bool flag);
+    // Every line list of a copy that names the player starts with its nickname.
+    static TeamChatLines WithNickName(TeamChatLines lines);
 };

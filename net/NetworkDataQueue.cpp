@@ -18,17 +18,23 @@ void Report(const std::string& text) { VelkErrorManager::SendLog(VelkErrorManage
 
 void NetworkDataQueue::Awake() { file_.reset(); }
 
-engine::SaveFile& NetworkDataQueue::File() {
-    if (!file_) {
-        file_ = engine::SaveFile::Open(engine::Paths::PersistentDataPath(), savePath);
-        if (!file_->OpenError().empty()) Report(file_->OpenError());
-    }
-    return *file_;
+void NetworkDataQueue::OnApplicationQuit() {
+    std::string error;
+    if (file_ && !file_->Fold(&error)) Report(error);
 }
 
-void NetworkDataQueue::Sync() {
+engine::SaveFile& NetworkDataQueue::File() {
+    if (!file_) {
+        file_ = engine::JournaledFile::Open(engine::Paths::PersistentDataPath(), savePath);
+        if (!file_->OpenError().empty()) Report(file_->OpenError());
+    }
+    return file_->Image();
+}
+
+void NetworkDataQueue::Sync(const std::vector<std::string>& keys) {
+    File();
     std::string error;
-    if (!File().Sync(&error)) Report(error);
+    if (!file_->Append(keys, &error)) Report(error);
 }
 
 int NetworkDataQueue::ReadInt(const char* key) {
@@ -80,9 +86,10 @@ bool NetworkDataQueue::Put(const NetworkData& item) {
                                                            "Waiting = " + std::to_string(WaitingCount())});
         return false;
     }
-    File().Save(std::to_string(GetSavePoint()), engine::json::Write(item));
+    const std::string slot = std::to_string(GetSavePoint());
+    File().Save(slot, engine::json::Write(item));
     AddSavePoint();
-    Sync();
+    Sync({slot, kSavePoint, kSaveRewind});
     return true;
 }
 
@@ -99,9 +106,10 @@ std::optional<NetworkData> NetworkDataQueue::Get() {
 }
 
 void NetworkDataQueue::Next() {
-    File().Save(std::to_string(GetLoadPoint()), engine::json::Write(NetworkData{std::string(), std::string()}));
+    const std::string slot = std::to_string(GetLoadPoint());
+    File().Save(slot, engine::json::Write(NetworkData{std::string(), std::string()}));
     AddLoadPoint();
-    Sync();
+    Sync({slot, kLoadPoint, kLoadRewind});
 }
 
 bool NetworkDataQueue::Exsist(const std::string& protocolName) {

@@ -1,12 +1,15 @@
 #pragma once
 // The persistent ring of waiting requests: "x12iG.es", slots "0".."1000", read and write positions with
-// lap counters. A request is on disk before it is sent and stays there until its reply is handled.
+// lap counters. A request is on disk before it is sent and stays there until its reply is handled. Each Put and
+// each consume reaches the disk as one flushed journal record beside the file, folded into it now and then
+// and at quit, so a request costs one small flush rather than a rewrite of the whole ring.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
-#include "engine/storage/SaveFile.h"
+#include "engine/storage/JournaledFile.h"
 #include "net/NetworkData.h"
 
 class NetworkDataQueue : public engine::Component {
@@ -16,6 +19,7 @@ public:
     static constexpr int kSlotCount = kLastSlot + 1;
 
     void Awake() override;
+    void OnApplicationQuit() override;
 
     // Writes the record at the write position and advances it. A full ring refuses the record (false,
     // reported) instead of overwriting one that was never sent.
@@ -42,6 +46,7 @@ public:
 private:
     engine::SaveFile& File();
     int ReadInt(const char* key);
-    void Sync();
-    std::optional<engine::SaveFile> file_;
+    // Makes the image's values of `keys` durable; a failure is reported and the next change retries all.
+    void Sync(const std::vector<std::string>& keys);
+    std::optional<engine::JournaledFile> file_;
 };

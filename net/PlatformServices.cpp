@@ -15,12 +15,6 @@ ENGINE_REGISTER_COMPONENT(LocalNotificationManager)
 ENGINE_REGISTER_COMPONENT(ApplicationLifecycletManager)
 ENGINE_REGISTER_COMPONENT(TarnwickIOSManager)
 
-void AchievementManager::Init() {
-    // Unlocking waits for the platform game services; until then a clear reports to nobody.
-    if (!KillAchievementAction) KillAchievementAction = [](GameDefine::KillType, int) {};
-    if (!ChapterAchievementAction) ChapterAchievementAction = [](int) {};
-}
-
 namespace {
 void SocialLogIn(const std::string& service, const std::string& sessionType) {
     engine::SignIn::LogIn(service, [sessionType](bool accepted, const std::string& userId) {

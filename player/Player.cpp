@@ -61,10 +61,10 @@ void Player::OnEnable() { Init(); }
 
 void Player::Init() {
     GameUtils::Log("Player Init");
-    engine::Ref<Player> self(this);
-    OnGameReadyComplete.AddListener([self] {
+    // Enabled again after a disable, the rig subscribes again: the old subscription went with the disable.
+    Disposables().Add(OnGameReadyComplete.AddListener([self = engine::Ref<Player>(this)] {
         if (self) self->OnGameReadyComplete_Player();
-    });
+    }));
 }
 
 void Player::OnPlayerAssetLoadComplete() {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/log/EventLog.h"
 #include "engine/ui/Text.h"
+#include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
@@ -25,6 +27,16 @@ bool PistolInHand() {
     const Mission_X* m = Mission_X::Instance();
     const GamePlayDataManager* setup = m ? m->gamePlayDataManager.Get() : nullptr;
     return setup && setup->sumWeaponData && setup->sumWeaponData->weaponType == "4";
+}
+
+// The HUD's reload notice, shown from the reload's start step to its end step.
+void ReloadNotice(bool shown, const Player* p, const char* phase) {
+    if (Mission_X* m = Mission_X::Instance())
+        if (ControlUI* hud = m->controlUI.Get()) hud->SetReloadNotice(shown);
+    const PlayerBulletController* bullets = p ? p->playerBulletController : nullptr;
+    const int count = bullets ? bullets->CurrentBulletCount : 0;
+    engine::EventLog::Emit("reload", {{"phase", phase}, {"bullets", count}},
+                           std::string("reload ") + phase + " (" + std::to_string(count) + " in the magazine)");
 }
 }  // namespace
 
@@ -52,6 +64,7 @@ void PlayerReloadController::Reload() {
         if (p->playerRotationGun) p->playerRotationGun->StartReloadRotation();
         if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play("Reload", -1, 0.0f);
         if (p->playerZoomControoller) p->playerZoomControoller->SetZoom(1.0f);
+        ReloadNotice(true, p, "start");
     });
     if (std::isfinite(wait) && wait > 0.0f) s.Wait(wait);
     s.Then([self] {
@@ -72,6 +85,7 @@ void PlayerReloadController::Reload() {
                 slider->ZoomLineText->SetText(std::to_string(static_cast<int>(std::floor(zoom->zoomCount))) + "x");
         }
         if (p->playerRotationGun) p->playerRotationGun->EndReloadRotation();
+        ReloadNotice(false, p, "end");
     });
     sequence_.Start(s);
 }

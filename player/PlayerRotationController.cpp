@@ -58,7 +58,10 @@ void PlayerRotationController::Update() {
     // Held still during the final-kill camera; the gathered input waits.
     if (player && player->playerShootController && player->playerShootController->LastShot) {
         engine::GameObject* hud = PlayerMission::HudObject();
-        if (hud && !hud->ActiveInHierarchy()) return;
+        if (hud && !hud->ActiveInHierarchy()) {
+            appliedDirection_ = glm::vec2(0.0f);
+            return;
+        }
     }
 
     const PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
@@ -100,6 +103,7 @@ void PlayerRotationController::Update() {
 
     rotationXtemp = rotationX;
     rotationYtemp = rotationY;
+    appliedDirection_ = mouseDirection;
     mouseDirection = glm::vec2(0.0f);
 
     const std::array<float, 2> shown{std::round(rotationX * 100.0f) / 100.0f,

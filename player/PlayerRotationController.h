@@ -44,7 +44,8 @@ class PlayerRotationController : public engine::Component {
     void Update() override;
 
     void AddRotationDelta(glm::vec2 dir) { mouseDirection += dir; }
-    glm::vec2 GetRotationDelta() const { return mouseDirection; }
+    // The look input the last update turned by; the update consumes what was gathered before it.
+    glm::vec2 GetRotationDelta() const { return appliedDirection_; }
     void SetRotation(glm::vec2 rot);
     void SetPlayerRotation();
     void SetDefaultRotationByDetail(glm::vec2 rotation, float halfLimitHorizontalLeft,
@@ -62,6 +63,7 @@ class PlayerRotationController : public engine::Component {
     void SeedSway(uint64_t seed) { random_.Seed(seed); }
 
   private:
+    glm::vec2 appliedDirection_{0.0f};
     engine::Random random_{0x51A7E5EEDull};
     // `look` for a person to read: a few per second, only on change.
     ThrottledEvent lookEvent_{"look", 0.25};

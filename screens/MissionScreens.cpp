@@ -1,4 +1,5 @@
 #include "screens/MissionScreens.h"
+#include "screens/ScreenHelpers.h"
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
@@ -21,10 +22,12 @@
 #include "mission/MissionFlow_End.h"
 #include "mission/MissionLoadManager.h"
 #include "mission/MissionReward.h"
+#include "mission/MissionTexts.h"
 #include "net/AppEventManager.h"
 #include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "mission/ControlUI.h"
+#include "mission/ControlUI_ModeUI.h"
 #include "mission/Mission_X.h"
 #include "player/NormalAim.h"
 #include "player/Player.h"
@@ -65,32 +68,24 @@ DataModeProgress ModeProgress(const Mission_X& m) {
     return progress ? progress->GetModeProgressData(m.chapter, m.missionType) : DataModeProgress{};
 }
 
-std::string Localized(const std::string& key) {
-    MainCore* core = MainCore::Instance();
-    LocalizationDataManager_v2* loc = core ? core->localizationDataManager_v2 : nullptr;
-    if (!loc) return std::string();
-    auto item = loc->GetData(loc->LanguageName(), key);
-    return item ? item->Localization_Data : std::string();
+using MissionTexts::Localized;
+using MissionTexts::SetLocalized;
+using MissionTexts::RandomStem;
+using MissionTexts::ReplaceAll;
+using MissionTexts::StageStem;
+
+// The stage's name, hint and story text from the keys stem + "_Name", "_Hint", "_Text", each with font 0.
+void SetStageTexts(engine::Text* name, engine::Text* hint, engine::Text* story, const std::string& stem) {
+    SetLocalized(name, stem + "_Name");
+    SetLocalized(hint, stem + "_Hint");
+    SetLocalized(story, stem + "_Text");
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
-// "C{chapter}_M{type}": the start of every localized key of a stage's texts. Built by appending: gcc 12
-// warns falsely about a literal added to a temporary string.
-std::string ChapterTypeStem(const Mission_X& m) {
-    std::string stem = "C";
-    stem += std::to_string(m.chapter);
-    stem += "_M";
-    stem += std::to_string(GameDefine::ToInt(m.missionType));
-    return stem;
-}
-std::string StageStem(const Mission_X& m) { return ChapterTypeStem(m) + "_S" + std::to_string(m.level); }
-// The keys of a repeatable mode's missions lack the stage; they name the randomly drawn briefing.
-std::string RandomStem(const Mission_X& m) {
-    return ChapterTypeStem(m) + "_Random" + std::to_string(ModeProgress(m).MissionInfoIndex);
+// Entry MissionDataIndex of the mode's saved progress, read afresh; "" past the column's end.
+std::string ModeEntry(const Mission_X& m, const DataMission::Column& column) {
+    const int index = ModeProgress(m).MissionDataIndex;
+    const std::string* v = index >= 0 ? DataMission::At(column, static_cast<size_t>(index)) : nullptr;
+    return v ? *v : std::string();
 }
 }  // namespace
 
@@ -146,19 +141,13 @@ void UI_MissionInfoMenu::ShowCallback() {
 }
 
 void UI_MissionInfoMenu::SetLocalized(engine::Text* text, const std::string& key) {
-    if (!text) return;
-    text->SetText(Localized(key));
-    MainCore* core = MainCore::Instance();
-    if (core && core->localizationDataManager_v2) core->localizationDataManager_v2->SetFont_UIText(text, 0);
+    MissionTexts::SetLocalized(text, key);
 }
 
 void UI_MissionInfoMenu::SetView() {
     Mission_X* m = Mission_X::Instance();
     if (!m) return;
-    const std::string stem = StageStem(*m);
-    SetLocalized(stageName.Get(), stem + "_Name");
-    SetLocalized(hintText.Get(), stem + "_Hint");
-    SetLocalized(missionText.Get(), stem + "_Text");
+    SetStageTexts(stageName.Get(), hintText.Get(), missionText.Get(), StageStem(*m));
 }
 
 void UI_MissionInfoMenu::SetView_MissionData(const DataMission&) {}
@@ -166,10 +155,7 @@ void UI_MissionInfoMenu::SetView_MissionData(const DataMission&) {}
 void UI_MissionInfoMenu_Mode::SetView() {
     Mission_X* m = Mission_X::Instance();
     if (!m) return;
-    const std::string stem = RandomStem(*m);
-    SetLocalized(stageName.Get(), stem + "_Name");
-    SetLocalized(hintText.Get(), stem + "_Hint");
-    SetLocalized(missionText.Get(), stem + "_Text");
+    SetStageTexts(stageName.Get(), hintText.Get(), missionText.Get(), RandomStem(*m));
 }
 
 void UI_MissionInfoMenu_Mode::SetView_MissionData(const DataMission& dataMission) {
@@ -177,11 +163,7 @@ void UI_MissionInfoMenu_Mode::SetView_MissionData(const DataMission& dataMission
     engine::Text* hint = hintText.Get();
     if (!m || !hint) return;
     const std::string key = RandomStem(*m) + "_Hint";
-    auto entry = [&](const DataMission::Column& column) {
-        const int index = ModeProgress(*m).MissionDataIndex;
-        const std::string* v = index >= 0 ? DataMission::At(column, static_cast<size_t>(index)) : nullptr;
-        return v ? *v : std::string();
-    };
+    auto entry = [m](const DataMission::Column& column) { return ModeEntry(*m, column); };
     if (m->missionType == GameDefine::MissionType::PrisonEscape) {
         std::string text = Localized(key);
         ReplaceAll(text, "{0}", entry(dataMission.TimeLimit));
@@ -241,7 +223,7 @@ void UI_MissionInfoMenu_Button_MissionStart::ClickButton() {
     }
 }
 
-// ---- result screens ----
+// ---- shared by the pause and result screens ----
 
 namespace {
 
@@ -263,11 +245,7 @@ void HideHudAndScope(Mission_X& m) {
     if (parent && parent->GetGameObject()->ActiveSelf()) parent->GetGameObject()->SetActive(false);
 }
 
-void SetText(engine::Text* text, const std::string& value) {
-    if (!text) return;
-    text->SetText(value);
-    if (Core() && Core()->localizationDataManager_v2) Core()->localizationDataManager_v2->SetFont_UIText(text, 0);
-}
+using MissionTexts::SetText;
 
 
 void StageFinished(const Mission_X& m, bool cleared) {
@@ -296,8 +274,8 @@ bool InFirstRunPhase() {
 
 // Pays the stage's mission energy unless the first-run phase makes it free; false (the energy dialog
 // open) when the pool is short.
-bool PayRetryEnergy(const Mission_X& m, UI_TopMenu* top) {
-    if (InFirstRunPhase()) return true;
+bool PayRetryEnergy(const Mission_X& m, UI_TopMenu* top, bool firstRunFree = true) {
+    if (firstRunFree && InFirstRunPhase()) return true;
     MissionReward* reward = m.missionReward.Get();
     const std::string* costText =
         reward && reward->dataMission && m.level >= 0
@@ -550,4 +528,123 @@ void UI_MissionResultSuccessMenu_1::Click_Button_Next() {
     if (!scenes) return;
     scenes->LoadSceneCompleteCallBack = Load_Complete;
     scenes->LoadScene_GamePlayToMainMenu();
+}
+
+// ---- UI_MissionPauseMenu ----
+
+void UI_MissionPauseMenu::Describe(engine::FieldSet<UI_MissionPauseMenu>& f) {
+    f.Field("uiTopMenu", &UI_MissionPauseMenu::uiTopMenu)
+        .Field("stageName", &UI_MissionPauseMenu::stageName)
+        .Field("missionText", &UI_MissionPauseMenu::missionText)
+        .Field("hintText", &UI_MissionPauseMenu::hintText)
+        .Field("Button_Continue", &UI_MissionPauseMenu::Button_Continue)
+        .Field("Button_Retry", &UI_MissionPauseMenu::Button_Retry)
+        .Field("Button_End", &UI_MissionPauseMenu::Button_End);
+}
+
+void UI_MissionPauseMenu_Mode::Describe(engine::FieldSet<UI_MissionPauseMenu_Mode>& f) {
+    f.Base<UI_MissionPauseMenu>();
+}
+
+bool UI_MissionPauseMenu::IsChosen() const {
+    Mission_X* m = Mission_X::Instance();
+    return !m || m->ui_MissionPauseMenu.Get() == this;
+}
+
+void UI_MissionPauseMenu::Awake() {
+    auto bind = [this](engine::Button* b, void (UI_MissionPauseMenu::*click)()) {
+        if (b)
+            b->onClick.AddListener([this, click] {
+                if (IsChosen()) (this->*click)();
+            });
+    };
+    bind(Button_Continue.Get(), &UI_MissionPauseMenu::Click_Button_Continue);
+    bind(Button_Retry.Get(), &UI_MissionPauseMenu::Click_Button_Retry);
+    bind(Button_End.Get(), &UI_MissionPauseMenu::Click_Button_End);
+}
+
+void UI_MissionPauseMenu::OnDisable() {
+    MissionScreen::OnDisable();
+    Mission_X* m = Mission_X::Instance();
+    if (UI_MissionTargetReport* card = m ? m->ui_MissionTargetReport.Get() : nullptr)
+        if (card->GetGameObject()->ActiveSelf()) card->GetGameObject()->SetActive(false);
+}
+
+void UI_MissionPauseMenu::Show() {
+    Announce();
+    GetGameObject()->SetActive(true);
+    SetView();
+    HideTopButtons(uiTopMenu.Get());
+}
+
+void UI_MissionPauseMenu::SetView() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    SetStageTexts(stageName.Get(), hintText.Get(), missionText.Get(), StageStem(*m));
+}
+
+void UI_MissionPauseMenu_Mode::SetView() {
+    Mission_X* m = Mission_X::Instance();
+    if (!m) return;
+    if (m->missionType == GameDefine::MissionType::Wanted)
+        if (UI_MissionTargetReport* card = m->ui_MissionTargetReport.Get()) card->GetGameObject()->SetActive(true);
+    SetStageTexts(stageName.Get(), hintText.Get(), missionText.Get(), RandomStem(*m));
+    SetView_MissionData();
+}
+
+void UI_MissionPauseMenu_Mode::SetView_MissionData() {
+    Mission_X* m = Mission_X::Instance();
+    engine::Text* hint = hintText.Get();
+    const MissionReward* reward = m ? m->missionReward.Get() : nullptr;
+    if (!m || !hint || !reward || !reward->dataMission) return;
+    const DataMission& data = *reward->dataMission;
+    auto entry = [m](const DataMission::Column& column) { return ModeEntry(*m, column); };
+    const std::string key = RandomStem(*m) + "_Hint";
+    if (m->missionType == GameDefine::MissionType::PrisonEscape) {
+        std::string text = Localized(key);
+        ReplaceAll(text, "{0}", entry(data.TimeLimit));
+        ReplaceAll(text, "{1}", entry(data.KillTargetCount));
+        hint->SetText(text);
+    } else if (m->missionType == GameDefine::MissionType::MultiKill) {
+        std::string text = Localized(key);
+        ReplaceAll(text, "{1}", entry(data.KillTargetCount));
+        hint->SetText(text);
+    }
+}
+
+void UI_MissionPauseMenu::Click_Button_Continue() {
+    GameUtils::Log("Click_Button_Continue ()");
+    ControlUI::SetTimeScale(1.0f, "Click_Button_Continue");
+    GetGameObject()->SetActive(false);
+}
+
+void UI_MissionPauseMenu::Click_Button_Retry() {
+    GameUtils::Log("Click_Button_Retry ()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m || !PayRetryEnergy(*m, uiTopMenu.Get())) return;
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, m->level));
+    StageStarted(*m, m->level, true);
+}
+
+void UI_MissionPauseMenu_Mode::Click_Button_Retry() {
+    GameUtils::Log("Click_Button_Retry ()");
+    Mission_X* m = Mission_X::Instance();
+    if (!m || !PayRetryEnergy(*m, uiTopMenu.Get(), false)) return;
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, 0));
+    StageFinished(*m, false);
+    StageStarted(*m, m->level, true);
+}
+
+void UI_MissionPauseMenu::Click_Button_End() {
+    GameUtils::Log("Click_Button_End ()");
+    ControlUI::SetTimeScale(1.0f, "Click_Button_End");
+    GameSoundManager* sound = Sound();
+    if (sound) sound->AllStop_AMB();
+    if (Core() && Core()->gameSceneManager) {
+        Core()->gameSceneManager->setIsGamePlayToMainMenu(true);
+        Core()->gameSceneManager->LoadScene("04_MainMenu");
+    }
+    if (sound) sound->Play_BGM_Lobby();
+    if (UserSecureDataManager* progress = Progress()) progress->CommitToServer();
+    if (Mission_X* m = Mission_X::Instance()) StageFinished(*m, false);
 }

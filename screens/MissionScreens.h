@@ -72,13 +72,40 @@ public:
     void ClickButton();
 };
 
-// The remaining screens are placed and registered with the mission here; what they show comes with
-// their own screens.
+// The pause screen: the stage's texts again, and Continue, Retry (paid with mission energy) and End.
+// Its openers stop the game's clock; Continue starts it again.
 class UI_MissionPauseMenu : public MissionScreen {
 public:
+    static void Describe(engine::FieldSet<UI_MissionPauseMenu>& f);
     std::string ScreenName() const override { return "UI_MissionPauseMenu"; }
+
+    engine::Ref<UI_TopMenu> uiTopMenu;
+    engine::Ref<engine::Text> stageName;
+    engine::Ref<engine::Text> missionText;
+    engine::Ref<engine::Text> hintText;
+    engine::Ref<engine::Button> Button_Continue;
+    engine::Ref<engine::Button> Button_Retry;
+    engine::Ref<engine::Button> Button_End;
+
+    void Awake() override;
+    void OnDisable() override;
+    // Opens the screen; the time scale is its caller's.
+    void Show();
+    void Click_Button_Continue();
+    virtual void Click_Button_Retry();
+    void Click_Button_End();
+    virtual void SetView();
+    virtual void SetView_MissionData() {}
+    // This variant is the one the mission took (both sit on one screen object).
+    bool IsChosen() const;
 };
-class UI_MissionPauseMenu_Mode : public UI_MissionPauseMenu {};
+class UI_MissionPauseMenu_Mode : public UI_MissionPauseMenu {
+public:
+    static void Describe(engine::FieldSet<UI_MissionPauseMenu_Mode>& f);
+    void Click_Button_Retry() override;
+    void SetView() override;
+    void SetView_MissionData() override;
+};
 // The failure screen: the reason's text and hint, Retry and the way back to the lobby.
 class UI_MissionResultFailMenu : public MissionScreen {
 public:

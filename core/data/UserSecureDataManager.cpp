@@ -88,9 +88,24 @@ void UserSecureDataManager::ClearUpdateKeyList() {
 }
 
 void UserSecureDataManager::Commit() {
+    if (commitHolds_ > 0) {
+        commitHeld_ = true;
+        return;
+    }
     GameUtils::Log("UserSecureDataManager / Commit ()");
     if (!store_.IsOpen()) return;
     store_.Commit();
+}
+
+UserSecureDataManager::CommitGroup::CommitGroup(UserSecureDataManager* store) : store_(store) {
+    if (store) ++store->commitHolds_;
+}
+
+UserSecureDataManager::CommitGroup::~CommitGroup() {
+    UserSecureDataManager* store = store_.Get();
+    if (!store || --store->commitHolds_ > 0 || !store->commitHeld_) return;
+    store->commitHeld_ = false;
+    store->Commit();
 }
 
 void UserSecureDataManager::ResetAllData() {

@@ -42,8 +42,21 @@ public:
     void ClearUpdateKeyList();
     // Loads the change list from the device-settings store when it is not loaded.
     void Init();
-    // Writes the save file to the disk.
+    // Writes the save file to the disk (held back while a CommitGroup is open).
     void Commit();
+
+    // Holds the store's commits while it lives and makes them one at its end: what must land together (a
+    // stage's reward and its clear) reaches the disk in one write or not at all.
+    class CommitGroup {
+      public:
+        explicit CommitGroup(UserSecureDataManager* store);
+        ~CommitGroup();
+        CommitGroup(const CommitGroup&) = delete;
+        CommitGroup& operator=(const CommitGroup&) = delete;
+
+      private:
+        engine::Ref<UserSecureDataManager> store_;
+    };
     // Deletes all progress (file and cache); the change list stays.
     void ResetAllData();
     // Uploads the changed keys (one user-data request) and empties the change list at once.
@@ -158,4 +171,6 @@ public:
 
 private:
     StoreFile store_;
+    int commitHolds_ = 0;
+    bool commitHeld_ = false;
 };

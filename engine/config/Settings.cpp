@@ -97,7 +97,8 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
 bool Settings::IsSecretKey(const std::string& key) {
     std::string l = Lower(key);
     return l.find("password") != std::string::npos || l.find("key") != std::string::npos ||
-           l.find("secret") != std::string::npos || l.find("salt") != std::string::npos;
+           l.find("secret") != std::string::npos || l.find("salt") != std::string::npos ||
+           l.find("webhook") != std::string::npos || l.find("token") != std::string::npos;
 }
 
 std::string Settings::Describe() {

@@ -14,6 +14,7 @@ struct AppState {
     bool safeAreaSet = false;
     Rect safeArea;
     bool paused = false;
+    bool focused = true;
     bool quitting = false;
 };
 AppState& S() {
@@ -49,15 +50,21 @@ void Application::SetSafeArea(const Rect& area) {
 }
 
 void Application::OnPause(bool paused) {
+    // A phone takes the focus away before it pauses the app and gives it back after the resume.
+    if (paused) OnFocus(false);
     S().paused = paused;
     for (Component* c : WorldAccess::LiveComponents()) c->OnApplicationPause(paused);
+    if (!paused) OnFocus(true);
 }
 
 void Application::OnFocus(bool focused) {
+    if (S().focused == focused) return;
+    S().focused = focused;
     for (Component* c : WorldAccess::LiveComponents()) c->OnApplicationFocus(focused);
 }
 
 bool Application::IsPaused() { return S().paused; }
+bool Application::IsFocused() { return S().focused; }
 
 void Application::Quit() {
     if (S().quitting) return;

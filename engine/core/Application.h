@@ -31,10 +31,13 @@ public:
     static Rect SafeArea();
     static void SetSafeArea(const Rect& area);
 
-    // Delivered to every awake component of an active object.
+    // Delivered to every awake component of an active object. A pause takes the focus first (focus lost,
+    // then pause) and a resume gives it back after (resume, then focus regained); focus is delivered only
+    // when it changes, and the app starts focused.
     static void OnPause(bool paused);
     static void OnFocus(bool focused);
     static bool IsPaused();
+    static bool IsFocused();
     // Delivers OnApplicationPause(true) unless already paused, then OnApplicationQuit, and marks the
     // application as quitting (the runner stops). Later calls do nothing.
     static void Quit();

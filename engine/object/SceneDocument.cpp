@@ -1,20 +1,31 @@
 #include "engine/object/SceneDocument.h"
 
+#include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Layers.h"
+#include "engine/object/Resources.h"
 
 namespace engine::detail {
 namespace {
 using nlohmann::json;
+
+// The objects that one template placement built: paths inside the template resolve against its root
+// first, so a template's references stay its own whatever the placement names it.
+struct Scope {
+    GameObject* root = nullptr;
+    std::string templateName;  // the root's name as the template writes it
+};
 
 struct PendingFields {
     Component* component;
     const ComponentTypeInfo* info;
     const json* fields;
     std::string objectPath;
+    const Scope* scope;  // null: the document's own paths
 };
 
 struct Build {
@@ -23,17 +34,25 @@ struct Build {
     std::vector<GameObject*> nodes;                         // pre-order, for clone references
     std::vector<GameObject*> roots;
     std::vector<PendingFields> fields;
+    std::deque<Scope> scopes;       // deque: pending fields point into it
+    std::deque<json> templates;     // copies of the placed templates, which pending fields point into
+    int depth = 0;                  // templates placing templates
     const std::vector<GameObject*>* externals = nullptr;
 };
 
+constexpr int kMaxTemplateDepth = 16;  // deeper is a template that places itself
+
 class DocResolver : public RefResolver {
 public:
-    explicit DocResolver(const Build& b) : b_(b) {}
+    DocResolver(const Build& b, const Scope* scope) : b_(b), scope_(scope) {}
     GameObject* Resolve(const json& value) const override {
         if (!value.is_object()) return nullptr;
         if (auto it = value.find("ref"); it != value.end() && it->is_string()) {
             std::string path = it->get<std::string>();
             if (!path.empty() && path[0] == '/') path.erase(0, 1);
+            if (scope_ && scope_->root) {
+                if (GameObject* go = InScope(path)) return go;
+            }
             if (auto f = b_.byPath.find(path); f != b_.byPath.end()) return f->second;
             // Within a one-object template a path may leave out the root's name.
             if (b_.roots.size() == 1) {
@@ -54,7 +73,19 @@ public:
     }
 
 private:
+    // "Root", "Root/Child" or "Child" as the template wrote them.
+    GameObject* InScope(const std::string& path) const {
+        const std::string& name = scope_->templateName;
+        if (path == name) return scope_->root;
+        std::string rest = path;
+        if (path.size() > name.size() && path.compare(0, name.size(), name) == 0 && path[name.size()] == '/')
+            rest = path.substr(name.size() + 1);
+        Transform* t = scope_->root->GetTransform().Find(rest);
+        return t ? t->GetGameObject() : nullptr;
+    }
+
     const Build& b_;
+    const Scope* scope_;
 };
 
 bool ReadVec3(const json& j, glm::vec3& out) {
@@ -69,23 +100,11 @@ void Warn(const Build& b, const std::string& path, const std::string& text) {
     Log::Warn(b.where + ": '" + path + "': " + text);
 }
 
-GameObject* MakeObject(Build& b, const json& j, GameObject* parent, SceneData* scene, const std::string& parentPath) {
-    if (!j.is_object()) {
-        Warn(b, parentPath, "an object entry is not a JSON object; skipped");
-        return nullptr;
-    }
-    const std::string name = j.value("name", std::string("GameObject"));
-    GameObject* go;
-    if (parent) {
-        go = GameObject::Create(name, parent);
-    } else {
-        go = WorldAccess::NewObject(name);
-        WorldAccess::AddRoot(go, scene ? *scene : WorldAccess::ActiveSceneData());
-    }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    b.byPath.emplace(path, go);
-    b.nodes.push_back(go);
+GameObject* MakeObject(Build& b, const json& j, GameObject* parent, SceneData* scene,
+                       const std::string& parentPath, const Scope* scope, const std::string* name = nullptr);
 
+// Tag, layer, pose and active flag, as an entry or a placement states them.
+void ReadSettings(const Build& b, const json& j, GameObject* go, const std::string& path) {
     if (auto it = j.find("tag"); it != j.end() && it->is_string()) go->SetTag(it->get<std::string>());
     if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_number_integer()) go->SetLayer(it->get<int>());
@@ -117,8 +136,13 @@ GameObject* MakeObject(Build& b, const json& j, GameObject* parent, SceneData* s
         if (ReadVec3(*it, v)) t.SetLocalScale(v);
         else Warn(b, path, "scale is not [x, y, z]");
     }
-    if (auto it = j.find("active"); it != j.end() && it->is_boolean() && !it->get<bool>()) go->SetActive(false);
+    if (auto it = j.find("active"); it != j.end() && it->is_boolean() && it->get<bool>() != go->ActiveSelf())
+        go->SetActive(it->get<bool>());
+}
 
+// The entry's components and children, added after what `go` already has.
+void ReadContents(Build& b, const json& j, GameObject* go, SceneData* scene, const std::string& path,
+                  const Scope* scope) {
     if (auto it = j.find("components"); it != j.end() && it->is_array()) {
         for (const json& cj : *it) {
             const std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
@@ -131,13 +155,92 @@ GameObject* MakeObject(Build& b, const json& j, GameObject* parent, SceneData* s
             if (!c) continue;
             if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean()) c->SetEnabled(e->get<bool>());
             if (auto f = cj.find("fields"); f != cj.end()) {
-                if (f->is_object()) b.fields.push_back(PendingFields{c, info, &*f, path});
+                if (f->is_object()) b.fields.push_back(PendingFields{c, info, &*f, path, scope});
                 else Warn(b, path, type + ".fields is not an object");
             }
         }
     }
     if (auto it = j.find("children"); it != j.end() && it->is_array())
-        for (const json& cj : *it) MakeObject(b, cj, go, scene, path);
+        for (const json& cj : *it) MakeObject(b, cj, go, scene, path, scope);
+}
+
+// {"template": "InGame/Actors/Citizen", "name": ..., "position": ..., "fields": {"Actor": {...}}, ...}: the
+// template's tree, then only what the placement states: its settings, field values by component type (read
+// after the template's own), and components and children added at the end.
+GameObject* PlaceTemplate(Build& b, const json& j, GameObject* parent, SceneData* scene,
+                          const std::string& parentPath, const Scope* scope, const std::string* name) {
+    const std::string templ = j["template"].is_string() ? j["template"].get<std::string>() : std::string();
+    const std::string shown = name ? *name : j.value("name", templ);
+    const std::string where = parentPath.empty() ? shown : parentPath + "/" + shown;
+    if (b.depth >= kMaxTemplateDepth) {
+        Warn(b, where, "template '" + templ + "' is nested too deep (does one place itself?); not built");
+        return nullptr;
+    }
+    std::optional<json> doc = templ.empty() ? std::nullopt : Resources::Load(templ);
+    if (!doc) {
+        Warn(b, where, "no template '" + templ + "'; the object is not built");
+        return nullptr;
+    }
+    const json& object = b.templates.emplace_back(std::move((*doc)["object"]));
+    Scope& own = b.scopes.emplace_back();
+    own.templateName = object.value("name", std::string("GameObject"));
+    std::string placedName = own.templateName;
+    if (name) placedName = *name;
+    else if (auto it = j.find("name"); it != j.end() && it->is_string()) placedName = it->get<std::string>();
+
+    ++b.depth;
+    GameObject* go = MakeObject(b, object, parent, scene, parentPath, &own, &placedName);
+    --b.depth;
+    if (!go) return nullptr;
+    own.root = go;
+    const std::string path = parentPath.empty() ? placedName : parentPath + "/" + placedName;
+    ReadSettings(b, j, go, path);
+    if (auto it = j.find("fields"); it != j.end()) {
+        if (!it->is_object()) {
+            Warn(b, path, "\"fields\" of a placement is not an object of component types");
+        } else {
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                Component* target = nullptr;
+                const ComponentTypeInfo* info = nullptr;
+                for (const auto& c : go->Components()) {
+                    info = ComponentRegistry::Find(typeid(*c));
+                    if (info && info->name == f.key()) {
+                        target = c.get();
+                        break;
+                    }
+                }
+                if (!target)
+                    Warn(b, path,
+                         "template '" + templ + "' has no " + f.key() + " component; its fields are skipped");
+                else if (!f->is_object()) Warn(b, path, f.key() + " fields are not an object");
+                else b.fields.push_back(PendingFields{target, info, &*f, path, scope});
+            }
+        }
+    }
+    ReadContents(b, j, go, scene, path, scope);
+    return go;
+}
+
+GameObject* MakeObject(Build& b, const json& j, GameObject* parent, SceneData* scene,
+                       const std::string& parentPath, const Scope* scope, const std::string* nameOverride) {
+    if (!j.is_object()) {
+        Warn(b, parentPath, "an object entry is not a JSON object; skipped");
+        return nullptr;
+    }
+    if (j.contains("template")) return PlaceTemplate(b, j, parent, scene, parentPath, scope, nameOverride);
+    const std::string name = nameOverride ? *nameOverride : j.value("name", std::string("GameObject"));
+    GameObject* go;
+    if (parent) {
+        go = GameObject::Create(name, parent);
+    } else {
+        go = WorldAccess::NewObject(name);
+        WorldAccess::AddRoot(go, scene ? *scene : WorldAccess::ActiveSceneData());
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    b.byPath.emplace(path, go);
+    b.nodes.push_back(go);
+    ReadSettings(b, j, go, path);
+    ReadContents(b, j, go, scene, path, scope);
     return go;
 }
 }  // namespace
@@ -154,13 +257,13 @@ std::vector<GameObject*> BuildObjects(const json& objects, Transform* parent, Sc
     GameObject* parentGo = parent ? parent->GetGameObject() : nullptr;
     BeginBuild();
     if (objects.is_object()) {
-        if (GameObject* go = MakeObject(b, objects, parentGo, scene, "")) b.roots.push_back(go);
+        if (GameObject* go = MakeObject(b, objects, parentGo, scene, "", nullptr)) b.roots.push_back(go);
     } else {
         for (const json& j : objects)
-            if (GameObject* go = MakeObject(b, j, parentGo, scene, "")) b.roots.push_back(go);
+            if (GameObject* go = MakeObject(b, j, parentGo, scene, "", nullptr)) b.roots.push_back(go);
     }
-    DocResolver resolver(b);
     for (const PendingFields& p : b.fields) {
+        const DocResolver resolver(b, p.scope);
         for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
             const FieldInfo* field = nullptr;
             for (const FieldInfo& f : p.info->fields)

@@ -19,8 +19,13 @@ void Analytics::LogEvent(const std::string& event, nlohmann::ordered_json parame
         for (auto it = parameters.begin(); it != parameters.end(); ++it) {
             std::string upper;
             for (char c : it.key()) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (upper.find("ID") != std::string::npos || upper.find("NICK") != std::string::npos ||
-                upper.find("TOKEN") != std::string::npos)
+            const auto endsWith = [&upper](const char* tail) {
+                const std::string t(tail);
+                return upper.size() >= t.size() && upper.compare(upper.size() - t.size(), t.size(), t) == 0;
+            };
+            // Identity values: the player, the device and the session.
+            if (endsWith("USERID") || endsWith("DEVICEID") || endsWith("SESSIONID") ||
+                upper.find("NICK") != std::string::npos || upper.find("TOKEN") != std::string::npos)
                 continue;
             shown[it.key()] = it.value();
         }

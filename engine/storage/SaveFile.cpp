@@ -86,27 +86,13 @@ bool AtomicWrite(const std::string& path, std::string_view bytes, std::string* e
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
     if (fd < 0) return fail("cannot create", errno);
-    size_t done = 0;
-    bool ok = !Fault(SaveFile::FaultPoint::Write, path);
     int err = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            ok = false;
-        } else {
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (!ok) {
+    if (!WriteAll(fd, bytes, path, &err)) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return fail("cannot write", err);
     }
-    const bool flushFault = Fault(SaveFile::FaultPoint::Flush, path);
-    if (flushFault || ::fsync(fd) != 0) {
-        err = flushFault ? 0 : errno;
+    if (!FlushFd(fd, SaveFile::FaultPoint::Flush, path, false, &err)) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return fail("cannot flush", err);
@@ -125,7 +111,56 @@ bool AtomicWrite(const std::string& path, std::string_view bytes, std::string* e
         ::unlink(tmp.c_str());
         return fail("cannot replace", err);
     }
+    // The rename lives in the folder: until the folder is flushed a power cut can bring the old file back.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!FlushFolder(folder.empty() ? "." : folder, &err)) {
+        if (error)
+            *error = "replaced \"" + path + "\" but cannot flush its folder: " +
+                     (err ? std::strerror(err) : "injected fault");
+        return false;
+    }
     return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes, const std::string& path, int* err) {
+    if (Fault(SaveFile::FaultPoint::Write, path)) {
+        if (err) *err = 0;
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (err) *err = errno;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool FlushFd(int fd, SaveFile::FaultPoint point, const std::string& path, bool dataOnly, int* err) {
+    const int rc = dataOnly ? ::fdatasync(fd) : ::fsync(fd);
+    const int callErr = rc == 0 ? 0 : errno;
+    // Asked after the call, so a test that sees this point also knows the flush itself ran.
+    if (Fault(point, path)) {
+        if (err) *err = 0;
+        return false;
+    }
+    if (err) *err = callErr;
+    return callErr == 0;
+}
+
+bool FlushFolder(const std::string& folder, int* err) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (err) *err = errno;
+        return false;
+    }
+    const bool ok = FlushFd(fd, SaveFile::FaultPoint::FlushFolder, folder, false, err);
+    ::close(fd);
+    return ok;
 }
 
 ReadStatus ReadAll(const std::string& path, std::string& out, std::string* error) {

@@ -9,8 +9,8 @@
 //   if (!file.Sync(&err)) report(err);
 //
 // On disk the file is one JSON object of strings. Load/Save/KeyExists/DeleteKey act on the image only; `Sync`
-// writes the whole image to "<name>.tmp", flushes it to the device and renames it over the file, so a crash
-// never leaves a half-written file. Two openings of one file are independent images.
+// writes the whole image to "<name>.tmp", flushes it to the device, renames it over the file and flushes the
+// folder, so a crash never leaves a half-written file and a power cut cannot undo the rename. Two openings of one file are independent images.
 // A file that does not parse is reported by `OpenError`, reads as empty, and its bytes are moved aside to
 // "<name>.damaged" before anything new is written (the move is retried by `Sync` if it failed at open).
 // Not thread-safe: one owner (the main thread) per image.
@@ -27,7 +27,8 @@ class SaveFile {
     using Table = std::map<std::string, std::string, std::less<>>;
 
     // Points where a test may make the file system fail.
-    enum class FaultPoint { Read, Write, Flush, Rename, SetAside, Delete };
+    // Flush and FlushFolder are asked right after the fsync itself, so a test that sees them knows it ran.
+    enum class FaultPoint { Read, Write, Flush, Rename, SetAside, Delete, FlushFolder };
     // Returns true to make the operation at `point` on `path` fail. Test tooling only; nullptr removes it.
     static void SetFaultHook(std::function<bool(FaultPoint point, const std::string& path)> hook);
 
@@ -61,8 +62,9 @@ class SaveFile {
     const Table& Entries() const { return image_; }
     size_t Count() const { return image_.size(); }
 
-    // Writes the image to the disk (temporary file, flush, rename). False with a message when it failed;
-    // the old file is then left as it was.
+    // Writes the image to the disk (temporary file, flush, rename, folder flush). False with a message when
+    // it failed; the old file is then left as it was, unless only the folder flush failed (the message says
+    // the file was replaced).
     bool Sync(std::string* error = nullptr);
 
     // The exact bytes Sync writes for this image.

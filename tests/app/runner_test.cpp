@@ -1,4 +1,5 @@
-// The runner as a player's first start would run it: a fresh data folder, frames stepped, the events file.
+// The runner as a player and a maintainer run it: the data folder, frames stepped, the events file, the
+// built-in run, bad input refused with a clear message.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,10 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,41 +26,118 @@ namespace {
 struct RunResult {
     int exitCode = -1;
     std::vector<nlohmann::json> events;
+    std::string output;  // stdout and stderr
 };
 
-RunResult RunKestrane(const std::string& args, const fs::path& dir) {
-    fs::create_directories(dir);
-    fs::path events = dir / "events.jsonl";
-    std::string cmd = std::string(KESTRANE_BUILD_DIR) + "/kestrane --quiet --events '" + events.string() + "' " +
-                      args + " > '" + (dir / "stdout.txt").string() + "' 2>&1";
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs kestrane with `args`. Its default data folder and its temporary folder lie in `dir` unless `env`
+// sets them (NAME=value ...) or `unset` removes them (names), so a run never writes outside the test's folder.
+RunResult RunKestrane(const std::string& args, const fs::path& dir, const std::string& env = "",
+                      const std::string& unset = "") {
+    fs::create_directories(dir / "tmp");
+    const fs::path events = dir / "events.jsonl", out = dir / "output.txt";
+    fs::remove(events);
+    std::string cmd = "env";
+    std::istringstream names(unset);
+    for (std::string name; names >> name;) cmd += " -u " + name;
+    if (unset.find("XDG_DATA_HOME") == std::string::npos) cmd += " XDG_DATA_HOME=" + Quote(dir / "xdg");
+    cmd += " TMPDIR=" + Quote(dir / "tmp") + " " + env + " " KESTRANE_BUILD_DIR "/kestrane --quiet --events " +
+           Quote(events) + " " + args + " > " + Quote(out) + " 2>&1";
     RunResult run;
-    int status = std::system(cmd.c_str());
+    const int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(events);
     std::string line;
     while (std::getline(in, line))
         if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    run.output = text.str();
     return run;
+}
+
+std::vector<nlohmann::json> Of(const RunResult& run, const std::string& event) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : run.events)
+        if (e["event"] == event) out.push_back(e);
+    return out;
 }
 
 std::vector<std::string> Names(const RunResult& run, const std::string& event) {
     std::vector<std::string> out;
-    for (const auto& e : run.events)
-        if (e["event"] == event) out.push_back(e.value("name", ""));
+    for (const auto& e : Of(run, event)) out.push_back(e.value("name", ""));
     return out;
 }
 
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("kestrane-runner-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    return d;
+std::string WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return Quote(path);
+}
+
+bool IsEmptyFolder(const fs::path& p) { return fs::is_directory(p) && fs::is_empty(p); }
+
+// The player's coins as the progress file keeps them: groups of three digits, lowest first.
+std::string StoredCoins(const fs::path& data) {
+    std::ifstream file(data / "arbszPsOCg.es");
+    const nlohmann::json saved = nlohmann::json::parse(file, nullptr, false);
+    if (!saved.is_object()) return "no progress file";
+    const nlohmann::json groups = nlohmann::json::parse(saved.value("USD_UserCoin", "[]"), nullptr, false);
+    if (!groups.is_array() || groups.empty()) return "no coins";
+    std::string digits;
+    for (size_t i = groups.size(); i-- > 0;) {
+        const std::string g = std::to_string(groups[i].get<long long>());
+        digits += std::string(3 - std::min<size_t>(3, g.size()), '0') + g;
+    }
+    const size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// A built-in run that played on from saved progress: its first line says from where, one stage selected,
+// cleared and paid, the best stage before and after. Returns the coins paid.
+int ExpectPlayedOn(const RunResult& run, int stagesCleared, int level, bool replay) {
+    const std::string scene = "Mission_00_Normal_00" + std::to_string(level);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto started = Of(run, "run_started");
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(run.events.at(0)["event"], "run_started");
+    EXPECT_EQ(run.events.at(0)["run"], "play on");
+    EXPECT_EQ(run.events.at(0)["stagesCleared"], stagesCleared);
+    EXPECT_EQ(run.events.at(0)["stage"], scene);
+    EXPECT_EQ(run.events.at(0)["replay"], replay);
+    auto missions = Names(run, "scene_loaded");
+    missions.erase(std::remove_if(missions.begin(), missions.end(),
+                                  [](const std::string& s) { return s.rfind("Mission_", 0) != 0; }),
+                   missions.end());
+    EXPECT_EQ(missions, std::vector<std::string>{scene});
+    auto selected = Of(run, "stage_selected");
+    EXPECT_EQ(selected.size(), 1u);
+    if (!selected.empty()) {
+        EXPECT_EQ(selected[0]["level"], level);
+    }
+    auto results = Of(run, "mission_result");
+    EXPECT_EQ(results.size(), 1u);
+    if (!results.empty()) {
+        EXPECT_EQ(results[0]["state"], "Success");
+    }
+    auto progress = Of(run, "progress");
+    EXPECT_EQ(progress.size(), 2u);
+    if (progress.size() == 2) {
+        EXPECT_EQ(progress.front()["stage"], stagesCleared - 1);
+        EXPECT_EQ(progress.back()["stage"], std::max(stagesCleared - 1, level));
+    }
+    auto paid = Of(run, "reward");
+    EXPECT_EQ(paid.size(), 1u);
+    const int coins = paid.empty() ? 0 : paid[0]["coins"].get<int>();
+    EXPECT_GT(coins, 0);
+    return coins;
 }
 }  // namespace
 
 TEST(Runner, WritesEveryEventWithFrameAndTime) {
-    fs::path dir = TempDir("events");
-    RunResult run = RunKestrane("--frames 30 --data-dir '" + (dir / "data").string() + "'", dir);
-    ASSERT_EQ(run.exitCode, 0);
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    RunResult run = RunKestrane("--frames 30 --data-dir " + Quote(dir / "data"), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_FALSE(run.events.empty());
     double lastTime = -1;
     for (const auto& e : run.events) {
@@ -64,66 +148,230 @@ TEST(Runner, WritesEveryEventWithFrameAndTime) {
     auto loaded = Names(run, "scene_loaded");
     ASSERT_FALSE(loaded.empty());
     EXPECT_EQ(loaded.front(), "00_BlankLoader");
-    fs::remove_all(dir);
 }
 
+// A bad command line ends with a message naming the option and rc 2, before any folder is made.
 TEST(Runner, RefusesBadArguments) {
-    fs::path dir = TempDir("args");
-    for (const char* bad : {"--frames", "--frames -3", "--frames 2 --seconds 1", "--no-such-option"}) {
-        RunResult run = RunKestrane(bad, dir);
-        EXPECT_EQ(run.exitCode, 2) << bad;
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case c : {Case{"--frames", "--frames needs a value"}, Case{"--frames -3", "--frames needs"},
+                         Case{"--frames 1e30", "--frames needs"}, Case{"--frames 2.5", "--frames needs"},
+                         Case{"--seconds nan", "--seconds needs"}, Case{"--seconds inf", "--seconds needs"},
+                         Case{"--seconds 1e30", "--seconds needs"}, Case{"--frames 2 --seconds 1", "together"},
+                         Case{"--grant nosuch=5", "unknown kind 'nosuch'"}, Case{"--grant coins=12a", "--grant coins=12a"},
+                         Case{"--grant coins", "kind=amount"}, Case{"--keep", "--keep only applies with --fresh"},
+                         Case{"--fresh --data-dir x", "cannot be given together"},
+                         Case{"--no-such-option", "unknown option '--no-such-option'"}}) {
+        SCOPED_TRACE(c.args);
+        RunResult run = RunKestrane(c.args, dir);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.back(), '\n');
+        EXPECT_FALSE(fs::exists(dir / "xdg"));
     }
-    fs::remove_all(dir);
+}
+
+TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    RunResult run = RunKestrane("--help", dir);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines;
+    std::istringstream text(run.output);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    auto startsALine = [&](const std::string& head) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    };
+    for (const RunnerOption& o : RunnerOptionTable()) {
+        const std::string head = "  " + std::string(o.name) + (o.value ? std::string(" ") + o.value : "") + " ";
+        EXPECT_TRUE(startsALine(head)) << head;
+        // Every option the help shows is one the parser takes.
+        RunnerOptions parsed;
+        std::string error;
+        std::vector<std::string> args{o.name};
+        if (o.value) args.push_back(std::string(o.value) == "N" || std::string(o.value) == "S" ? "3"
+                                    : std::string(o.name) == "--grant"                          ? "coins=5"
+                                                                                                : "x");
+        if (std::string(o.name) == "--keep") args.insert(args.begin(), "--fresh");
+        EXPECT_TRUE(ParseRunnerOptions(args, parsed, error)) << o.name << ": " << error;
+    }
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) EXPECT_TRUE(startsALine("  " + std::string(k.key) + " ")) << k.key;
+    for (const char* code : {"  0  done", "  1  the script or the game failed", "  2  bad options"})
+        EXPECT_TRUE(startsALine(code)) << code;
+    EXPECT_NE(run.output.find("30 fps of simulated time"), std::string::npos);
+    EXPECT_NE(run.output.find("The data folder here: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
+    EXPECT_TRUE(startsALine("  --script FILE ") && run.output.find("built-in run") != std::string::npos);
+}
+
+// The help's settings keys are the ones the code reads: a key added or dropped anywhere shows here.
+TEST(Runner, TheHelpListsEverySettingTheGameReads) {
+    const std::regex read(R"re(Settings::(?:Get|GetInt|GetBool|Find)\("([^"]+)")re");
+    const std::regex named(R"re(k\w*Setting\s*=\s*"([^"]+)")re");
+    std::set<std::string> inCode;
+    for (const char* folder : {"app", "engine", "core", "mission", "player", "actors", "net", "content", "armory",
+                               "lobby", "screens", "range", "devtools"}) {
+        const fs::path root = fs::path(KESTRANE_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::stringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            const std::string code = text.str();
+            for (const std::regex* re : {&read, &named})
+                for (std::sregex_iterator it(code.begin(), code.end(), *re), end; it != end; ++it)
+                    inCode.insert((*it)[1]);
+        }
+    }
+    std::set<std::string> inHelp;
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) inHelp.insert(k.key);
+    ASSERT_FALSE(inCode.empty());
+    EXPECT_EQ(inHelp, inCode);
+}
+
+// Without --data-dir the game keeps its saves where the platform keeps applications' data.
+TEST(Runner, TheDefaultDataFolderFollowsXdgDataHomeElseHome) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    struct Case {
+        const char* name;
+        std::string env;
+        const char* unset;
+        fs::path expected;
+    };
+    for (const Case& c : {Case{"XDG_DATA_HOME", "", "", dir / "xdg" / "kestrane"},
+                          Case{"HOME", "HOME=" + Quote(dir / "home"), "XDG_DATA_HOME", dir / "home/.local/share/kestrane"},
+                          Case{"a relative XDG_DATA_HOME is ignored", "XDG_DATA_HOME=rel HOME=" + Quote(dir / "home2"), "",
+                               dir / "home2/.local/share/kestrane"}}) {
+        SCOPED_TRACE(c.name);
+        RunResult run = RunKestrane("--frames 30", dir, c.env, c.unset);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto started = Of(run, "run_started");
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0]["dataDir"], c.expected.string());
+        EXPECT_TRUE(fs::exists(c.expected / "DevicePreferences.json"));
+    }
+    RunResult none = RunKestrane("--frames 1", dir, "", "XDG_DATA_HOME HOME");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.output.find("give --data-dir DIR or --fresh\n"), std::string::npos) << none.output;
+}
+
+TEST(Runner, FreshPlaysInATemporaryFolderThatGoesUnlessKept) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    RunResult run = RunKestrane("--fresh --frames 30", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto started = Of(run, "run_started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(fs::path(started[0]["dataDir"].get<std::string>()).parent_path(), dir / "tmp");
+    EXPECT_TRUE(IsEmptyFolder(dir / "tmp"));
+    EXPECT_FALSE(fs::exists(dir / "xdg"));
+
+    // A failing run removes it too.
+    RunResult failing = RunKestrane("--fresh --frames 30 --scene No_Such_Scene", dir);
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_TRUE(IsEmptyFolder(dir / "tmp"));
+
+    RunResult kept = RunKestrane("--fresh --keep --frames 30", dir);
+    ASSERT_EQ(kept.exitCode, 0);
+    const std::string folder = Of(kept, "run_started").at(0)["dataDir"];
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "DevicePreferences.json"));
+    EXPECT_NE(kept.output.find("kestrane: kept the data folder " + folder + "\n"), std::string::npos) << kept.output;
+    fs::remove_all(folder);
+
+    // Stopped from outside once it has started: it stops as leaving the game would, and the folder goes.
+    const std::string stop = WriteFile(
+        dir / "stop.sh", "env TMPDIR=" + Quote(dir / "tmp") + " " KESTRANE_BUILD_DIR "/kestrane --fresh --quiet --frames " +
+                             std::to_string(kRunnerMaxFrames) + " --events " + Quote(dir / "stopped.jsonl") + " 2> " +
+                             Quote(dir / "stopped.txt") + " &\np=$!\nuntil grep -q run_started " +
+                             Quote(dir / "stopped.jsonl") + " 2>/dev/null; do sleep 0.01; done\nkill -TERM $p\nwait $p\n");
+    const int status = std::system(("sh " + stop).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::stringstream stopped;
+    stopped << std::ifstream(dir / "stopped.txt").rdbuf();
+    EXPECT_EQ(stopped.str(), "kestrane: stopped by a termination request\n");
+    EXPECT_TRUE(IsEmptyFolder(dir / "tmp"));
+
+    // A temporary folder that is not there is reported, not an abort.
+    RunResult missing = RunKestrane("--fresh --frames 30", dir, "TMPDIR=" + Quote(dir / "no-such-folder"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("the temporary folder '" + (dir / "no-such-folder").string() +
+                                  "' (TMPDIR) does not exist"),
+              std::string::npos)
+        << missing.output;
+    RunResult elsewhere = RunKestrane("--frames 30 --data-dir " + Quote(dir / "data"), dir,
+                                      "TMPDIR=" + Quote(dir / "no-such-folder"));
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
 }
 
 TEST(Runner, AnUnknownSceneIsAnError) {
-    fs::path dir = TempDir("scene");
-    RunResult run = RunKestrane("--frames 10 --scene No_Such_Scene --data-dir '" + (dir / "data").string() + "'", dir);
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    RunResult run = RunKestrane("--frames 10 --scene No_Such_Scene --data-dir " + Quote(dir / "data"), dir);
     EXPECT_EQ(run.exitCode, 1);
-    fs::remove_all(dir);
 }
 
 TEST(Runner, ScriptWaitsForScenesAndFailsClearly) {
-    fs::path dir = TempDir("script");
-    fs::create_directories(dir);
-    auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    };
-    std::string ok = write("ok.json", R"({"steps":[{"expect_scene":"02_DataLoader","timeout":10},{"wait":0.5}]})");
-    RunResult run = RunKestrane("--script '" + ok + "' --data-dir '" + (dir / "d1").string() + "'", dir);
-    EXPECT_EQ(run.exitCode, 0);
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const std::string data = " --data-dir " + Quote(dir / "data");
+    std::string ok = WriteFile(dir / "ok.json", R"({"steps":[{"expect_scene":"02_DataLoader","timeout":10},{"wait":0.5}]})");
+    RunResult run = RunKestrane("--script " + ok + data, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     auto loaded = Names(run, "scene_loaded");
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "02_DataLoader"), loaded.end());
 
-    std::string never = write("never.json", R"({"steps":[{"expect_scene":"No_Such_Scene","timeout":1}]})");
-    run = RunKestrane("--script '" + never + "' --data-dir '" + (dir / "d2").string() + "'", dir);
+    // The message names the step, what it waited for and how long.
+    std::string never = WriteFile(dir / "never.json", R"({"steps":[{"wait":0.1},{"expect_scene":"No_Such_Scene","timeout":1.5}]})");
+    run = RunKestrane("--script " + never + data, dir);
     EXPECT_EQ(run.exitCode, 1);
-    bool reported = false;
-    for (const auto& e : run.events) reported |= e["event"] == "script_failed";
-    EXPECT_TRUE(reported);
-
-    std::string bad = write("bad.json", R"({"steps": 3})");
-    run = RunKestrane("--script '" + bad + "'", dir);
-    EXPECT_EQ(run.exitCode, 1);
-    fs::remove_all(dir);
+    EXPECT_NE(run.output.find("kestrane: script step 2 (expect_scene): gave up after 1.5 s waiting for scene "
+                              "No_Such_Scene\n"),
+              std::string::npos)
+        << run.output;
+    auto failed = Of(run, "script_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["step"], 2);
 }
 
-namespace {
-std::vector<nlohmann::json> Of(const RunResult& run, const std::string& event) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : run.events)
-        if (e["event"] == event) out.push_back(e);
-    return out;
+// A script that cannot be played is refused before the game starts: the step, what is wrong, rc 1.
+TEST(Runner, AMalformedScriptNamesItsStep) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case c : {
+             Case{R"({"steps": 3})", "a script is an object with a \"steps\" array"},
+             Case{R"({"steps":[{"tap":5}]})", "script step 1: \"tap\" must be a text, got 5"},
+             Case{R"({"steps":[{"wait":1},{"wait":"long"}]})", "script step 2: \"wait\" must be a number"},
+             Case{R"({"steps":[{"drag":[1]}]})", "script step 1: \"drag\" must be two numbers"},
+             Case{R"({"steps":[{"drag":[1,2],"frames":1e30}]})", "script step 1: \"frames\" must be a whole number"},
+             Case{R"({"steps":[{"tap":"B","timeout":"soon"}]})", "script step 1: \"timeout\" must be a number"},
+             Case{R"({"steps":[{"tap":"B","optional":1}]})", "script step 1: \"optional\" must be true or false"},
+             Case{R"({"steps":[{"aim":5}]})", "script step 1: \"aim\" must be a text"},
+             Case{R"({"steps":[{"aim":"A","offset":"up"}]})", "script step 1: \"offset\" must be two numbers"},
+             Case{R"({"steps":[{"tap":"B","scren":"UI_MainMenu"}]})", "script step 1: \"tap\" takes no member \"scren\""},
+             Case{R"({"steps":[{"tap":"B","wait":1}]})", "script step 1: has two kinds"},
+             Case{R"({"steps":[{"jump":true}]})", "script step 1: has no known kind"},
+             Case{R"({"steps":[[]]})", "script step 1: is not an object"},
+             Case{"{not json", "bad.json': not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 3"},
+         }) {
+        SCOPED_TRACE(c.script);
+        RunResult run = RunKestrane("--script " + WriteFile(dir / "bad.json", c.script) + " --data-dir " +
+                                        Quote(dir / "data"),
+                                    dir);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.back(), '\n');
+        EXPECT_TRUE(Of(run, "run_started").empty());
+    }
 }
-}  // namespace
 
 // A first start on a fresh folder, then a second start on the same folder, as on one phone.
 TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
-    fs::path dir = TempDir("boot");
-    const std::string data = (dir / "data").string();
-    RunResult first = RunKestrane("--seconds 3 --grant coins=1200 --data-dir '" + data + "'", dir);
-    ASSERT_EQ(first.exitCode, 0);
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const fs::path data = dir / "data";
+    RunResult first = RunKestrane("--seconds 3 --grant coins=1200 --data-dir " + Quote(data), dir);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
 
     auto loaded = Names(first, "scene_loaded");
     ASSERT_GE(loaded.size(), 3u);
@@ -133,12 +381,12 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     for (const auto& e : Of(first, "request_sent")) balanceSent |= e["protocol"] == "Protocol_GetServerBalanceData";
     EXPECT_TRUE(balanceSent);
     for (const char* f : {"arbszPsOCg.es", "cpuofzjACp.es", "B2GVHaBkxC.es", "L2xXieoJDX.es"})
-        EXPECT_TRUE(fs::exists(fs::path(data) / f)) << f;
-    std::ifstream progressFile(fs::path(data) / "arbszPsOCg.es");
+        EXPECT_TRUE(fs::exists(data / f)) << f;
+    std::ifstream progressFile(data / "arbszPsOCg.es");
     nlohmann::json progress = nlohmann::json::parse(progressFile, nullptr, false);
     ASSERT_TRUE(progress.is_object());
     for (auto it = progress.begin(); it != progress.end(); ++it) EXPECT_EQ(it.key().rfind("USD_", 0), 0u) << it.key();
-    std::ifstream prefsFile(fs::path(data) / "DevicePreferences.json");
+    std::ifstream prefsFile(data / "DevicePreferences.json");
     nlohmann::json prefs = nlohmann::json::parse(prefsFile, nullptr, false);
     EXPECT_TRUE(prefs.contains("InitDataBalance_v2"));
     EXPECT_TRUE(prefs.contains("InitDataLocalization_v2"));
@@ -148,7 +396,7 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     EXPECT_GT(flowSteps, 0u);
     EXPECT_FALSE(Of(first, "bundle_downloaded").empty());
 
-    RunResult second = RunKestrane("--seconds 3 --grant coins=34 --data-dir '" + data + "'", dir);
+    RunResult second = RunKestrane("--seconds 3 --grant coins=34 --data-dir " + Quote(data), dir);
     ASSERT_EQ(second.exitCode, 0);
     auto coins = Of(second, "currency");
     ASSERT_FALSE(coins.empty());
@@ -163,15 +411,17 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
         }
     }
     EXPECT_TRUE(Of(second, "bundle_downloaded").empty());
-    fs::remove_all(dir);
+
+    // A run too short to reach the stores says the grant was not made.
+    RunResult early = RunKestrane("--frames 1 --grant coins=5 --data-dir " + Quote(data), dir);
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.output.find("no --grant was made\n"), std::string::npos) << early.output;
 }
 
 // A mission loaded directly: the briefing, its start button tapped through a touch, a drag turning the view.
 TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
-    fs::path dir = TempDir("mission");
-    fs::create_directories(dir);
-    const std::string script = (dir / "mission.json").string();
-    std::ofstream(script) << R"({"steps":[
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const std::string script = WriteFile(dir / "mission.json", R"({"steps":[
         {"expect_screen":"UI_MissionInfoMenu","timeout":20},
         {"wait":1},
         {"tap":"Panel/Button_MissionStart","screen":"UI_MissionInfoMenu"},
@@ -179,39 +429,47 @@ TEST(Runner, MissionStartsFromItsBriefingAndADragTurnsTheView) {
         {"drag":[200,-50],"frames":15},
         {"wait":1},
         {"drag":[0,150],"frames":10,"on":"ControlUI/ZoomUI/Button_Slider"},
-        {"wait":1}]})";
-    RunResult run = RunKestrane("--mission Mission_00_Normal_000 --script '" + script + "' --data-dir '" +
-                                    (dir / "data").string() + "'",
-                                dir);
-    ASSERT_EQ(run.exitCode, 0);
+        {"wait":1}]})");
+    RunResult run =
+        RunKestrane("--mission Mission_00_Normal_000 --grant coins=500 --script " + script + " --data-dir " +
+                        Quote(dir / "data"),
+                    dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto coins = Of(run, "currency");  // a grant works without the boot too
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.back()["amount"], "500");
     auto at = [&](const std::string& event) {
         for (size_t i = 0; i < run.events.size(); ++i)
             if (run.events[i]["event"] == event) return static_cast<long>(i);
         return -1L;
     };
     EXPECT_EQ(Names(run, "scene_loaded").back(), "Mission_00_Normal_000");
-    ASSERT_GE(at("mission_ready"), 0);
-    ASSERT_GE(at("weapon_armed"), 0);
-    ASSERT_GE(at("mission_start"), 0);
+    for (const char* event : {"mission_ready", "weapon_armed", "tap", "mission_start"})
+        ASSERT_GE(at(event), 0) << event;
     EXPECT_LT(at("mission_ready"), at("mission_start"));
     EXPECT_LT(at("tap"), at("mission_start"));
     auto looks = Of(run, "look");
     ASSERT_FALSE(looks.empty());
     EXPECT_GT(looks.back()["yaw"].get<double>(), 0.0);  // a drag to the right turns right
     auto zooms = Of(run, "zoom");
-    ASSERT_FALSE(zooms.empty());  // the knob pushed up zooms in: a narrower view
+    ASSERT_FALSE(zooms.empty());  // the knob pushed up zooms in: a narrower view than the unzoomed one
+    constexpr double kUnzoomedFov = 45.0;  // the rig's MinZoomFov
     EXPECT_GT(zooms.back()["level"].get<double>(), 1.0);
-    EXPECT_LT(zooms.back()["fov"].get<double>(), zooms.front()["fov"].get<double>() + 1e-9);
-    fs::remove_all(dir);
+    EXPECT_LT(zooms.back()["fov"].get<double>(), kUnzoomedFov - 1.0);
 }
 
 // What scripts/play does with no options: sign in as a guest, the lobby, then the opening stages played
-// through touches (a miss, then hits), each clear paid, and back in the lobby.
+// through touches (a miss, then hits), each clear paid, and back in the lobby. Run again on the same folder,
+// it plays on from the saved progress.
 TEST(Runner, TheBuiltInFirstRunClearsTheOpeningStagesAndReturnsToTheLobby) {
-    fs::path dir = TempDir("firstrun");
-    const std::string data = (dir / "data").string();
-    RunResult run = RunKestrane("--data-dir '" + data + "'", dir);
-    ASSERT_EQ(run.exitCode, 0);
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const fs::path data = dir / "xdg" / "kestrane";  // the default folder
+    RunResult run = RunKestrane("", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto started = Of(run, "run_started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(run.events.front()["event"], "run_started");
+    EXPECT_EQ(started[0]["run"], "first run");
     auto loaded = Names(run, "scene_loaded");
     std::vector<std::string> order;
     for (const auto& s : loaded)
@@ -250,38 +508,71 @@ TEST(Runner, TheBuiltInFirstRunClearsTheOpeningStagesAndReturnsToTheLobby) {
     EXPECT_EQ(progress.back()["stage"], 2);
 
     // The progress file holds the same after the run has stopped.
-    std::ifstream progressFile(fs::path(data) / "arbszPsOCg.es");
+    std::ifstream progressFile(data / "arbszPsOCg.es");
     nlohmann::json saved = nlohmann::json::parse(progressFile, nullptr, false);
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved.value("USD_UserXp", nlohmann::json()).dump(), nlohmann::json(std::to_string(exp)).dump());
     EXPECT_EQ(saved.value("USD_UserMaxStage_Normal_0", nlohmann::json()), "2");
-    // Coins are kept as groups of three digits, lowest first.
-    nlohmann::json groups = nlohmann::json::parse(saved.value("USD_UserCoin", "[]"), nullptr, false);
-    ASSERT_TRUE(groups.is_array());
-    long long stored = 0;  // highest group first, so no power of 1000 past the value is ever formed
-    for (size_t i = groups.size(); i-- > 0;) stored = stored * 1000 + groups[i].get<long long>();
-    EXPECT_EQ(stored, coins);
+    EXPECT_EQ(StoredCoins(data), std::to_string(coins));
 
-    // The same device again: the saved guest goes straight to the server check, without the guest panel.
-    fs::path lobby = dir / "lobby.json";
-    std::ofstream(lobby) << R"({"steps": [{"expect_screen": "UI_MainMenu", "timeout": 60}]})";
-    RunResult again = RunKestrane("--script '" + lobby.string() + "' --data-dir '" + data + "'", dir);
-    EXPECT_EQ(again.exitCode, 0);
+    // The same folder again, every stage the content holds cleared: the signed-in title (no guest panel),
+    // the lobby, and the last stage played again and paid.
+    RunResult again = RunKestrane("", dir);
     bool panel = false, login = false;
-    for (const auto& s : Names(again, "screen_shown")) panel |= s == "UI_PopUp_GuestLogin";
+    for (const auto& s : Names(again, "screen_shown")) panel |= s.rfind("UI_PopUp_GuestLogin", 0) == 0;
     for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_ServerCheck" && e["rCode"] == 0;
     EXPECT_FALSE(panel);
     EXPECT_TRUE(login);
-    fs::remove_all(dir);
+    const int paid = ExpectPlayedOn(again, 3, 2, true);
+    auto after = Of(again, "progress");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.front()["coins"], std::to_string(coins));
+    EXPECT_EQ(after.back()["coins"], std::to_string(coins + paid));
+    EXPECT_EQ(StoredCoins(data), std::to_string(coins + paid));
+}
+
+// A folder where the player stopped after the first stage: the built-in run plays the next one.
+TEST(Runner, TheBuiltInRunPlaysOnFromTheNextUnclearedStage) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const fs::path data = dir / "data";
+    // The first run up to the first clear.
+    std::ifstream firstRun(KESTRANE_BUILD_DIR "/data/scripts/first_run.json");
+    nlohmann::json script = nlohmann::json::parse(firstRun);
+    auto& steps = script["steps"];
+    const auto end = std::find(steps.begin(), steps.end(), nlohmann::json{{"progress", "after the first stage"}});
+    ASSERT_NE(end, steps.end());
+    steps.erase(end + 1, steps.end());
+    ASSERT_EQ(RunKestrane("--script " + WriteFile(dir / "first_stage.json", script.dump()) + " --data-dir " +
+                              Quote(data),
+                          dir)
+                  .exitCode,
+              0);
+
+    ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 1, 1, false);
+    // And on from there.
+    ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 2, 2, false);
+}
+
+// A progress file that does not read: the built-in run starts over, and the game still reports the damage
+// (looking at the saved progress leaves the file to the game's store).
+TEST(Runner, ADamagedProgressFileStartsTheFirstRunAndIsReported) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "arbszPsOCg.es") << "{\"USD_UserMaxStage_Normal_0\": \"2\"";
+    RunResult run = RunKestrane("--data-dir " + Quote(dir / "data"), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "run_started").at(0)["run"], "first run");
+    EXPECT_NE(run.output.find("save file: arbszPsOCg.es: "), std::string::npos) << run.output;
+    EXPECT_EQ(Of(run, "mission_result").size(), 3u);
 }
 
 // Shooting a bystander loses the stage: the failure screen with reason 1, nothing paid.
 TEST(Runner, AScriptThatShootsACivilianEndsOnTheFailureScreen) {
-    fs::path dir = TempDir("civilian");
-    RunResult run = RunKestrane("--script '" + std::string(KESTRANE_BUILD_DIR) +
-                                    "/data/scripts/shoot_civilian.json' --data-dir '" + (dir / "data").string() + "'",
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    RunResult run = RunKestrane("--script " KESTRANE_BUILD_DIR "/data/scripts/shoot_civilian.json --data-dir " +
+                                    Quote(dir / "data"),
                                 dir);
-    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     auto dead = Of(run, "actor_dead");
     ASSERT_EQ(dead.size(), 1u);
     auto results = Of(run, "mission_result");
@@ -296,5 +587,4 @@ TEST(Runner, AScriptThatShootsACivilianEndsOnTheFailureScreen) {
     ASSERT_EQ(progress.size(), 2u);
     EXPECT_EQ(progress.back()["coins"], "0");
     EXPECT_EQ(progress.back()["stage"], -1);
-    fs::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include "devserver/DevServer.h"
 #include "net/wire/Base64.h"
 #include "net/wire/Envelope.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -191,8 +192,7 @@ TEST(DevServerTest, FaultsPerOperation) {
 }
 
 TEST(DevServerTest, StorageSurvivesARestartInItsDataFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / "kestrane_devserver_storage";
-    std::filesystem::remove_all(folder);
+    const auto folder = testsupport::FreshTestFolder("kestrane_devserver_");
     DevServerOptions options;
     options.dataFolder = folder.string();
     int32_t a = 0;
@@ -210,7 +210,7 @@ TEST(DevServerTest, StorageSurvivesARestartInItsDataFolder) {
     Client c(again);
     EXPECT_EQ(c.Login("keep"), a);
     EXPECT_EQ(again.UserData(a, "Level"), "9");
-    std::filesystem::remove_all(folder);
+    testsupport::RemoveTestFolder(folder);
 }
 
 TEST(DevServerTest, PortInUseIsAClearError) {

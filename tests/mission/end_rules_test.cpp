@@ -16,6 +16,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Decals.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,11 @@ class EndRulesTest : public BootFixture {
         end = m->B_MissionFlows_End->GetComponent<MissionFlow_End>();
         ASSERT_NE(end, nullptr);
         progress = MainCore::Instance()->userSecureDataManager;
+    }
+
+    void TearDown() override {
+        engine::SaveFile::SetFaultHook(nullptr);
+        BootFixture::TearDown();
     }
 
     static void StepSeconds(double seconds) {
@@ -115,6 +121,59 @@ TEST_F(EndRulesTest, SuccessCancelsThePendingGameOverAndTheClearFollowsOneSecond
     ASSERT_EQ(Results().size(), 1u);
     EXPECT_EQ(Results()[0].value("state", ""), "Success");
     EXPECT_EQ(engine::EventLog::Find("reward").size(), 1u);
+}
+
+TEST_F(EndRulesTest, AKillDuringTheClearNeverPaysTwiceAndNeverLosesTheClear) {
+    // On the disk after a kill: the stage's clear mark and the coins, as the next start would read them.
+    auto onDisk = [&] {
+        const auto file = engine::SaveFile::Open(folder.string(), UserSecureDataManager::kSavePath);
+        return std::make_pair(file.Load("USD_UserMaxStage_Normal_0").value_or("-1"),
+                              file.Load("USD_UserCoin").value_or(""));
+    };
+    ASSERT_TRUE(progress->Store().Commit());
+    const auto before = onDisk();
+    // A clear with nothing in the way: what a whole success leaves on the disk.
+    m->missionResultData = {1, 0, 0, 2, 1, 1};
+    KillTarget();
+    StepSeconds(1.2);
+    ASSERT_TRUE(SuccessShown());
+    const auto whole = onDisk();
+    ASSERT_EQ(whole.first, "0");
+    ASSERT_NE(whole.second, before.second);
+
+    // The process dies after `writes` writes of the store have reached the disk: nothing later does.
+    for (int writes = 0; writes < 6; ++writes) {
+        SCOPED_TRACE("killed after " + std::to_string(writes) + " writes");
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(progress->Store().Commit());
+        const std::string store = folder.string() + "/" + UserSecureDataManager::kSavePath;
+        int done = 0;
+        bool dead = false;
+        engine::SaveFile::SetFaultHook([&](engine::SaveFile::FaultPoint p, const std::string& path) {
+            if (!dead && p == engine::SaveFile::FaultPoint::Rename && path == store) dead = ++done > writes;
+            return dead;
+        });
+        m->missionResultData = {1, 0, 0, 2, 1, 1};
+        KillTarget();
+        StepSeconds(1.2);
+        engine::SaveFile::SetFaultHook(nullptr);
+        const auto after = onDisk();
+        EXPECT_TRUE(after == before || after == whole)
+            << "stage " << after.first << ", coins " << after.second;
+    }
+}
+
+TEST_F(EndRulesTest, ALevelUpInAMissionOpenedWithoutTheBootRefillsTheEnergy) {
+    // Opened straight away, as the runner's --mission does: the data loader never ran.
+    progress->SetUserEnergy(3);
+    progress->SetUserXp(99);  // one short of level 2
+    ASSERT_EQ(progress->GetUserLevel(), 1);
+    KillTarget();
+    StepSeconds(1.2);
+    ASSERT_GT(progress->GetUserLevel(), 1);
+    EXPECT_EQ(progress->GetUserEnergy(), MainCore::Instance()->balanceDataManager_v2->GetData("Energy_PremiumMax", 0));
+    EXPECT_GT(progress->GetUserEnergy(), 3);
 }
 
 TEST_F(EndRulesTest, ClearWaitsWhileGameTimeStands) {

@@ -1,9 +1,11 @@
 // The energy pools on the game clock: catch-up at Init, the 0.5 s poll with the time scale, spending,
 // refills and the two maxima.
+#include "engine/core/Application.h"
 #include "engine/log/EventLog.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "mission/EnergyManager.h"
+#include "net/PlatformServices.h"
 #include "tests/core/data/StoresFixture.h"
 
 namespace {
@@ -15,7 +17,10 @@ class Energy : public StoresFixture {
   protected:
     void SetUp() override {
         StoresFixture::SetUp();
-        MakeCore(1, "English", [](engine::GameObject* go) { go->AddComponent<EnergyManager>(); });
+        MakeCore(1, "English", [](engine::GameObject* go) {
+            go->AddComponent<EnergyManager>();
+            go->AddComponent<ApplicationLifecycletManager>();
+        });
         energy = core->energyManager;
         ASSERT_NE(energy, nullptr);
         balance->SetData("Energy_PremiumMax", "12");
@@ -118,6 +123,24 @@ TEST_F(Energy, ThePollGrantsOneUnitPerDueMomentOnTheScaledClock) {
     EXPECT_EQ(progress->GetUserEnergy(), 12);
     EXPECT_FALSE(energy->openTimer.IsLive());  // full: the poll has ended
     EXPECT_EQ(progress->GetUserEnergyChageTimeTicks(), 0);
+}
+
+TEST_F(Energy, TimeAwayFromTheGameIsGrantedWhenTheFocusComesBack) {
+    balance->SetData("Energy_PremiumMax", "20");
+    energy->Init();
+    Store(5, Now());
+    energy->Init();
+    ASSERT_TRUE(energy->openTimer.IsLive());
+
+    engine::Application::OnPause(true);
+    engine::Clock::Advance(10.0 * kInterval);
+    engine::Application::OnPause(false);
+    EXPECT_EQ(progress->GetUserEnergy(), 15);
+    // The poll does not add one more for the same time, and aims one interval on.
+    Pass(1);
+    EXPECT_EQ(progress->GetUserEnergy(), 15);
+    EXPECT_GT(energy->chargeTicks, Now() + kTicks - 2 * engine::DateTime::TicksPerSecond);
+    EXPECT_LE(energy->chargeTicks, Now() + kTicks);
 }
 
 TEST_F(Energy, SpendingWhileRegeneratingKeepsThePollTarget) {

@@ -94,9 +94,9 @@ protected:
         return StepUntil([&] { return !pump->IsNetwork(); }, seconds);
     }
 
-    // The queue file as it is on disk.
+    // The queue as it is on disk: the file with its journal replayed.
     engine::SaveFile::Table QueueFile() {
-        return engine::SaveFile::Open(folder.string(), NetworkDataQueue::savePath).Entries();
+        return engine::JournaledFile::Open(folder.string(), NetworkDataQueue::savePath).Image().Entries();
     }
 
     std::filesystem::path folder;

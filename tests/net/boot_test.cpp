@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWorld.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "net/NetworkError.h"
 #include "net/NetworkManager.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -22,10 +25,7 @@ namespace {
 class BootToTitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_net_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("kestrane_net_boot_");
         devserver::DevServerOptions options;
         options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
         server = std::make_unique<devserver::DevServer>(options);
@@ -43,8 +43,7 @@ protected:
     void TearDown() override {
         engine::Engine::Reset();
         for (const char* k : {"content.serverUrl", "net.protocolUrl", "net.timeUrl", "net.errorLogUrl"}) engine::Settings::Erase(k);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        testsupport::RemoveTestFolder(folder);
     }
     bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -1,5 +1,8 @@
 #include "NetFixture.h"
+#include "engine/core/Application.h"
 #include "engine/data/Json.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -7,12 +10,12 @@ class QueueTest : public NetFixture {
 protected:
     // Positions as a stored file would hold them; the queue reads the file afresh.
     void SetPositions(int save, int saveLap, int load, int loadLap) {
-        auto file = engine::SaveFile::Open(folder.string(), NetworkDataQueue::savePath);
-        file.Save("NDQ_SavePoint", std::to_string(save));
-        file.Save("NDQ_SavePoint_Rewind", std::to_string(saveLap));
-        file.Save("NDQ_LoadPoint", std::to_string(load));
-        file.Save("NDQ_LoadPoint_Rewind", std::to_string(loadLap));
-        ASSERT_TRUE(file.Sync());
+        auto file = engine::JournaledFile::Open(folder.string(), NetworkDataQueue::savePath);
+        file.Image().Save("NDQ_SavePoint", std::to_string(save));
+        file.Image().Save("NDQ_SavePoint_Rewind", std::to_string(saveLap));
+        file.Image().Save("NDQ_LoadPoint", std::to_string(load));
+        file.Image().Save("NDQ_LoadPoint_Rewind", std::to_string(loadLap));
+        ASSERT_TRUE(file.Fold());
         Queue().Reload();
     }
     static NetworkData Item(const std::string& name) { return NetworkData{name, std::string("{}")}; }
@@ -33,6 +36,9 @@ TEST_F(QueueTest, PositionsWrapWithLapCounters) {
         {1000, 0, 1000, 0, false, true, 1000, 0, 1000, 0},
         // an empty queue from the second lap on: consuming the empty record leaves the read position
         {7, 2, 7, 2, false, true, 7, 2, 7, 2},
+        // consuming the only waiting item brings the read position up to the write position
+        {4, 0, 3, 0, false, true, 4, 0, 4, 0},
+        {0, 3, 1000, 2, false, true, 0, 3, 0, 3},
     };
     for (const auto& c : cases) {
         SetPositions(c.save, c.saveLap, c.load, c.loadLap);
@@ -77,6 +83,23 @@ TEST_F(QueueTest, ExsistScansFromTheReadPosition) {
     Queue().Next();
     // Consumed slots answer false at once.
     EXPECT_FALSE(Queue().Exsist("Protocol_RegistNickName"));
+}
+
+TEST_F(QueueTest, WaitingRequestsOutliveARestartAndTheQuitFoldsTheJournal) {
+    ASSERT_TRUE(Queue().Put(Item("Protocol_ServerCheck")));
+    ASSERT_TRUE(Queue().Put(Item("Protocol_Post")));
+    Queue().Next();
+    Queue().Reload();
+    EXPECT_EQ(Queue().Get()->ProtocolName, "Protocol_Post");
+    EXPECT_EQ(Queue().WaitingCount(), 1);
+
+    engine::Application::Quit();
+    // The plain file alone now holds the queue, as a game from before the journal would read it.
+    const auto plain = engine::SaveFile::Open(folder.string(), NetworkDataQueue::savePath).Entries();
+    EXPECT_EQ(plain, QueueFile());
+    EXPECT_EQ(plain.at("NDQ_LoadPoint"), "1");
+    EXPECT_EQ(plain.at("NDQ_SavePoint"), "2");
+    EXPECT_EQ(std::filesystem::file_size(folder / (std::string(NetworkDataQueue::savePath) + ".journal")), 0u);
 }
 
 TEST_F(QueueTest, ADamagedQueueFileIsReportedAndReadsEmpty) {

@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerZoomControoller.h"
+#include "tests/support/TestFolder.h"
 
 class RigFixture : public ::testing::Test {
   protected:
@@ -29,11 +30,7 @@ class RigFixture : public ::testing::Test {
     void SetUp() override {
         engine::Engine::Reset();
         engine::EventLog::Clear();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kestrane_player_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("kestrane_player_");
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         engine::Paths::SetPersistentDataPath(folder.string());
 
@@ -57,7 +54,7 @@ class RigFixture : public ::testing::Test {
 
     void TearDown() override {
         engine::Engine::Reset();
-        std::filesystem::remove_all(folder);
+        testsupport::RemoveTestFolder(folder);
     }
 
     static void Frames(int n) { engine::Engine::StepFrames(n, kDt); }

@@ -6,6 +6,8 @@
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "mission/ControlUI.h"
+#include "mission/ControlUI_Tutorial.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "tests/core/BootFixture.h"
@@ -15,11 +17,12 @@ class StageFixture : public BootFixture {
     static constexpr float kStageDt = 1.0f / 30.0f;
 
     // The armed rig once the stage has started, or null when any step did not happen.
-    Player* StartMission() {
+    // With `load` false the stage is one the game itself is loading (a retry) over the one now played.
+    Player* StartMission(bool load = true) {
         // A stage already running keeps its rig until the new scene replaces it: wait for a new one, and read
         // it through a weak reference, as a scene load can destroy it while frames run.
         const engine::Ref<Player> before = Mission_X::Instance() ? Mission_X::Instance()->player : nullptr;
-        if (!LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (load && !LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
         if (!StepUntil([before] {
                 return Mission_X::Instance() && Mission_X::Instance()->player &&
                        Mission_X::Instance()->player.Get() != before.Get();
@@ -27,10 +30,27 @@ class StageFixture : public BootFixture {
             return nullptr;
         engine::Ref<Player> rig = Mission_X::Instance()->player;
         if (!StepUntil([rig] { return rig && rig->isGameReadyComplete; }, 20)) return nullptr;
-        engine::Button* start =
-            MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
-        if (!start || !start->Click()) return nullptr;
+        engine::Button* start = nullptr;
+        if (!StepUntil([&start] {
+                start = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
+                return start != nullptr;
+            }))
+            return nullptr;
+        if (!start->Click()) return nullptr;
         engine::Engine::StepFrames(3, kStageDt);
+        if (skipTutorial_) SkipTutorial();
         return rig.Get();
     }
+
+    // The first stage's tutorial walked to its last step, as if the player had looked and zoomed.
+    static void SkipTutorial() {
+        ControlUI* hud = Mission_X::Instance() ? Mission_X::Instance()->controlUI.Get() : nullptr;
+        ControlUI_Tutorial* tutorial = hud ? hud->controlUI_Tutorial.Get() : nullptr;
+        if (!tutorial || std::string_view(tutorial->CurrentStep()).empty()) return;
+        tutorial->SetZoomTutorial();
+        tutorial->SetShootTutorial();
+        engine::Engine::StepFrames(1, kStageDt);
+    }
+
+    bool skipTutorial_ = true;
 };

@@ -14,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Paths.h"
 #include "engine/time/Time.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         oldRoot_ = Paths::DataRoot();
-        root_ = fs::temp_directory_path() / ("animator_test_" + std::to_string(::getpid()));
+        root_ = testsupport::FreshTestFolder("kestrane_animator_");
         fs::create_directories(root_ / "resources" / "Animators");
         std::ofstream(root_ / "resources" / "Animators" / "Actor.json") << kActor;
         std::ofstream(root_ / "resources" / "Animators" / "Broken.json") << R"({"layers": [{"states": []}]})";
@@ -53,7 +54,7 @@ protected:
     void TearDown() override {
         Engine::Reset();
         Paths::SetDataRoot(oldRoot_);
-        fs::remove_all(root_);
+        testsupport::RemoveTestFolder(root_);
     }
     static Animator* MakeActor() {
         auto* a = GameObject::Create("Actor")->AddComponent<Animator>();

@@ -9,6 +9,7 @@
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleRequest.h"
 #include "engine/bundle/Crc32.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -17,13 +18,7 @@ namespace {
 
 std::vector<uint8_t> B(const std::string& s) { return {s.begin(), s.end()}; }
 
-std::string TempDir(const std::string& name) {
-    const fs::path p =
-        fs::temp_directory_path() / ("kestrane_bundle_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
+std::string TempDir(const std::string& name) { return testsupport::FreshTestFolder("kestrane_bundle_", name).string(); }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(fs::path(path).parent_path());

@@ -88,13 +88,15 @@ TEST_F(EngineTest, PauseFocusAndQuitReachActiveComponents) {
     off->AddComponent<Stepper>();
     off->SetActive(false);
     Application::OnPause(true);
-    Application::OnFocus(false);
+    Application::OnFocus(false);  // already lost with the pause
     EXPECT_TRUE(Application::IsPaused());
+    EXPECT_FALSE(Application::IsFocused());
     Application::OnPause(false);
     Application::Quit();
     Application::Quit();
     EXPECT_TRUE(Application::IsQuitting());
-    EXPECT_EQ(g_log, (std::vector<std::string>{"On.pause", "On.blur", "On.resume", "On.pause", "On.quit"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"On.blur", "On.pause", "On.resume", "On.focus", "On.blur",
+                                               "On.pause", "On.quit"}));
 }
 
 TEST_F(EngineTest, ApplicationSettingsHaveDefaultsAndResetToThem) {

@@ -15,6 +15,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/Resources.h"
 #include "engine/object/SceneManager.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -263,6 +264,72 @@ TEST_F(ScenesTest, TemplateInstancesGetTheirOwnReferencesByPath) {
     EXPECT_EQ(Resources::Instantiate("../../secret"), nullptr);
 }
 
+TEST_F(ScenesTest, PlacedTemplatesTakeOnlyWhatThePlacementStates) {
+    // A person whose probe points at its own head; a guard is a person with other values.
+    docs["resources/Actors/Person"] = json{
+        {"object", Obj("Person", {{"tag", "Target"},
+                                  {"position", {1, 2, 3}},
+                                  {"components", {{{"type", "Probe"},
+                                                   {"fields", {{"count", 1}, {"label", "person"},
+                                                               {"target", {{"ref", "Person/Head"}}},
+                                                               {"buddy", {{"ref", "Manager"}}}}}}}},
+                                  {"children", {Obj("Head")}}})}};
+    docs["resources/Actors/Guard"] = json{
+        {"object", {{"template", "Actors/Person"}, {"name", "Guard"}, {"fields", {{"Probe", {{"count", 3}}}}}}}};
+    docs["scenes/S"] = SceneDoc(
+        {Obj("Manager", {{"components", {{{"type", "Probe"}}}}}),
+         Obj("Actors",
+             {{"children",
+               {{{"template", "Actors/Person"}, {"name", "Person_02"}, {"position", {5, 0, 6}},
+                 {"rotation", {0, 90, 0}}, {"fields", {{"Probe", {{"label", "second"}, {"steps", {4, 5}}}}}}},
+                {{"template", "Actors/Guard"},
+                 {"name", "Guard_01"},
+                 {"active", false},
+                 {"components", {{{"type", "FastProbe"}, {"fields", {{"target", {{"ref", "Actors/Person_02"}}}}}}}},
+                 {"children", {Obj("Hat")}}},
+                {{"template", "Actors/Nope"}, {"name", "Ghost"}},
+                {{"template", "Actors/Person"}, {"fields", {{"NoSuchType", {{"x", 1}}}}}}}}})});
+    Finish(SceneManager::LoadScene("S"));
+
+    GameObject* second = GameObject::Find("Actors/Person_02");
+    ASSERT_NE(second, nullptr) << "the placement's name replaces the template's";
+    EXPECT_EQ(second->Tag(), "Target");
+    EXPECT_EQ(second->GetTransform().LocalPosition(), glm::vec3(5, 0, 6));
+    EXPECT_NEAR(second->GetTransform().LocalEulerAngles().y, 90.0f, 1e-4f);
+    auto* p = second->GetComponent<Probe>();
+    EXPECT_EQ(p->count, 1);
+    EXPECT_EQ(p->label, "second");
+    EXPECT_EQ(p->steps, (std::vector<int>{4, 5}));
+    EXPECT_EQ(p->target.Get(), second->GetTransform().Find("Head")->GetGameObject())
+        << "a template's paths stay its own under another name";
+    EXPECT_EQ(p->buddy.Get(), GameObject::Find("Manager")->GetComponent<Probe>()) << "other paths are the scene's";
+
+    engine::Transform* guardAt = GameObject::Find("Actors")->GetTransform().Find("Guard_01");
+    ASSERT_NE(guardAt, nullptr) << "a template may place another";
+    GameObject* guard = guardAt->GetGameObject();
+    EXPECT_FALSE(guard->ActiveSelf());
+    EXPECT_EQ(guard->GetTransform().LocalPosition(), glm::vec3(1, 2, 3)) << "the pose the template has";
+    ASSERT_EQ(guard->GetComponents<Probe>().size(), 2u) << "added components follow the template's";
+    EXPECT_EQ(guard->GetComponent<Probe>()->count, 3);
+    EXPECT_EQ(guard->GetComponent<Probe>()->label, "person");
+    EXPECT_EQ(guard->GetComponent<FastProbe>()->target.Get(), second);
+    EXPECT_NE(guard->GetTransform().Find("Head"), nullptr);
+    EXPECT_NE(guard->GetTransform().Find("Hat"), nullptr);
+
+    EXPECT_EQ(GameObject::Find("Actors/Ghost"), nullptr) << "a missing template builds nothing";
+    EXPECT_NE(GameObject::Find("Actors/Person"), nullptr) << "an unknown type in the values skips only those";
+}
+
+TEST_F(ScenesTest, ATemplatePlacingItselfIsRefusedAndTheSceneStillLoads) {
+    docs["resources/Loop"] = json{{"object", {{"template", "Loop"}, {"name", "Loop"}}}};
+    docs["scenes/S"] = SceneDoc({Obj("Before"), {{"template", "Loop"}}, Obj("After")});
+    auto op = SceneManager::LoadScene("S");
+    Finish(op);
+    EXPECT_FALSE(op->HasError());
+    EXPECT_EQ(GameObject::Find("Loop"), nullptr);
+    EXPECT_NE(GameObject::Find("After"), nullptr);
+}
+
 TEST_F(ScenesTest, CloningKeepsFieldsAndPointsInnerReferencesIntoTheCopy) {
     GameObject* outside = GameObject::Create("Outside");
     GameObject* orig = GameObject::Create("Orig");
@@ -286,7 +353,7 @@ TEST_F(ScenesTest, CloningKeepsFieldsAndPointsInnerReferencesIntoTheCopy) {
 
 TEST_F(ScenesTest, ScenesAndTemplatesAreReadFromTheDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("kestrane_scenes_" + std::to_string(::getpid()));
+    const fs::path root = testsupport::FreshTestFolder("kestrane_scenes_");
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "resources" / "PopUpPools");
     std::ofstream(root / "scenes" / "00_BlankLoader.json") << R"({"name":"00_BlankLoader","objects":[{"name":"Boot"}]})";
@@ -310,7 +377,7 @@ TEST_F(ScenesTest, ScenesAndTemplatesAreReadFromTheDataFolder) {
     EXPECT_EQ(GameObject::Find("Boot"), nullptr);
 
     Paths::SetDataRoot(oldRoot);
-    fs::remove_all(root);
+    testsupport::RemoveTestFolder(root);
 }
 
 TEST_F(ScenesTest, ActivationCanBeHeldBack) {

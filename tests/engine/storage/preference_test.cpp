@@ -5,25 +5,14 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
+#include "StorageFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
-class PreferenceStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kestrane_prefs_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        engine::SaveFile::SetFaultHook(nullptr);
-        fs::remove_all(dir);
-    }
-    std::string dir;
-};
+using PreferenceStoreTest = StorageFixture;
 
 TEST_F(PreferenceStoreTest, ValuesPersistWithoutACommit) {
     {

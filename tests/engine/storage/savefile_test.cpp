@@ -1,38 +1,22 @@
 #include "engine/storage/SaveFile.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include "StorageFixture.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SaveFile;
 
-class SaveFileTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kestrane_savefile_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        SaveFile::SetFaultHook(nullptr);
-        fs::remove_all(dir);
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string dir;
-};
+using SaveFileTest = StorageFixture;
 
 TEST_F(SaveFileTest, RoundTripsEveryTextThroughTheDisk) {
     const std::string awkward = std::string("q\"b\\s/\n\t\x01 \xED\x95\x9C \xFF\xFE", 16);  // raw bytes too
@@ -115,6 +99,30 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWhole) {
     SaveFile::SetFaultHook(nullptr);
     EXPECT_TRUE(f.Sync());  // the image kept the new value
     EXPECT_EQ(SaveFile::Open(dir, "p.es").Load("coin"), "999");
+}
+
+TEST_F(SaveFileTest, ASyncFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+    SaveFile f = SaveFile::Open(dir, "p.es");
+    f.Save("coin", "100");
+    // Flush points are asked from inside the flush step, so they show that the flush ran, and where.
+    std::vector<std::pair<SaveFile::FaultPoint, std::string>> seen;
+    SaveFile::SetFaultHook([&](SaveFile::FaultPoint p, const std::string& path) {
+        seen.emplace_back(p, path);
+        return false;
+    });
+    ASSERT_TRUE(f.Sync());
+    using FP = SaveFile::FaultPoint;
+    const std::vector<std::pair<FP, std::string>> want = {
+        {FP::Write, dir + "/p.es"}, {FP::Flush, dir + "/p.es"}, {FP::Rename, dir + "/p.es"}, {FP::FlushFolder, dir}};
+    EXPECT_EQ(seen, want);
+
+    // A folder that cannot be flushed fails the sync, saying that the file itself was replaced.
+    SaveFile::SetFaultHook([](FP p, const std::string&) { return p == FP::FlushFolder; });
+    f.Save("coin", "200");
+    std::string error;
+    EXPECT_FALSE(f.Sync(&error));
+    EXPECT_NE(error.find("replaced"), std::string::npos) << error;
+    EXPECT_EQ(SaveFile::Open(dir, "p.es").Load("coin"), "200");
 }
 
 TEST_F(SaveFileTest, ADamagedFileIsReportedReadAsEmptyAndKeptAside) {

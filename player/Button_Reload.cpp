@@ -1,0 +1,23 @@
+#include "player/Button_Reload.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "mission/Mission_X.h"
+#include "player/Player.h"
+#include "player/PlayerReloadController.h"
+
+ENGINE_REGISTER_COMPONENT(Button_Reload)
+
+void Button_Reload::Describe(engine::FieldSet<Button_Reload>& f) { f.Field("player", &Button_Reload::player); }
+
+void Button_Reload::Awake() {
+    if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener([this] { ClickButton(); });
+}
+
+void Button_Reload::ClickButton() {
+    if (!player)
+        if (Mission_X* m = Mission_X::Instance()) player = m->player;
+    Player* rig = player.Get();
+    if (rig && rig->playerReloadController) rig->playerReloadController->Reload();
+}

@@ -1,0 +1,136 @@
+// Stages and pool objects placed from templates build the same object trees as the whole documents they
+// replaced (kept under tests/player/stages): every object, its settings and pose, every component with
+// every registered field, references by path.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
+#include "tests/core/BootFixture.h"
+
+namespace {
+using nlohmann::json;
+
+json ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(KESTRANE_SOURCE_DIR) + "/tests/player/stages/" + name + ".json");
+    return json::parse(in, nullptr, false);
+}
+
+// References are written as the target's path, so two builds compare by what they point at.
+class PathWriter : public engine::RefWriter {
+public:
+    json Write(const engine::GameObject* target) const override {
+        if (!target) return nullptr;
+        return json{{"path", target->GetTransform().Path()}, {"scene", target->GetScene().Name()}};
+    }
+};
+
+json Tree(const engine::GameObject* go) {
+    const PathWriter writer;
+    const engine::Transform& t = go->GetTransform();
+    const glm::vec3 p = t.LocalPosition(), s = t.LocalScale();
+    const glm::quat q = t.LocalRotation();
+    json j = {{"name", go->Name()},   {"tag", go->Tag()},         {"layer", go->Layer()},
+              {"active", go->ActiveSelf()}, {"position", {p.x, p.y, p.z}}, {"rotation", {q.x, q.y, q.z, q.w}},
+              {"scale", {s.x, s.y, s.z}}};
+    json comps = json::array();
+    for (const auto& c : go->Components()) {
+        const engine::ComponentTypeInfo* info = engine::ComponentRegistry::Find(typeid(*c));
+        json fields = json::object();
+        if (info)
+            for (const engine::FieldInfo& f : info->fields) fields[f.name] = f.write(*c, writer);
+        comps.push_back({{"type", info ? info->name : "?"}, {"enabled", c->Enabled()}, {"fields", fields}});
+    }
+    j["components"] = comps;
+    json children = json::array();
+    for (const engine::Transform* child : t.Children()) children.push_back(Tree(child->GetGameObject()));
+    j["children"] = children;
+    return j;
+}
+
+json SceneTree(const std::string& scene) {
+    json roots = json::array();
+    for (engine::GameObject* root : engine::SceneManager::GetSceneByName(scene).RootObjects())
+        roots.push_back(Tree(root));
+    return roots;
+}
+
+// The first differing spot, for a readable failure.
+std::string FirstDifference(const json& a, const json& b, const std::string& at = "") {
+    if (a.type() != b.type()) return at + ": " + a.dump().substr(0, 80) + " vs " + b.dump().substr(0, 80);
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const std::string here = at + "/" + (a.contains("name") ? a["name"].get<std::string>() + "." : "") + it.key();
+            if (!b.contains(it.key())) return here + ": missing";
+            if (std::string d = FirstDifference(it.value(), b[it.key()], here); !d.empty()) return d;
+        }
+        return a.size() == b.size() ? "" : at + ": more keys on the right";
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (std::string d = FirstDifference(a[i], b[i], at + "[" + std::to_string(i) + "]"); !d.empty()) return d;
+        return a.size() == b.size() ? "" : at + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+    }
+    return a == b ? "" : at + ": " + a.dump() + " vs " + b.dump();
+}
+
+class StageTemplatesTest : public BootFixture {
+protected:
+    void SetUp() override {
+        withServer = false;
+        BootFixture::SetUp();
+        source_ = engine::SceneManager::AddDocumentSource([this](const std::string& key) -> std::optional<json> {
+            auto it = whole_.find(key);
+            if (it == whole_.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+    void TearDown() override {
+        engine::SceneManager::RemoveDocumentSource(source_);
+        BootFixture::TearDown();
+    }
+
+    // The scene's tree on the frame its load is done, before any Start.
+    json Load(const std::string& scene) {
+        auto op = engine::SceneManager::LoadScene(scene);
+        for (int i = 0; i < 20 && !op->IsDone(); ++i) engine::Engine::Step(1.0f / 30.0f);
+        EXPECT_TRUE(op->IsDone() && !op->HasError()) << scene << ": " << op->Error();
+        return SceneTree(scene);
+    }
+
+    std::map<std::string, json> whole_;
+    int source_ = 0;
+};
+
+TEST_F(StageTemplatesTest, EachShippedStageBuildsTheTreeOfItsWholeDocument) {
+    for (const char* stage : {"Mission_00_Normal_000", "Mission_00_Normal_001", "Mission_00_Normal_002"}) {
+        SCOPED_TRACE(stage);
+        const json placed = Load(stage);
+        whole_["scenes/" + std::string(stage)] = ReadFixture(stage);
+        const json whole = Load(stage);
+        whole_.clear();
+        ASSERT_GT(whole.size(), 5u);
+        EXPECT_EQ(FirstDifference(whole, placed), "");
+        EXPECT_EQ(whole, placed);
+    }
+}
+
+TEST_F(StageTemplatesTest, PoolObjectsPlacedFromTemplatesMatchTheirWholeDocuments) {
+    const json pools = ReadFixture("pools");
+    ASSERT_TRUE(pools.is_object() && pools.size() >= 9);
+    for (auto it = pools.begin(); it != pools.end(); ++it) {
+        SCOPED_TRACE(it.key());
+        engine::GameObject* placed = engine::Resources::Instantiate(it.key());
+        engine::GameObject* whole = engine::Resources::InstantiateDocument(it.value());
+        ASSERT_TRUE(placed && whole);
+        EXPECT_EQ(FirstDifference(Tree(whole), Tree(placed)), "");
+    }
+}
+
+}  // namespace
