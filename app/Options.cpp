@@ -145,6 +145,13 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"title.tosLinkKr", "the terms of service link (Korean)"},
         {"title.ppLinkKr", "the privacy policy link (Korean)"},
         {"device.uniqueIdentifier", "the device id the game reports"},
+        {"rooms.address", "the room service, HOST:PORT (default: the relay of the devserver the runner starts)"},
+        {"analytics.teamChatCopy", "send a copy of each analytics event to the team chat (default: false)"},
+        {"analytics.teamChatWebhookUrl", "the team chat's webhook address (secret: it holds the access token)"},
+        {"analytics.teamChatTimeoutSeconds", "seconds before a team-chat post times out (default: 30)"},
+        {"achievements.leaderboard", "the game service's leaderboard id (default: Leaderboard_001)"},
+        {"attribution.appId", "the attribution service's app id"},
+        {"attribution.devKey", "the attribution service's key (secret)"},
         {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
     };
