@@ -19,27 +19,12 @@
 #include "player/PlayerZoomControoller.h"
 
 ENGINE_REGISTER_COMPONENT(Player)
-ENGINE_REGISTER_COMPONENT(LimbSolver)
-ENGINE_REGISTER_COMPONENT(PlayerCameraController)
-ENGINE_REGISTER_COMPONENT(PlayerGunRangeController)
 
 void Player::Describe(engine::FieldSet<Player>& f) {
     f.Field("PlayerArm", &Player::PlayerArm)
         .Field("PlayerArm_Anim", &Player::PlayerArm_Anim)
         .Field("l_Shoulder", &Player::l_Shoulder)
         .Field("PlayerAim", &Player::PlayerAim);
-}
-
-void LimbSolver::Describe(engine::FieldSet<LimbSolver>& f) { f.Field("target", &LimbSolver::target); }
-
-void PlayerCameraController::Describe(engine::FieldSet<PlayerCameraController>& f) {
-    f.Field("MainCamera", &PlayerCameraController::MainCamera)
-        .Field("FPSCamera", &PlayerCameraController::FPSCamera)
-        .Field("ActionCamera", &PlayerCameraController::ActionCamera);
-}
-
-void PlayerGunRangeController::Describe(engine::FieldSet<PlayerGunRangeController>& f) {
-    f.Field("player", &PlayerGunRangeController::player);
 }
 
 void Player::Awake() {
