@@ -80,6 +80,13 @@ protected:
     Door* b = nullptr;
 };
 
+TEST(GraphSurface, ATypeListsWhatItRegisteredInOrder) {
+    EXPECT_EQ(GraphOperations::SignaturesOf("Door"),
+              (std::vector<std::string>{"Door.Open()", "Door.Lock(float)", "Door.IsOpen()", "Door.Knock(int)",
+                                        "Door.Knock()", "Door.Say(string)", "Door.Bump(object, object, vector3)"}));
+    EXPECT_TRUE(GraphOperations::SignaturesOf("NoSuchType").empty());
+}
+
 TEST_F(SceneGraphTest, EventCallsRegisteredOperationsWithTypedArguments) {
     SceneGraph* g = Build({{"variables", {{"delay", {{"type", "float"}, {"value", 2.5}}}, {"other", {{"type", "object"}, {"value", {{"ref", "Flow/DoorB"}}}}}}},
                            {"events",
