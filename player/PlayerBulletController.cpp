@@ -93,11 +93,6 @@ std::string PlayerBulletController::IndexText(int index) {
     return index >= 0 && index < 10 ? "0" + std::to_string(index) : std::to_string(index);
 }
 
-Player* PlayerBulletController::Hub() const {
-    if (player) return player.Get();
-    return GetGameObject()->GetComponent<Player>();
-}
-
 void PlayerBulletController::SetUIView() {
     if (button_Shoot) button_Shoot->SetBulletView(CurrentBulletCount, MaxBulletCount);
 }
@@ -105,9 +100,7 @@ void PlayerBulletController::SetUIView() {
 // ---------------------------------------------------------------------------------------------- pellets
 
 void PlayerBulletController::SpawnBullet() {
-    const Player* hub = Hub();
-    const PlayerShootController* shoot = hub ? hub->playerShootController : nullptr;
-    spawnedPellets = shoot ? std::max(0, shoot->oneShotQuantity) : 0;
+    spawnedPellets = shoot_ ? std::max(0, shoot_->oneShotQuantity) : 0;
     GameUtils::Log("PlayerBulletController / SpawnBullet() / " + std::to_string(spawnedPellets));
     engine::SpawnPool* pool = Pool();
     if (spawnedPellets > 0 && (!pool || !pool->HasTemplate(kPellet))) {
@@ -162,8 +155,7 @@ engine::GameObject* PlayerBulletController::PelletFor(int index, int layer) {
 }
 
 engine::Ease PlayerBulletController::PelletEase() {
-    const Player* hub = Hub();
-    if (hub && hub->playerShootController && hub->playerShootController->LastShot) {
+    if (shoot_ && shoot_->LastShot) {
         throwBulletTime = 5.0f;
         return throwBulletEaseType;
     }
@@ -231,9 +223,7 @@ engine::GameObject* PlayerBulletController::PelletFlash(const glm::vec3& end) {
 
 void PlayerBulletController::PlayImpact(const glm::vec3& point, const glm::vec3& normal,
                                         engine::Transform* parent) {
-    Player* hub = Hub();
-    if (PlayerDecalController* decals = hub ? hub->playerDecalController : nullptr)
-        decals->PlayHitEffect(point, normal, parent);
+    if (decals_) decals_->PlayHitEffect(point, normal, parent);
 }
 
 void PlayerBulletController::Probe(const glm::vec3& point) {
@@ -424,8 +414,7 @@ void PlayerBulletController::FinalLanding(const engine::RaycastHit& hit) {
 
 void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bullet) {
     if (!bullet) return;
-    Player* hub = Hub();
-    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    PlayerCameraController* cams = cameras_;
     if (GameSoundManager* sound = Sound()) sound->AllStop_AMB();
     engine::GameObject* action = cams ? cams->ActionCamera.Get() : nullptr;
     engine::GameObject* fps = cams ? cams->FPSCamera.Get() : nullptr;
@@ -441,7 +430,7 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
             .SetLink(blur);
     }
     if (cams && cams->MainCamera) cams->MainCamera->SetActive(false);
-    if (PlayerZoomControoller* zoom = hub ? hub->playerZoomControoller : nullptr) {
+    if (PlayerZoomControoller* zoom = zoom_) {
         if (zoom->ScopeAim) {
             if (auto* overlay = zoom->ScopeAim->GetComponent<ScopeAim>())
                 if (overlay->scopeAim_Mark) overlay->scopeAim_Mark->GetGameObject()->SetActive(false);
@@ -486,8 +475,7 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
 }
 
 void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit& hit) {
-    Player* hub = Hub();
-    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    PlayerCameraController* cams = cameras_;
     if (GameSoundManager* sound = Sound()) sound->Play_Public_CurrentAMB_InGame();
     ReturnTheClock(bulletCameraPos_EndingTime);
 
@@ -499,7 +487,7 @@ void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit
     if (fps) fps->GetTransform().SetParent(nullptr, true);
     if (action) action->GetTransform().SetParent(nullptr, true);
     if (engine::MotionBlur* blur = BlurOf(action)) blur->SetEnabled(false);
-    if (hub) GameUtils::SetLayerRecursively(hub->GetGameObject(), ProjectLayer("HidingObjects"));
+    GameUtils::SetLayerRecursively(GetGameObject(), ProjectLayer("HidingObjects"));  // the rig's object
 
     const engine::Transform* struck = hit.GetTransform();
     const glm::vec3 origin = struck ? struck->Position() : hit.point;

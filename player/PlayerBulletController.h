@@ -19,6 +19,10 @@ class SpawnPool;
 }  // namespace engine
 class Button_Shoot;
 class Player;
+class PlayerCameraController;
+class PlayerDecalController;
+class PlayerShootController;
+class PlayerZoomControoller;
 struct HitPenetration;
 
 class PlayerBulletController : public engine::Component {
@@ -109,7 +113,13 @@ class PlayerBulletController : public engine::Component {
     void OnDestroy() override;
 
   private:
-    Player* Hub() const;
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    PlayerShootController* shoot_ = nullptr;
+    PlayerDecalController* decals_ = nullptr;
+    PlayerCameraController* cameras_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
+
     engine::Transform& Anchor(const engine::Ref<engine::Transform>& anchor);
     // Puts the bullet at the bullet anchor facing `end`, with `scale`, free in the world.
     void Place(engine::GameObject* bullet, const glm::vec3& end, const glm::vec3& scale);
