@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LocalClock.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
 #include "mission/MissionFlow_End.h"
@@ -251,7 +252,7 @@ void Actor::StartFallingRun() {
 void Actor::StepFallingRun(const std::shared_ptr<engine::Disposable>& run) {
     // Runs started by several ticks share the velocity and end on the same frame.
     if (floorDistance_ >= kOnFloor) {
-        const float dt = engine::Time::DeltaTime();
+        const float dt = engine::Time::DeltaTime() * engine::LocalClock::ScaleFor(GetGameObject());
         velocity += engine::Physics::Gravity() * 1.0f * dt;
         engine::Transform& t = GetTransform();
         t.SetPosition(t.Position() + glm::vec3(0.0f, velocity.y * dt, 0.0f));

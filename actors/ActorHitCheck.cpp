@@ -17,6 +17,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
 #include "engine/pool/Pool.h"
+#include "mission/GameEffectManager.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
@@ -63,6 +64,7 @@ engine::GameObject* SpawnEffect(const std::string& name) {
     if (!go) return nullptr;
     const int layer = DynamicObjectsLayer();
     if (layer >= 0) GameUtils::SetLayerRecursively(go, layer);
+    GameEffectManager::ReturnWhenPlayed(go);
     return go;
 }
 

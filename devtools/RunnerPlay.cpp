@@ -19,6 +19,9 @@
 #include "player/Player.h"
 #include "player/PlayerHolders.h"
 #include "player/PlayerMission.h"
+#include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
+#include "player/Scope.h"
 
 namespace {
 constexpr double kDefaultTimeout = 30.0;
@@ -61,6 +64,15 @@ glm::vec3 AimPoint(engine::GameObject* target, float& radius) {
 glm::vec3 Direction(glm::vec2 angles) {
     const float yaw = glm::radians(angles.x), pitch = glm::radians(angles.y);
     return {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+}
+
+// Where the rig's shot goes now: through the scope's aim mark once the stage's challenge set one up,
+// else along the view.
+glm::vec3 ShotDirection(const Player& rig) {
+    const PlayerZoomControoller* zoom = rig.playerZoomControoller;
+    const ScopeAim* overlay = zoom && zoom->ScopeAim ? zoom->ScopeAim->GetComponent<ScopeAim>() : nullptr;
+    if (overlay && overlay->HasMark() && rig.playerShootController) return rig.playerShootController->MarkRayDirection();
+    return rig.GetTransform().Forward();
 }
 
 // What a shot ray from the rig along `dir` meets first (the shot's own rule: nearest hit, "ThreatArea"
@@ -159,7 +171,7 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     const engine::Transform& t = rig->GetTransform();
     const glm::vec3 toTarget = point - t.Position();
     const float distance = glm::length(toTarget);
-    glm::vec2 err = Angles(toTarget) + offset - Angles(t.Forward());
+    glm::vec2 err = Angles(toTarget) + offset - Angles(ShotDirection(*rig));
     err.x = WrapDegrees(err.x);
 
     // Between two reads without a drag the view drifts (the breathing sway of the scope): fire on where
@@ -188,7 +200,7 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     const bool onAim = glm::length(predicted) <= tolerance;
     // The tap's shot leaves one frame later, when the view has drifted on once more.
     bool onObject = true;
-    if (offset == glm::vec2(0.0f)) onObject = RayObject(*rig, Direction(Angles(t.Forward()) + drift)) == target;
+    if (offset == glm::vec2(0.0f)) onObject = RayObject(*rig, Direction(Angles(ShotDirection(*rig)) + drift)) == target;
 
     if (settled && onAim && onObject) {
         if (!fire) {

@@ -1,11 +1,21 @@
 #pragma once
-// Effect warm-up of a mission scene, and the scene's slow-motion clock holder.
+// Spawns each listed pool entry once at mission start and returns it a second later, so its first real
+// use does not stall.
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+}
 
 class GameEffectPreloader : public engine::Component {
 public:
-    // Nothing is compiled or uploaded headless; the warm-up has no work here.
-    void PreLoad() {}
-};
+    static void Describe(engine::FieldSet<GameEffectPreloader>& f);
+    std::vector<std::string> preLoadNames;
+    engine::Ref<engine::Transform> preLoadPos;
 
-class GameTimeManager : public engine::Component {};
+    void PreLoad();
+};

@@ -21,6 +21,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Timers.h"
 #include "mission/AdsMediation.h"
+#include "mission/GameEffectManager.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
 #include "net/PlatformServices.h"
@@ -244,6 +245,7 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager")) {
         blood = pool->Spawn("Blood000");
         if (blood) GameUtils::SetLayerRecursively(blood, engine::Layers::NameToLayer("DynamicObjects"));
+        GameEffectManager::ReturnWhenPlayed(blood);
     }
 
     // A civilian's own death handling runs (and raises its end-flow event); a police officer is only

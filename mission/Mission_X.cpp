@@ -20,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "mission/ControlUI.h"
 #include "mission/GameEffectPreloader.h"
+#include "mission/GameTimeManager.h"
 #include "mission/GamePlayDataManager.h"
 #include "mission/MissionReward.h"
 #include "net/AppEventManager.h"

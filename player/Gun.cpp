@@ -8,7 +8,6 @@
 ENGINE_REGISTER_COMPONENT(Sniper::Gun)
 ENGINE_REGISTER_COMPONENT(Scope)
 ENGINE_REGISTER_COMPONENT(ScopeView)
-ENGINE_REGISTER_COMPONENT(ScopeAim)
 
 namespace Sniper {
 
@@ -61,8 +60,6 @@ void Scope::Describe(engine::FieldSet<Scope>& f) {
 void ScopeView::Describe(engine::FieldSet<ScopeView>& f) {
     f.Field("RearLens", &ScopeView::RearLens).Field("ScopeCamera", &ScopeView::ScopeCamera);
 }
-
-void ScopeAim::Describe(engine::FieldSet<ScopeAim>&) {}
 
 int GunLayer() {
     // The project's layer table names layer 9 "Gun".

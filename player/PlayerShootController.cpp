@@ -49,12 +49,25 @@ void PlayerShootController::SetShootAction() {
 
 std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation,
                                                                             float distance) {
-    engine::Transform& rig = player ? player->GetTransform() : GetTransform();
-    return engine::Physics::RaycastAll(rig.Position(), rotation * rig.Forward(), distance);
+    std::vector<engine::RaycastHit> hits;
+    RaycastAll_Transform(rotation, distance, hits);
+    return hits;
 }
 
 std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Mark(const glm::quat& rotation, float distance) {
+    std::vector<engine::RaycastHit> hits;
+    RaycastAll_Mark(rotation, distance, hits);
+    return hits;
+}
+
+void PlayerShootController::RaycastAll_Transform(const glm::quat& rotation, float distance,
+                                                 std::vector<engine::RaycastHit>& out) {
     engine::Transform& rig = player ? player->GetTransform() : GetTransform();
+    engine::Physics::RaycastAll(rig.Position(), rotation * rig.Forward(), out, distance);
+}
+
+glm::vec3 PlayerShootController::MarkRayDirection() const {
+    const engine::Transform& rig = player ? player->GetTransform() : GetTransform();
     const PlayerZoomControoller* zoom = zoom_;
     const ScopeAim* overlay = zoom && zoom->ScopeAim ? zoom->ScopeAim->GetComponent<ScopeAim>() : nullptr;
     const ScopeAim_Mark* mark = overlay ? overlay->scopeAim_Mark.Get() : nullptr;
@@ -62,9 +75,14 @@ std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Mark(const glm
     const engine::Camera* camera = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
     if (!camera && zoom) camera = zoom->MainCamera.Get();
     // Without an overlay mark or a camera there is no mark ray; the rig's own ray is what the player sees.
-    if (!mark || !camera) return RaycastAll_Transform(rotation, distance);
-    const engine::Ray ray = camera->ViewportPointToRay(mark->GetViewportPos());
-    return engine::Physics::RaycastAll(rig.Position(), rotation * ray.direction, distance);
+    if (!mark || !camera) return rig.Forward();
+    return camera->ViewportPointToRay(mark->GetViewportPos()).direction;
+}
+
+void PlayerShootController::RaycastAll_Mark(const glm::quat& rotation, float distance,
+                                            std::vector<engine::RaycastHit>& out) {
+    const engine::Transform& rig = player ? player->GetTransform() : GetTransform();
+    engine::Physics::RaycastAll(rig.Position(), rotation * MarkRayDirection(), out, distance);
 }
 
 void PlayerShootController::SetFireSound() {

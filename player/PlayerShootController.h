@@ -56,6 +56,11 @@ class PlayerShootController : public engine::Component {
     std::vector<engine::RaycastHit> RaycastAll_Transform(const glm::quat& rotation, float distance);
     // The same from the rig's position, along the main camera's ray through the scope's aim mark.
     std::vector<engine::RaycastHit> RaycastAll_Mark(const glm::quat& rotation, float distance);
+    // The main camera's direction through the scope's aim mark; the rig's forward without a mark or camera.
+    glm::vec3 MarkRayDirection() const;
+    // Both into a caller's list (cleared first), for queries made every physics step.
+    void RaycastAll_Transform(const glm::quat& rotation, float distance, std::vector<engine::RaycastHit>& out);
+    void RaycastAll_Mark(const glm::quat& rotation, float distance, std::vector<engine::RaycastHit>& out);
 
     void Shoot() const {
         if (ShootAction) ShootAction();

@@ -33,6 +33,7 @@
 #include "player/Player.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerZoomControoller.h"
+#include "player/Scope.h"
 
 ENGINE_REGISTER_COMPONENT(UI_MissionInfoMenu)
 ENGINE_REGISTER_COMPONENT(UI_MissionInfoMenu_Mode)
@@ -211,6 +212,10 @@ void UI_MissionInfoMenu_Button_MissionStart::ClickButton() {
         if (ControlUI_ModeUI* mode = hud->controlUI_ModeUI.Get()) mode->SetModeUI();
     }
     if (PlayerZoomControoller* zoom = player->playerZoomControoller) {
+        MissionReward* reward = m->missionReward.Get();
+        if (ScopeAim* overlay = zoom->ScopeAim ? zoom->ScopeAim->GetComponent<ScopeAim>() : nullptr;
+            overlay && reward && reward->dataMission)
+            overlay->Init(*reward->dataMission);
         if (engine::GameObject* crosshair = zoom->NormalAim.Get()) {
             crosshair->SetActive(true);
             if (auto* aim = crosshair->GetComponent<NormalAim>()) aim->Init();

@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/LocalClock.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/FrameHooks.h"
 #include "engine/time/Time.h"
@@ -29,7 +30,9 @@ void StepAll() {
     // An animator's step never enables or disables others, but work on a copy all the same.
     std::vector<Animator*> live = S().live;
     for (Animator* a : live)
-        if (a->IsActiveAndEnabled()) a->Step(a->unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+        if (a->IsActiveAndEnabled())
+            a->Step(a->unscaledTime ? Time::UnscaledDeltaTime()
+                                    : Time::DeltaTime() * LocalClock::ScaleFor(a->GetGameObject()));
 }
 
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, StepAll);
