@@ -129,24 +129,26 @@ using Clock = std::chrono::steady_clock;
 
 void BM_PumpRoundTrip(benchmark::State& state) {
     World world(state.range(0) != 0);
+    Floor floor(world);
     int replies = 0;
-    const auto start = Clock::now();
+    double pumpSeconds = 0, floorSeconds = 0;
     for (auto _ : state) {
         const int want = replies + 1;
+        const auto start = Clock::now();
         Protocol_SimpleLog::Request([&](DefineType::ResponseCode, const std::string&) { ++replies; }, "bench", 1);
         // Frames of 0.1 s of game time: the pump looks at its request on every frame.
         while (replies < want) engine::Engine::Step(0.1f);
-    }
-    const double pump = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    // The floor on the same disk and server, right after, for as many rounds (at most 200).
-    Floor floor(world);
-    const int64_t rounds = std::min<int64_t>(state.iterations(), 200);
-    const auto floorStart = Clock::now();
-    for (int64_t i = 0; i < rounds; ++i)
+        const auto pumped = Clock::now();
+        // The floor right after, each round, so both meet the same state of a shared disk.
         if (!floor.Once()) state.SkipWithError("floor round failed");
-    const double floorSeconds = std::chrono::duration<double>(Clock::now() - floorStart).count() / double(rounds);
-    state.counters["floor_us"] = floorSeconds * 1e6;
-    state.counters["x_floor"] = pump / floorSeconds;
+        floorSeconds += std::chrono::duration<double>(Clock::now() - pumped).count();
+        const double pump = std::chrono::duration<double>(pumped - start).count();
+        pumpSeconds += pump;
+        state.SetIterationTime(pump);
+    }
+    const double rounds = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["floor_us"] = floorSeconds / rounds * 1e6;
+    state.counters["x_floor"] = floorSeconds > 0 ? pumpSeconds / floorSeconds : 0;
 }
 
 void BM_BareCurlPost(benchmark::State& state) {
@@ -165,7 +167,7 @@ void BM_Floor(benchmark::State& state) {
 
 // Argument 0: save files on the disk; 1: on tmpfs.
 BENCHMARK(BM_QueuePutAndConsume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PumpRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PumpRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_BareCurlPost)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // A bare POST between two flushed appends of the request's size, on the disk.
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -9,6 +9,9 @@ namespace engine::storage_detail {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+// A journaled file's journal is its path with this suffix.
+inline constexpr const char* kJournalSuffix = ".journal";
+
 bool Fault(SaveFile::FaultPoint point, const std::string& path);
 // Temporary file, write, fsync, rename over `path`, fsync of the folder; the old file stays whole on any
 // failure before the rename.

@@ -54,7 +54,7 @@ JournaledFile JournaledFile::Open(const std::string& folder, const std::string& 
     f.file_ = SaveFile::Open(folder, name);
     f.openError_ = f.file_.OpenError();
     if (!f.file_.IsBound()) return f;
-    f.journalPath_ = f.file_.Path() + ".journal";
+    f.journalPath_ = f.file_.Path() + kJournalSuffix;
     std::string bytes, err;
     switch (ReadAll(f.journalPath_, bytes, &err)) {
         case ReadStatus::Missing:

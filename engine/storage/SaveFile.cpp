@@ -340,9 +340,12 @@ bool SaveFile::DeleteFile(const std::string& folder, const std::string& name, st
         if (error) *error = "cannot delete \"" + path + "\": injected fault";
         return false;
     }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        if (error) *error = "cannot delete \"" + path + "\": " + std::strerror(errno);
-        return false;
+    // A journal left behind would bring the deleted file's last changes back at the next open.
+    for (const std::string& p : {path + kJournalSuffix, path}) {
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
+            if (error) *error = "cannot delete \"" + p + "\": " + std::strerror(errno);
+            return false;
+        }
     }
     return true;
 }

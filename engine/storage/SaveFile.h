@@ -72,7 +72,8 @@ class SaveFile {
     // Parses file bytes into a table; false with a message when they are not a JSON object.
     static bool Parse(std::string_view bytes, Table& out, std::string* error = nullptr);
 
-    // Removes the file from the disk (a missing file is not an error). Open images are not touched.
+    // Removes the file from the disk, with its journal if it has one (see JournaledFile); a missing file is
+    // not an error. Open images are not touched.
     static bool DeleteFile(const std::string& folder, const std::string& name, std::string* error = nullptr);
     static bool FileExists(const std::string& folder, const std::string& name);
     // Writes raw bytes as the file, the same safe way as Sync (shipped tables copied in byte for byte).

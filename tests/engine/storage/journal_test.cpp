@@ -131,6 +131,17 @@ TEST_F(JournalTest, AKillBetweenAppendAndFlushKeepsTheRecordWholeOrNotAtAll) {
     EXPECT_EQ(g.Image().Load("pos"), "2");
 }
 
+TEST_F(JournalTest, DeletingTheFileDeletesItsJournal) {
+    {
+        JournaledFile f = JournaledFile::Open(dir, "q.es");
+        ASSERT_TRUE(f.Fold());
+        Put(f, 0, "first");
+    }
+    ASSERT_TRUE(SaveFile::DeleteFile(dir, "q.es"));
+    EXPECT_FALSE(fs::exists(dir + "/q.es.journal"));
+    EXPECT_TRUE(JournaledFile::Open(dir, "q.es").Image().Entries().empty());
+}
+
 TEST_F(JournalTest, AChangeAfterAFailedAppendRewritesTheWholeFile) {
     JournaledFile f = JournaledFile::Open(dir, "q.es");
     Put(f, 0, "first");
