@@ -77,11 +77,18 @@ public:
 // title's pending session and goes to the create-or-login exchange, a refusal leaves the panel as it was.
 class FacebookManager : public engine::Component {
 public:
+    // Initialises the social-network client, or reports the app activation when it already is.
+    void Start() override;
     void LogIn();
+    void LogOut() {}
 };
 class GooglePlayManager : public engine::Component {
 public:
+    std::string authCode;
+    void Start() override { Init(); }
+    void Init();
     void LogIn();
+    void LogOut() {}
 };
 class GameCenterManager : public engine::Component {
 public:
