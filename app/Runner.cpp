@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "app/PlatformSteps.h"
 
 #include <unistd.h>
 
@@ -153,6 +154,7 @@ int RunGame(const RunnerOptions& options) {
     }
 
     auto server = StartDevServer(dataDir);
+    AddPlatformSteps(script, [&server] { return server.get(); });
 
     const std::string first = options.mission.empty() ? options.scene : options.mission;
     engine::EventLog::Emit("run_started", {{"dataDir", dataDir}, {"scene", first}}, "Kestrane starts in " + dataDir);

@@ -15,40 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::vector<nlohmann::json> events;
-};
-
-RunResult RunKestrane(const std::string& args, const fs::path& dir) {
-    fs::create_directories(dir);
-    fs::path events = dir / "events.jsonl";
-    std::string cmd = std::string(KESTRANE_BUILD_DIR) + "/kestrane --quiet --events '" + events.string() + "' " +
-                      args + " > '" + (dir / "stdout.txt").string() + "' 2>&1";
-    RunResult run;
-    int status = std::system(cmd.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(events);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
-    return run;
-}
-
-std::vector<std::string> Names(const RunResult& run, const std::string& event) {
-    std::vector<std::string> out;
-    for (const auto& e : run.events)
-        if (e["event"] == event) out.push_back(e.value("name", ""));
-    return out;
-}
-
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("kestrane-runner-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    return d;
-}
-}  // namespace
+#include "tests/app/RunKestrane.h"
 
 TEST(Runner, WritesEveryEventWithFrameAndTime) {
     fs::path dir = TempDir("events");
@@ -109,14 +76,6 @@ TEST(Runner, ScriptWaitsForScenesAndFailsClearly) {
     fs::remove_all(dir);
 }
 
-namespace {
-std::vector<nlohmann::json> Of(const RunResult& run, const std::string& event) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : run.events)
-        if (e["event"] == event) out.push_back(e);
-    return out;
-}
-}  // namespace
 
 // A first start on a fresh folder, then a second start on the same folder, as on one phone.
 TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
