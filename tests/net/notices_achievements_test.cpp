@@ -88,6 +88,23 @@ TEST_F(PlatformCore, AFullPoolReplacesTheOldEnergyNoticeByNone) {
     EXPECT_TRUE(engine::LocalNotifications::Scheduled().empty());
 }
 
+TEST_F(PlatformCore, WithoutTheFullEnergyEntryNoNoticeIsAddedOrRemoved) {
+    const int64_t t = Now();
+    progress->SetUserEnergy(energy->maxEnerge - 3);
+    std::vector<UserSecureData_LocalNotification> saved(1);
+    saved[0].showTime = t + 60 * kSecond;
+    saved[0].text = "Your energy is full. Time for the next mission!";
+    progress->SetLocalNotificationList(saved);
+    // A language the table has no entries for.
+    core->localizationDataManager_v2->language = "Japanese";
+    core->localNotificationManager->OnPause();
+    const auto kept = progress->GetLocalNotificationList();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].text, saved[0].text);
+    ASSERT_EQ(engine::LocalNotifications::Scheduled().size(), 1u);
+    EXPECT_EQ(engine::LocalNotifications::Scheduled()[0].seconds, 60);
+}
+
 TEST_F(PlatformCore, AchievementsAreReportedUntilTheServiceAnswersOnce) {
     AchievementManager* a = core->achievementManager;
     using K = GameDefine::KillType;
