@@ -90,10 +90,14 @@ public:
     void LogIn();
     void LogOut() {}
 };
+// Game Center: the achievements reach it through engine::GameServices; its sign-in does nothing, so
+// no account of this service is linked to the game server.
 class GameCenterManager : public engine::Component {
 public:
-    // No account of this service is linked to the game server.
+    std::string authCode;
+    void Init() {}
     void LogIn() {}
+    void LogOut() {}
 };
 // Local notices: on pause the full-energy notice is rebuilt, expired notices dropped and the rest
 // scheduled; on focus every scheduled notice is cancelled.
