@@ -152,6 +152,9 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"achievements.leaderboard", "the game service's leaderboard id (default: Leaderboard_001)"},
         {"attribution.appId", "the attribution service's app id"},
         {"attribution.devKey", "the attribution service's key (secret)"},
+        {"links.chatInvite", "the community chat's invitation link"},
+        {"links.chatInviteKorean", "the community chat's invitation link for Korean players"},
+        {"links.socialPage", "the game's social-network page"},
         {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
     };

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "app/PlatformSteps.h"
 
 #include <unistd.h>
 
@@ -283,6 +284,8 @@ int RunGame(const RunnerOptions& options) {
     Script script;
     RunnerAim aim;
     AddRunnerStepKinds(script, aim);
+    std::unique_ptr<devserver::DevServer> server;  // started once the script has been read
+    AddPlatformSteps(script, [&server] { return server.get(); });
     if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
         Error(error);
         engine::EventLog::CloseFile();
@@ -295,7 +298,7 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::Emit("run_started", started,
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
-    auto server = StartDevServer(dataDir);
+    server = StartDevServer(dataDir);
     auto relay = server ? StartRoomRelay() : nullptr;
     WallClockPace pace;
 

@@ -68,6 +68,9 @@ void UI_MainMenu::Awake() {
         visible->HideCallback.AddListener([this] { HideCallback(); });
     }
     titleui::BindClick(GetTransform(), "Button_Play", [this] { Click_PlayButton(); });
+    titleui::BindClick(GetTransform(), "Button_Setting", [] {
+        if (MainCore* core = MainCore::Instance(); core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_SettingMenu");
+    });
 }
 
 void UI_MainMenu::ShowCallback() {

@@ -8,6 +8,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
+#include "net/AppEventManager_Firebase.h"
 
 ENGINE_REGISTER_COMPONENT(AppEventManager_Jandi)
 
@@ -91,4 +92,8 @@ engine::Routine AppEventManager_Jandi::SendAppEventToJandi_Coroutine(std::string
 
 void AppEventManager_Jandi::SendAppEventToJandi(const std::string& eventName, const TeamChatLines& eventList) {
     StartRoutine(SendAppEventToJandi_Coroutine(eventName, eventList));
+}
+
+void AppEventManager_Jandi::LogEvent(const std::string& eventName, nlohmann::ordered_json parameters) {
+    AppEventManager_Firebase::Send(eventName, std::move(parameters));
 }

@@ -36,4 +36,6 @@ public:
     static JandiAppEvent MakeMessage(const std::string& eventName, const TeamChatLines& eventList);
     engine::Routine SendAppEventToJandi_Coroutine(std::string eventName, TeamChatLines eventList);
     void SendAppEventToJandi(const std::string& eventName, const TeamChatLines& eventList);
+    // The analytics sender's operation under this name; nothing calls it.
+    void LogEvent(const std::string& eventName, nlohmann::ordered_json parameters);
 };

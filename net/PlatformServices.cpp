@@ -1,7 +1,10 @@
 #include "net/PlatformServices.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "core/GameUtils.h"
+#include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
+#include "engine/platform/SocialNetwork.h"
 #include "net/StartMenu.h"
 #include "net/TarnwickIOSManager.h"
 #include "net/UI_SocialLogin.h"
@@ -16,17 +19,52 @@ ENGINE_REGISTER_COMPONENT(ApplicationLifecycletManager)
 ENGINE_REGISTER_COMPONENT(TarnwickIOSManager)
 
 namespace {
-void SocialLogIn(const std::string& service, const std::string& sessionType) {
-    engine::SignIn::LogIn(service, [sessionType](bool accepted, const std::string& userId) {
-        StartMenu* title = StartMenu::Instance();
-        UI_SocialLogin* login = title ? title->uiSocialLogin.Get() : nullptr;
-        if (!accepted || !login) return;
-        login->sessionTypeForSocialLogin = sessionType;
-        login->sessionIDForSocialLogin = userId;
-        login->CheckRegister();
-    });
+// An accepted player becomes the title's pending session and goes to the create-or-login exchange.
+void HandOver(const std::string& sessionType, const std::string& userId) {
+    StartMenu* title = StartMenu::Instance();
+    UI_SocialLogin* login = title ? title->uiSocialLogin.Get() : nullptr;
+    if (!login) return;
+    login->sessionTypeForSocialLogin = sessionType;
+    login->sessionIDForSocialLogin = userId;
+    login->CheckRegister();
 }
 }  // namespace
 
-void GooglePlayManager::LogIn() { SocialLogIn("Google", "Google"); }
-void FacebookManager::LogIn() { SocialLogIn("Facebook", "Facebook"); }
+void GooglePlayManager::Init() { engine::GameServices::Initialize(); }
+
+void GooglePlayManager::LogIn() {
+    engine::SignIn::LogIn("Google", [](bool success, const std::string& userId) {
+        GameUtils::Log(std::string("LogIn() / success = ") + (success ? "True" : "False"));
+        if (!success) return;
+        GameUtils::Log("LogIn() / " + userId);
+        HandOver("Google", userId);
+    });
+}
+
+void FacebookManager::Start() {
+    if (engine::SocialNetwork::IsInitialized()) {
+        engine::SocialNetwork::ActivateApp();
+        return;
+    }
+    engine::SocialNetwork::Init(
+        [] {
+            if (engine::SocialNetwork::IsInitialized())
+                engine::SocialNetwork::ActivateApp();
+            else
+                GameUtils::Log("Failed to Initialize the Facebook SDK");
+        },
+        [](bool) {});
+}
+
+void FacebookManager::LogIn() {
+    engine::SocialNetwork::LogInWithReadPermissions({"public_profile", "email"}, [] {
+        if (!engine::SocialNetwork::IsLoggedIn()) {
+            GameUtils::Log("User cancelled login");
+            return;
+        }
+        const auto token = engine::SocialNetwork::CurrentAccessToken();
+        GameUtils::Log(token.userId);
+        for (const auto& permission : token.permissions) GameUtils::Log(permission);
+        HandOver("Facebook", token.userId);
+    });
+}

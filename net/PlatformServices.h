@@ -77,16 +77,27 @@ public:
 // title's pending session and goes to the create-or-login exchange, a refusal leaves the panel as it was.
 class FacebookManager : public engine::Component {
 public:
+    // Initialises the social-network client, or reports the app activation when it already is.
+    void Start() override;
     void LogIn();
+    void LogOut() {}
 };
 class GooglePlayManager : public engine::Component {
 public:
+    std::string authCode;
+    void Start() override { Init(); }
+    void Init();
     void LogIn();
+    void LogOut() {}
 };
+// Game Center: the achievements reach it through engine::GameServices; its sign-in does nothing, so
+// no account of this service is linked to the game server.
 class GameCenterManager : public engine::Component {
 public:
-    // No account of this service is linked to the game server.
+    std::string authCode;
+    void Init() {}
     void LogIn() {}
+    void LogOut() {}
 };
 // Local notices: on pause the full-energy notice is rebuilt, expired notices dropped and the rest
 // scheduled; on focus every scheduled notice is cancelled.

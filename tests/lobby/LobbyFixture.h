@@ -59,9 +59,11 @@ protected:
         engine::InputField* field = t ? t->GetGameObject()->GetComponent<engine::InputField>() : nullptr;
         return field && field->Type(text);
     }
-    // Steps until the request pump is idle again.
+    // Steps until the request pump is idle again and its wait overlay is down, so a player can tap.
     bool Settle() {
-        return StepUntil([this] { return core->networkManager && !core->networkManager->IsNetwork(); });
+        return StepUntil([this] {
+            return core->networkManager && !core->networkManager->IsNetwork() && !ui->IsBusyOverlayVisible();
+        });
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::Step(1.0f / 30);

@@ -176,6 +176,29 @@ TEST_F(Ads, GiftOffersFollowTheirCountersAndAChapterWithoutARowIsNeverDue) {
     EXPECT_EQ(ads->GiftAmount(Kind::Diamond), 9);
 }
 
+TEST_F(Ads, ArrivingFromAMissionOffersTheDueGiftAndCountsTowardsTheDiamondButton) {
+    ASSERT_TRUE(VideoLoaded());
+    ads->AD_DiamondButton = 2;
+    ads->bonusDiamondData = {{"9", "9", "5"}};
+    ads->CallBack_GamePlayToMainMenu();
+    EXPECT_TRUE(ui->CheckIsView("UI_PopUp_GiftBonusCoin_Video"));
+    EXPECT_EQ(ads->bonusADsType, Kind::Coin);
+    EXPECT_FALSE(ads->bool_DiamondButton);
+    ui->Hide("UI_PopUp_GiftBonusCoin_Video");
+    ads->CallBack_GamePlayToMainMenu();
+    EXPECT_TRUE(ads->bool_DiamondButton);
+    // A diamond video's reward hides every diamond button 5 frames later.
+    engine::GameObject* go = engine::GameObject::Create("Button_Diamond");
+    go->AddComponent<engine::Button>();
+    go->AddComponent<UI_Diamond_Button>();
+    ads->BonusGiftDiamond();
+    Frames(3);
+    EXPECT_TRUE(go->ActiveSelf());
+    Frames(5);
+    EXPECT_FALSE(go->ActiveSelf());
+    EXPECT_FALSE(ads->bool_DiamondButton);
+}
+
 TEST_F(Ads, InterstitialsArePacedAndAnUnreadyOneIsTriedAgain) {
     // A threshold of 1 in every chapter row of the shipped table is not guaranteed: set it.
     admob->showInterstitialSelectCount = 1;

@@ -172,4 +172,17 @@ TEST_F(Analytics, AnErrorStatusIsReportedOnceAndNotRetried) {
     EXPECT_NE(hook.receiver->Messages()[0].body.find(R"({"description":"5","title":"CHAPTER"})"), std::string::npos);
 }
 
+TEST_F(Analytics, AWrongTokenIsRefusedByTheWebhook) {
+    testsupport::WebhookServer hook;
+    CopyTo(hook);
+    std::string url = hook.Url();
+    url.replace(url.size() - 4, 4, "beef");
+    engine::Settings::Set(AppEventManager_Jandi::kWebhookSetting, url);
+    events->LogEvent_GAME_START();
+    ASSERT_TRUE(StepUntil([] { return !engine::EventLog::Find("webhook_posted").empty(); }));
+    EXPECT_EQ(engine::EventLog::Find("webhook_posted")[0].fields["status"], 401);
+    EXPECT_TRUE(hook.receiver->Messages().empty());
+    EXPECT_EQ(hook.receiver->RefusedCount(), 1u);
+}
+
 }  // namespace

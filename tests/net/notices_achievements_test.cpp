@@ -13,6 +13,13 @@ constexpr int64_t kSecond = engine::DateTime::TicksPerSecond;
 
 class PlatformCore : public BootFixture {
 protected:
+    // The reports made to the game services, in order.
+    static std::vector<std::string> Reports() {
+        std::vector<std::string> r;
+        for (auto& c : engine::GameServices::Calls())
+            if (c.rfind("progress ", 0) == 0) r.push_back(c);
+        return r;
+    }
     void SetUp() override {
         BootFixture::SetUp();
         ASSERT_TRUE(BootToDataLoader());
@@ -81,6 +88,23 @@ TEST_F(PlatformCore, AFullPoolReplacesTheOldEnergyNoticeByNone) {
     EXPECT_TRUE(engine::LocalNotifications::Scheduled().empty());
 }
 
+TEST_F(PlatformCore, WithoutTheFullEnergyEntryNoNoticeIsAddedOrRemoved) {
+    const int64_t t = Now();
+    progress->SetUserEnergy(energy->maxEnerge - 3);
+    std::vector<UserSecureData_LocalNotification> saved(1);
+    saved[0].showTime = t + 60 * kSecond;
+    saved[0].text = "Your energy is full. Time for the next mission!";
+    progress->SetLocalNotificationList(saved);
+    // A language the table has no entries for.
+    core->localizationDataManager_v2->language = "Japanese";
+    core->localNotificationManager->OnPause();
+    const auto kept = progress->GetLocalNotificationList();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].text, saved[0].text);
+    ASSERT_EQ(engine::LocalNotifications::Scheduled().size(), 1u);
+    EXPECT_EQ(engine::LocalNotifications::Scheduled()[0].seconds, 60);
+}
+
 TEST_F(PlatformCore, AchievementsAreReportedUntilTheServiceAnswersOnce) {
     AchievementManager* a = core->achievementManager;
     using K = GameDefine::KillType;
@@ -89,7 +113,7 @@ TEST_F(PlatformCore, AchievementsAreReportedUntilTheServiceAnswersOnce) {
     a->KillAchievementAction(K::HeadShot, 2);
     a->KillAchievementAction(K::DoubleKill, 0);
     a->ChapterAchievementAction(1);
-    auto calls = engine::GameServices::Calls();
+    auto calls = Reports();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "progress " + AchievementIds::Kill(K::HeadShot, 1) + " 100");
     EXPECT_EQ(calls[1], "progress " + AchievementIds::Kill(K::HeadShot, 100) + " 100");
@@ -98,7 +122,7 @@ TEST_F(PlatformCore, AchievementsAreReportedUntilTheServiceAnswersOnce) {
     EXPECT_TRUE(progress->GetKillAchievement(K::HeadShot, 1));
     EXPECT_TRUE(progress->GetKillAchievement(K::HeadShot, 100));
     a->KillAchievementAction(K::HeadShot, 5);
-    EXPECT_EQ(engine::GameServices::Calls().size(), 2u);
+    EXPECT_EQ(Reports().size(), 2u);
 
     // A refusal still marks; a silent service leaves the flag so the next event reports again.
     engine::GameServices::Script({.answers = true, .success = false});
@@ -111,7 +135,7 @@ TEST_F(PlatformCore, AchievementsAreReportedUntilTheServiceAnswersOnce) {
     Frames(2);
     a->BuyGunAchievementAction(GameDefine::GunType::Pistol);
     EXPECT_FALSE(progress->GetBuyGunAchievement(GameDefine::GunType::Pistol, 1));
-    EXPECT_EQ(engine::GameServices::Calls().size(), 5u);
+    EXPECT_EQ(Reports().size(), 5u);
     EXPECT_FALSE(engine::EventLog::Find("achievement").empty());
 }
 
