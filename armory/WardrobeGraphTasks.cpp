@@ -27,6 +27,8 @@ using engine::TaskContext;
 using engine::TaskStatus;
 using GameDefine::CostumType;
 
+constexpr const char* kGeneration = "costumeLoadGeneration";
+
 GameAssetBundleManager* Content() {
     MainCore* core = MainCore::Instance();
     return core ? core->gameAssetBundleManager : nullptr;
@@ -126,10 +128,14 @@ TaskStatus Load(const Loader& l, TaskContext& c) {
     engine::Ref<engine::FlowGraphController> graphRef(&graph);
     engine::Ref<engine::Transform> anchorRef(anchor);
     const Loader* loader = &l;
-    content->OnDownloading_Costume_ForUI_Complete = [graphRef, anchorRef, animatorController, loader, flag] {
-        Dress(*loader, anchorRef.Get(), animatorController);
+    const int64_t generation = graph.GetVariable(kGeneration).AsInt();
+    content->OnDownloading_Costume_ForUI_Complete = [graphRef, anchorRef, animatorController, loader, flag, generation] {
+        engine::FlowGraphController* g = graphRef.Get();
+        // A preview cleared since the request is dressed by the loaders that follow the clear.
+        const bool current = g && g->GetVariable(kGeneration).AsInt() == generation;
+        if (current) Dress(*loader, anchorRef.Get(), animatorController);
         if (GameAssetBundleManager* m = Content()) m->lastLoad_DownloadStart_Costume_ForUI.clear();
-        if (engine::FlowGraphController* g = graphRef.Get()) g->SetVariable(flag, engine::GraphValue(2));
+        if (current) g->SetVariable(flag, engine::GraphValue(2));
     };
     content->DownloadStart_Costume_ForUI(name);
     return TaskStatus::Running;
@@ -234,8 +240,11 @@ bool EquipCostumCondition(TaskContext& c) {
            progress->GetSelectedCostumParts(CostumeController::GetCostumType(key)).value_or("") == key;
 }
 
-// Clears the preview before the loaders dress it again.
-TaskStatus DeleteCostumeModelAction(TaskContext&) {
+// Clears the preview before the loaders dress it again; loads still on their way are disowned.
+TaskStatus DeleteCostumeModelAction(TaskContext& c) {
+    engine::FlowGraphController& graph = c.Graph();
+    graph.SetVariable(kGeneration, engine::GraphValue(graph.GetVariable(kGeneration).AsInt() + 1));
+    for (const Loader& l : kLoaders) graph.SetVariable(std::string(l.word) + "Loading", engine::GraphValue(0));
     UIPopUpManager* ui = armory::Screens();
     if (UI_Costum* wardrobe = ui ? ui->Get<UI_Costum>("UI_Costum") : nullptr) wardrobe->DeleteModel();
     return TaskStatus::Success;
