@@ -198,6 +198,7 @@ void ScrollView_Costum_Category::Awake() {
         view->GetGameObject()->SetActive(false);
         view->SetDataSource(std::make_shared<ListSource<ScrollView_Costum_Category, ScrollItem_Costum_Category>>(
             this, 75.0f, [](ScrollView_Costum_Category& list, ScrollItem_Costum_Category& cell, int i) {
+                cell.GetGameObject()->SetName(list.itemList[static_cast<size_t>(i)].costumeListKey);
                 if (LocalizationItem* t = cell.nameText.Get()) {
                     t->key = list.itemList[static_cast<size_t>(i)].nameTextKey;
                     t->SetText();
