@@ -102,7 +102,7 @@ void BareLobbyFrame(benchmark::State& state) {
 void ArmoryListFrameWithDisplayAndDrag(benchmark::State& state) {
     UIPopUpManager* ui = Lobby();
     if (!ui) return state.SkipWithError("the lobby did not boot");
-    UI_ArmoryMenu_2* list = OpenRifleList(ui);
+    OpenRifleList(ui);
     glm::vec2 finger{900.0f, 500.0f};
     engine::Touches::Down(0, finger);
     engine::Engine::Step(kDt);
