@@ -11,6 +11,8 @@
 #include "engine/input/Touch.h"
 #include "engine/object/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UI3DModelView.h"
+#include "content/GameAssetBundleManager.h"
 #include "player/Gun.h"
 #include "tests/armory/ArmoryFixture.h"
 
@@ -168,4 +170,17 @@ TEST_F(Display, TheWeaponObtainedScreenShowsTheNameAtOnceAndThePictureWhenTheBun
     EXPECT_EQ(screen->weaponImage->sprite, "GunImage");
     ASSERT_TRUE(Press("UI_PopUp_ArmoryMenu_BuyComplete", "Panel/Button_OK"));
     EXPECT_FALSE(ui->CheckIsView("UI_PopUp_ArmoryMenu_BuyComplete"));
+}
+
+TEST_F(Display, AUIViewShowsTheWeaponsMenuModel) {
+    engine::GameObject* go = engine::GameObject::Create("RewardView");
+    auto* view = go->AddComponent<engine::UI3DModelView>();
+    auto* shower = go->AddComponent<WeaponUI3DManager>();
+    shower->weaponUI3D = engine::Ref<engine::UI3DModelView>(view);
+    shower->SetGunUI3D("Key_SniperRifle_T0-1");
+    ASSERT_TRUE(StepUntil([view] { return view->Model() != nullptr; }));
+    EXPECT_TRUE(go->ActiveSelf());
+    EXPECT_EQ(view->Model()->Name(), "UI_SniperRifle_T0-1");
+    EXPECT_EQ(view->targetRotation, glm::vec3(0.0f));
+    EXPECT_TRUE(core->gameAssetBundleManager->OnDownloading_Weapon_ForUI_Complete_Multi.empty());
 }
