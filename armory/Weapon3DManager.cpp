@@ -238,10 +238,14 @@ void Weapon3DManager::GunAutoRotation() {
                        });
 }
 
-void Weapon3DManager::GunRotation_Touch(float delta_x, float) {
-    engine::Transform* t = gunRotation.Get();
-    if (!t) return;
-    engine::Tweens::LocalRotateBy(*t, {0.0f, -delta_x, 0.0f}, engine::Time::DeltaTime()).SetEase(engine::Ease::Linear);
+void Weapon3DManager::GunRotation_Touch(float delta_x, float) { pendingDragYaw_ -= delta_x; }
+
+void Weapon3DManager::Update() {
+    // The drag's turn lands over the frame after the finger moved, on top of the endless turn: what a
+    // one-frame additive tween would do, without making one for every touch event.
+    if (pendingDragYaw_ == 0.0f) return;
+    if (engine::Transform* t = gunRotation.Get()) t->Rotate({0.0f, pendingDragYaw_, 0.0f});
+    pendingDragYaw_ = 0.0f;
 }
 
 void Weapon3DManager::MoveGunCamera(engine::Transform* moveWorldPos, engine::Transform*) {

@@ -40,6 +40,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
     void SetGun3D(const std::string& weaponKey);
     void SetGunPos_Center();
@@ -65,6 +66,7 @@ public:
 private:
     void CameraFlight(engine::Transform* moveWorldPos);
     std::vector<std::string> mountedParts_;
+    float pendingDragYaw_ = 0.0f;  // degrees of drag not yet turned
 };
 
 // Follows the first finger that touches while the lobby display is shown and turns the weapon with the

@@ -375,6 +375,11 @@ void FlowGraphController::TickStateMachine() {
     }
 }
 
+void FlowGraphController::SendEvent(const std::string& eventName, const std::string& argument) {
+    blackboard_.Set("eventArgument", GraphValue(argument));
+    SendEvent(eventName);
+}
+
 void FlowGraphController::SendEvent(const std::string& eventName) {
     EnsureStarted();
     if (!running_) {

@@ -99,6 +99,9 @@ public:
     // The state machine takes the current state's transition on this event at once; the tree sees it
     // in its next tick. Ignored while the graph is stopped.
     void SendEvent(const std::string& eventName);
+    // The same with a text argument, which the graph reads from its blackboard variable "eventArgument"
+    // (set before the event is taken).
+    void SendEvent(const std::string& eventName, const std::string& argument);
     // "" when not a state machine or stopped.
     const std::string& CurrentState() const;
 

@@ -7,6 +7,9 @@
 #include "armory/UI_ArmoryMenu_1.h"
 #include "armory/UI_ArmoryMenu_2.h"
 #include "armory/UI_ArmoryMenu_2_BuyButtons.h"
+#include "armory/UI_ArmoryMenu_2_Status_Bar.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "armory/Weapon3DManager.h"
 #include "core/MainMenu.h"
 #include "lobby/UI_TopMenu.h"
@@ -286,4 +289,41 @@ TEST_F(Armory, TheCoinCountShowsTheFullAmount) {
         ASSERT_TRUE(Press("UI_PopUp_CoinCount", "Panel/Button_OK"));
         EXPECT_FALSE(ui->CheckIsView("UI_PopUp_CoinCount"));
     }
+}
+
+TEST_F(Armory, StatBarsDrawTheirValuesByUnitAndMarkGains) {
+    UI_ArmoryMenu_2* list = OpenList(GameDefine::GunType::SniperRifle);
+    ASSERT_NE(list, nullptr);
+    auto bars = list->ui_ArmoryMenu_2_SetData->Bars();
+    UI_ArmoryMenu_2_Status_Bar* stability = bars[2];
+    UI_ArmoryMenu_2_Status_Bar* reload = bars[5];
+    UI_ArmoryMenu_2_Status_Bar* attack = bars[0];
+    const float width = engine::RectTransform::Of(attack->status_Back->GetGameObject())->RectSize().x;
+    struct Row {
+        UI_ArmoryMenu_2_Status_Bar* bar;
+        float max, value;
+        const char* text;
+        float fill;  // of the back's width
+    };
+    const Row rows[] = {{stability, 1.0f, 0.125f, "12.5%", 0.125f},
+                        {reload, 5.0f, 2.35f, "2.4s", 0.47f},
+                        {attack, 500.0f, 750.0f, "750", 1.0f}};  // above the scale: drawn full
+    for (const Row& r : rows) {
+        r.bar->SetMax(r.max);
+        r.bar->SetNormal(r.value);
+        r.bar->SetUpgrade(r.value * 4.0f);
+        EXPECT_EQ(TextOf(r.bar->normalText), r.text);
+        EXPECT_NEAR(engine::RectTransform::Of(r.bar->status_Normal->GetGameObject())->sizeDelta.x, r.fill * width, 0.01f);
+        EXPECT_NEAR(engine::RectTransform::Of(r.bar->status_Upgrade->GetGameObject())->sizeDelta.x,
+                    std::min(1.0f, r.value * 4.0f / r.max) * width, 0.01f);
+    }
+    attack->SetLvUp(-3.0f);
+    EXPECT_TRUE(attack->lvUp->ActiveSelf());
+    attack->SetLvUp(0.0f);
+    EXPECT_FALSE(attack->lvUp->ActiveSelf());
+    stability->SetStabilityLvUp(-0.1f);
+    EXPECT_FALSE(stability->lvUp->ActiveSelf());
+    stability->SetStabilityLvUp(0.05f);
+    EXPECT_TRUE(stability->lvUp->ActiveSelf());
+    EXPECT_EQ(TextOf(stability->lvUpText), "5.00 %.");
 }

@@ -4,9 +4,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "armory/ArmoryNotices.h"
+#include "armory/GunParts.h"
 #include "armory/Weapon3DManager.h"
 #include "core/MainMenu.h"
 #include "engine/input/Touch.h"
+#include "engine/object/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UI3DModelView.h"
+#include "content/GameAssetBundleManager.h"
 #include "player/Gun.h"
 #include "tests/armory/ArmoryFixture.h"
 
@@ -125,4 +131,56 @@ TEST_F(Display, OnlyTheFirstFingerTurnsTheWeapon) {
     engine::Touches::MoveTo(2, {600, 300});
     Frames(3);
     EXPECT_NEAR(Angle(holder->LocalRotation()), 30.0f, 0.5f);
+}
+
+TEST_F(Display, ANewPartLevelFlashesItsModelYellowForHalfASecond) {
+    ASSERT_TRUE(Shown("Key_SniperRifle_T0-1"));
+    engine::Transform* scope = display->PartAnchor(GameDefine::PartsType::Scope);
+    ASSERT_EQ(scope->ChildCount(), 1);
+    auto* flash = scope->GetChild(0)->GetGameObject()->GetComponent<GunParts>();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_EQ(flash->meshes.size(), 1u);
+    engine::MeshRenderer* mesh = flash->meshes[0].Get();
+    ASSERT_NE(mesh, nullptr);
+    flash->PlayEffect_Get();
+    EXPECT_TRUE(mesh->material.IsKeywordEnabled("_EMISSION"));
+    Frames(8);  // past the peak at 0.25 s
+    EXPECT_NEAR(flash->myColor, 0.3f, 0.03f);
+    const glm::vec4 peak = mesh->material.GetColor("_EmissionColor");
+    EXPECT_EQ(peak.z, 0.0f);
+    EXPECT_EQ(peak.x, peak.y);
+    Frames(9);
+    EXPECT_EQ(flash->myColor, 0.0f);
+    EXPECT_EQ(mesh->material.GetColor("_EmissionColor"), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+
+    // A model without renderers flashes nothing and fails nothing.
+    auto* bare = engine::GameObject::Create("Bare")->AddComponent<GunParts>();
+    bare->PlayEffect_Get();
+    Frames(20);
+    EXPECT_EQ(bare->myColor, 0.0f);
+}
+
+TEST_F(Display, TheWeaponObtainedScreenShowsTheNameAtOnceAndThePictureWhenTheBundleIsIn) {
+    ui->Show("UI_PopUp_ArmoryMenu_BuyComplete");
+    auto* screen = ui->Get<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    ASSERT_NE(screen, nullptr);
+    screen->SetviewGun("Key_SniperRifle_T0-5");
+    EXPECT_EQ(screen->weaponName->GetText(), "Sniper Rifle Mk 1.5");
+    ASSERT_TRUE(StepUntil([screen] { return !screen->weaponImage->sprite.empty(); }));
+    EXPECT_EQ(screen->weaponImage->sprite, "GunImage");
+    ASSERT_TRUE(Press("UI_PopUp_ArmoryMenu_BuyComplete", "Panel/Button_OK"));
+    EXPECT_FALSE(ui->CheckIsView("UI_PopUp_ArmoryMenu_BuyComplete"));
+}
+
+TEST_F(Display, AUIViewShowsTheWeaponsMenuModel) {
+    engine::GameObject* go = engine::GameObject::Create("RewardView");
+    auto* view = go->AddComponent<engine::UI3DModelView>();
+    auto* shower = go->AddComponent<WeaponUI3DManager>();
+    shower->weaponUI3D = engine::Ref<engine::UI3DModelView>(view);
+    shower->SetGunUI3D("Key_SniperRifle_T0-1");
+    ASSERT_TRUE(StepUntil([view] { return view->Model() != nullptr; }));
+    EXPECT_TRUE(go->ActiveSelf());
+    EXPECT_EQ(view->Model()->Name(), "UI_SniperRifle_T0-1");
+    EXPECT_EQ(view->targetRotation, glm::vec3(0.0f));
+    EXPECT_TRUE(core->gameAssetBundleManager->OnDownloading_Weapon_ForUI_Complete_Multi.empty());
 }

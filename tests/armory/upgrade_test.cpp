@@ -158,6 +158,17 @@ TEST_F(Upgrade, AMissionsFailingStatOpensItsTabAndHidingReturnsWhereItCameFrom) 
     EXPECT_FALSE(panel->status_Stability->GetGameObject()->ActiveSelf());
     // Ammo is at its top, so the screen goes on to Muzzle.
     EXPECT_EQ(screen->ui_UpgradeMenu_SelectTab->currentPartsType, GameDefine::PartsType::Muzzle);
+    // With Muzzle at its top too, the next candidate is Body; Grip would follow only in PvP.
+    progress->SetSelectedWeaponParts(kWeapon, GameDefine::PartsType::Muzzle, 2);
+    progress->SetSelectedWeaponParts(kWeapon, GameDefine::PartsType::Body, 2);
+    screen->tempStatus.clear();
+    screen->SelectTabFromName("x_Attack");
+    EXPECT_EQ(screen->ui_UpgradeMenu_SelectTab->currentPartsType, GameDefine::PartsType::Body);
+    progress->SetUserMode(GameDefine::UserMode::PvP);
+    screen->tempStatus.clear();
+    screen->SelectTabFromName("x_Attack");
+    EXPECT_EQ(screen->ui_UpgradeMenu_SelectTab->currentPartsType, GameDefine::PartsType::Grip);
+    progress->SetUserMode(GameDefine::UserMode::Normal);
 
     // Back toward the mission menu, not the hub.
     ui->Hide("UI_UpgradeMenu");

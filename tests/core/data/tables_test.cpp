@@ -118,7 +118,9 @@ TEST_F(TablesTest, ShippedBalanceContentIsWhole) {
     std::set<int> gunTypes;
     for (const auto& [fileKey, value] : shipped) {
         const std::string key = fileKey.substr(std::string("DataBalance_").size());
-        if (key.rfind("Key_", 0) != 0 || key.find("_Parts") != std::string::npos) continue;
+        // Costume items share the "Key_" prefix; their rows are not weapons.
+        if (key.rfind("Key_", 0) != 0 || key.find("_Parts") != std::string::npos || key.rfind("Key_Costume_", 0) == 0)
+            continue;
         SCOPED_TRACE(key);
         ++weapons;
         auto weapon = balance->GetWeaponData(key);

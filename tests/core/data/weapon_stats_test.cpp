@@ -148,7 +148,7 @@ TEST_F(WeaponStats, EveryShippedWeaponHasItsStats) {
     for (const auto& [key, value] : balance->Store().File().Entries()) {
         const std::string name = key.substr(std::string(BalanceDataManager_v2::kKeyPrefix).size());
         if (name.rfind("Key_", 0) != 0 || name.find("_Parts") != std::string::npos ||
-            name.rfind("Key_Test", 0) == 0)
+            name.rfind("Key_Test", 0) == 0 || name.rfind("Key_Costume_", 0) == 0)
             continue;
         auto w = GameUtils::CalcWeaponData(name);
         ASSERT_TRUE(w) << name;

@@ -91,7 +91,10 @@ TEST_F(ScreenTest, WardrobeStepsBackFromItemsToCategoriesThenLeaves) {
     auto* costum = registry->Get<UI_Costum>("UI_Costum");
     ASSERT_NE(costum, nullptr);
     ASSERT_NE(costum->scrollViewCostumItem.Get(), nullptr);
-    ASSERT_TRUE(costum->scrollViewCostumItem->ActiveSelf());
+    // Opened on the categories; the player goes on to a slot's items.
+    EXPECT_TRUE(costum->scrollViewCostumCategory->ActiveSelf());
+    costum->scrollViewCostumCategory->SetActive(false);
+    costum->scrollViewCostumItem->SetActive(true);
     PressBack();
     EXPECT_TRUE(registry->CheckIsView("UI_Costum"));
     EXPECT_TRUE(costum->scrollViewCostumCategory->ActiveSelf());
