@@ -1,4 +1,5 @@
 #include "range/PVPScore_ScrollerController.h"
+#include "range/ForwardingListSource.h"
 
 #include "core/MainCore.h"
 #include "core/data/LocalizationDataManager_v2.h"
@@ -9,16 +10,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-// The view keeps its source alive; this one only forwards to the feed while the feed exists.
-struct FeedSource : engine::ListViewDataSource {
-    engine::Ref<PVPScore_ScrollerController> feed;
-    int GetNumberOfCells(engine::ListView& v) override { return feed ? feed->GetNumberOfCells(v) : 0; }
-    float GetCellViewSize(engine::ListView& v, int i) override { return feed ? feed->GetCellViewSize(v, i) : 0; }
-    engine::ListCellView* GetCellView(engine::ListView& v, int i, int c) override {
-        return feed ? feed->GetCellView(v, i, c) : nullptr;
-    }
-};
-
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     const size_t at = text.find(what);
     if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -60,9 +51,7 @@ void PVPScore_ScrollerController::Describe(engine::FieldSet<PVPScore_ScrollerCon
 
 void PVPScore_ScrollerController::Awake() {
     if (ScrollView) {
-        auto source = std::make_shared<FeedSource>();
-        source->feed = engine::Ref<PVPScore_ScrollerController>(this);
-        ScrollView->SetDataSource(source);
+        ForwardingListSource<PVPScore_ScrollerController>::Attach(*ScrollView, this);
         ScrollView->GetGameObject()->SetActive(false);
     }
     if (Item)
