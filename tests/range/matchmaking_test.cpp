@@ -158,3 +158,35 @@ TEST_F(Matchmaking, CancelLocksStartAndAConnectionCompletingAfterItDisconnectsUn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Matchmaking, AStartWhoseScreenIsHiddenMeanwhileStartsNoMatchmaking) {
+    UI_GlobalRanking* screen = Start();  // the bundle, then the server time, are on their way
+    ASSERT_NE(screen, nullptr);
+    ui->Hide("UI_GlobalRanking");
+    Run([] { return false; }, 0.5);
+    EXPECT_FALSE(ui->CheckIsView("UI_GlobalRanking"));
+    EXPECT_EQ(Game().GetState(), engine::RoomClient::State::Disconnected);
+    EXPECT_EQ(relay->ClientCount(), 0);
+    EXPECT_FALSE(RoomEvent("connected"));
+}
+
+TEST(PhotonAIAgentTest, DisablingDisposesEveryStartedSubscription) {
+    PhotonAIAgent agent;
+    int disposed = 0;
+    auto three = [&] {
+        std::vector<engine::Disposable> out;
+        for (int i = 0; i < 3; ++i) out.emplace_back([&] { ++disposed; });
+        return out;
+    };
+    agent.AddAIPattern("aim", three);
+    agent.AddAIPattern("aim", three);  // the same pattern twice is kept once
+    agent.StartPatterns();
+    EXPECT_EQ(agent.LiveCount(), 3u);
+    agent.DisableAI();
+    EXPECT_EQ(disposed, 3);
+    EXPECT_EQ(agent.LiveCount(), 0u);
+}
+
+}  // namespace
