@@ -17,7 +17,8 @@ bool ParseNumber(const std::string& text, double& out) {
 
 std::string RunnerUsage() {
     return "usage: kestrane [--data-dir DIR] [--frames N | --seconds S] [--scene NAME | --mission NAME] [--events FILE]\n"
-           "                [--settings FILE] [--script FILE] [--language LANG] [--grant KIND=AMOUNT] [--quiet]\n";
+           "                [--settings FILE] [--script FILE] [--language LANG] [--grant KIND=AMOUNT] [--quiet]\n"
+           "                [--rooms HOST:PORT]\n";
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
@@ -56,6 +57,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
                 return false;
             }
             out.grants.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--rooms") {
+            if (!value(out.roomsAddress)) return false;
         } else if (a == "--language") {
             if (!value(out.language)) return false;
         } else if (a == "--frames" || a == "--seconds") {

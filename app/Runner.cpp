@@ -144,6 +144,8 @@ int RunGame(const RunnerOptions& options) {
         }
     }
 
+    if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
+
     engine::EventLog::SetPrintLines(!options.quiet);
     engine::EventLog::SetKeepEntries(false);
     if (!options.eventsFile.empty()) {

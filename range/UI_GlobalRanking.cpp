@@ -314,7 +314,8 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
                             {"rank", ownRank},
                             {"score", score},
                             {"players", data.rankUserCount},
-                            {"rows", shown},
+                            {"rows", shown.size()},
+                            {"rowList", shown},
                             {"band", band ? json(band->RankID) : json()},
                             {"aiKey", ingameData.AIKey ? json(*ingameData.AIKey) : json()}},
                            "Ranking of chapter " + std::to_string(Chapter()) + ": rank " +

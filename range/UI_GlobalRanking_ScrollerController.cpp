@@ -75,9 +75,20 @@ void UI_GlobalRanking_ScrollerCellView::SetData(const UI_GlobalRanking_RankingGr
         if (picture && weaponImage) {
             weaponImage->sprite = picture->name;
             weaponImage->color = {1, 1, 1, 1};
-        } else if (!picture) {
-            // The list is drawn again when the bundle comes in; this picks the picture up then.
+        } else if (!picture && bundles) {
             GameUtils::Log("UI_GlobalRanking weaponkey is null : " + band.RankReward_Gun);
+            // Runs once, when the next menu-weapon download completes; a cell gone by then is left alone.
+            bundles->OnDownloading_Weapon_ForUI_Complete_Multi.push_back(
+                [self = engine::Ref<UI_GlobalRanking_ScrollerCellView>(this), key = band.RankReward_Gun] {
+                    GameUtils::Log("UI_GlobalRanking weaponkey : " + key);
+                    MainCore* c = MainCore::Instance();
+                    if (!self || !self->weaponImage || !c || !c->gameAssetBundleManager) return;
+                    const auto loaded = c->gameAssetBundleManager->GetWeaponPrefab_NoInstantiate_ForImage(key);
+                    if (loaded && !self->weaponImage->sprite.empty()) {
+                        self->weaponImage->sprite = loaded->name;
+                        self->weaponImage->color = {1, 1, 1, 1};
+                    }
+                });
         }
     }
     Put(_reward_battleCoin, std::to_string(band.RankReward_BattleCoin));

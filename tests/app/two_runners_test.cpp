@@ -107,6 +107,7 @@ TEST_F(TwoRunners, TheSecondJoinsTheFirstsRoomAndBothLoadTheMatch) {
     EXPECT_EQ((*made)["room"], (*joined)["room"]);
     EXPECT_TRUE((*made)["master"].get<bool>());
     EXPECT_FALSE((*joined)["master"].get<bool>());
+    EXPECT_EQ((*joined)["players"], 2);
     EXPECT_TRUE(FindEvent(eventsA, "room", "action", "player_entered"));
     const json* loadedA = FindEvent(eventsA, "scene_loaded", "name", "PVP_0");
     const json* loadedB = FindEvent(eventsB, "scene_loaded", "name", "PVP_0");

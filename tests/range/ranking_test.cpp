@@ -59,7 +59,8 @@ TEST_F(RankingScreen, TheReplyFillsRowsTextsAndBand) {
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(screen->rows[i].Nickname, row.bandNicks[i]) << i;
         const auto event = engine::EventLog::Find("ranking").back().fields;
         EXPECT_EQ(event["band"], row.band);
-        EXPECT_EQ(event["rows"].size(), row.rows);
+        EXPECT_EQ(event["rows"], row.rows);
+        EXPECT_EQ(event["rowList"].size(), row.rows);
         EXPECT_EQ(event["chapter"], 0);
         ASSERT_TRUE(screen->ingameData.AIKey.has_value());
         EXPECT_EQ(screen->ingameData.AIKey->rfind("AI_C0_B" + std::to_string(row.band) + "_", 0), 0u);
