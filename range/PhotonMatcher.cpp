@@ -20,6 +20,13 @@ std::atomic<bool> PhotonMatcher::threadRun{true};
 std::thread PhotonMatcher::thread;
 
 namespace {
+// A process that ends while the thread runs joins it rather than aborting; made after `thread`, so it goes first.
+struct JoinAtExit {
+    ~JoinAtExit() { PhotonMatcher::AbortThread(); }
+} g_joinAtExit;
+}  // namespace
+
+namespace {
 engine::RoomClient& Client() { return engine::RoomClient::Shared(); }
 }  // namespace
 
