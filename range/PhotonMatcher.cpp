@@ -173,7 +173,8 @@ void PhotonMatcher::CreateLoom() {
 void PhotonMatcher::StartGameScene() {
     startTimer.Dispose();
     auto& c = Client();
-    if (!c.IsMaster()) return;
+    if (!c.IsMaster() || sceneStarted_) return;
+    sceneStarted_ = true;
     c.SetMessagesPaused(true);
     c.SetRoomOpen(false, false);
     AbortThread();
@@ -196,7 +197,10 @@ void PhotonMatcher::OnDisconnected(const std::string& cause) {
 }
 
 void PhotonMatcher::OnCreatedRoom() { EventCallback(PhotonMatcherEvent::OnCreatedRoom, {}); }
-void PhotonMatcher::OnJoinedRoom() { EventCallback(PhotonMatcherEvent::OnJoinedRoom, {}); }
+void PhotonMatcher::OnJoinedRoom() {
+    sceneStarted_ = false;
+    EventCallback(PhotonMatcherEvent::OnJoinedRoom, {});
+}
 void PhotonMatcher::OnLeftRoom() { EventCallback(PhotonMatcherEvent::OnLeftRoom, {}); }
 
 void PhotonMatcher::OnPlayerEnteredRoom(const engine::RoomPlayer& player) {

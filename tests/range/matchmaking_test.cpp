@@ -87,6 +87,17 @@ TEST_F(Matchmaking, AJoinerFillsTheRoomAndTheMasterLoadsAtOnce) {
     EXPECT_TRUE(RoomEvent("player_entered"));
     ASSERT_TRUE(Run([&] { return !peerScenes.empty(); }));
     EXPECT_EQ(peerScenes, std::vector<std::string>{"PVP_0"});
+
+    // The other player drops and takes the seat back: the room is full again, and nothing loads twice.
+    peer.Disconnect();
+    ASSERT_TRUE(Run([&] { return Game().PlayerCount() == 1; }));
+    ASSERT_TRUE(peer.ReconnectAndRejoin());
+    ASSERT_TRUE(Run([&] { return Game().PlayerCount() == 2; }));
+    Run([] { return false; }, 0.3);
+    int loads = 0;
+    for (const auto& e : engine::EventLog::Find("scene_loaded")) loads += e.fields.value("name", "") == "PVP_0";
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(PhotonMatcher::thread.joinable());
 }
 
 TEST_F(Matchmaking, TheGuestFollowsTheMasterAndSharesItsSequenceAndCalls) {
