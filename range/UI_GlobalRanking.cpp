@@ -263,6 +263,7 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
     }
     int ownRank = -1;
     bool ownMissing = true;
+    const size_t bandRows = RankingGroupSet.size();
     auto parseRank = [](const std::string& text) {
         try {
             return std::stoi(text);
@@ -282,7 +283,8 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
         } else {
             row.Type = CellData::CellType::Other;
         }
-        if (i < 3 && i < rows.size()) rows[i].Nickname = entry.nickName;
+        // Only band rows take a place's nickname; a chapter with fewer bands leaves the players' rows alone.
+        if (i < 3 && i < bandRows) rows[i].Nickname = entry.nickName;
         rows.push_back(row);
     }
     if (data.myRank) {
