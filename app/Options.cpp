@@ -120,6 +120,8 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.language, v); }},
         {"--grant", "KIND=AMOUNT", "add currency once the stores are up, for checks (coins, diamonds or battlecoins)",
          AddGrant},
+        {"--rooms", "HOST:PORT", "the room service of the matches (default: the relay of the runner's own devserver)",
+         [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.roomsAddress, v); }},
         {"--quiet", nullptr, "print nothing on stdout (errors still go to stderr)",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.quiet = true; }},
         {"--help", nullptr, "print this help",

@@ -27,6 +27,7 @@ struct RunnerOptions {
     std::string settingsFile;
     std::string script;                  // a script of player actions (see app/Script.h)
     std::vector<std::pair<std::string, std::string>> grants;  // --grant kind=amount, for checks
+    std::string roomsAddress;            // "host:port" of a room service; empty: the settings' or our own relay
     std::string language;                // two-letter code or language name; empty: English
     bool quiet = false;                  // no readable lines on stdout
     bool help = false;

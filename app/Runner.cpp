@@ -260,6 +260,8 @@ int RunGame(const RunnerOptions& options) {
         return kExitFailed;
     }
 
+    if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
+
     engine::EventLog::SetPrintLines(!options.quiet);
     engine::EventLog::SetKeepEntries(false);
     if (!options.eventsFile.empty() && !engine::EventLog::OpenFile(options.eventsFile, &error)) {

@@ -305,11 +305,11 @@ private:
         auto it = s.rooms.find(c.room);
         return it == s.rooms.end() ? nullptr : &it->second;
     }
-    Seat& Seat_(Room& room, Connection& c, std::string token = {}) {
+    Seat& TakeSeat(Room& room, Connection& c) {
         Seat seat;
         seat.actor = room.nextActor++;
         seat.nickname = c.nickname;
-        seat.token = token.empty() ? NewToken() : token;
+        seat.token = NewToken();
         seat.client = c.id;
         room.seats.push_back(seat);
         c.room = room.name;
@@ -334,7 +334,7 @@ private:
                 if (k.is_string()) room.lobbyProps.push_back(k.get<std::string>());
         room.created = Clock::now();
         Room& placed = s.rooms.emplace(room.name, std::move(room)).first->second;
-        Seat& seat = Seat_(placed, c);
+        Seat& seat = TakeSeat(placed, c);
         placed.master = seat.actor;
         Send(c, JoinedJson(placed, seat, true, false));
     }
@@ -362,7 +362,7 @@ private:
             if (!best || room.created < best->created) best = &room;
         }
         if (!best) return Send(c, JoinFailed(32760, "No match found"));
-        Seat& seat = Seat_(*best, c);
+        Seat& seat = TakeSeat(*best, c);
         SendTo(*best, {{"ev", "entered"}, {"player", PlayerJson(seat)}}, seat.actor);
         Send(c, JoinedJson(*best, seat, false, false));
         for (const auto& call : best->buffered) Send(c, call);

@@ -20,6 +20,13 @@ std::atomic<bool> PhotonMatcher::threadRun{true};
 std::thread PhotonMatcher::thread;
 
 namespace {
+// A process that ends while the thread runs joins it rather than aborting; made after `thread`, so it goes first.
+struct JoinAtExit {
+    ~JoinAtExit() { PhotonMatcher::AbortThread(); }
+} g_joinAtExit;
+}  // namespace
+
+namespace {
 engine::RoomClient& Client() { return engine::RoomClient::Shared(); }
 }  // namespace
 
@@ -166,7 +173,8 @@ void PhotonMatcher::CreateLoom() {
 void PhotonMatcher::StartGameScene() {
     startTimer.Dispose();
     auto& c = Client();
-    if (!c.IsMaster()) return;
+    if (!c.IsMaster() || sceneStarted_) return;
+    sceneStarted_ = true;
     c.SetMessagesPaused(true);
     c.SetRoomOpen(false, false);
     AbortThread();
@@ -189,7 +197,10 @@ void PhotonMatcher::OnDisconnected(const std::string& cause) {
 }
 
 void PhotonMatcher::OnCreatedRoom() { EventCallback(PhotonMatcherEvent::OnCreatedRoom, {}); }
-void PhotonMatcher::OnJoinedRoom() { EventCallback(PhotonMatcherEvent::OnJoinedRoom, {}); }
+void PhotonMatcher::OnJoinedRoom() {
+    sceneStarted_ = false;
+    EventCallback(PhotonMatcherEvent::OnJoinedRoom, {});
+}
 void PhotonMatcher::OnLeftRoom() { EventCallback(PhotonMatcherEvent::OnLeftRoom, {}); }
 
 void PhotonMatcher::OnPlayerEnteredRoom(const engine::RoomPlayer& player) {

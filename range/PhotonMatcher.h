@@ -93,6 +93,8 @@ public:
 private:
     const std::string& CurrentLobby() const;
     engine::Random random_;
+    // The match scene is started once per room: a later arrival (a rejoin) must not load it again.
+    bool sceneStarted_ = false;
 };
 
 // The player as the matcher's and launcher's handlers get it.

@@ -8,12 +8,13 @@
 namespace {
 void Write(const std::string& action, const std::string& cause = {}, int actor = 0) {
     auto& c = engine::RoomClient::Shared();
-    nlohmann::json players = nlohmann::json::array();
+    nlohmann::json nicknames = nlohmann::json::array();
     for (const auto& p : c.Players())
-        if (p.active) players.push_back(p.nickname);
+        if (p.active) nicknames.push_back(p.nickname);
     const int who = actor ? actor : c.LocalActor();
-    nlohmann::json fields = {{"action", action},       {"room", c.RoomName()}, {"actor", who},
-                             {"master", c.IsMaster()}, {"players", players},   {"cause", cause}};
+    nlohmann::json fields = {{"action", action},       {"room", c.RoomName()},          {"actor", who},
+                             {"master", c.IsMaster()}, {"players", nicknames.size()}, {"cause", cause},
+                             {"nicknames", nicknames}};
     std::string line = "Room: " + action;
     if (!c.RoomName().empty()) line += " " + c.RoomName();
     if (who) line += " (actor " + std::to_string(who) + (c.IsMaster() ? ", this client is master" : "") + ")";

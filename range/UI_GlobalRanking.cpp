@@ -26,6 +26,7 @@
 #include "net/ProtocolRecords.h"
 #include "net/Protocols.h"
 #include "range/PhotonMatcher.h"
+#include "range/UI_GlobalRanking_ScrollerController.h"
 #include "range/UI_GlobalRanking_SideMenu.h"
 
 using nlohmann::json;
@@ -87,7 +88,8 @@ void UI_GlobalRanking::Describe(engine::FieldSet<UI_GlobalRanking>& f) {
         .Field("CurrentRankText", &UI_GlobalRanking::CurrentRankText)
         .Field("MissionStartButton", &UI_GlobalRanking::MissionStartButton)
         .Field("MissionCancelButton", &UI_GlobalRanking::MissionCancelButton)
-        .Field("Text_GlobalRanking_Refresh", &UI_GlobalRanking::Text_GlobalRanking_Refresh);
+        .Field("Text_GlobalRanking_Refresh", &UI_GlobalRanking::Text_GlobalRanking_Refresh)
+        .Field("scroller", &UI_GlobalRanking::scroller);
 }
 
 UI_GlobalRanking::MissionData UI_GlobalRanking::MissionData::FromDataMission(const DataMission& d) {
@@ -238,7 +240,7 @@ void UI_GlobalRanking::LoadRankingGroup() {
     for (const auto& band : RankingGroupSet) {
         CellData row;
         row.Type = band.RankID <= 2 ? CellData::CellType::TopRank : CellData::CellType::Rank;
-        row.Group = band;
+        row.RankingGroup = band;
         rows.push_back(row);
         if (band.RankID <= 2 && !band.RankReward_Gun.empty()) rewardWeaponKeys.push_back(band.RankReward_Gun);
     }
@@ -261,6 +263,7 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
     }
     int ownRank = -1;
     bool ownMissing = true;
+    const size_t bandRows = RankingGroupSet.size();
     auto parseRank = [](const std::string& text) {
         try {
             return std::stoi(text);
@@ -271,7 +274,7 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
     for (size_t i = 0; i < data.rankList.size(); ++i) {
         const auto& entry = data.rankList[i];
         CellData row;
-        row.Entry = entry;
+        row.GameRankData = entry;
         row.Nickname = entry.nickName;
         if (data.myRank && data.myRank->userID == entry.userID) {
             row.Type = CellData::CellType::Self;
@@ -280,14 +283,15 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
         } else {
             row.Type = CellData::CellType::Other;
         }
-        if (i < 3 && i < rows.size()) rows[i].Nickname = entry.nickName;
+        // Only band rows take a place's nickname; a chapter with fewer bands leaves the players' rows alone.
+        if (i < 3 && i < bandRows) rows[i].Nickname = entry.nickName;
         rows.push_back(row);
     }
     if (data.myRank) {
         if (ownMissing) {
             CellData row;
             row.Type = CellData::CellType::Self;
-            row.Entry = *data.myRank;
+            row.GameRankData = *data.myRank;
             row.Nickname = data.myRank->nickName;
             rows.push_back(row);
             ownRank = parseRank(data.myRank->rank);
@@ -302,8 +306,8 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
     json shown = json::array();
     for (const auto& row : rows) {
         json r = {{"type", static_cast<int>(row.Type)}, {"nickname", row.Nickname}};
-        if (row.Entry) r["rank"] = row.Entry->rank, r["score"] = row.Entry->score;
-        if (row.Group) r["band"] = row.Group->RankID;
+        if (row.GameRankData) r["rank"] = row.GameRankData->rank, r["score"] = row.GameRankData->score;
+        if (row.RankingGroup) r["band"] = row.RankingGroup->RankID;
         shown.push_back(r);
     }
     const std::string score = CurrentScoreText ? CurrentScoreText->text : std::string();
@@ -312,7 +316,8 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
                             {"rank", ownRank},
                             {"score", score},
                             {"players", data.rankUserCount},
-                            {"rows", shown},
+                            {"rows", shown.size()},
+                            {"rowList", shown},
                             {"band", band ? json(band->RankID) : json()},
                             {"aiKey", ingameData.AIKey ? json(*ingameData.AIKey) : json()}},
                            "Ranking of chapter " + std::to_string(Chapter()) + ": rank " +
@@ -320,8 +325,12 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
                                std::to_string(data.rankUserCount) + ", score " + (score.empty() ? "-" : score) + ", " +
                                std::to_string(rows.size()) + " rows");
 
+    // Each reward weapon's bundle that comes in redraws the list with its picture.
     if (GameAssetBundleManager* bundles = MainCore::Instance() ? MainCore::Instance()->gameAssetBundleManager : nullptr)
-        bundles->DownloadStart_Weapon_ForUI(rewardWeaponKeys, [] {});
+        bundles->DownloadStart_Weapon_ForUI(rewardWeaponKeys, [self = engine::Ref<UI_GlobalRanking>(this)] {
+            if (self && self->scroller) self->scroller->SetView(self->rows);
+        });
+    if (scroller) scroller->SetView(rows);
 }
 
 std::optional<UI_GlobalRanking::RankingGroup> UI_GlobalRanking::GetRankingGroup(const GameRankData& data, int rank) const {

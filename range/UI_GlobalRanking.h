@@ -35,6 +35,28 @@ struct GameRankData {
     uint32_t rankUserCount = 0;
 };
 
+// One rank band of the chapter's band table.
+struct UI_GlobalRanking_RankingGroup {
+    int RankID = 0, RankMin = 0, RankMax = 0;
+    float RankRateMin = 0, RankRateMax = 0;
+    std::string RankReward_Gun;
+    int RankReward_Diamond = 0, RankReward_BattleCoin = 0;
+    std::string AI_0, AI_1, AI_2, AI_3, AI_4;
+    float AI_AppearRatio_0 = 0, AI_AppearRatio_1 = 0, AI_AppearRatio_2 = 0, AI_AppearRatio_3 = 0, AI_AppearRatio_4 = 0;
+};
+
+// One row of the ranking list: a band, or a player with the entry the server gave.
+struct UI_GlobalRanking_ScrollerCellData {
+    enum class CellType { TopRank = 0, Rank = 1, Other = 2, Self = 3 };
+    CellType Type = CellType::Rank;
+    std::string Nickname;
+    std::optional<UI_GlobalRanking_RankingGroup> RankingGroup;
+    std::optional<GameRankData_Item_v5> GameRankData;
+    float Height = 0;  // set by the list from the row's template
+};
+
+class UI_GlobalRanking_ScrollerController;
+
 class UI_GlobalRanking : public engine::Component {
 public:
     struct MissionData {
@@ -63,23 +85,8 @@ public:
         // `random` draws the target key.
         static IngameMissionData FromMissionData(const MissionData& data, engine::Random& random);
     };
-    struct RankingGroup {
-        int RankID = 0, RankMin = 0, RankMax = 0;
-        float RankRateMin = 0, RankRateMax = 0;
-        std::string RankReward_Gun;
-        int RankReward_Diamond = 0, RankReward_BattleCoin = 0;
-        std::string AI_0, AI_1, AI_2, AI_3, AI_4;
-        float AI_AppearRatio_0 = 0, AI_AppearRatio_1 = 0, AI_AppearRatio_2 = 0, AI_AppearRatio_3 = 0,
-              AI_AppearRatio_4 = 0;
-    };
-    // One row of the ranking list.
-    struct CellData {
-        enum class CellType { TopRank = 0, Rank = 1, Other = 2, Self = 3 };
-        CellType Type = CellType::Rank;
-        std::string Nickname;
-        std::optional<RankingGroup> Group;
-        std::optional<GameRankData_Item_v5> Entry;
-    };
+    using RankingGroup = UI_GlobalRanking_RankingGroup;
+    using CellData = UI_GlobalRanking_ScrollerCellData;
 
     ~UI_GlobalRanking() override;
     static void Describe(engine::FieldSet<UI_GlobalRanking>& f);
@@ -91,6 +98,7 @@ public:
     engine::Ref<engine::Text> CurrentScoreText, CurrentRankText;
     engine::Ref<engine::Button> MissionStartButton, MissionCancelButton;
     engine::Ref<LocalizationItem> Text_GlobalRanking_Refresh;
+    engine::Ref<UI_GlobalRanking_ScrollerController> scroller;
 
     std::vector<RankingGroup> RankingGroupSet;
     std::optional<DataMission> dataMission;

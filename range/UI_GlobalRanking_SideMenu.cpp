@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "armory/UI_UpgradeMenu.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/MainMenu.h"
@@ -76,7 +77,11 @@ bool UI_GlobalRanking_SideMenu::CheckNeedAbilityList() const {
 
 void UI_GlobalRanking_SideMenu::Click_Button_Upgrade() {
     MainCore* core = MainCore::Instance();
-    if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_UpgradeMenu");
+    if (!core || !core->uiPopUpManager) return;
+    auto* upgrade = core->uiPopUpManager->ShowAndGet<UI_UpgradeMenu>("UI_UpgradeMenu");
+    if (!upgrade) return;
+    if (CheckNeedAbilityList() || !ui_GlobalRanking || !ui_GlobalRanking->dataMission) upgrade->From_GrobalRanking();
+    else upgrade->From_GrobalRanking(*ui_GlobalRanking->dataMission);
 }
 
 ENGINE_REGISTER_COMPONENT(UI_GlobalRanking_SideMenu)

@@ -87,6 +87,17 @@ TEST_F(Matchmaking, AJoinerFillsTheRoomAndTheMasterLoadsAtOnce) {
     EXPECT_TRUE(RoomEvent("player_entered"));
     ASSERT_TRUE(Run([&] { return !peerScenes.empty(); }));
     EXPECT_EQ(peerScenes, std::vector<std::string>{"PVP_0"});
+
+    // The other player drops and takes the seat back: the room is full again, and nothing loads twice.
+    peer.Disconnect();
+    ASSERT_TRUE(Run([&] { return Game().PlayerCount() == 1; }));
+    ASSERT_TRUE(peer.ReconnectAndRejoin());
+    ASSERT_TRUE(Run([&] { return Game().PlayerCount() == 2; }));
+    Run([] { return false; }, 0.3);
+    int loads = 0;
+    for (const auto& e : engine::EventLog::Find("scene_loaded")) loads += e.fields.value("name", "") == "PVP_0";
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(PhotonMatcher::thread.joinable());
 }
 
 TEST_F(Matchmaking, TheGuestFollowsTheMasterAndSharesItsSequenceAndCalls) {
@@ -155,6 +166,38 @@ TEST_F(Matchmaking, CancelLocksStartAndAConnectionCompletingAfterItDisconnectsUn
     Run([] { return false; }, 0.2);
     EXPECT_TRUE(relay->Rooms().empty());
     EXPECT_FALSE(RoomEvent("created"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Matchmaking, AStartWhoseScreenIsHiddenMeanwhileStartsNoMatchmaking) {
+    UI_GlobalRanking* screen = Start();  // the bundle, then the server time, are on their way
+    ASSERT_NE(screen, nullptr);
+    ui->Hide("UI_GlobalRanking");
+    Run([] { return false; }, 0.5);
+    EXPECT_FALSE(ui->CheckIsView("UI_GlobalRanking"));
+    EXPECT_EQ(Game().GetState(), engine::RoomClient::State::Disconnected);
+    EXPECT_EQ(relay->ClientCount(), 0);
+    EXPECT_FALSE(RoomEvent("connected"));
+}
+
+TEST(PhotonAIAgentTest, DisablingDisposesEveryStartedSubscription) {
+    PhotonAIAgent agent;
+    int disposed = 0;
+    auto three = [&] {
+        std::vector<engine::Disposable> out;
+        for (int i = 0; i < 3; ++i) out.emplace_back([&] { ++disposed; });
+        return out;
+    };
+    agent.AddAIPattern("aim", three);
+    agent.AddAIPattern("aim", three);  // the same pattern twice is kept once
+    agent.StartPatterns();
+    EXPECT_EQ(agent.LiveCount(), 3u);
+    agent.DisableAI();
+    EXPECT_EQ(disposed, 3);
+    EXPECT_EQ(agent.LiveCount(), 0u);
 }
 
 }  // namespace

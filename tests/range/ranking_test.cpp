@@ -59,7 +59,8 @@ TEST_F(RankingScreen, TheReplyFillsRowsTextsAndBand) {
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(screen->rows[i].Nickname, row.bandNicks[i]) << i;
         const auto event = engine::EventLog::Find("ranking").back().fields;
         EXPECT_EQ(event["band"], row.band);
-        EXPECT_EQ(event["rows"].size(), row.rows);
+        EXPECT_EQ(event["rows"], row.rows);
+        EXPECT_EQ(event["rowList"].size(), row.rows);
         EXPECT_EQ(event["chapter"], 0);
         ASSERT_TRUE(screen->ingameData.AIKey.has_value());
         EXPECT_EQ(screen->ingameData.AIKey->rfind("AI_C0_B" + std::to_string(row.band) + "_", 0), 0u);
@@ -111,6 +112,23 @@ TEST_F(RankingScreen, BandEdgesOpponentDrawAndCountdown) {
     }
     const std::string refresh = screen->Text_GlobalRanking_Refresh->GetComponent<engine::Text>()->GetText();
     EXPECT_EQ(refresh.find('{'), std::string::npos) << refresh;
+}
+
+TEST_F(RankingScreen, AChapterWithoutBandRowsHasNoBandAndNoOpponentKey) {
+    MainMenu::Instance()->missionLoadManager->currentChapter = 2;  // the tables have no bands for it
+    server->SetRankScore("Orvane_PVP_Tier_2_Rank", 101, 900, "Ace");
+    server->SetRankScore("Orvane_PVP_Tier_2_Rank", 102, 800, "Bob");
+    UI_GlobalRanking* screen = OpenRanking();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RankingIn());
+    EXPECT_TRUE(screen->RankingGroupSet.empty());
+    ASSERT_EQ(screen->rows.size(), 2u);
+    EXPECT_EQ(screen->rows[0].Nickname, "Ace");
+    EXPECT_EQ(screen->rows[1].Nickname, "Bob");  // not overwritten as if it were a band row
+    EXPECT_FALSE(screen->ingameData.AIKey.has_value());
+    const auto event = engine::EventLog::Find("ranking").back().fields;
+    EXPECT_EQ(event["chapter"], 2);
+    EXPECT_TRUE(event["band"].is_null());
 }
 
 TEST_F(RankingScreen, ARankingReplyAfterTheScreenWasHiddenChangesNothing) {
