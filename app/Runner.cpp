@@ -15,6 +15,7 @@
 
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
+#include "devserver/RoomRelay.h"
 #include "devserver/WebhookReceiver.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
@@ -29,6 +30,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/rooms/RoomClient.h"
 
 namespace fs = std::filesystem;
 
@@ -185,6 +187,39 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
                            "devserver on 127.0.0.1:" + std::to_string(server->Port()));
     return server;
 }
+// The room relay beside the runner's own devserver, unless the settings name a room service.
+std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
+    if (engine::Settings::Find("rooms.address") || !engine::Settings::GetBool("runner.devserver", true)) return nullptr;
+    auto relay = std::make_unique<devserver::RoomRelay>();
+    std::string error;
+    if (!relay->Start(&error)) {
+        std::fprintf(stderr, "kestrane: the room relay did not start: %s\n", error.c_str());
+        return nullptr;
+    }
+    engine::Settings::Set("rooms.address", relay->Address());
+    engine::EventLog::Emit("rooms_started", {{"address", relay->Address()}}, "rooms on " + relay->Address());
+    return relay;
+}
+
+// While in touch with the room service, frames keep the wall clock's pace: a peer and the relay keep real
+// time. Otherwise frames run as fast as the machine allows.
+class WallClockPace {
+public:
+    void Frame(float dt) {
+        const auto now = std::chrono::steady_clock::now();
+        if (engine::RoomClient::Shared().GetState() == engine::RoomClient::State::Disconnected) {
+            next_ = now;
+            return;
+        }
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+        if (next_ > now) std::this_thread::sleep_until(next_);
+        else next_ = now;  // behind: no burst of frames to catch up
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
 // Simulated time stands still while a transfer is on the wire, so a run reads the same on a fast machine
 // and a slow one: frames go as fast as the machine allows, never ahead of the network.
 void WaitForTransfers() {
@@ -261,6 +296,8 @@ int RunGame(const RunnerOptions& options) {
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
     auto server = StartDevServer(dataDir);
+    auto relay = server ? StartRoomRelay() : nullptr;
+    WallClockPace pace;
 
     std::shared_ptr<engine::AsyncOperation> load;
     if (!options.mission.empty()) {
@@ -313,6 +350,7 @@ int RunGame(const RunnerOptions& options) {
             if (script.Done()) break;
         }
         WaitForTransfers();
+        pace.Frame(dt);
         engine::Engine::Step(dt);
         if (load && load->IsDone()) {
             if (load->HasError()) {
@@ -338,6 +376,7 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::Emit("run_ended", {{"exitCode", exitCode}}, "Kestrane stops");
     engine::EventLog::CloseFile();
     engine::Engine::Reset();
+    if (relay) relay->Stop();
     if (server) server->Stop();
     return exitCode;
 }

@@ -571,6 +571,18 @@ void DevServer::Ban(int32_t userID, const std::string& comment) {
     s.Bind(1, comment).Bind(2, userID).Run();
 }
 
+void DevServer::SetRankScore(const std::string& rankKey, int32_t userID, int64_t score, const std::string& nickName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stmt s(db_, "INSERT OR REPLACE INTO ranking VALUES (?1, ?2, ?3, ?4)");
+    s.Bind(1, rankKey).Bind(2, userID).Bind(3, score).Bind(4, nickName).Run();
+}
+
+void DevServer::ClearRanking(const std::string& rankKey) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stmt s(db_, "DELETE FROM ranking WHERE rankKey = ?1");
+    s.Bind(1, rankKey).Run();
+}
+
 void DevServer::Unban(int32_t userID) {
     std::lock_guard<std::mutex> lock(mutex_);
     Stmt s(db_, "UPDATE accounts SET banComment = NULL WHERE userID = ?1");

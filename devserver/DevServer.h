@@ -117,6 +117,9 @@ public:
 
     void SetBalanceValue(const std::string& key, const std::string& data);
     void Ban(int32_t userID, const std::string& comment);
+    // A stored ranking entry, as a registered match score would leave it.
+    void SetRankScore(const std::string& rankKey, int32_t userID, int64_t score, const std::string& nickName);
+    void ClearRanking(const std::string& rankKey);
     void Unban(int32_t userID);
     void SetAppVersions(int latest, int minimum);
     void SetServerTimeOffset(double seconds);

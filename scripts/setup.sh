@@ -8,6 +8,8 @@ build=${KESTRANE_BUILD_DIR:-$root/build}
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libssl-dev libcurl4-openssl-dev
   libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config)
+# --fuzz (from scripts/fuzz): also clang, libFuzzer and the sanitizers' symbolizer; then stop before building.
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,6 +21,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--fuzz" ] && exit 0
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -93,6 +93,9 @@ bool RoomClient::Connect(const std::string& address, const std::string& nickname
     version_ = gameVersion;
     in_.clear();
     inbox_.clear();
+    room_.clear();  // the token alone says which seat a rejoin takes back
+    actor_ = master_ = maxPlayers_ = 0;
+    roomProps_ = json::object();
     state_ = State::Connecting;
     return Send({{"op", "connect"}, {"nickname", nickname}, {"version", gameVersion}}, "connect");
 }
@@ -111,6 +114,7 @@ bool RoomClient::ReconnectAndRejoin(std::string* error) {
 
 void RoomClient::Disconnect() {
     if (state_ == State::Disconnected) return;
+    Flush();  // a leave queued just before goes out first
     CloseSocket();
     localNotices_.push_back("DisconnectByClientLogic");
 }

@@ -9,6 +9,7 @@
 // main thread. Shared() is the game's connection and is pumped at the start of every engine frame; tests may
 // make further clients and pump them by hand. Requests refused because of the state return false and log.
 // The client pings the relay every second and drops a relay it has not heard from for 5 s ("ServerTimeout").
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -134,7 +135,7 @@ private:
 
     State state_ = State::Disconnected;
     int fd_ = -1;
-    bool connecting_ = false;  // the TCP connect is in flight
+    std::atomic<bool> connecting_{false};  // the TCP connect is in flight; read by Flush on any thread
     std::string address_, nickname_, version_;
     std::string in_;
     std::deque<nlohmann::json> inbox_;
@@ -142,7 +143,7 @@ private:
     std::vector<RoomListener*> listeners_;
     bool paused_ = false;
     bool syncScene_ = false;
-    bool pings_ = true;
+    std::atomic<bool> pings_{true};
     bool rejoin_ = false;
     std::function<void(const std::string&)> sceneLoader_;
 

@@ -105,6 +105,7 @@ TEST_F(ScreenTest, RankingClosesOnlyWhileItsWaitingPanelIsHidden) {
     auto* ranking = registry->Get<UI_GlobalRanking>("UI_GlobalRanking");
     ASSERT_NE(ranking, nullptr);
     ASSERT_NE(ranking->UI_PopUp_Waiting.Get(), nullptr);
+    ranking->UI_PopUp_Waiting->SetActive(true);  // showing hides it; matchmaking puts it up
     PressBack();
     EXPECT_TRUE(registry->CheckIsView("UI_GlobalRanking"));
     ranking->UI_PopUp_Waiting->SetActive(false);

@@ -1,0 +1,149 @@
+// The ranking screen opened from the shooting-range tab, filled from the devserver's ranking.
+#include "core/data/LocalizationItem.h"
+#include "net/InstantDeviceID.h"
+#include "range/UI_GlobalRanking_SideMenu.h"
+#include "tests/range/RangeFixture.h"
+
+namespace {
+
+using Cell = UI_GlobalRanking::CellData::CellType;
+constexpr const char* kRankKey = "Orvane_PVP_Tier_0_Rank";
+constexpr size_t kBands = 7;  // rows of "Chapter0_Mode5_Rank"
+
+class RankingScreen : public RangeFixture {};
+
+struct Entry {
+    int userID;  // 0 stands for the player
+    int64_t score;
+    const char* nick;
+};
+struct ReplyRow {
+    const char* name;
+    std::vector<Entry> entries;
+    int others;             // further players above everyone listed, to push the player off the list
+    size_t rows;            // band rows and player rows
+    long selfRow;           // index of the Self row, -1 for none
+    const char* rankText;
+    const char* scoreText;
+    int band;
+    std::vector<std::string> bandNicks;
+};
+
+TEST_F(RankingScreen, TheReplyFillsRowsTextsAndBand) {
+    const ReplyRow rows[] = {
+        {"in the list", {{101, 900, "Ace"}, {0, 500, "Me"}, {102, 100, "Bob"}}, 0, kBands + 3, long(kBands) + 1, "2",
+         "500", 1, {"Ace", "Me", "Bob"}},
+        {"outside with myRank", {{0, 1, "Me"}}, 101, kBands + 101, long(kBands) + 100, "102", "1", 6, {"P0", "P1", "P2"}},
+        {"absent", {{101, 900, "Ace"}, {102, 100, "Bob"}}, 0, kBands + 2, -1, "-", "0", 6, {"Ace", "Bob", ""}},
+        {"fewer than three", {{101, 900, "Ace"}}, 0, kBands + 1, -1, "-", "0", 6, {"Ace", "", ""}},
+    };
+    const int self = core->instantDeviceID->GetUniqueID();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string rankKey = kRankKey;
+        server->ClearRanking(rankKey);
+        for (int i = 0; i < row.others; ++i)
+            server->SetRankScore(rankKey, 1000 + i, 10000 - i, "P" + std::to_string(i));
+        for (const auto& e : row.entries) server->SetRankScore(rankKey, e.userID ? e.userID : self, e.score, e.nick);
+        engine::EventLog::Clear();
+        UI_GlobalRanking* screen = OpenRanking();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(RankingIn());
+        ASSERT_EQ(screen->rows.size(), row.rows);
+        long selfAt = -1;
+        for (size_t i = 0; i < screen->rows.size(); ++i)
+            if (screen->rows[i].Type == Cell::Self) selfAt = long(i);
+        EXPECT_EQ(selfAt, row.selfRow);
+        EXPECT_EQ(Text(screen->CurrentRankText), row.rankText);
+        EXPECT_EQ(Text(screen->CurrentScoreText), row.scoreText);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(screen->rows[i].Nickname, row.bandNicks[i]) << i;
+        const auto event = engine::EventLog::Find("ranking").back().fields;
+        EXPECT_EQ(event["band"], row.band);
+        EXPECT_EQ(event["rows"].size(), row.rows);
+        EXPECT_EQ(event["chapter"], 0);
+        ASSERT_TRUE(screen->ingameData.AIKey.has_value());
+        EXPECT_EQ(screen->ingameData.AIKey->rfind("AI_C0_B" + std::to_string(row.band) + "_", 0), 0u);
+        ui->Hide("UI_GlobalRanking");
+        ui->Hide("UI_MissionMenu");
+        engine::Engine::Step(1.0f / 30.0f);
+        EXPECT_FALSE(ui->CheckIsView("UI_GlobalRanking"));
+    }
+}
+
+TEST_F(RankingScreen, BandEdgesOpponentDrawAndCountdown) {
+    UI_GlobalRanking* screen = OpenRanking();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->RankingGroupSet.size(), kBands);
+    struct Edge {
+        int rank;
+        uint32_t players;
+        int band;
+    };
+    const Edge edges[] = {{-1, 5, 6}, {1, 5, 0}, {2, 5, 1}, {3, 5, 2}, {4, 5, 3}, {10, 50, 3}, {11, 50, 4},
+                          {50, 100, 4}, {51, 1000, 5}, {299, 1000, 5}, {300, 1000, 6}, {51, 100, 6}};
+    for (const auto& e : edges) {
+        GameRankData data;
+        data.rankUserCount = e.players;
+        const auto band = screen->GetRankingGroup(data, e.rank);
+        ASSERT_TRUE(band.has_value());
+        EXPECT_EQ(band->RankID, e.band) << "rank " << e.rank << " of " << e.players;
+    }
+    UI_GlobalRanking::RankingGroup zero;
+    zero.AI_0 = "a0", zero.AI_4 = "a4";
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(screen->GetAIKey(zero), "a4");
+
+    // A chapter without band rows: no band, so no opponent key, and nothing read past the list.
+    screen->RankingGroupSet.clear();
+    EXPECT_FALSE(screen->GetRankingGroup(GameRankData{}, -1).has_value());
+    EXPECT_FALSE(screen->GetRankingGroup(GameRankData{}, 3).has_value());
+
+    struct Count {
+        engine::DateTime at;
+        int64_t d, h, m;
+    };
+    const Count counts[] = {{engine::DateTime::FromYMDHMS(2026, 12, 28, 0, 0, 0), 7, 0, 0},
+                            {engine::DateTime::FromYMDHMS(2026, 12, 27, 23, 59, 0), 0, 0, 1},
+                            {engine::DateTime::FromYMDHMS(2026, 12, 30, 13, 15, 30), 4, 10, 44}};
+    for (const auto& c : counts) {
+        int64_t d = 0, h = 0, m = 0;
+        UI_GlobalRanking::WeekCountdown(c.at.Ticks(), d, h, m);
+        EXPECT_EQ(std::tie(d, h, m), std::tie(c.d, c.h, c.m));
+    }
+    const std::string refresh = screen->Text_GlobalRanking_Refresh->GetComponent<engine::Text>()->GetText();
+    EXPECT_EQ(refresh.find('{'), std::string::npos) << refresh;
+}
+
+TEST_F(RankingScreen, ARankingReplyAfterTheScreenWasHiddenChangesNothing) {
+    server->SetRankScore(kRankKey, 101, 900, "Ace");
+    UI_GlobalRanking* screen = OpenRanking();
+    ASSERT_NE(screen, nullptr);
+    ui->Hide("UI_GlobalRanking");  // before the reply is in
+    ASSERT_TRUE(Run([] { return false; }, 0.5) == false);
+    EXPECT_TRUE(engine::EventLog::Find("ranking").empty());
+    EXPECT_EQ(engine::RoomClient::Shared().GetState(), engine::RoomClient::State::Disconnected);
+}
+
+TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
+    UI_GlobalRanking* screen = OpenRanking();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RankingIn());
+    UI_GlobalRanking_SideMenu* panel = screen->ui_GlobalRanking_SideMenu.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(UI_GlobalRanking_SideMenu::WholeAttack("123.75"), "123");
+    EXPECT_EQ(UI_GlobalRanking_SideMenu::WholeAttack("80"), "80");
+    EXPECT_EQ(Text(panel->UseBattleEnergyText), "1");
+    EXPECT_NE(Text(panel->WeaponDamageText).find("/<color=#FF8C00>100</color>"), std::string::npos)
+        << Text(panel->WeaponDamageText);
+
+    // A stat the weapon cannot meet: the start stops there and nothing connects.
+    panel->currentDataMission->Ability_Attack = std::vector<std::string>{"100000"};
+    panel->CheckNeedAbility(0, GameDefine::MissionType::ShootingRange, 0);
+    EXPECT_FALSE(panel->CheckNeedAbilityList());
+    ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
+    EXPECT_FALSE(engine::EventLog::Find("requirement_failed").empty());
+    Run([] { return false; }, 0.3);
+    EXPECT_FALSE(screen->UI_PopUp_Waiting->ActiveSelf());
+    EXPECT_EQ(engine::RoomClient::Shared().GetState(), engine::RoomClient::State::Disconnected);
+}
+
+}  // namespace
