@@ -152,6 +152,7 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"attribution.devKey", "the install-attribution service's key"},
         {"attribution.appId", "the install-attribution service's app id"},
         {"achievements.leaderboard", "the game services' leaderboard id"},
+        {"rooms.address", "the room service for matches, HOST:PORT (default: the runner's relay on loopback)"},
         {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
     };

@@ -193,7 +193,7 @@ std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
     auto relay = std::make_unique<devserver::RoomRelay>();
     std::string error;
     if (!relay->Start(&error)) {
-        std::fprintf(stderr, "kestrane: the room relay did not start: %s\n", error.c_str());
+        Error("the room relay did not start: " + error);
         return nullptr;
     }
     engine::Settings::Set("rooms.address", relay->Address());
@@ -304,6 +304,7 @@ int RunGame(const RunnerOptions& options) {
         if (!LoadMissionForChecks(options.mission)) {
             Error("'" + options.mission + "' is not a mission scene");
             engine::EventLog::CloseFile();
+            if (relay) relay->Stop();
             if (server) server->Stop();
             return kExitFailed;
         }
