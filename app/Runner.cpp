@@ -246,18 +246,26 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
 
 int RunGame(const RunnerOptions& options) {
     const StopSignals stopSignals;
-    DataFolder folder;
     std::string error;
+    // What the command line names is checked before anything is made.
+    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile, &error)) {
+        Error(error);
+        return kExitFailed;
+    }
+    Script script;
+    RunnerAim aim;
+    AddRunnerStepKinds(script, aim);
+    if (!options.script.empty() && !script.LoadFile(options.script, error)) {
+        Error(error);
+        return kExitFailed;
+    }
+
+    DataFolder folder;
     if (!folder.Open(options, error)) {
         Error(error);
         return kExitFailed;
     }
     const std::string& dataDir = folder.Path();
-
-    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile, &error)) {
-        Error(error);
-        return kExitFailed;
-    }
 
     engine::EventLog::SetPrintLines(!options.quiet);
     engine::EventLog::SetKeepEntries(false);
@@ -279,14 +287,11 @@ int RunGame(const RunnerOptions& options) {
         options.mission.empty()) {
         builtIn = ChooseBuiltInRun(dataDir);
         scriptFile = builtIn.scriptFile;
-    }
-    Script script;
-    RunnerAim aim;
-    AddRunnerStepKinds(script, aim);
-    if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
-        Error(error);
-        engine::EventLog::CloseFile();
-        return kExitFailed;
+        if (!script.LoadFile(scriptFile, error)) {
+            Error(error);
+            engine::EventLog::CloseFile();
+            return kExitFailed;
+        }
     }
 
     const std::string first = options.mission.empty() ? options.scene : options.mission;
