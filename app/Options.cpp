@@ -8,6 +8,7 @@
 #include <map>
 
 #include "devtools/RunnerGrants.h"
+#include "engine/config/Settings.h"
 
 namespace {
 // The whole text as a number; nothing before or after it.
@@ -135,12 +136,12 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"net.protocolUrl", "the game server's address (default: the devserver the runner starts)"},
         {"net.timeUrl", "the time server's address"},
         {"net.errorLogUrl", "the error-log endpoint"},
-        {"net.errorLogPassword", "the error-log endpoint's password (secret)"},
-        {"net.cipherKey", "the wire envelope's key, 32 hex digits (secret)"},
+        {"net.errorLogPassword", "the error-log endpoint's password"},
+        {"net.cipherKey", "the wire envelope's key, 32 hex digits"},
         {"net.requestTimeoutSeconds", "seconds before a request times out (default: 30)"},
         {"content.serverUrl", "the content server's address"},
-        {"content.cipherPassword", "the bundle cipher's password (secret)"},
-        {"content.cipherSalt", "the bundle cipher's salt (secret)"},
+        {"content.cipherPassword", "the bundle cipher's password"},
+        {"content.cipherSalt", "the bundle cipher's salt"},
         {"content.startTableBundles", "download the table bundles at start (default: true)"},
         {"core.storeUrl", "the store page the game links to"},
         {"title.storeLink", "the store link of the update dialog"},
@@ -189,7 +190,8 @@ std::string RunnerHelp() {
             "the lobby); on one with progress the signed-in title, the lobby and the next uncleared stage (the\n"
             "last one again once every stage is cleared).\n";
     text += "\nsettings keys (--settings FILE, a JSON object):\n";
-    for (const RunnerSettingKey& k : RunnerSettingKeys()) text += HelpLine(k.key, 26, k.help);
+    for (const RunnerSettingKey& k : RunnerSettingKeys())
+        text += HelpLine(k.key, 32, std::string(k.help) + (engine::Settings::IsSecretKey(k.key) ? " (secret)" : ""));
     text += "\nexit codes:\n"
             "  0  done\n"
             "  1  the script or the game failed\n"

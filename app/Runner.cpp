@@ -194,7 +194,7 @@ std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
     auto relay = std::make_unique<devserver::RoomRelay>();
     std::string error;
     if (!relay->Start(&error)) {
-        std::fprintf(stderr, "kestrane: the room relay did not start: %s\n", error.c_str());
+        Error("the room relay did not start: " + error);
         return nullptr;
     }
     engine::Settings::Set("rooms.address", relay->Address());
@@ -247,18 +247,28 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
 
 int RunGame(const RunnerOptions& options) {
     const StopSignals stopSignals;
-    DataFolder folder;
     std::string error;
+    // What the command line names is checked before anything is made.
+    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile, &error)) {
+        Error(error);
+        return kExitFailed;
+    }
+    Script script;
+    RunnerAim aim;
+    AddRunnerStepKinds(script, aim);
+    std::unique_ptr<devserver::DevServer> server;  // started once the data folder is there
+    AddPlatformSteps(script, [&server] { return server.get(); });
+    if (!options.script.empty() && !script.LoadFile(options.script, error)) {
+        Error(error);
+        return kExitFailed;
+    }
+
+    DataFolder folder;
     if (!folder.Open(options, error)) {
         Error(error);
         return kExitFailed;
     }
     const std::string& dataDir = folder.Path();
-
-    if (!options.settingsFile.empty() && !engine::Settings::LoadFile(options.settingsFile, &error)) {
-        Error(error);
-        return kExitFailed;
-    }
 
     if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
 
@@ -282,16 +292,11 @@ int RunGame(const RunnerOptions& options) {
         options.mission.empty()) {
         builtIn = ChooseBuiltInRun(dataDir);
         scriptFile = builtIn.scriptFile;
-    }
-    Script script;
-    RunnerAim aim;
-    AddRunnerStepKinds(script, aim);
-    std::unique_ptr<devserver::DevServer> server;  // started once the script has been read
-    AddPlatformSteps(script, [&server] { return server.get(); });
-    if (!scriptFile.empty() && !script.LoadFile(scriptFile, error)) {
-        Error(error);
-        engine::EventLog::CloseFile();
-        return kExitFailed;
+        if (!script.LoadFile(scriptFile, error)) {
+            Error(error);
+            engine::EventLog::CloseFile();
+            return kExitFailed;
+        }
     }
 
     const std::string first = options.mission.empty() ? options.scene : options.mission;
@@ -309,6 +314,7 @@ int RunGame(const RunnerOptions& options) {
         if (!LoadMissionForChecks(options.mission)) {
             Error("'" + options.mission + "' is not a mission scene");
             engine::EventLog::CloseFile();
+            if (relay) relay->Stop();
             if (server) server->Stop();
             return kExitFailed;
         }

@@ -317,6 +317,7 @@ TEST(Runner, AMalformedScriptNamesItsStep) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.back(), '\n');
         EXPECT_TRUE(Of(run, "run_started").empty());
+        EXPECT_FALSE(fs::exists(dir / "data"));  // refused before anything is made
     }
 }
 

@@ -35,6 +35,14 @@ inline std::filesystem::path FreshFuzzFolder(const char* name) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder);
+    // Gone when the run ends, so a clean replay leaves nothing behind; a crash keeps it for the finding.
+    static const struct RemoveAtExit {
+        std::filesystem::path path;
+        ~RemoveAtExit() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeAtExit{folder};
     return folder;
 }
 
