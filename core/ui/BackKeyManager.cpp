@@ -58,13 +58,17 @@ void BackKeyManager::Start() {
     // stays up a moment longer; a press then is kept for the moment it goes, not dropped.
     Disposables().Add(engine::Streams::EveryLateUpdate().Subscribe([this] {
         MainCore* core = MainCore::Instance();
-        const bool loadEnding = core && core->gameSceneManager && core->gameSceneManager->IsLoadingViewLeaving();
+        UIPopUpManager* registry = Registry();
+        // The loading view on its way out, or the busy overlay of the new scene's first requests: a press
+        // then waits for them instead of being refused.
+        const bool held = (core && core->gameSceneManager && core->gameSceneManager->IsLoadingViewLeaving()) ||
+                          (registry && registry->IsBusyOverlayVisible());
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-            if (loadEnding)
+            if (held)
                 pressAfterLoad_ = true;
             else
                 BackKeyProcess();
-        } else if (pressAfterLoad_ && !loadEnding) {
+        } else if (pressAfterLoad_ && !held) {
             pressAfterLoad_ = false;
             BackKeyProcess();
         }

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "mission/CurrencyUtils.h"
+#include "net/NetworkDataQueue.h"
+#include "net/NetworkManager.h"
 #include "tests/core/BootFixture.h"
 
 class ArmoryFixture : public BootFixture {
@@ -23,7 +25,12 @@ protected:
         balance = core->balanceDataManager_v2;
         ASSERT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("03_StartMenu"); }));
         core->gameSceneManager->LoadScene("04_MainMenu");
-        ASSERT_TRUE(StepUntil([this] { return ui->OpenScreen("UI_MainMenu") != nullptr && !ui->IsBusyOverlayVisible(); }));
+        // The lobby's first requests are answered too: a later reply sets the game clock back to the server's.
+        ASSERT_TRUE(StepUntil([this] {
+            return ui->OpenScreen("UI_MainMenu") != nullptr && !ui->IsBusyOverlayVisible() &&
+                   core->networkDataQueue && core->networkDataQueue->WaitingCount() == 0 &&
+                   core->networkManager && !core->networkManager->IsSendProtocol;
+        }));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::Step(1.0f / 30.0f);

@@ -80,9 +80,8 @@ TEST_F(LobbyScreens, ABackPressInTheFrameTheLobbyShowsAsksToQuit) {
         Frames(1);
     }
     ASSERT_TRUE(ui->CheckIsView("UI_MainMenu"));
-    // It waits for the loading view to go (a tenth of a second), then asks once.
-    Frames(6);
-    EXPECT_TRUE(ui->CheckIsView("UI_PopUp_GameEnd"));
+    // It waits for the loading view (a tenth of a second) and the lobby's first requests to end, then asks once.
+    EXPECT_TRUE(StepUntil([this] { return ui->CheckIsView("UI_PopUp_GameEnd"); }));
     EXPECT_EQ(ui->ShownScreens(), (std::vector<std::string>{"UI_PopUp_GameEnd", "UI_MainMenu"}));
 }
 
