@@ -91,13 +91,17 @@ void DisableLook(Mission_X* m) {
     if (player && player->playerRotationController) player->playerRotationController->SetEnabled(false);
 }
 
-void EmitResult(const Mission_X* m, State state, int reason) {
+}  // namespace
+
+void MissionFlow_End::EmitResult(const Mission_X* m, State state, int reason) {
     nlohmann::json fields = {{"state", GameDefine::ToString(state)}, {"reason", reason}};
     std::string line = "mission result: " + GameDefine::ToString(state);
     if (reason) line += " (reason " + std::to_string(reason) + ")";
     if (m) line += " in " + m->GetGameObject()->Name();
     engine::EventLog::Emit("mission_result", fields, line);
 }
+
+namespace {
 
 // The rotation whose forward (+z) runs along `dir`.
 glm::quat LookAlong(const glm::vec3& dir) {
