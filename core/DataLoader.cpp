@@ -16,7 +16,7 @@
 #include "mission/EnergyManager.h"
 #include "net/AppEventManager.h"
 #include "net/DefineType.h"
-#include "net/Protocol_GetServerBalanceData.h"
+#include "net/Protocols.h"  // Protocol_GetServerBalanceData
 
 ENGINE_REGISTER_COMPONENT(DataLoader)
 

@@ -19,27 +19,12 @@
 #include "player/PlayerZoomControoller.h"
 
 ENGINE_REGISTER_COMPONENT(Player)
-ENGINE_REGISTER_COMPONENT(LimbSolver)
-ENGINE_REGISTER_COMPONENT(PlayerCameraController)
-ENGINE_REGISTER_COMPONENT(PlayerGunRangeController)
 
 void Player::Describe(engine::FieldSet<Player>& f) {
     f.Field("PlayerArm", &Player::PlayerArm)
         .Field("PlayerArm_Anim", &Player::PlayerArm_Anim)
         .Field("l_Shoulder", &Player::l_Shoulder)
         .Field("PlayerAim", &Player::PlayerAim);
-}
-
-void LimbSolver::Describe(engine::FieldSet<LimbSolver>& f) { f.Field("target", &LimbSolver::target); }
-
-void PlayerCameraController::Describe(engine::FieldSet<PlayerCameraController>& f) {
-    f.Field("MainCamera", &PlayerCameraController::MainCamera)
-        .Field("FPSCamera", &PlayerCameraController::FPSCamera)
-        .Field("ActionCamera", &PlayerCameraController::ActionCamera);
-}
-
-void PlayerGunRangeController::Describe(engine::FieldSet<PlayerGunRangeController>& f) {
-    f.Field("player", &PlayerGunRangeController::player);
 }
 
 void Player::Awake() {
@@ -55,16 +40,62 @@ void Player::Awake() {
     playerPowerSetting = GetComponent<PlayerPowerSetting>();
     playerGunRangeController = GetComponent<PlayerGunRangeController>();
     playerMoveController = GetComponent<PlayerMoveController>();
+    WireControllers();
+}
+
+// The one place where the rig's controllers learn their siblings. All of them sit on this object and
+// live as long as the rig, so they hold raw pointers. This runs in the hub's Awake, the first of the
+// rig template's components to wake, before any controller can use a sibling.
+void Player::WireControllers() {
+    if (PlayerRotationController* c = playerRotationController) {
+        c->shoot_ = playerShootController;
+        c->zoom_ = playerZoomControoller;
+    }
+    if (PlayerZoomControoller* c = playerZoomControoller) c->gunSelect_ = playerGunSelectController;
+    if (PlayerShootController* c = playerShootController) {
+        c->zoom_ = playerZoomControoller;
+        c->cameras_ = playerCameraController;
+    }
+    if (PlayerBulletController* c = playerBulletController) {
+        c->shoot_ = playerShootController;
+        c->decals_ = playerDecalController;
+        c->cameras_ = playerCameraController;
+        c->zoom_ = playerZoomControoller;
+    }
+    if (PlayerReloadController* c = playerReloadController) {
+        c->hub_ = this;
+        c->bullets_ = playerBulletController;
+        c->shoot_ = playerShootController;
+        c->rotationGun_ = playerRotationGun;
+        c->zoom_ = playerZoomControoller;
+    }
+    if (PlayerGunSelectController* c = playerGunSelectController) {
+        c->hub_ = this;
+        c->shoot_ = playerShootController;
+        c->bullets_ = playerBulletController;
+        c->decals_ = playerDecalController;
+        c->zoom_ = playerZoomControoller;
+    }
+    if (PlayerPowerSetting* c = playerPowerSetting) {
+        c->hub_ = this;
+        c->shoot_ = playerShootController;
+        c->range_ = playerGunRangeController;
+        c->look_ = playerRotationController;
+        c->zoom_ = playerZoomControoller;
+        c->bullets_ = playerBulletController;
+        c->reload_ = playerReloadController;
+        c->cameras_ = playerCameraController;
+    }
 }
 
 void Player::OnEnable() { Init(); }
 
 void Player::Init() {
     GameUtils::Log("Player Init");
-    engine::Ref<Player> self(this);
-    OnGameReadyComplete.AddListener([self] {
+    // Enabled again after a disable, the rig subscribes again: the old subscription went with the disable.
+    Disposables().Add(OnGameReadyComplete.AddListener([self = engine::Ref<Player>(this)] {
         if (self) self->OnGameReadyComplete_Player();
-    });
+    }));
 }
 
 void Player::OnPlayerAssetLoadComplete() {

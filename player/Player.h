@@ -1,5 +1,7 @@
 #pragma once
 // The player rig's hub: its twelve controllers, the ready flag and the event raised when the rig is armed.
+// The controllers do not reach each other through the hub: each holds the siblings it uses, wired once
+// in Player::Awake. Code outside the rig reaches the controllers through these members.
 #include "engine/object/Component.h"
 #include "engine/ui/UIEvent.h"
 
@@ -51,10 +53,14 @@ class Player : public engine::Component {
     // Raised each time the stats are applied and the shot armed.
     engine::UIEvent<> OnGameReadyComplete;
 
+    // Finds the controllers above and wires each one's siblings (WireControllers).
     void Awake() override;
     void OnEnable() override;
 
     void Init();
     void OnPlayerAssetLoadComplete();
     void OnGameReadyComplete_Player();
+
+  private:
+    void WireControllers();
 };

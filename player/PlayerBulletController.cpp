@@ -93,11 +93,6 @@ std::string PlayerBulletController::IndexText(int index) {
     return index >= 0 && index < 10 ? "0" + std::to_string(index) : std::to_string(index);
 }
 
-Player* PlayerBulletController::Hub() const {
-    if (player) return player.Get();
-    return GetGameObject()->GetComponent<Player>();
-}
-
 void PlayerBulletController::SetUIView() {
     if (button_Shoot) button_Shoot->SetBulletView(CurrentBulletCount, MaxBulletCount);
 }
@@ -105,9 +100,7 @@ void PlayerBulletController::SetUIView() {
 // ---------------------------------------------------------------------------------------------- pellets
 
 void PlayerBulletController::SpawnBullet() {
-    const Player* hub = Hub();
-    const PlayerShootController* shoot = hub ? hub->playerShootController : nullptr;
-    spawnedPellets = shoot ? std::max(0, shoot->oneShotQuantity) : 0;
+    spawnedPellets = shoot_ ? std::max(0, shoot_->oneShotQuantity) : 0;
     GameUtils::Log("PlayerBulletController / SpawnBullet() / " + std::to_string(spawnedPellets));
     engine::SpawnPool* pool = Pool();
     if (spawnedPellets > 0 && (!pool || !pool->HasTemplate(kPellet))) {
@@ -115,28 +108,41 @@ void PlayerBulletController::SpawnBullet() {
                           kPool + "\"; the volley flies no pellets");
         return;
     }
+    const size_t wanted = static_cast<size_t>(spawnedPellets);
+    if (pellets_.size() < wanted) pellets_.resize(wanted);
     for (int i = 0; i < spawnedPellets; ++i) {
-        const std::string index = IndexText(i);
-        if (Pellet(index)) continue;  // made by an earlier set-up of the same rig
+        if (pellets_[static_cast<size_t>(i)]) continue;  // made by an earlier set-up of the same rig
         engine::GameObject* go = pool->Spawn(kPellet, kParking, glm::quat(1, 0, 0, 0));
         if (!go) return;
         GameUtils::SetLayerRecursively(go, ProjectLayer("DynamicObjects"));
-        go->SetName("ShotgunBullet_0" + index);
-        pellets_.emplace_back(go);
+        go->SetName("ShotgunBullet_0" + IndexText(i));
+        pellets_[static_cast<size_t>(i)] = go;
     }
 }
 
-engine::GameObject* PlayerBulletController::Pellet(const std::string& index) const {
-    const std::string name = "ShotgunBullet_0" + index;
-    for (const auto& ref : pellets_)
-        if (engine::GameObject* go = ref.Get(); go && go->Name() == name) return go;
-    return nullptr;
+int PlayerBulletController::IndexOf(const std::string& text) {
+    if (text.empty() || text.size() > 6) return -1;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
-engine::GameObject* PlayerBulletController::PelletFor(const std::string& index, int layer) {
-    engine::GameObject* go = Pellet(index);
+engine::GameObject* PlayerBulletController::PelletAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= pellets_.size()) return nullptr;
+    return pellets_[static_cast<size_t>(index)].Get();
+}
+
+engine::GameObject* PlayerBulletController::Pellet(const std::string& index) const {
+    return PelletAt(IndexOf(index));
+}
+
+engine::GameObject* PlayerBulletController::PelletFor(int index, int layer) {
+    engine::GameObject* go = PelletAt(index);
     if (!go) {
-        engine::Log::Error("PlayerBulletController: no pellet \"ShotgunBullet_0" + index +
+        engine::Log::Error("PlayerBulletController: no pellet \"ShotgunBullet_0" + IndexText(index) +
                            "\"; its flight is not shown");
         return nullptr;
     }
@@ -149,8 +155,7 @@ engine::GameObject* PlayerBulletController::PelletFor(const std::string& index, 
 }
 
 engine::Ease PlayerBulletController::PelletEase() {
-    const Player* hub = Hub();
-    if (hub && hub->playerShootController && hub->playerShootController->LastShot) {
+    if (shoot_ && shoot_->LastShot) {
         throwBulletTime = 5.0f;
         return throwBulletEaseType;
     }
@@ -216,19 +221,9 @@ engine::GameObject* PlayerBulletController::PelletFlash(const glm::vec3& end) {
     return flash;
 }
 
-void PlayerBulletController::Fly(engine::GameObject* bullet, const glm::vec3& end, engine::Ease ease,
-                                 std::function<void()> landed) {
-    engine::Tweens::Move(bullet->GetTransform(), end, throwBulletTime)
-        .SetEase(ease)
-        .SetUnscaled()
-        .OnComplete(std::move(landed));
-}
-
 void PlayerBulletController::PlayImpact(const glm::vec3& point, const glm::vec3& normal,
                                         engine::Transform* parent) {
-    Player* hub = Hub();
-    if (PlayerDecalController* decals = hub ? hub->playerDecalController : nullptr)
-        decals->PlayHitEffect(point, normal, parent);
+    if (decals_) decals_->PlayHitEffect(point, normal, parent);
 }
 
 void PlayerBulletController::Probe(const glm::vec3& point) {
@@ -241,112 +236,137 @@ void PlayerBulletController::Probe(const glm::vec3& point) {
         Return(GoRef(go));
 }
 
-// --------------------------------------------------------------------------------------- single bullet
+// ------------------------------------------------------------------------------------------- flights
 
-void PlayerBulletController::ThrowBullet_Sky() {
-    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
-    if (!bullet) return;
-    const glm::vec3 end = GetTransform().Position() + GetTransform().Forward() * kSkyDistance;
-    Place(bullet, end, throwBulletSize_Sky);
-    const GoRef flash(ShowFlash(end)), b(bullet);
-    Fly(bullet, end, engine::Ease::Linear, [b, flash] {
-        Return(b);
-        Return(flash);
-    });
+namespace {
+// What sets one struck kind's flight apart: its scale, whether pellets ease by the shot's state, and its
+// landing (an impact at the hit on the struck object, a probe there, an impact on the pierced wall).
+struct StruckRow {
+    glm::vec3 PlayerBulletController::*size;
+    bool pelletEaseFromShot;
+    bool impactAtHit;
+    bool probe;
+    bool wallImpact;
+};
+using S = PlayerBulletController;
+constexpr StruckRow kStruck[] = {
+    /* Sky */ {&S::throwBulletSize_Sky, true, false, false, false},
+    /* Building */ {&S::throwBulletSize_Building, true, true, true, false},
+    /* Actor */ {&S::throwBulletSize_Target, false, false, false, false},
+    /* Penetration */ {&S::throwBulletSize_Target, false, false, false, true},
+};
+const StruckRow& RowOf(PlayerBulletController::Struck struck) { return kStruck[static_cast<int>(struck)]; }
+}  // namespace
+
+glm::vec3 PlayerBulletController::EndOf(const Flight& flight) const {
+    if (flight.struck != Struck::Sky) return flight.hit.point;
+    const float len = glm::length(flight.direction);
+    const glm::vec3 dir =
+        flight.pellet >= 0 && len > 1e-6f ? flight.direction / len : GetTransform().Forward();
+    return GetTransform().Position() + dir * kSkyDistance;
 }
 
-void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit& hit) {
-    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
-    if (!bullet) return;
-    Place(bullet, hit.point, throwBulletSize_Building);
-    const GoRef flash(ShowFlash(hit.point)), b(bullet);
+engine::Ease PlayerBulletController::EaseOf(const Flight& flight) {
+    if (flight.finalKill) return throwBulletEaseType;
+    if (flight.ease) return *flight.ease;
+    if (flight.pellet >= 0 && RowOf(flight.struck).pelletEaseFromShot) return PelletEase();
+    return engine::Ease::Linear;
+}
+
+void PlayerBulletController::ThrowBullet(const Flight& flight) {
+    const StruckRow& row = RowOf(flight.struck);
+    const bool pellet = flight.pellet >= 0;
+    const int layer = ProjectLayer(flight.finalKill ? "Gun" : "DynamicObjects");
+    engine::GameObject* bullet = pellet ? PelletFor(flight.pellet, layer) : NewBullet(layer);
+    if (!bullet) {
+        if (flight.finalKill) ClockBackWithoutBullet();
+        return;
+    }
+    // After the pellet is taken: taking it lands its previous flight, which may change the shot's state.
+    const engine::Ease ease = EaseOf(flight);
+    const glm::vec3 end = EndOf(flight);
+    Place(bullet, end, this->*row.size);
+
+    engine::GameObject* flashObject = nullptr;
+    if (pellet) {
+        PelletFlash(end);  // returns itself to the pool
+    } else {
+        if (flight.finalKill) {
+            if (Bullet* look = bullet->GetComponent<Bullet>()) {
+                look->RotationStart();
+                look->BottomOut(throwBulletTime / 3.0f);
+                look->MiddleOut(throwBulletTime / 3.0f * 2.0f);
+            }
+        }
+        flashObject = ShowFlash(end);
+        if (flashObject && flight.finalKill) GameUtils::SetLayerRecursively(flashObject, layer);
+    }
+    if (flight.finalKill && lastShot_Start) {
+        LastShootCameraWalking_Start(&bullet->GetTransform());
+        lastShot_Start = false;
+    }
+
     const engine::Ref<PlayerBulletController> self(this);
-    Fly(bullet, hit.point, engine::Ease::Linear, [self, b, flash, hit] {
-        if (self) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
-        Return(b);
-        Return(flash);
-        if (self) self->Probe(hit.point);
-    });
+    const GoRef b(bullet), flash(flashObject);
+    engine::Tweens::Move(bullet->GetTransform(), end, throwBulletTime)
+        .SetEase(ease)
+        .SetUnscaled()
+        .OnComplete([self, b, flash, pellet, row, final = flight.finalKill, hit = flight.hit,
+                     wall = flight.buildingHit ? std::optional(flight.building) : std::nullopt] {
+            if (self && final) self->FinalLanding(hit);
+            if (self && row.impactAtHit) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
+            if (self && row.wallImpact && wall) self->PlayImpact(wall->point, wall->normal, nullptr);
+            if (pellet) {
+                Park(b);
+            } else {
+                Return(b);
+                Return(flash);
+            }
+            if (self && row.probe) self->Probe(hit.point);
+            if (self && pellet) self->fireEffected = true;
+        });
+}
+
+namespace {
+PlayerBulletController::Flight Record(const HitPenetration& record, bool finalKill) {
+    PlayerBulletController::Flight f;
+    f.struck = PlayerBulletController::Struck::Penetration;
+    f.hit = record.hit_LastOne;
+    f.buildingHit = record.buildingHit;
+    f.building = record.hit_Building;
+    f.finalKill = finalKill;
+    return f;
+}
+}  // namespace
+
+void PlayerBulletController::ThrowBullet_Sky() { ThrowBullet({}); }
+
+void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit& hit) {
+    ThrowBullet({.struck = Struck::Building, .hit = hit});
 }
 
 void PlayerBulletController::ThrowBullet_Citizen(const engine::RaycastHit& hit) {
-    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
-    if (!bullet) return;
-    Place(bullet, hit.point, throwBulletSize_Target);
-    const GoRef flash(ShowFlash(hit.point)), b(bullet);
-    Fly(bullet, hit.point, engine::Ease::Linear, [b, flash] {
-        Return(flash);
-        Return(b);
-    });
+    ThrowBullet({.struck = Struck::Actor, .hit = hit});
 }
 
 void PlayerBulletController::ThrowBullet_Target(const engine::RaycastHit& hit) { ThrowBullet_Citizen(hit); }
 
 void PlayerBulletController::ThrowBullet_Penetration(const HitPenetration& record) {
-    engine::GameObject* bullet = NewBullet(ProjectLayer("DynamicObjects"));
-    if (!bullet) return;
-    const glm::vec3 end = record.hit_LastOne.point;
-    Place(bullet, end, throwBulletSize_Target);
-    const GoRef flash(ShowFlash(end)), b(bullet);
-    const engine::Ref<PlayerBulletController> self(this);
-    const bool building = record.buildingHit;
-    const engine::RaycastHit wall = record.hit_Building;
-    Fly(bullet, end, engine::Ease::Linear, [self, b, flash, building, wall] {
-        if (self && building) self->PlayImpact(wall.point, wall.normal, nullptr);
-        Return(flash);
-        Return(b);
-    });
+    ThrowBullet(Record(record, false));
 }
 
-// ----------------------------------------------------------------------------------------------- pellets
-
 void PlayerBulletController::ThrowBullet_Sky(const glm::vec3& direction, const std::string& index) {
-    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
-    if (!pellet) return;
-    const engine::Ease ease = PelletEase();
-    const float len = glm::length(direction);
-    const glm::vec3 dir = len > 1e-6f ? direction / len : GetTransform().Forward();
-    const glm::vec3 end = GetTransform().Position() + dir * kSkyDistance;
-    Place(pellet, end, throwBulletSize_Sky);
-    PelletFlash(end);
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef p(pellet);
-    Fly(pellet, end, ease, [self, p] {
-        Park(p);
-        if (self) self->fireEffected = true;
-    });
+    ThrowBullet({.direction = direction, .pellet = IndexOf(index)});
 }
 
 void PlayerBulletController::ThrowBullet_Building(const engine::RaycastHit& hit, const glm::vec3&,
                                                   const std::string& index) {
-    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
-    if (!pellet) return;
-    const engine::Ease ease = PelletEase();
-    Place(pellet, hit.point, throwBulletSize_Building);
-    PelletFlash(hit.point);
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef p(pellet);
-    Fly(pellet, hit.point, ease, [self, p, hit] {
-        if (self) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
-        Park(p);
-        if (!self) return;
-        self->Probe(hit.point);
-        self->fireEffected = true;
-    });
+    ThrowBullet({.struck = Struck::Building, .hit = hit, .pellet = IndexOf(index)});
 }
 
 void PlayerBulletController::ThrowBullet_Citizen(const engine::RaycastHit& hit, const glm::vec3&,
                                                  const std::string& index, engine::Ease ease) {
-    engine::GameObject* pellet = PelletFor(index, ProjectLayer("DynamicObjects"));
-    if (!pellet) return;
-    Place(pellet, hit.point, throwBulletSize_Target);
-    PelletFlash(hit.point);
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef p(pellet);
-    Fly(pellet, hit.point, ease, [self, p] {
-        Park(p);
-        if (self) self->fireEffected = true;
-    });
+    ThrowBullet({.struck = Struck::Actor, .hit = hit, .pellet = IndexOf(index), .ease = ease});
 }
 
 void PlayerBulletController::ThrowBullet_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
@@ -354,68 +374,17 @@ void PlayerBulletController::ThrowBullet_Target(const engine::RaycastHit& hit, c
     ThrowBullet_Citizen(hit, direction, index, ease);
 }
 
-// ------------------------------------------------------------------------------------------ final kill
-
 void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit& hit) {
-    HitPenetration record;
-    record.hit_LastOne = hit;
-    ThrowBullet_LastShot_Target(record);
-}
-
-void PlayerBulletController::ThrowBullet_LastShot_Target(const HitPenetration& record) {
-    const int gun = ProjectLayer("Gun");
-    engine::GameObject* bullet = NewBullet(gun);
-    if (!bullet) {
-        ClockBackWithoutBullet();
-        return;
-    }
-    const engine::RaycastHit hit = record.hit_LastOne;
-    Place(bullet, hit.point, throwBulletSize_Target);
-    if (Bullet* look = bullet->GetComponent<Bullet>()) {
-        look->RotationStart();
-        look->BottomOut(throwBulletTime / 3.0f);
-        look->MiddleOut(throwBulletTime / 3.0f * 2.0f);
-    }
-    engine::GameObject* flashObject = ShowFlash(hit.point);
-    if (flashObject) GameUtils::SetLayerRecursively(flashObject, gun);
-    if (lastShot_Start) {
-        LastShootCameraWalking_Start(&bullet->GetTransform());
-        lastShot_Start = false;
-    }
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef flash(flashObject), b(bullet);
-    const bool building = record.buildingHit;
-    const engine::RaycastHit wall = record.hit_Building;
-    Fly(bullet, hit.point, throwBulletEaseType, [self, b, flash, hit, building, wall] {
-        if (self) {
-            self->FinalLanding(hit);
-            if (building) self->PlayImpact(wall.point, wall.normal, nullptr);
-        }
-        Return(b);
-        Return(flash);
-    });
+    ThrowBullet({.struck = Struck::Actor, .hit = hit, .finalKill = true});
 }
 
 void PlayerBulletController::ThrowBullet_LastShot_Target(const engine::RaycastHit& hit, const glm::vec3&,
                                                          const std::string& index) {
-    engine::GameObject* pellet = PelletFor(index, ProjectLayer("Gun"));
-    if (!pellet) {
-        ClockBackWithoutBullet();
-        return;
-    }
-    Place(pellet, hit.point, throwBulletSize_Target);
-    PelletFlash(hit.point);
-    if (lastShot_Start) {
-        LastShootCameraWalking_Start(&pellet->GetTransform());
-        lastShot_Start = false;
-    }
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef p(pellet);
-    Fly(pellet, hit.point, throwBulletEaseType, [self, p, hit] {
-        if (self) self->FinalLanding(hit);
-        Park(p);
-        if (self) self->fireEffected = true;
-    });
+    ThrowBullet({.struck = Struck::Actor, .hit = hit, .pellet = IndexOf(index), .finalKill = true});
+}
+
+void PlayerBulletController::ThrowBullet_LastShot_Target(const HitPenetration& record) {
+    ThrowBullet(Record(record, true));
 }
 
 void PlayerBulletController::ClockBackWithoutBullet() {
@@ -445,8 +414,7 @@ void PlayerBulletController::FinalLanding(const engine::RaycastHit& hit) {
 
 void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bullet) {
     if (!bullet) return;
-    Player* hub = Hub();
-    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    PlayerCameraController* cams = cameras_;
     if (GameSoundManager* sound = Sound()) sound->AllStop_AMB();
     engine::GameObject* action = cams ? cams->ActionCamera.Get() : nullptr;
     engine::GameObject* fps = cams ? cams->FPSCamera.Get() : nullptr;
@@ -462,7 +430,7 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
             .SetLink(blur);
     }
     if (cams && cams->MainCamera) cams->MainCamera->SetActive(false);
-    if (PlayerZoomControoller* zoom = hub ? hub->playerZoomControoller : nullptr) {
+    if (PlayerZoomControoller* zoom = zoom_) {
         if (zoom->ScopeAim) {
             if (auto* overlay = zoom->ScopeAim->GetComponent<ScopeAim>())
                 if (overlay->scopeAim_Mark) overlay->scopeAim_Mark->GetGameObject()->SetActive(false);
@@ -507,8 +475,7 @@ void PlayerBulletController::LastShootCameraWalking_Start(engine::Transform* bul
 }
 
 void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit& hit) {
-    Player* hub = Hub();
-    PlayerCameraController* cams = hub ? hub->playerCameraController : nullptr;
+    PlayerCameraController* cams = cameras_;
     if (GameSoundManager* sound = Sound()) sound->Play_Public_CurrentAMB_InGame();
     ReturnTheClock(bulletCameraPos_EndingTime);
 
@@ -520,7 +487,7 @@ void PlayerBulletController::LastShootCameraWalking_End(const engine::RaycastHit
     if (fps) fps->GetTransform().SetParent(nullptr, true);
     if (action) action->GetTransform().SetParent(nullptr, true);
     if (engine::MotionBlur* blur = BlurOf(action)) blur->SetEnabled(false);
-    if (hub) GameUtils::SetLayerRecursively(hub->GetGameObject(), ProjectLayer("HidingObjects"));
+    GameUtils::SetLayerRecursively(GetGameObject(), ProjectLayer("HidingObjects"));  // the rig's object
 
     const engine::Transform* struck = hit.GetTransform();
     const glm::vec3 origin = struck ? struck->Position() : hit.point;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class SpawnPool;
 }  // namespace engine
 class Button_Shoot;
 class Player;
+class PlayerCameraController;
+class PlayerDecalController;
+class PlayerShootController;
+class PlayerZoomControoller;
 struct HitPenetration;
 
 class PlayerBulletController : public engine::Component {
@@ -61,13 +66,28 @@ class PlayerBulletController : public engine::Component {
     // Makes the shotgun's pellets from the pool, one per ray of a volley.
     void SpawnBullet();
 
+    // One flight: what was struck, where it ends, which bullet flies it and whether it is the final kill.
+    enum class Struck { Sky, Building, Actor, Penetration };
+    struct Flight {
+        Struck struck = Struck::Sky;
+        engine::RaycastHit hit{};            // the end point (the last pierced hit for a penetration)
+        glm::vec3 direction{0.0f};           // a pellet's own ray, for the sky; zero: the rig's forward
+        int pellet = -1;                     // -1: a new single bullet; otherwise the pellet at that index
+        bool finalKill = false;              // the world's time scale is 0 when it starts
+        std::optional<engine::Ease> ease{};  // a pellet on an actor: the caller's easing
+        bool buildingHit = false;            // a penetration that passed a wall first
+        engine::RaycastHit building{};
+    };
+    // The one entry every flight takes; the operations below are its named forms.
+    void ThrowBullet(const Flight& flight);
+
     // Single-bullet flights.
     void ThrowBullet_Sky();
     void ThrowBullet_Building(const engine::RaycastHit& hit);
     void ThrowBullet_Citizen(const engine::RaycastHit& hit);
     void ThrowBullet_Target(const engine::RaycastHit& hit);
     void ThrowBullet_Penetration(const HitPenetration& record);
-    // Pellet flights; `index` names the pellet, `direction` is the pellet's own ray.
+    // Pellet flights; `index` is the pellet's index text, `direction` the pellet's own ray.
     void ThrowBullet_Sky(const glm::vec3& direction, const std::string& index);
     void ThrowBullet_Building(const engine::RaycastHit& hit, const glm::vec3& direction,
                               const std::string& index);
@@ -75,7 +95,7 @@ class PlayerBulletController : public engine::Component {
                              const std::string& index, engine::Ease ease);
     void ThrowBullet_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
                             const std::string& index, engine::Ease ease);
-    // Final-kill flights; the world's time scale is 0 when they start.
+    // Final-kill flights.
     void ThrowBullet_LastShot_Target(const engine::RaycastHit& hit);
     void ThrowBullet_LastShot_Target(const engine::RaycastHit& hit, const glm::vec3& direction,
                                      const std::string& index);
@@ -84,13 +104,22 @@ class PlayerBulletController : public engine::Component {
     void LastShootCameraWalking_Start(engine::Transform* bullet);
     void LastShootCameraWalking_End(const engine::RaycastHit& hit);
 
-    // The pellet named "ShotgunBullet_0" + index, or null.
+    // The pellet at `index` (its index text), or null.
     engine::GameObject* Pellet(const std::string& index) const;
+    engine::GameObject* PelletAt(int index) const;
+    // -1 for a text that is not an index.
+    static int IndexOf(const std::string& text);
 
     void OnDestroy() override;
 
   private:
-    Player* Hub() const;
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    PlayerShootController* shoot_ = nullptr;
+    PlayerDecalController* decals_ = nullptr;
+    PlayerCameraController* cameras_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
+
     engine::Transform& Anchor(const engine::Ref<engine::Transform>& anchor);
     // Puts the bullet at the bullet anchor facing `end`, with `scale`, free in the world.
     void Place(engine::GameObject* bullet, const glm::vec3& end, const glm::vec3& scale);
@@ -98,11 +127,9 @@ class PlayerBulletController : public engine::Component {
     engine::GameObject* ShowFlash(const glm::vec3& end);
     engine::GameObject* PelletFlash(const glm::vec3& end);
     engine::GameObject* NewBullet(int layer);
-    engine::GameObject* PelletFor(const std::string& index, int layer);
-    void Fly(engine::GameObject* bullet, const glm::vec3& end, engine::Ease ease,
-             std::function<void()> landed);
-    // Ordinary pellet landing: sparks off, pellet parked, the flash free again.
-    void ParkPellet(engine::GameObject* pellet);
+    engine::GameObject* PelletFor(int index, int layer);
+    glm::vec3 EndOf(const Flight& flight) const;
+    engine::Ease EaseOf(const Flight& flight);
     void PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent);
     void Probe(const glm::vec3& point);
     void FinalLanding(const engine::RaycastHit& hit);

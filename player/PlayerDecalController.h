@@ -42,6 +42,7 @@ class PlayerDecalController : public engine::Component {
 
     // The impact particle at `position`, its up axis along `normal`, attached to `parent` when given.
     void PlayHitEffect(const glm::vec3& position, const glm::vec3& normal, engine::Transform* parent);
+    // Operations of the graphs (the graph surface test holds the same list).
     void DrawHitDecal(engine::GameObject* target, const glm::vec3& spotPosition,
                       const glm::quat& spotRotation);
     void DrawHitDecal_Preload(engine::GameObject* target, const glm::vec3& spotPosition,

@@ -29,8 +29,6 @@ void PlayerGunSelectController::Describe(engine::FieldSet<PlayerGunSelectControl
     f.Field("player", &PlayerGunSelectController::player).Field("gunPos", &PlayerGunSelectController::gunPos);
 }
 
-Player* PlayerGunSelectController::Hub() { return player ? player.Get() : GetComponent<Player>(); }
-
 namespace {
 struct GunTypeRow {
     const char* weaponType;
@@ -63,17 +61,17 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 void PlayerGunSelectController::SetGunFeature() {
     GameUtils::Log("SetGunFeature()");
-    Player* hub = Hub();
+    Player* hub = hub_;
     const DataWeapon* w = PlayerMission::SumWeaponData();
     if (!hub || !w) return;
     for (const GunTypeRow& row : kGunTypes) {
         if (w->weaponType != row.weaponType) continue;
         if (hub->PlayerArm_Anim) hub->PlayerArm_Anim->Play(row.armState, -1, 0.0f);
-        if (hub->playerShootController) hub->playerShootController->weaponType = row.gunType;
-        PlayerBulletController* bullets = hub->playerBulletController;
+        if (shoot_) shoot_->weaponType = row.gunType;
+        PlayerBulletController* bullets = bullets_;
         // Pellets first, before the particle and effects.
         if (row.gunType == GameDefine::GunType::ShotGun && bullets) bullets->SpawnBullet();
-        if (PlayerDecalController* decals = hub->playerDecalController)
+        if (PlayerDecalController* decals = decals_)
             decals->particle = decals->*row.particle;
         if (bullets) {
             bullets->FireEffect = row.fireEffect;
@@ -91,7 +89,7 @@ void PlayerGunSelectController::SetGunFeature() {
 }
 
 void PlayerGunSelectController::SetGun(engine::Transform* model) {
-    Player* hub = Hub();
+    Player* hub = hub_;
     if (!model || !hub || !gunPos) {
         engine::Log::Error(
             "PlayerGunSelectController: no weapon model or no gun anchor; the rig stays unarmed");
@@ -107,7 +105,7 @@ void PlayerGunSelectController::SetGun(engine::Transform* model) {
     gun = anchors;
     ZeroPose(*model, gunPos.Get());
     GameUtils::SetLayerRecursively(gunPos->GetGameObject(), GunLayer());
-    if (PlayerBulletController* bullets = hub->playerBulletController) {
+    if (PlayerBulletController* bullets = bullets_) {
         bullets->BulletPos = gun->BulletPos;
         bullets->FirePos = gun->FirePos;
     }
@@ -117,7 +115,7 @@ void PlayerGunSelectController::SetGun(engine::Transform* model) {
 
 void PlayerGunSelectController::SetLeftShoulder() {
     GameUtils::Log("SetLeftShoulder()");
-    Player* hub = Hub();
+    Player* hub = hub_;
     const DataWeapon* w = PlayerMission::SumWeaponData();
     if (!hub || !hub->l_Shoulder) return;
     if (w && w->weaponType == "4") {
@@ -130,7 +128,7 @@ void PlayerGunSelectController::SetLeftShoulder() {
 
 void PlayerGunSelectController::SetGunParts() {
     GameUtils::Log("SetGunParts()");
-    Player* hub = Hub();
+    Player* hub = hub_;
     MainCore* core = MainCore::Instance();
     if (!hub || !core || !core->userSecureDataManager || !core->balanceDataManager_v2 ||
         !core->gameAssetBundleManager) {
@@ -171,7 +169,7 @@ void PlayerGunSelectController::SetGunParts() {
 }
 
 void PlayerGunSelectController::SetGunPartsLoadComplete() {
-    Player* hub = Hub();
+    Player* hub = hub_;
     if (!hub || !gun) return;
     hub->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
     GameUtils::Log("SetGunPartsLoadComplete()");
@@ -242,6 +240,5 @@ void PlayerGunSelectController::PlaceScopeView() {
     } else if (scope) {
         engine::Log::Warn("PlayerGunSelectController: no \"ScopeView\" in the pool \"GamePoolManager\"");
     }
-    Player* hub = Hub();
-    if (hub && hub->playerZoomControoller) hub->playerZoomControoller->SetZoomPos();
+    if (zoom_) zoom_->SetZoomPos();
 }

@@ -11,6 +11,10 @@ template <class T>
 class FieldSet;
 }
 class Player;
+class PlayerBulletController;
+class PlayerDecalController;
+class PlayerShootController;
+class PlayerZoomControoller;
 namespace Sniper {
 class Gun;
 }
@@ -33,5 +37,12 @@ class PlayerGunSelectController : public engine::Component {
 
   private:
     void PlaceScopeView();
-    Player* Hub();
+
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    Player* hub_ = nullptr;
+    PlayerShootController* shoot_ = nullptr;
+    PlayerBulletController* bullets_ = nullptr;
+    PlayerDecalController* decals_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
 };

@@ -41,17 +41,17 @@ int32_t Whole(const std::string& text, const char* name) { return Stat(text, nam
 }  // namespace
 
 void PlayerPowerSetting::SetPowers() {
-    Player* hub = player ? player.Get() : GetComponent<Player>();
+    Player* hub = hub_;
     const DataWeapon* w = PlayerMission::SumWeaponData();
     if (!hub || !w) {
         engine::Log::Error("PlayerPowerSetting: no rig or no effective weapon record; the rig stays unarmed");
         return;
     }
 
-    PlayerShootController* shoot = hub->playerShootController;
+    PlayerShootController* shoot = shoot_;
     if (shoot) shoot->currentGunDamage = Whole(w->normal_attack, "normal_attack");
 
-    if (PlayerGunRangeController* range = hub->playerGunRangeController) {
+    if (PlayerGunRangeController* range = range_) {
         if (!PlayerMission::HasDistanceChallenge()) {
             range->currentGunRange = 1000000.0f;
         } else {
@@ -62,28 +62,28 @@ void PlayerPowerSetting::SetPowers() {
 
     const float shake = Stat(w->aim_shakeStrength, "aim_shakeStrength").ToFloat();
     const float stability = Stat(w->normal_stability, "normal_stability").ToFloat();
-    PlayerRotationController* look = hub->playerRotationController;
+    PlayerRotationController* look = look_;
     if (look) {
         look->breathHolderVal = shake / 10.0f * (1.0f - stability);
         if (look->breathHolderVal < 0.0f) look->breathHolderVal = 0.0f;
     }
 
     const int32_t maxZoom = Whole(w->normal_maxZoom, "normal_maxZoom");
-    if (PlayerZoomControoller* zoom = hub->playerZoomControoller; zoom && zoom->zoomUI) {
+    if (PlayerZoomControoller* zoom = zoom_; zoom && zoom->zoomUI) {
         zoom->zoomUI->MaxZoom = maxZoom;
         zoom->zoomUI->Init();
     }
 
     const int32_t clip = Whole(w->normal_clipSize, "normal_clipSize");
-    if (PlayerBulletController* bullets = hub->playerBulletController) {
+    if (PlayerBulletController* bullets = bullets_) {
         bullets->CurrentBulletCount = bullets->MaxBulletCount = clip;
         bullets->SetUIView();
     }
 
     const float reload = Stat(w->normal_reloadTime, "normal_reloadTime").ToFloat();
-    if (hub->playerReloadController) hub->playerReloadController->reloadTime = reload;
+    if (reload_) reload_->reloadTime = reload;
 
-    if (PlayerCameraController* cams = hub->playerCameraController; cams && cams->FPSCamera)
+    if (PlayerCameraController* cams = cameras_; cams && cams->FPSCamera)
         cams->FPSCamera->SetActive(false);
 
     if (look) {
@@ -106,7 +106,7 @@ void PlayerPowerSetting::SetPowers() {
          {"id", w->id},
          {"weaponType", w->weaponType},
          {"damage", shoot ? shoot->currentGunDamage : 0},
-         {"range", hub->playerGunRangeController ? hub->playerGunRangeController->currentGunRange : 0.0f},
+         {"range", range_ ? range_->currentGunRange : 0.0f},
          {"maxZoom", maxZoom},
          {"clipSize", clip},
          {"reloadTime", reload},

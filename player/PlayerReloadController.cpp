@@ -41,15 +41,12 @@ void ReloadNotice(bool shown, const Player* p, const char* phase) {
 }  // namespace
 
 void PlayerReloadController::CheckReload() {
-    const Player* hub = GetComponent<Player>();
-    const PlayerBulletController* bullets = hub ? hub->playerBulletController : nullptr;
-    if (bullets && bullets->CurrentBulletCount <= 0) Reload();
+    if (bullets_ && bullets_->CurrentBulletCount <= 0) Reload();
 }
 
 void PlayerReloadController::Reload() {
     if (Button_Reload) Button_Reload->SetActive(false);
-    const Player* hub = GetComponent<Player>();
-    const float recoil = hub && hub->playerShootController ? hub->playerShootController->ShakeScopeAim_Time : 0.0f;
+    const float recoil = shoot_ ? shoot_->ShakeScopeAim_Time : 0.0f;
     const float wait = reloadTime - recoil;
 
     engine::Ref<PlayerReloadController> self(this);
@@ -59,11 +56,11 @@ void PlayerReloadController::Reload() {
         if (!r || MissionDecided()) return;
         if (r->ReloadSoundAction) r->ReloadSoundAction();
         r->reloading = true;
-        Player* p = r->GetComponent<Player>();
+        Player* p = r->hub_;
         if (!p) return;
-        if (p->playerRotationGun) p->playerRotationGun->StartReloadRotation();
+        if (r->rotationGun_) r->rotationGun_->StartReloadRotation();
         if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play("Reload", -1, 0.0f);
-        if (p->playerZoomControoller) p->playerZoomControoller->SetZoom(1.0f);
+        if (r->zoom_) r->zoom_->SetZoom(1.0f);
         ReloadNotice(true, p, "start");
     });
     if (std::isfinite(wait) && wait > 0.0f) s.Wait(wait);
@@ -71,20 +68,20 @@ void PlayerReloadController::Reload() {
         PlayerReloadController* r = self.Get();
         if (!r || MissionDecided()) return;
         r->reloading = false;
-        Player* p = r->GetComponent<Player>();
+        Player* p = r->hub_;
         if (!p) return;
-        if (PlayerBulletController* bullets = p->playerBulletController) {
+        if (PlayerBulletController* bullets = r->bullets_) {
             bullets->CurrentBulletCount = bullets->MaxBulletCount;
             bullets->SetUIView();
         }
         if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play(PistolInHand() ? "Pistol Idle" : "Idle", -1, 0.0f);
-        if (PlayerZoomControoller* zoom = p->playerZoomControoller) {
+        if (PlayerZoomControoller* zoom = r->zoom_) {
             ZoomUI* slider = zoom->zoomUI.Get();
             zoom->SetZoom(slider ? slider->CurrentZoom : 1.0f);
             if (slider && slider->ZoomLineText)
                 slider->ZoomLineText->SetText(std::to_string(static_cast<int>(std::floor(zoom->zoomCount))) + "x");
         }
-        if (p->playerRotationGun) p->playerRotationGun->EndReloadRotation();
+        if (r->rotationGun_) r->rotationGun_->EndReloadRotation();
         ReloadNotice(false, p, "end");
     });
     sequence_.Start(s);

@@ -11,6 +11,12 @@ template <class T>
 class FieldSet;
 }
 
+class Player;
+class PlayerBulletController;
+class PlayerRotationGun;
+class PlayerShootController;
+class PlayerZoomControoller;
+
 class PlayerReloadController : public engine::Component {
   public:
     static void Describe(engine::FieldSet<PlayerReloadController>& f);
@@ -33,4 +39,12 @@ class PlayerReloadController : public engine::Component {
 
   private:
     engine::SequenceGroup sequence_;
+
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    Player* hub_ = nullptr;
+    PlayerBulletController* bullets_ = nullptr;
+    PlayerShootController* shoot_ = nullptr;
+    PlayerRotationGun* rotationGun_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
 };

@@ -16,16 +16,14 @@ ENGINE_REGISTER_COMPONENT(PlayerMoveController)
 void PlayerReloadController::Describe(engine::FieldSet<PlayerReloadController>&) {}
 
 void PlayerReloadController::CheckRealodView() {
-    const Player* hub = GetComponent<Player>();
-    const PlayerBulletController* bullets = hub ? hub->playerBulletController : nullptr;
+    const PlayerBulletController* bullets = bullets_;
     if (!bullets || !Button_Reload) return;
     const int cur = bullets->CurrentBulletCount, max = bullets->MaxBulletCount;
     Button_Reload->SetActive(cur > 0 && cur < max);
 }
 
 void PlayerReloadController::SetReloadSound() {
-    const Player* hub = GetComponent<Player>();
-    const PlayerShootController* shoot = hub ? hub->playerShootController : nullptr;
+    const PlayerShootController* shoot = shoot_;
     using Play = void (GameSoundManager::*)();
     Play chosen = nullptr;
     switch (shoot ? shoot->weaponType : GameDefine::GunType::None) {

@@ -56,7 +56,7 @@ void PlayerRotationController::Start() {
 
 void PlayerRotationController::Update() {
     // Held still during the final-kill camera; the gathered input waits.
-    if (player && player->playerShootController && player->playerShootController->LastShot) {
+    if (shoot_ && shoot_->LastShot) {
         engine::GameObject* hud = PlayerMission::HudObject();
         if (hud && !hud->ActiveInHierarchy()) {
             appliedDirection_ = glm::vec2(0.0f);
@@ -64,7 +64,7 @@ void PlayerRotationController::Update() {
         }
     }
 
-    const PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
+    const PlayerZoomControoller* zoom = zoom_;
     float fx = 1.0f, fy = 1.0f;
     if (zoom && zoom->isZoom) {
         fx = 1.0f / (zoom->zoomCount * sensitivityZoomX);
@@ -154,7 +154,7 @@ void PlayerRotationController::SetDefaultRotationByDetail(glm::vec2 rotation, fl
     tempRotation = rotation;
 
     // While the scope is still being mounted the rest rotation waits behind the start rotation.
-    PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
+    PlayerZoomControoller* zoom = zoom_;
     if (zoom && !zoom->OnSetZoomPos_Complete.empty()) {
         engine::Ref<PlayerRotationController> self(this);
         zoom->OnSetZoomPos_Complete.push_back([self] {

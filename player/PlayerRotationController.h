@@ -15,6 +15,9 @@ class FieldSet;
 }
 class Player;
 
+class PlayerShootController;
+class PlayerZoomControoller;
+
 class PlayerRotationController : public engine::Component {
   public:
     static void Describe(engine::FieldSet<PlayerRotationController>& f);
@@ -67,4 +70,9 @@ class PlayerRotationController : public engine::Component {
     engine::Random random_{0x51A7E5EEDull};
     // `look` for a person to read: a few per second, only on change.
     ThrottledEvent lookEvent_{"look", 0.25};
+
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    PlayerShootController* shoot_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
 };

@@ -68,11 +68,10 @@ void PlayerShootController::RaycastAll_Transform(const glm::quat& rotation, floa
 
 glm::vec3 PlayerShootController::MarkRayDirection() const {
     const engine::Transform& rig = player ? player->GetTransform() : GetTransform();
-    const PlayerZoomControoller* zoom = player ? player->playerZoomControoller : nullptr;
+    const PlayerZoomControoller* zoom = zoom_;
     const ScopeAim* overlay = zoom && zoom->ScopeAim ? zoom->ScopeAim->GetComponent<ScopeAim>() : nullptr;
     const ScopeAim_Mark* mark = overlay ? overlay->scopeAim_Mark.Get() : nullptr;
-    const engine::GameObject* camObject =
-        player && player->playerCameraController ? player->playerCameraController->MainCamera.Get() : nullptr;
+    const engine::GameObject* camObject = cameras_ ? cameras_->MainCamera.Get() : nullptr;
     const engine::Camera* camera = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
     if (!camera && zoom) camera = zoom->MainCamera.Get();
     // Without an overlay mark or a camera there is no mark ray; the rig's own ray is what the player sees.

@@ -17,6 +17,9 @@ class FieldSet;
 class Player;
 class HitAction;
 
+class PlayerCameraController;
+class PlayerZoomControoller;
+
 class PlayerShootController : public engine::Component {
   public:
     using CheckShotGunLastShot = std::function<bool(HitAction*)>;
@@ -65,4 +68,10 @@ class PlayerShootController : public engine::Component {
     void PlayFireSound() const {
         if (FireSoundAction) FireSoundAction();
     }
+
+  private:
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    PlayerZoomControoller* zoom_ = nullptr;
+    PlayerCameraController* cameras_ = nullptr;
 };

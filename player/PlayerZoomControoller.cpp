@@ -114,8 +114,7 @@ void PlayerZoomControoller::SetZoom(float z) {
 }
 
 void PlayerZoomControoller::SetZoomPos() {
-    Player* player = GetComponent<Player>();
-    PlayerGunSelectController* select = player ? player->playerGunSelectController : nullptr;
+    PlayerGunSelectController* select = gunSelect_;
     Sniper::Gun* gun = select ? select->gun.Get() : nullptr;
     Scope* scope = gun ? gun->scope.Get() : nullptr;
     engine::Transform* eyepiece = scope && scope->ScopeRoot ? scope->ScopeRoot->GetChild(0) : nullptr;

@@ -17,6 +17,8 @@ class FieldSet;
 }  // namespace engine
 class ZoomUI;
 
+class PlayerGunSelectController;
+
 class PlayerZoomControoller : public engine::Component {
   public:
     static void Describe(engine::FieldSet<PlayerZoomControoller>& f);
@@ -57,4 +59,8 @@ class PlayerZoomControoller : public engine::Component {
     void ShowScope();
     engine::Disposable clickTimer_;
     ThrottledEvent zoomEvent_{"zoom", 0.25};
+
+    // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
+    friend class Player;
+    PlayerGunSelectController* gunSelect_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "engine/data/Json.h"
 #include "engine/log/Log.h"
 #include "net/InstantDeviceID.h"
-#include "net/Protocol_UserData.h"
+#include "net/Protocols.h"  // Protocol_UserData
 #include "net/ProtocolRecords.h"
 
 void UserSecureDataManager::CommitToServer() {

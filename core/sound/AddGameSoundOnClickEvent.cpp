@@ -12,15 +12,13 @@ void AddGameSoundOnClickEvent::Describe(engine::FieldSet<AddGameSoundOnClickEven
 }
 
 void AddGameSoundOnClickEvent::OnEnable() {
-    // Registered once however often the object is switched on and off.
-    if (registered_) return;
     engine::Button* button = GetComponent<engine::Button>();
     if (!button) return;
-    registered_ = true;
+    // Into Disposables(): switched off and on again, the button still plays its sound once a click.
     engine::Ref<AddGameSoundOnClickEvent> self(this);
-    button->onClick.AddListener([self] {
+    Disposables().Add(button->onClick.AddListener([self] {
         AddGameSoundOnClickEvent* me = self.Get();
         MainCore* core = MainCore::Instance();
         if (me && core && core->gameSoundManager) core->gameSoundManager->Play_ES(me->gameSoundName);
-    });
+    }));
 }

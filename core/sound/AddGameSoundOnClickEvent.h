@@ -16,7 +16,4 @@ public:
     void OnEnable() override;
 
     static void Describe(engine::FieldSet<AddGameSoundOnClickEvent>& f);
-
-private:
-    bool registered_ = false;
 };

@@ -268,10 +268,13 @@ void FlowGraphController::StopGraph() {
 
 const std::string& FlowGraphController::CurrentState() const { return state_; }
 
-bool FlowGraphController::SetVariable(const std::string& name, const GraphValue& value) {
-    std::string error;
-    if (blackboard_.Set(name, value, &error)) return true;
-    Log::Warn("flow graph on '" + GetGameObject()->Name() + "': " + error);
+bool FlowGraphController::SetVariable(const std::string& name, const GraphValue& value, std::string* error) {
+    std::string why;
+    if (blackboard_.Set(name, value, &why)) return true;
+    const std::string text =
+        "flow graph on '" + GetGameObject()->Name() + "': " + why + "; the variable keeps its value";
+    Log::Warn(text);
+    if (error) *error = text;
     return false;
 }
 

@@ -103,7 +103,8 @@ public:
     const std::string& CurrentState() const;
 
     GraphValue GetVariable(const std::string& name) const { return blackboard_.Get(name); }
-    bool SetVariable(const std::string& name, const GraphValue& value);
+    // Refused (false, logged, `error` set) for a value of another type than the variable's, which keeps it.
+    bool SetVariable(const std::string& name, const GraphValue& value, std::string* error = nullptr);
     GraphVariables& Blackboard() { return blackboard_; }
 
     void SetContent(const nlohmann::json& content);

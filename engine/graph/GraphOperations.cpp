@@ -57,6 +57,14 @@ std::vector<const OperationInfo*> GraphOperations::Find(const std::string& name)
     return out;
 }
 
+std::vector<std::string> GraphOperations::SignaturesOf(const std::string& typeName) {
+    const std::string type = ShortName(typeName);
+    std::vector<std::string> out;
+    for (const auto& info : Registry())
+        if (info->typeName == type) out.push_back(info->Signature());
+    return out;
+}
+
 bool GraphOperations::Call(GameObject* target, const std::string& name, const std::vector<GraphValue>& args,
                            GraphValue* result, std::string* error) {
     std::string why;

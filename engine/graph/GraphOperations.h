@@ -183,6 +183,8 @@ public:
 
     // Every registration named `name` ("Type.Name" narrows it to one type).
     static std::vector<const OperationInfo*> Find(const std::string& name);
+    // The signatures a type registered ("Actor.Dead()"), in registration order; empty for an unknown type.
+    static std::vector<std::string> SignaturesOf(const std::string& typeName);
 
     // Calls operation `name` ("Name" or "Type.Name") on the object: the first registration whose type
     // the object carries and whose arguments the values fit. Refused (false, logged, `error` set) for an

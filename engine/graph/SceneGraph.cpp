@@ -192,22 +192,23 @@ bool SceneGraph::HasEvent(const std::string& eventName) const {
     return program_ && program_->events.count(eventName) > 0;
 }
 
-bool SceneGraph::Trigger(const std::string& eventName) {
+bool SceneGraph::Trigger(const std::string& eventName, std::string* error) {
     const std::string objectName = GetGameObject() ? GetGameObject()->Name() : "?";
-    if (!IsActiveAndEnabled()) {
-        Log::Info("graph: '" + eventName + "' not run, the graph on '" + objectName + "' is not active");
+    auto refuse = [&](Log::Level level, const std::string& why) {
+        const std::string text = "graph on '" + objectName + "': event '" + eventName + "' " + why;
+        if (level == Log::Level::Error) Log::Error(text);
+        else if (level == Log::Level::Info) Log::Info(text);
+        else Log::Debug(text);
+        if (error) *error = text;
         return false;
-    }
+    };
+    if (!IsActiveAndEnabled()) return refuse(Log::Level::Info, "not run: the graph is not active; nothing happens");
     if (!program_) Compile();
     auto it = program_->events.find(eventName);
-    if (it == program_->events.end()) {
-        Log::Debug("graph: no event '" + eventName + "' on '" + objectName + "'");
-        return false;
-    }
-    if (g_triggerDepth >= kMaxTriggerDepth) {
-        Log::Error("graph: '" + eventName + "' on '" + objectName + "' not run, events trigger each other without end");
-        return false;
-    }
+    // Asking every graph of an object for an event is common: only a debug line.
+    if (it == program_->events.end()) return refuse(Log::Level::Debug, "is not in the graph; nothing happens");
+    if (g_triggerDepth >= kMaxTriggerDepth)
+        return refuse(Log::Level::Error, "not run: events trigger each other without end; the chain stops here");
     EventLog::Emit("graph_event", nlohmann::json{{"object", objectName}, {"event", eventName}}, "");
     auto run = std::make_shared<graphdetail::Run>();
     run->id = nextRun_++;
@@ -289,17 +290,22 @@ bool SceneGraph::HasVariable(const std::string& name) const {
     return variables_.Has(name);
 }
 
-bool SceneGraph::SetVariable(const std::string& name, const GraphValue& value) {
+bool SceneGraph::SetVariable(const std::string& name, const GraphValue& value, std::string* error) {
     if (!program_) Compile();
-    std::string error;
-    if (variables_.Set(name, value, &error)) return true;
-    Log::Warn("graph on '" + (GetGameObject() ? GetGameObject()->Name() : std::string("?")) + "': " + error);
+    std::string why;
+    if (variables_.Set(name, value, &why)) return true;
+    const std::string text = "graph on '" + (GetGameObject() ? GetGameObject()->Name() : std::string("?")) +
+                             "': " + why + "; the variable keeps its value";
+    Log::Warn(text);
+    if (error) *error = text;
     return false;
 }
 
-bool Graphs::TriggerEvent(GameObject* target, const std::string& eventName) {
+bool Graphs::TriggerEvent(GameObject* target, const std::string& eventName, std::string* error) {
     if (!target) {
-        Log::Warn("graph: no object to trigger '" + eventName + "' on");
+        const std::string text = "graph: no object to trigger '" + eventName + "' on; nothing happens";
+        Log::Warn(text);
+        if (error) *error = text;
         return false;
     }
     bool ran = false;
@@ -308,13 +314,17 @@ bool Graphs::TriggerEvent(GameObject* target, const std::string& eventName) {
     return ran;
 }
 
-bool Graphs::SetVariable(GameObject* target, const std::string& name, const GraphValue& value) {
+bool Graphs::SetVariable(GameObject* target, const std::string& name, const GraphValue& value,
+                         std::string* error) {
     SceneGraph* g = target ? target->GetComponent<SceneGraph>() : nullptr;
     if (!g) {
-        Log::Warn("graph: no graph on '" + (target ? target->Name() : std::string("(none)")) + "' to set '" + name + "'");
+        const std::string text = "graph: no graph on '" + (target ? target->Name() : std::string("(none)")) +
+                                 "' to set '" + name + "' on; nothing is set";
+        Log::Warn(text);
+        if (error) *error = text;
         return false;
     }
-    return g->SetVariable(name, value);
+    return g->SetVariable(name, value, error);
 }
 
 GraphValue Graphs::GetVariable(const GameObject* target, const std::string& name) {

@@ -40,15 +40,16 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Runs the event's steps up to the first wait; false (logged) for an unknown event or a graph that is
-    // not active and enabled.
-    bool Trigger(const std::string& eventName);
+    // Runs the event's steps up to the first wait. Refused (false, logged, `error` set) for an unknown
+    // event, a graph that is not active and enabled, or events that trigger each other without end.
+    bool Trigger(const std::string& eventName, std::string* error = nullptr);
     bool HasEvent(const std::string& eventName) const;
 
     // The empty value for an unknown variable.
     GraphValue GetVariable(const std::string& name) const;
-    // Refused (false, logged) for a value of another type than the variable's; a new name is created.
-    bool SetVariable(const std::string& name, const GraphValue& value);
+    // Refused (false, logged, `error` set) for a value of another type than the variable's, which keeps
+    // its value; a new name is created.
+    bool SetVariable(const std::string& name, const GraphValue& value, std::string* error = nullptr);
     bool HasVariable(const std::string& name) const;
 
     // Replaces the content (stops the waiting runs, sets the variables anew).
@@ -73,10 +74,12 @@ private:
 // The same, addressed by object: every SceneGraph on it.
 class Graphs {
 public:
-    // True when a graph on the object has the event (it ran).
-    static bool TriggerEvent(GameObject* target, const std::string& eventName);
-    // On the first graph of the object; false (logged) when it has none or the value is refused.
-    static bool SetVariable(GameObject* target, const std::string& name, const GraphValue& value);
+    // True when a graph on the object has the event (it ran); `error` set when no object was given.
+    static bool TriggerEvent(GameObject* target, const std::string& eventName, std::string* error = nullptr);
+    // On the first graph of the object; refused (false, logged, `error` set) when it has none or the value
+    // is refused.
+    static bool SetVariable(GameObject* target, const std::string& name, const GraphValue& value,
+                            std::string* error = nullptr);
     static GraphValue GetVariable(const GameObject* target, const std::string& name);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/object/Layers.h"
 
+#include "engine/log/Log.h"
+
 #include <array>
 
 namespace engine {
@@ -31,8 +33,15 @@ std::string Layers::LayerToName(int layer) {
     return Names()[static_cast<size_t>(layer)];
 }
 
-bool Layers::SetLayerName(int layer, const std::string& name) {
-    if (layer < 6 || layer > 31) return false;
+bool Layers::SetLayerName(int layer, const std::string& name, std::string* error) {
+    if (layer < 6 || layer > 31) {
+        const std::string text = "Layers: layer " + std::to_string(layer) + " cannot be named '" + name +
+                                 "' (" + (layer >= 0 && layer < 6 ? "a built-in layer" : "not a layer") +
+                                 "); its name stays '" + LayerToName(layer) + "'";
+        Log::Warn(text);
+        if (error) *error = text;
+        return false;
+    }
     Names()[static_cast<size_t>(layer)] = name;
     return true;
 }

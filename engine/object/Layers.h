@@ -14,8 +14,9 @@ public:
     static int NameToLayer(const std::string& name);
     // "" for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
-    // Names layers 6..31 (0..5 are fixed); false for others.
-    static bool SetLayerName(int layer, const std::string& name);
+    // Names layers 6..31. Refused (false, logged, `error` set) for 0..5, which are fixed, and for a number
+    // outside 0..31; the layer keeps its name.
+    static bool SetLayerName(int layer, const std::string& name, std::string* error = nullptr);
     static void Reset();
 };
 

@@ -122,9 +122,17 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadScene(const std::string& nam
 
 Scene SceneManager::GetActiveScene() { return Scene(WorldAccess::ActiveSceneData().handle); }
 
-bool SceneManager::SetActiveScene(Scene scene) {
+bool SceneManager::SetActiveScene(Scene scene, std::string* error) {
     SceneData* s = WorldAccess::FindScene(scene.Handle());
-    if (!s || s->survivors) return false;
+    if (!s || s->survivors) {
+        const std::string text = std::string("SetActiveScene: ") +
+                                 (s ? "the survivors' scene cannot be the active one"
+                                    : "scene " + std::to_string(scene.Handle()) + " is not loaded") +
+                                 "; the active scene stays '" + GetActiveScene().Name() + "'";
+        Log::Warn(text);
+        if (error) *error = text;
+        return false;
+    }
     WorldAccess::Get().activeScene = s->handle;
     return true;
 }

@@ -55,7 +55,9 @@ public:
     static std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
 
     static Scene GetActiveScene();
-    static bool SetActiveScene(Scene scene);
+    // Refused (false, logged, `error` set) for a scene that is not loaded or the survivors' scene; the
+    // active scene stays.
+    static bool SetActiveScene(Scene scene, std::string* error = nullptr);
     // Invalid when no scene of that name is loaded.
     static Scene GetSceneByName(const std::string& name);
     static bool IsLoaded(const std::string& name);

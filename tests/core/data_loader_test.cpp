@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Text.h"
-#include "net/Protocol_GetServerBalanceData.h"
+#include "net/Protocols.h"  // Protocol_GetServerBalanceData
 #include "tests/core/BootFixture.h"
 
 namespace {

@@ -29,8 +29,8 @@ class StageFixture : public BootFixture {
         if (load && !LoadMissionForChecks(stage_)) return nullptr;
         if (!StepUntil([&before] { return !before && Mission_X::Instance() && Mission_X::Instance()->player; }))
             return nullptr;
-        Player* rig = Mission_X::Instance()->player.Get();
-        if (!StepUntil([rig] { return rig->isGameReadyComplete; }, 20)) return nullptr;
+        const engine::Ref<Player> rig = Mission_X::Instance()->player;
+        if (!StepUntil([rig] { return rig && rig->isGameReadyComplete; }, 20)) return nullptr;
         engine::Button* start = nullptr;
         if (!StepUntil([&start] {
                 start = MainCore::Instance()->uiPopUpManager->FindButton("UI_MissionInfoMenu", "Button_MissionStart");
@@ -40,7 +40,7 @@ class StageFixture : public BootFixture {
         if (!start->Click()) return nullptr;
         engine::Engine::StepFrames(3, kStageDt);
         if (skipTutorial_) SkipTutorial();
-        return rig;
+        return rig.Get();
     }
 
     // The first stage's tutorial walked to its last step, as if the player had looked and zoomed.

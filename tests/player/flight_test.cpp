@@ -317,6 +317,28 @@ TEST_F(FlightTest, AVolleyShowsOneMuzzleFlashAndParksItsPellets) {
     EXPECT_EQ(Out("VFX_Impact000"), 6) << "the first volley's impacts have gone back";
 }
 
+TEST_F(FlightTest, PelletsAreTheHandlesTheRigMadeWhateverTheirNames) {
+    rig->playerShootController->oneShotQuantity = 3;
+    bullets->SpawnBullet();
+    GameObject* second = bullets->Pellet("01");
+    GameObject* third = bullets->Pellet("02");
+    ASSERT_TRUE(second && third);
+    third->SetName("Renamed");
+    bullets->ThrowBullet_Sky(rig->GetTransform().Forward(), "02");
+    Frames(2);
+    EXPECT_NE(third->GetTransform().Position(), glm::vec3(0.0f, -10.0f, 0.0f)) << "the renamed pellet flies";
+
+    GameObject::Destroy(second);
+    Frames(1);
+    bullets->SpawnBullet();
+    GameObject* again = bullets->Pellet("01");
+    ASSERT_NE(again, nullptr) << "a lost pellet is made again at its own index";
+    EXPECT_EQ(again->Name(), "ShotgunBullet_001");
+    EXPECT_EQ(bullets->Pellet("02"), third);
+    EXPECT_EQ(bullets->Pellet("x"), nullptr);
+    bullets->ThrowBullet_Sky(rig->GetTransform().Forward(), "x");  // not an index: logged, nothing flies
+}
+
 TEST_F(FlightTest, DestroyingTheRigMidFlightTouchesNothing) {
     const engine::RaycastHit hit = WallHit();
     engine::Time::SetTimeScale(0.0f);

@@ -350,3 +350,19 @@ TEST_F(RigMissionTest, LookHoldsStillAfterTheLastShotWhileTheHudIsHidden) {
     Frames(1);  // the input gathered meanwhile turns the view now
     EXPECT_GT(rig->playerRotationController->rotationX, 2.5f);
 }
+
+TEST_F(RigMissionTest, TheReadyHandlerRunsOnceAfterTheRigIsSwitchedOffAndOn) {
+    for (int i = 0; i < 3; ++i) {
+        rig->SetEnabled(false);
+        rig->SetEnabled(true);
+    }
+    EXPECT_EQ(rig->OnGameReadyComplete.ListenerCount(), 1u);
+    rig->OnGameReadyComplete.Invoke();
+    EXPECT_TRUE(rig->isGameReadyComplete);
+
+    rig->isGameReadyComplete = false;
+    rig->SetEnabled(false);
+    EXPECT_EQ(rig->OnGameReadyComplete.ListenerCount(), 0u) << "a disabled rig does not listen";
+    rig->OnGameReadyComplete.Invoke();
+    EXPECT_FALSE(rig->isGameReadyComplete);
+}

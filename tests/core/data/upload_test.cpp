@@ -1,7 +1,7 @@
 // The upload of changed progress keys: what one request carries, and what each reply does.
 #include "net/NetworkDataQueue.h"
 #include "net/NetworkManager.h"
-#include "net/Protocol_UserData.h"
+#include "net/Protocols.h"  // Protocol_UserData
 #include "tests/core/data/StoresFixture.h"
 
 namespace {

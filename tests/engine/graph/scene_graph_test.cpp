@@ -2,6 +2,8 @@
 // steps calling registered operations with typed arguments, variables, waits on the game clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,13 @@ protected:
     Door* b = nullptr;
 };
 
+TEST(GraphSurface, ATypeListsWhatItRegisteredInOrder) {
+    EXPECT_EQ(GraphOperations::SignaturesOf("Door"),
+              (std::vector<std::string>{"Door.Open()", "Door.Lock(float)", "Door.IsOpen()", "Door.Knock(int)",
+                                        "Door.Knock()", "Door.Say(string)", "Door.Bump(object, object, vector3)"}));
+    EXPECT_TRUE(GraphOperations::SignaturesOf("NoSuchType").empty());
+}
+
 TEST_F(SceneGraphTest, EventCallsRegisteredOperationsWithTypedArguments) {
     SceneGraph* g = Build({{"variables", {{"delay", {{"type", "float"}, {"value", 2.5}}}, {"other", {{"type", "object"}, {"value", {{"ref", "Flow/DoorB"}}}}}}},
                            {"events",
@@ -107,6 +116,44 @@ TEST_F(SceneGraphTest, EventCallsRegisteredOperationsWithTypedArguments) {
     Door* copyA = copy->GetTransform().Find("DoorA")->GetGameObject()->GetComponent<Door>();
     EXPECT_EQ(copyA->calls.size(), 3u);
     EXPECT_EQ(a->calls.size(), 3u);
+}
+
+// A refusal says which object refused what, and what happens instead.
+TEST_F(SceneGraphTest, RefusalsNameTheObjectTheRefusalAndTheConsequence) {
+    struct Row {
+        const char* name;
+        std::function<bool(SceneGraph*, std::string*)> call;
+        std::vector<std::string> says;
+    };
+    const std::vector<Row> rows = {
+        {"unknown event", [](SceneGraph* g, std::string* e) { return g->Trigger("Nope", e); },
+         {"'Flow'", "'Nope'", "nothing happens"}},
+        {"inactive graph",
+         [](SceneGraph* g, std::string* e) {
+             g->SetEnabled(false);
+             return g->Trigger("Go", e);
+         },
+         {"'Flow'", "'Go'", "not active", "nothing happens"}},
+        {"variable of another type",
+         [](SceneGraph* g, std::string* e) { return g->SetVariable("count", GraphValue(std::string("x")), e); },
+         {"'Flow'", "'count'", "keeps its value"}},
+        {"no graph on the object",
+         [](SceneGraph* g, std::string* e) {
+             return Graphs::SetVariable(g->GetTransform().Find("Plain")->GetGameObject(), "count", GraphValue(1.0), e);
+         },
+         {"'Plain'", "'count'", "nothing is set"}},
+        {"no object", [](SceneGraph*, std::string* e) { return Graphs::TriggerEvent(nullptr, "Go", e); },
+         {"'Go'", "nothing happens"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        SceneGraph* g = Build({{"variables", {{"count", {{"type", "int"}, {"value", 1}}}}},
+                               {"events", {{"Go", nlohmann::json::array()}}}});
+        std::string error;
+        EXPECT_FALSE(row.call(g, &error));
+        for (const std::string& part : row.says) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
 }
 
 TEST_F(SceneGraphTest, RefusedCallsDoNothingAndTheEventGoesOn) {

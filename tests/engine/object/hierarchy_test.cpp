@@ -121,6 +121,11 @@ TEST_F(HierarchyTest, TagsAndLayers) {
     EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
     EXPECT_TRUE(Layers::SetLayerName(9, "Enemy"));
     EXPECT_FALSE(Layers::SetLayerName(5, "Mine")) << "built-in layers keep their names";
+    std::string error;
+    EXPECT_FALSE(Layers::SetLayerName(40, "Far", &error));
+    EXPECT_NE(error.find("layer 40"), std::string::npos) << error;
+    EXPECT_NE(error.find("'Far'"), std::string::npos) << error;
+    EXPECT_NE(error.find("stays"), std::string::npos) << error;
     EXPECT_EQ(Layers::LayerToName(9), "Enemy");
     a->SetLayerRecursively(Layers::NameToLayer("Enemy"));
     EXPECT_EQ(b->Layer(), 9);

@@ -394,3 +394,13 @@ TEST_F(ScenesTest, ActivationCanBeHeldBack) {
     EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
 }  // namespace
+
+TEST_F(ScenesTest, AnUnloadedSceneIsRefusedAsTheActiveOneAndTheActiveSceneStays) {
+    docs["scenes/Title"] = SceneDoc({Obj("Logo")});
+    Finish(SceneManager::LoadScene("Title"));
+    std::string error;
+    EXPECT_FALSE(SceneManager::SetActiveScene(Scene(9999), &error));
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Title");
+    EXPECT_NE(error.find("9999"), std::string::npos) << error;
+    EXPECT_NE(error.find("stays 'Title'"), std::string::npos) << error;
+}

@@ -162,6 +162,34 @@ TEST_F(UiTest, ClickHandlersMayChangeTheHandlerList) {
     EXPECT_EQ(b->onClick.ListenerCount(), 0u);
 }
 
+TEST_F(UiTest, AListenerHandleRemovesOnlyItsHandlerEvenMidClickAndMayOutliveTheButton) {
+    GameObject* go = GameObject::Create("B");
+    Button* b = go->AddComponent<Button>();
+    std::vector<std::string> ran;
+    engine::Disposable second;
+    engine::Disposable first = b->onClick.AddListener([&] {
+        ran.push_back("first");
+        second.Dispose();
+    });
+    second = b->onClick.AddListener([&] { ran.push_back("second"); });
+    b->onClick.AddListener([&] { ran.push_back("third"); });
+    EXPECT_TRUE(b->Click());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"})) << "a handler disposed mid-click does not run";
+    EXPECT_EQ(b->onClick.ListenerCount(), 2u);
+
+    first.Dispose();
+    first.Dispose();
+    ran.clear();
+    EXPECT_TRUE(b->Click());
+    EXPECT_EQ(ran, (std::vector<std::string>{"third"}));
+
+    engine::Disposable late = b->onClick.AddListener([&] { ran.push_back("late"); });
+    GameObject::Destroy(go);
+    Engine::Step(1.0f / 30);
+    late.Dispose();  // the button is gone: nothing to remove, nothing touched
+    EXPECT_FALSE(late.IsLive());
+}
+
 TEST_F(UiTest, SliderKeepsItsValueInRange) {
     GameObject* go = GameObject::Create("S");
     Slider* s = go->AddComponent<Slider>();

@@ -1,3 +1,0 @@
-#pragma once
-// LocalNotificationManager lives with the other platform services.
-#include "net/PlatformServices.h"

@@ -1,3 +1,0 @@
-#pragma once
-// The UserData operation's builder (all builders live together).
-#include "net/Protocols.h"

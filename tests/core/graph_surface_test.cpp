@@ -1,0 +1,52 @@
+// What each game type offers its scene graphs, in both directions: every operation its header lists
+// for graphs is registered with those argument types, and nothing else is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/graph/GraphOperations.h"
+
+namespace {
+
+struct SurfaceRow {
+    const char* type;
+    std::vector<std::string> operations;
+};
+
+// Each type's list, as its header declares the operations and the graphs' content calls them.
+const SurfaceRow kSurfaces[] = {
+    {"Actor",
+     {"Actor.Dead()", "Actor.SetPersonActionType(int)", "Actor.OnTargetRunAway()", "Actor.OnTargetDespawn()",
+      "Actor.StartShootPlayer()", "Actor.Test()"}},
+    {"MissionFlow_End",
+     {"MissionFlow_End.CheckAllKill()", "MissionFlow_End.GameOverTimer(float)",
+      "MissionFlow_End.GameOverTimer_KillCitizen(float)", "MissionFlow_End.KillCitizen(object, object)",
+      "MissionFlow_End.KillCitizen()", "MissionFlow_End.KillPolice(object, object)",
+      "MissionFlow_End.TargetRunAway()", "MissionFlow_End.PlayerDead()",
+      "MissionFlow_End.DrawHitDecal(object, vector3, quaternion)", "MissionFlow_End.CheckMissionClear()",
+      "MissionFlow_End.CalcHitAngleX(object, vector3, vector3)", "MissionFlow_End.SetFireEffect(object, object)"}},
+    {"PlayerDecalController",
+     {"PlayerDecalController.DrawHitDecal(object, vector3, quaternion)",
+      "PlayerDecalController.DrawHitDecal_Preload(object, vector3, quaternion)"}},
+    {"GameObject", {"GameObject.SetActive(bool)"}},
+};
+
+std::vector<std::string> Without(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.erase(std::remove_if(a.begin(), a.end(),
+                           [&](const std::string& s) { return std::find(b.begin(), b.end(), s) != b.end(); }),
+            a.end());
+    return a;
+}
+
+TEST(GraphSurface, EachTypeRegistersExactlyTheOperationsItLists) {
+    for (const SurfaceRow& row : kSurfaces) {
+        SCOPED_TRACE(row.type);
+        const std::vector<std::string> registered = engine::GraphOperations::SignaturesOf(row.type);
+        EXPECT_EQ(Without(row.operations, registered), std::vector<std::string>{}) << "listed, not registered";
+        EXPECT_EQ(Without(registered, row.operations), std::vector<std::string>{}) << "registered, not listed";
+    }
+}
+
+}  // namespace
