@@ -15,6 +15,7 @@
 #include "engine/object/LocalClock.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
+#include "mission/ControlUI.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
 
@@ -176,6 +177,8 @@ void Actor::OnTargetDespawn() {
 void Actor::StartShootPlayer() {
     GameUtils::Log("Person / StartShootPlayer()");
     if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
+    if (Mission_X* m = Mission_X::Instance())
+        if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();
     engine::Ref<Actor> self(this);
     playerDeadTimer = engine::Timers::After(kDefaultShootTime, [self] {

@@ -3,6 +3,8 @@
 #include "actors/Actor.h"
 #include "core/GameUtils.h"
 #include "engine/object/ComponentRegistry.h"
+#include "mission/ControlUI.h"
+#include "mission/Mission_X.h"
 
 ENGINE_REGISTER_COMPONENT(ActorBoltLogic)
 
@@ -21,4 +23,9 @@ void ActorBoltLogic::StartFindPlayer() {
     if (!isStartFindPlayer || !a || a->currentActorActionType == GameDefine::ActorActionType::Dead) return;
     isStartFindPlayer = false;
     GameUtils::Log("ActorBoltLogic / StartFindPlayer() / " + a->GetGameObject()->Name());
+    if (Mission_X* m = Mission_X::Instance())
+        if (ControlUI* hud = m->controlUI.Get()) {
+            hud->personListLookPlayer.push_back(a->GetGameObject()->Name());
+            hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_1);
+        }
 }

@@ -2,9 +2,15 @@
 // capsule and a head sphere, a look drag every frame (a finger moving a few pixels), and two ray-all
 // queries of the rig's shot length per physics step (the shot ray and the scope's probe). Reports the
 // cost of Engine::Step per frame; the median of the repetitions is the figure to read.
+// BM_MissionFrameScopeMark is the same frame with 100 actors where the two queries are the scope
+// overlay's own mark step (centre ray and mark ray, both nearest hits, the mark moved and coloured);
+// BM_ScopeMarkStep is that step alone, with the heap allocations it makes per step.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -20,20 +26,37 @@
 #include "player/GamePlayTouchDragCheck.h"
 #include "player/Player.h"
 #include "player/PlayerRotationController.h"
+#include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
+#include "player/Scope.h"
+
+// Counts heap allocations, so the mark step can show it makes none.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+// Out of line, so the compiler does not pair the library's delete with malloc and warn.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
 struct MissionWorld {
-    MissionWorld() {
+    // With `scopeMark` the two queries per physics step are the overlay's mark step.
+    explicit MissionWorld(int actors = 50, bool scopeMark = false) {
         engine::Engine::Reset();
         engine::EventLog::SetKeepEntries(false);
         engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
         rig = engine::Resources::Instantiate("InGame/Player");
         if (!rig) return;
         rig->GetComponent<Player>()->playerRotationController->SetEnabled(true);
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < actors; ++i) {
             auto* actor = engine::GameObject::Create("Actor_" + std::to_string(i));
             const float a = static_cast<float>(i) * 0.37f;
             actor->GetTransform().SetPosition(
@@ -50,6 +73,12 @@ struct MissionWorld {
         ground->center = {0.0f, -1.5f, 0.0f};
 
         engine::Transform* rigT = &rig->GetTransform();
+        if (scopeMark) {
+            SetUpOverlay();
+            engine::Touches::Down(0, finger);
+            engine::Engine::StepFrames(3, kDt);
+            return;
+        }
         rays = engine::Streams::EveryFixedUpdate().Subscribe([this, rigT] {
             hits += engine::Physics::RaycastAll(rigT->Position(), rigT->Forward(), shotHits, 1000.0f);
             hits += engine::Physics::RaycastAll(rigT->Position(), rigT->Forward() + glm::vec3(0.001f, 0, 0),
@@ -64,6 +93,26 @@ struct MissionWorld {
         engine::EventLog::SetKeepEntries(true);
     }
 
+    // The overlay with its distance ladder on, as a distance challenge sets it up, zoomed to 4x.
+    void SetUpOverlay() {
+        engine::GameObject* root = engine::Resources::Instantiate("InGame/ScopeAim");
+        overlay = root ? root->GetComponentInChildren<ScopeAim>(true) : nullptr;
+        if (!overlay) return;
+        Player* hub = rig->GetComponent<Player>();
+        hub->playerZoomControoller->ScopeAim = overlay->GetGameObject();
+        overlay->player = hub;
+        overlay->GetGameObject()->SetActive(true);
+        ScopeAim_DistanceUI* d = overlay->scopeAim_DistanceUI.Get();
+        d->GetGameObject()->SetActive(true);
+        d->Init();
+        d->weaponRangeMax = 300.0f;
+        d->weaponZoomMax = 4.0f;
+        overlay->scopeAim_Mark->Init(overlay, {1920.0f, 1080.0f});
+        hub->playerZoomControoller->zoomCount = 4.0f;
+        overlay->SetZoom(4.0f);
+        overlay->SetRaycast();
+    }
+
     void Frame() {
         // Sweep left and right so the view keeps turning within its limits.
         step += 1;
@@ -73,6 +122,7 @@ struct MissionWorld {
     }
 
     engine::GameObject* rig = nullptr;
+    ScopeAim* overlay = nullptr;
     engine::Disposable rays;
     std::vector<engine::RaycastHit> shotHits, probeHits;
     glm::vec2 finger{960.0f, 540.0f};
@@ -93,6 +143,44 @@ void BM_MissionFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(world.hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MissionFrame100(benchmark::State& state) {
+    MissionWorld world(100);
+    if (!world.rig) {
+        state.SkipWithError("the rig template did not load");
+        return;
+    }
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_MissionFrame100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MissionFrameScopeMark(benchmark::State& state) {
+    MissionWorld world(100, true);
+    if (!world.rig || !world.overlay) {
+        state.SkipWithError("the rig or the scope overlay template did not load");
+        return;
+    }
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_MissionFrameScopeMark)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ScopeMarkStep(benchmark::State& state) {
+    MissionWorld world(100, true);
+    if (!world.rig || !world.overlay) {
+        state.SkipWithError("the rig or the scope overlay template did not load");
+        return;
+    }
+    world.overlay->MarkStep();  // the hit lists grow once
+    long steps = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        world.overlay->MarkStep();
+        ++steps;
+    }
+    state.counters["allocations_per_step"] =
+        steps ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps) : 0.0;
+}
+BENCHMARK(BM_ScopeMarkStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"
 #include "mission/KillRule.h"
+#include "mission/MissionFlow_End.h"
 #include "mission/MissionReward.h"
 #include "mission/MissionTexts.h"
 #include "mission/Mission_X.h"
@@ -206,6 +207,7 @@ void ControlUI_ModeUI::SetPrisonEscapeUI() {
                 Mission_X* mission = Mission_X::Instance();
                 if (!mission || Decided(mission)) return;
                 mission->currentGamePlayState = GameDefine::GamePlayState::Fail;
+                MissionFlow_End::EmitResult(mission, GameDefine::GamePlayState::Fail, 1);
                 if (Player* rig = mission->player.Get(); rig && rig->playerRotationController)
                     rig->playerRotationController->SetEnabled(false);
                 if (UI_MissionResultFailMenu* fail = mission->ui_MissionResultFailMenu.Get()) fail->Show(1);

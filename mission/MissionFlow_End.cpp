@@ -21,6 +21,8 @@
 #include "engine/random/Random.h"
 #include "engine/time/Timers.h"
 #include "mission/AdsMediation.h"
+#include "mission/ControlUI.h"
+#include "mission/ControlUI_ModeUI.h"
 #include "mission/GameEffectManager.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
@@ -91,13 +93,17 @@ void DisableLook(Mission_X* m) {
     if (player && player->playerRotationController) player->playerRotationController->SetEnabled(false);
 }
 
-void EmitResult(const Mission_X* m, State state, int reason) {
+}  // namespace
+
+void MissionFlow_End::EmitResult(const Mission_X* m, State state, int reason) {
     nlohmann::json fields = {{"state", GameDefine::ToString(state)}, {"reason", reason}};
     std::string line = "mission result: " + GameDefine::ToString(state);
     if (reason) line += " (reason " + std::to_string(reason) + ")";
     if (m) line += " in " + m->GetGameObject()->Name();
     engine::EventLog::Emit("mission_result", fields, line);
 }
+
+namespace {
 
 // The rotation whose forward (+z) runs along `dir`.
 glm::quat LookAlong(const glm::vec3& dir) {
@@ -140,8 +146,17 @@ void MissionFlow_End::CheckAllKill() {
             for (const auto& person : personList)
                 if (const Actor* a = person.Get(); a && a->isLive) return;
             break;
+        case MT::PrisonEscape:
+        case MT::MultiKill:
+            // The mode panel counts the target down; the group rule decides at zero.
+            if (ControlUI* hud = m->controlUI.Get())
+                if (ControlUI_ModeUI* mode = hud->controlUI_ModeUI.Get()) {
+                    if (m->missionType == MT::PrisonEscape) mode->MinusInmatesLeft();
+                    else mode->MinusTargetsLeft();
+                }
+            return;
         default:
-            // The repeatable group modes and the range decide elsewhere.
+            // The range decides elsewhere.
             return;
     }
 
@@ -223,7 +238,8 @@ void MissionFlow_End::TargetRunAway() {
 
 void MissionFlow_End::PlayerDead() {
     GameUtils::Log("PlayerDead()");
-    // The HUD's danger notice comes with the HUD's own panels.
+    if (Mission_X* m = Mission_X::Instance(); m && !Decided(m))
+        if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Dead);
     Fail(1, "PlayerDead");
 }
 

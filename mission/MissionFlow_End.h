@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDefine.h"
 #include "engine/object/Component.h"
 #include "engine/time/Disposable.h"
 
@@ -19,6 +20,8 @@ class Mission_X;
 
 class MissionFlow_End : public engine::Component {
   public:
+    // Reports the mission's decision ("mission_result").
+    static void EmitResult(const Mission_X* m, GameDefine::GamePlayState state, int reason);
     static void Describe(engine::FieldSet<MissionFlow_End>& f);
 
     float CheckAllKill_ClearDelayTime = 1.0f;

@@ -19,6 +19,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/time/Time.h"
 #include "mission/ControlUI.h"
+#include "mission/GameEffectManager.h"
 #include "mission/GameEffectPreloader.h"
 #include "mission/GameTimeManager.h"
 #include "mission/GamePlayDataManager.h"
@@ -124,6 +125,8 @@ void Mission_X::Start() {
     // 5.
     if (engine::GameObject* go = engine::GameObject::Find("GameWaveManager")) gameWaveManager = go->GetComponent<GameWaveManager>();
     if (engine::GameObject* go = engine::GameObject::Find("GameTimeManager")) gameTimeManager = go->GetComponent<GameTimeManager>();
+    if (engine::GameObject* go = engine::GameObject::Find("GamePlay"); go && !GamePlay::Instance())
+        GameUtils::Log("GamePlay Instance Null");
     startSteps.push_back("FindManagers");
 
     // 6. The previous scene may have left the game paused.

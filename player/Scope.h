@@ -21,6 +21,7 @@ template <class T>
 class FieldSet;
 }  // namespace engine
 class ScopeAim_Mark;
+class Player;
 
 class Scope : public engine::Component {
   public:
@@ -54,6 +55,8 @@ class ScopeAim : public engine::Component {
   public:
     static void Describe(engine::FieldSet<ScopeAim>& f);
     float zoomCount = 1.0f;
+    // The rig whose rays the mark step casts; the mission's when Init finds it unset.
+    engine::Ref<Player> player;
     engine::Ref<engine::RectTransform> canvasRect;
     engine::Ref<ScopeAim_DistanceUI> scopeAim_DistanceUI;
     engine::Ref<ScopeAim_WindUI> scopeAim_WindUI;

@@ -112,6 +112,7 @@ void ScopeAim::Init(const DataMission& _dataMission) {
         if (auto* canvas = GetComponentInParent<engine::Canvas>(true))
             canvasRect = engine::RectTransform::Of(canvas->GetGameObject());
     dataMission = _dataMission;
+    if (!player) player = Rig();
     const Mission_X* m = Mission_X::Instance();
     level = 0;
     if (m) {
@@ -152,7 +153,7 @@ void ScopeAim::Init(const DataMission& _dataMission) {
     if (ScopeAim_Mark* mark = scopeAim_Mark.Get())
         mark->Init(this, canvasRect ? canvasRect->RectSize() : glm::vec2(0.0f));
     hasMark_ = true;
-    if (Player* rig = Rig(); rig && rig->playerShootController) {
+    if (Player* rig = player.Get(); rig && rig->playerShootController) {
         engine::Ref<PlayerShootController> hub(rig->playerShootController);
         rig->playerShootController->RaycastAll = [hub](const glm::quat& q, float dist) {
             return hub ? hub->RaycastAll_Mark(q, dist) : std::vector<engine::RaycastHit>{};
@@ -170,7 +171,7 @@ void ScopeAim::UICheck() {
 }
 
 void ScopeAim::SetRaycast() {
-    const Player* rig = Rig();
+    const Player* rig = player.Get();
     const auto* range = rig ? rig->playerGunRangeController : nullptr;
     GameUtils::Log("GunRange : " + Number(range ? range->currentGunRange : 0.0f));
     watch_.Dispose();
@@ -182,7 +183,7 @@ void ScopeAim::SetRaycast() {
 
 void ScopeAim::MarkStep() {
     if (!scopeAim_DistanceUI && !scopeAim_WindUI) return;
-    Player* rig = Rig();
+    Player* rig = player.Get();
     PlayerShootController* hub = rig ? rig->playerShootController : nullptr;
     if (!hub) return;
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);

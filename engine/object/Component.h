@@ -18,6 +18,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider;
 struct ComponentTypeInfo;
 
 class Component : public Object {
@@ -33,6 +34,10 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A body on this object (or the other's) began to touch the other collider; a trigger was entered.
+    // The physics step calls both once per touch, on every component of both objects.
+    virtual void OnCollisionEnter(Collider* /*other*/) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

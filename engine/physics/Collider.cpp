@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -71,6 +73,57 @@ glm::vec3& GravityValue() {
     return g;
 }
 
+// Touches that began in an earlier step, by (body object, other collider) instance ids.
+std::set<std::pair<int64_t, int64_t>>& Touching() {
+    static std::set<std::pair<int64_t, int64_t>> touching;
+    return touching;
+}
+
+void Notify(GameObject* go, Collider* other, bool trigger) {
+    // A notice may destroy components; walk what the object had when it came.
+    std::vector<Ref<Component>> list;
+    for (const auto& c : go->Components()) list.emplace_back(c.get());
+    for (auto& c : list)
+        if (Component* live = c.Get(); live && live->IsActiveAndEnabled()) {
+            if (trigger) live->OnTriggerEnter(other);
+            else live->OnCollisionEnter(other);
+        }
+}
+
+// The colliders each moving body's own colliders now touch (by their bounding spheres against the
+// other shapes); a touch not there in the last step is a beginning, told to both objects.
+void FindTouches(const std::vector<Rigidbody*>& bodies) {
+    std::set<std::pair<int64_t, int64_t>> now;
+    struct Begun {
+        Ref<Collider> own, other;
+    };
+    std::vector<Begun> begun;
+    for (Rigidbody* b : bodies) {
+        if (!BodyRegistry::Live(b)) continue;
+        GameObject* go = b->GetGameObject();
+        for (Collider* own : go->GetComponentsInChildren<Collider>()) {
+            if (own->AttachedRigidbody() != b) continue;
+            const WorldShape& shape = own->ComputeWorldShape();
+            if (!shape.valid) continue;
+            for (Collider* other : Physics::OverlapSphere(shape.boundsCenter, shape.boundsRadius)) {
+                if (other->AttachedRigidbody() == b) continue;
+                const auto key = std::make_pair(go->InstanceId(), other->InstanceId());
+                now.insert(key);
+                if (!Touching().count(key)) begun.push_back({own, other});
+            }
+        }
+    }
+    Touching().swap(now);
+    for (const Begun& t : begun) {
+        Collider* own = t.own.Get();
+        Collider* other = t.other.Get();
+        if (!own || !other) continue;
+        const bool trigger = own->isTrigger || other->isTrigger;
+        Notify(own->GetGameObject(), other, trigger);
+        if (other->GetGameObject() != own->GetGameObject()) Notify(other->GetGameObject(), own, trigger);
+    }
+}
+
 void StepBodies() {
     const float dt = Time::FixedDeltaTime();
     // A body's step may not add or remove bodies, but copy anyway so a callback in the future cannot
@@ -78,12 +131,14 @@ void StepBodies() {
     std::vector<Rigidbody*> bodies = BodyRegistry::List();
     for (Rigidbody* b : bodies)
         if (BodyRegistry::Live(b)) b->Integrate(dt, GravityValue());
+    FindTouches(bodies);
 }
 
 [[maybe_unused]] const int kStepHook = FrameHooks::Add(FramePhase::FixedStep, StepBodies);
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] {
     ColliderRegistry::Clear();
     BodyRegistry::Clear();
+    Touching().clear();
     GravityValue() = glm::vec3(0.0f, -9.81f, 0.0f);
 });
 

@@ -543,3 +543,55 @@ TEST(Runner, AScriptThatShootsACivilianEndsOnTheFailureScreen) {
     EXPECT_EQ(progress.back()["coins"], "0");
     EXPECT_EQ(progress.back()["stage"], -1);
 }
+
+// The first run's first stage follows its tutorial and the third shows its distance ladder.
+TEST(Runner, TheFirstRunPlaysTheTutorialStepsAndTheThirdStagesDistanceLadder) {
+    fs::path dir = TempDir("firstrun-hud");
+    RunResult run = RunKestrane("--data-dir '" + (dir / "data").string() + "'", dir);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> steps;
+    for (const auto& e : Of(run, "tutorial_step")) steps.push_back(e["step"]);
+    EXPECT_EQ(steps, (std::vector<std::string>{"aim", "zoom", "shoot"}));
+    const auto ladders = Of(run, "scope_ladder");
+    ASSERT_FALSE(ladders.empty());
+    EXPECT_EQ(ladders.front()["ladder"], "distance");
+    EXPECT_FALSE(ladders.front()["labels"].empty());
+    const auto texts = Of(run, "hud_text");
+    ASSERT_EQ(texts.size(), 3u);  // the mission text of each stage
+    fs::remove_all(dir);
+}
+
+TEST(Runner, TheReloadAndPauseScriptShowsTheNoticeThenPausesAndContinues) {
+    fs::path dir = TempDir("reload-pause");
+    RunResult run = RunKestrane("--mission Mission_00_Normal_001 --script '" + std::string(KESTRANE_BUILD_DIR) +
+                                    "/data/scripts/reload_and_pause.json' --data-dir '" + (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> phases;
+    for (const auto& e : Of(run, "reload")) phases.push_back(e["phase"]);
+    EXPECT_EQ(phases, (std::vector<std::string>{"start", "end"}));
+    std::vector<double> scales;
+    for (const auto& e : Of(run, "time_scale")) scales.push_back(e["value"]);
+    EXPECT_EQ(scales, (std::vector<double>{0.0, 1.0}));
+    bool paused = false;
+    for (const auto& e : Of(run, "screen_shown")) paused |= e.value("name", "") == "UI_MissionPauseMenu";
+    EXPECT_TRUE(paused);
+    fs::remove_all(dir);
+}
+
+TEST(Runner, ThePrisonEscapeCountdownEndsOnTheFailureScreenWithReasonOne) {
+    fs::path dir = TempDir("prison-escape");
+    RunResult run = RunKestrane("--mission Mission_00_PrisonEscape_000 --script '" + std::string(KESTRANE_BUILD_DIR) +
+                                    "/data/scripts/prison_escape_timeout.json' --data-dir '" +
+                                    (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto counts = Of(run, "countdown");
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front()["text"], "03:00");
+    EXPECT_EQ(counts.back()["text"], "00:00");
+    const auto results = Of(run, "result_screen");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["reason"], 1);
+    fs::remove_all(dir);
+}

@@ -3,6 +3,7 @@
 // tutorial with the core object's first-run checks.
 #include <gtest/gtest.h>
 
+#include "actors/Actor.h"
 #include "core/TutorialManager.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/UIRaycast.h"
 #include "engine/ui/Text.h"
 #include "mission/EnergyManager.h"
+#include "mission/MissionFlow_End.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerShootController.h"
@@ -121,6 +123,19 @@ TEST_F(HudTest, DangerNoticeLightsTheMarksOfItsLevel) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(hud->dangerNoticeFlags[i]->ActiveSelf(), row.marks[i]) << "mark " << i;
         EXPECT_EQ(engine::EventLog::Find("danger_notice").back().fields["value"], row.level);
     }
+}
+
+TEST_F(HudTest, AnActorShootingAndThePlayersDeathLightTheNotice) {
+    ASSERT_NE(StartMission(), nullptr);
+    Actor* police = engine::GameObject::Find("Actors/Police_01")->GetComponent<Actor>();
+    ASSERT_NE(police, nullptr);
+    police->StartShootPlayer();
+    EXPECT_TRUE(Hud()->dangerNoticeFlags[1]->ActiveSelf());
+    EXPECT_FALSE(Hud()->dangerNoticeFlags[2]->ActiveSelf());
+    Mission_X::Instance()->B_MissionFlows_End->GetComponent<MissionFlow_End>()->PlayerDead();
+    EXPECT_TRUE(Hud()->dangerNoticeFlags[1]->ActiveSelf());
+    EXPECT_TRUE(Hud()->dangerNoticeFlags[2]->ActiveSelf());
+    EXPECT_EQ(engine::EventLog::Find("danger_notice").back().fields["level"], "Dead");
 }
 
 TEST_F(HudTest, ATapOnReloadRefillsAndFireTapsDuringItSpendNothing) {

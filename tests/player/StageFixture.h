@@ -1,6 +1,10 @@
 #pragma once
-// The first stage loaded through the game's own scene switcher, its rig armed and its briefing's start
-// button pressed, driven by frames on the test clock.
+// A stage (the first unless told otherwise) loaded through the game's own scene switcher, its rig
+// armed and its briefing's start button pressed, driven by frames on the test clock.
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
@@ -10,6 +14,7 @@
 #include "mission/ControlUI_Tutorial.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
+#include "player/PlayerRotationController.h"
 #include "tests/core/BootFixture.h"
 
 class StageFixture : public BootFixture {
@@ -22,7 +27,7 @@ class StageFixture : public BootFixture {
         // A stage already running keeps its rig until the new scene replaces it: wait for a new one, and read
         // it through a weak reference, as a scene load can destroy it while frames run.
         const engine::Ref<Player> before = Mission_X::Instance() ? Mission_X::Instance()->player : nullptr;
-        if (load && !LoadMissionForChecks("Mission_00_Normal_000")) return nullptr;
+        if (load && !LoadMissionForChecks(stage_)) return nullptr;
         if (!StepUntil([before] {
                 return Mission_X::Instance() && Mission_X::Instance()->player &&
                        Mission_X::Instance()->player.Get() != before.Get();
@@ -52,5 +57,17 @@ class StageFixture : public BootFixture {
         engine::Engine::StepFrames(1, kStageDt);
     }
 
+    // Turns the view so the rig's own ray runs along `worldDir`.
+    static void AimAlong(Player* rig, glm::vec3 worldDir) {
+        PlayerRotationController* look = rig->playerRotationController;
+        engine::Transform* parent = rig->GetTransform().Parent();
+        const glm::quat base = (parent ? parent->Rotation() : glm::quat(1, 0, 0, 0)) * look->originalRotation;
+        const glm::vec3 d = glm::normalize(glm::inverse(base) * glm::normalize(worldDir));
+        look->rotationX = glm::degrees(std::atan2(d.x, d.z));
+        look->rotationY = glm::degrees(std::asin(d.y));
+        engine::Engine::StepFrames(2, kStageDt);
+    }
+
     bool skipTutorial_ = true;
+    std::string stage_ = "Mission_00_Normal_000";
 };
