@@ -26,5 +26,5 @@ TEST(SubtractiveRandom, DrawsKnuthsSequence) {
     SubtractiveRandom r(0);
     EXPECT_EQ(r.Range(0, 2147483647), 1559595546);
     SubtractiveRandom negative(-7), positive(7);
-    EXPECT_EQ(negative.Sample(), positive.Sample());  // the seed's sign is dropped
+    EXPECT_EQ(negative.Sample(), positive.Sample());  // a negative start value counts as its magnitude
 }
