@@ -6,9 +6,13 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/RecordJson.h"
+#include "core/GameDefine.h"
+#include "core/ui/UIPopUpManager.h"
 #include "engine/data/Format.h"
 #include "engine/object/Layers.h"
 #include "player/EffectLayers.h"
+#include "range/UI_GlobalRanking.h"
+#include "range/UI_GlobalRanking_SideMenu.h"
 
 namespace armory {
 
@@ -31,6 +35,16 @@ GameSoundManager* Sound() {
 LocalizationDataManager_v2* Texts() {
     MainCore* core = MainCore::Instance();
     return core ? core->localizationDataManager_v2 : nullptr;
+}
+
+void ReturnToRanking() {
+    UIPopUpManager* ui = Screens();
+    if (!ui) return;
+    ui->Show("UI_MissionMenu");
+    ui->Show("UI_GlobalRanking");
+    auto* ranking = ui->Get<UI_GlobalRanking>("UI_GlobalRanking");
+    if (ranking && ranking->ui_GlobalRanking_SideMenu)
+        ranking->ui_GlobalRanking_SideMenu->SetMission(GameDefine::MissionType::ShootingRange, 0);
 }
 
 std::vector<std::string> ListOf(const std::optional<std::string>& value) {

@@ -29,6 +29,9 @@ float FirstFloat(const std::optional<std::string>& value);
 std::string PercentText(float rate);
 // The layer of a project layer name ("Gun", "MainCoreUI"), named in the layer table on first use.
 int LayerNumber(const std::string& name);
+// Back to the ranking screen an armory screen was opened from: the mission selection under it, and its
+// side panel set to the shooting range again.
+void ReturnToRanking();
 // The weapon's localized name (its "<key>_Name" entry); "" outside a booted core.
 std::string WeaponName(const std::string& weaponKey);
 

@@ -366,8 +366,7 @@ void UI_ArmoryMenu_2::HideCallback() {
     UIPopUpManager* ui = armory::Screens();
     if (!ui) return;
     if (fromRanking) {
-        ui->Show("UI_MissionMenu");
-        ui->Show("UI_GlobalRanking");
+        armory::ReturnToRanking();
     } else if (fromWarning) {
         ui->Show("UI_MissionMenu");
     } else {

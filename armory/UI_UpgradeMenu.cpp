@@ -376,10 +376,7 @@ void UI_UpgradeMenu::HideCallback() {
     if (ranking) {
         fromRanking = false;
         returnCamera();
-        if (ui) {
-            ui->Show("UI_MissionMenu");
-            ui->Show("UI_GlobalRanking");
-        }
+        armory::ReturnToRanking();
     }
     if (warning) {
         fromWarning = false;

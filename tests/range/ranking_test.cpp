@@ -165,3 +165,20 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
 }
 
 }  // namespace
+
+// The upgrade screen opened from the side panel hands back to the ranking, whose panel is drawn again.
+TEST_F(RankingScreen, TheUpgradeScreenOpenedFromThePanelReturnsToTheRanking) {
+    UI_GlobalRanking* screen = OpenRanking();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RankingIn());
+    UI_GlobalRanking_SideMenu* panel = screen->ui_GlobalRanking_SideMenu.Get();
+    ASSERT_TRUE(panel && panel->WeaponDamageText);
+    const std::string drawn = panel->WeaponDamageText->GetText();
+    ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Upgrade"));
+    ASSERT_TRUE(ui->CheckIsView("UI_UpgradeMenu"));
+    panel->WeaponDamageText->SetText("stale");
+    ui->Hide("UI_UpgradeMenu");
+    EXPECT_TRUE(ui->CheckIsView("UI_GlobalRanking"));
+    EXPECT_TRUE(ui->CheckIsView("UI_MissionMenu"));
+    EXPECT_EQ(panel->WeaponDamageText->GetText(), drawn);
+}
