@@ -24,6 +24,7 @@
 #include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
+#include "range/PVPScore_ScrollerController.h"
 
 ENGINE_REGISTER_COMPONENT(ControlUI_ModeUI)
 
@@ -84,6 +85,7 @@ void ControlUI_ModeUI::Describe(engine::FieldSet<ControlUI_ModeUI>& f) {
         .Field("ShootingRangeUISet", &ControlUI_ModeUI::ShootingRangeUISet)
         .Field("Text_ShootingRange_Score", &ControlUI_ModeUI::Text_ShootingRange_Score)
         .Field("Text_ShootingRange_Time", &ControlUI_ModeUI::Text_ShootingRange_Time)
+        .Field("PVPScore_ScrollerController", &ControlUI_ModeUI::PVPScore_ScrollerController)
         .Field("Button_Pause", &ControlUI_ModeUI::Button_Pause);
 }
 
@@ -271,4 +273,5 @@ void ControlUI_ModeUI::SetShootingRangeScore(int self, int other) {
 void ControlUI_ModeUI::SetAdditionalScore(bool isSelf, const std::string& nickname, int addScore) {
     GameUtils::Log(std::string("ControlUI_ModeUI / SetAdditionalScore() / ") + (isSelf ? "True" : "False") + ", " +
                    nickname + ", " + std::to_string(addScore));
+    if (::PVPScore_ScrollerController* feed = PVPScore_ScrollerController.Get()) feed->AddItem(isSelf, nickname, addScore);
 }

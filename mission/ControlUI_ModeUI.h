@@ -16,6 +16,7 @@ class Text;
 class Button;
 }  // namespace engine
 class KillRule;
+class PVPScore_ScrollerController;
 
 class ControlUI_ModeUI : public engine::Component {
 public:
@@ -30,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> ShootingRangeUISet;
     engine::Ref<engine::Text> Text_ShootingRange_Score;
     engine::Ref<engine::Text> Text_ShootingRange_Time;
+    // The match scene's feed of scored hits; unset outside a match.
+    engine::Ref<::PVPScore_ScrollerController> PVPScore_ScrollerController;
     engine::Ref<engine::GameObject> Button_Pause;
     GameDefine::MissionType type = GameDefine::MissionType::Normal;
     engine::Disposable disposable;

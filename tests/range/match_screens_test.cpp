@@ -1,5 +1,6 @@
 // The match scene's score feed and result panel, in the scene as matchmaking loads it.
 #include "engine/object/GameObject.h"
+#include "mission/ControlUI_ModeUI.h"
 #include "engine/time/Clock.h"
 #include "range/PVPScore_ScrollerController.h"
 #include "range/UI_PVPMission_Complete.h"
@@ -33,6 +34,18 @@ protected:
     PVPScore_ScrollerController* feed = nullptr;
     UI_PVPMission_Complete* panel = nullptr;
 };
+
+// The HUD's mode panel hands each scored hit to the feed whole; the feed does the shortening.
+TEST_F(MatchScreens, TheModePanelForwardsScoredHitsToTheFeed) {
+    auto* hud = engine::GameObject::Create("ModeUI")->AddComponent<ControlUI_ModeUI>();
+    hud->SetAdditionalScore(true, "Nobody", 5);  // no feed yet: only logged
+    engine::Engine::Step(1.0f / 30.0f);
+    EXPECT_TRUE(Lines().empty());
+    hud->PVPScore_ScrollerController = feed;
+    hud->SetAdditionalScore(false, "Fourteen_Chars", 25);
+    engine::Engine::Step(1.0f / 30.0f);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"<color=#FF0000>Fourteen_Cha...</color> +<b>25</b>"}));
+}
 
 TEST_F(MatchScreens, FeedLinesNameTheShooterAndLiveThreeSeconds) {
     EXPECT_FALSE(feed->ScrollView->GetGameObject()->ActiveSelf());  // hidden until the first line
