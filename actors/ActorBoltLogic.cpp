@@ -2,7 +2,9 @@
 
 #include "actors/Actor.h"
 #include "core/GameUtils.h"
+#include "engine/navigation/NavPathMover.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
 
 ENGINE_REGISTER_COMPONENT(ActorBoltLogic)
 
@@ -21,4 +23,10 @@ void ActorBoltLogic::StartFindPlayer() {
     if (!isStartFindPlayer || !a || a->currentActorActionType == GameDefine::ActorActionType::Dead) return;
     isStartFindPlayer = false;
     GameUtils::Log("ActorBoltLogic / StartFindPlayer() / " + a->GetGameObject()->Name());
+}
+
+void ActorBoltLogic::CancelTimer() {
+    const Actor* a = person.Get();
+    engine::NavPathMover* mover = a ? a->GetComponent<engine::NavPathMover>() : nullptr;
+    if (mover && mover->IsActiveAndEnabled()) mover->Resume();
 }
