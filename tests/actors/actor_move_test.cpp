@@ -9,6 +9,7 @@
 #include "actors/Actor.h"
 #include "actors/ActorMoveController.h"
 #include "actors/ActorMoveEvent.h"
+#include "actors/PersonManager.h"
 #include "engine/core/Engine.h"
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
@@ -197,6 +198,34 @@ TEST_F(ActorMoveTest, AConfusedTargetStandsThenRunsUnlessItDiesMeanwhile) {
         if (dies) move->person->Dead();
         Frames(30);
         EXPECT_EQ(move->GetTransform().Position().x, dies ? 0.0f : 4.0f);
+    }
+}
+
+TEST_F(ActorMoveTest, TheCrowdRunsHalfASecondAfterTheAlarmSparingTheInactiveAndTheSpared) {
+    struct Row { const char* name; bool spareTarget; float confusionAfter; };
+    const Row rows[] = {{"all run, later without a pause", false, 0.0f}, {"target and hostage spared", true, 1.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        ActorMoveController* target = Person("Target", ActorID::Target, Start::None, nullptr, Path("TargetOut", 3));
+        ActorMoveController* citizen = Person("Citizen", ActorID::Citizen, Start::None, nullptr, Path("CitizenOut", 3));
+        ActorMoveController* away = Person("Away", ActorID::Citizen, Start::None, nullptr, Path("AwayOut", 3));
+        away->GetGameObject()->SetActive(false);
+        for (ActorMoveController* m : {target, citizen, away}) m->confusionTimeForRunway = 1.0f;
+        auto* crowd = engine::GameObject::Create("PersonManager")->AddComponent<Orvane::PersonManager>();
+        crowd->personList = {target->person, citizen->person, away->person, engine::Ref<Actor>()};
+        Frames(1);
+        if (row.spareTarget) crowd->StartRunAwayExceptTargetHostage(target->person.Get(), nullptr);
+        else crowd->StartAllRunAway();
+        Frames(14);
+        EXPECT_EQ(citizen->person->currentActorActionType, ActorActionType::None);
+        Frames(2);
+        EXPECT_EQ(citizen->person->currentActorActionType, ActorActionType::RunAway);
+        EXPECT_EQ(citizen->GetSpeed(), 60.0f);
+        EXPECT_EQ(target->person->currentActorActionType, row.spareTarget ? ActorActionType::None : ActorActionType::RunAway);
+        EXPECT_EQ(away->person->currentActorActionType, ActorActionType::None);
+        EXPECT_EQ(citizen->confusionTimeForRunway, row.confusionAfter);
+        EXPECT_EQ(away->confusionTimeForRunway, 1.0f);
     }
 }
 
