@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "actors/ActorBoltLogic.h"
+#include "actors/ActorMoveController.h"
+#include "actors/ActorMoveEvent.h"
 #include "actors/GameWaveManager.h"
 #include "core/GameUtils.h"
 #include "engine/animation/Animator.h"
@@ -57,6 +60,9 @@ void Actor::Awake() {
     if (!actorHitCheck) actorHitCheck = GetComponent<ActorHitCheck>();
     if (!actorHitCheck) actorHitCheck = GetComponentInChildren<ActorHitCheck>(true);
     if (!flow) flow = GetComponent<engine::FlowGraphController>();
+    if (!actorBoltLogic) actorBoltLogic = GetComponent<ActorBoltLogic>();
+    if (!actorMoveController) actorMoveController = GetComponent<ActorMoveController>();
+    if (!actorMoveEvent) actorMoveEvent = GetComponent<ActorMoveEvent>();
     // 2. The hit zones and bones below carry the actor's tag, so a ray's hit tells whose it is.
     GameUtils::SetTagRecursively(GetGameObject(), GetGameObject()->Tag());
     // 3. Movement comes from the movers, never from the clips.

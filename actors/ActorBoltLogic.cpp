@@ -2,7 +2,9 @@
 
 #include "actors/Actor.h"
 #include "core/GameUtils.h"
+#include "engine/navigation/NavPathMover.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
 #include "mission/ControlUI.h"
 #include "mission/Mission_X.h"
 
@@ -28,4 +30,10 @@ void ActorBoltLogic::StartFindPlayer() {
             hud->personListLookPlayer.push_back(a->GetGameObject()->Name());
             hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_1);
         }
+}
+
+void ActorBoltLogic::CancelTimer() {
+    const Actor* a = person.Get();
+    engine::NavPathMover* mover = a ? a->GetComponent<engine::NavPathMover>() : nullptr;
+    if (mover && mover->IsActiveAndEnabled()) mover->Resume();
 }

@@ -22,4 +22,6 @@ class ActorBoltLogic : public engine::Component {
     void Awake() override;
     // Does nothing unless armed and alive.
     void StartFindPlayer();
+    // A run-away overrides a pause on the path: the actor's path mover goes on.
+    void CancelTimer();
 };

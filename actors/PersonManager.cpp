@@ -1,9 +1,11 @@
 #include "actors/PersonManager.h"
 
 #include "actors/Actor.h"
+#include "actors/ActorMoveController.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/sound/GameSoundManager.h"
+#include "engine/graph/GraphOperations.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Timers.h"
@@ -12,8 +14,21 @@
 
 ENGINE_REGISTER_COMPONENT(Orvane::PersonManager)
 
+ENGINE_GRAPH_OPERATION(Orvane::PersonManager, "StartPatrol", &Orvane::PersonManager::StartPatrol)
+ENGINE_GRAPH_OPERATION(Orvane::PersonManager, "StartAllRunAway", &Orvane::PersonManager::StartAllRunAway)
+ENGINE_GRAPH_OPERATION(Orvane::PersonManager, "StartRunAwayExceptTargetHostage",
+                       &Orvane::PersonManager::StartRunAwayExceptTargetHostage)
+
 void Orvane::PersonManager::Describe(engine::FieldSet<PersonManager>& f) {
     f.Field("personList", &PersonManager::personList);
+}
+
+void Orvane::PersonManager::StartPatrol() {
+    GameUtils::Log("StartPatrol()");
+    for (size_t i = 0; i < personList.size(); ++i) {
+        Actor* actor = personList[i].Get();
+        if (ActorMoveController* move = actor ? actor->actorMoveController.Get() : nullptr) move->StartPatrol();
+    }
 }
 
 void Orvane::PersonManager::StartAllRunAway() {
@@ -21,17 +36,41 @@ void Orvane::PersonManager::StartAllRunAway() {
     // keeps a timer that outlives the scene from reaching its crowd.
     engine::Ref<PersonManager> self(this);
     engine::Timers::After(0.5, [self] {
-        PersonManager* crowd = self.Get();
-        if (!crowd) return;
-        // Each person's flight is its mover's; actors without one stay where they are.
-        Mission_X* mission = Mission_X::Instance();
-        GamePlayDataManager* setup = mission ? mission->gamePlayDataManager.Get() : nullptr;
-        if (!crowd->isPlayedScream && setup && setup->haveCitizen) {
-            crowd->isPlayedScream = true;
-            MainCore* core = MainCore::Instance();
-            if (core && core->gameSoundManager) core->gameSoundManager->Play_RandomScreamSound();
-        }
+        if (PersonManager* crowd = self.Get()) crowd->RunAwayNow(nullptr, nullptr, true);
     });
+}
+
+void Orvane::PersonManager::StartRunAwayExceptTargetHostage(Actor* target, Actor* hostage) {
+    GameUtils::Log("StartRunAwayExceptTargetHostage()");
+    engine::Ref<PersonManager> self(this);
+    engine::Ref<engine::GameObject> spareA(target ? target->GetGameObject() : nullptr);
+    engine::Ref<engine::GameObject> spareB(hostage ? hostage->GetGameObject() : nullptr);
+    engine::Timers::After(0.5, [self, spareA, spareB] {
+        if (PersonManager* crowd = self.Get()) crowd->RunAwayNow(spareA.Get(), spareB.Get(), false);
+    });
+}
+
+void Orvane::PersonManager::RunAwayNow(const engine::GameObject* spareA, const engine::GameObject* spareB,
+                                       bool clearConfusion) {
+    // By index: a graph run by a run-away may change the list.
+    for (size_t i = 0; i < personList.size(); ++i) {
+        Actor* actor = personList[i].Get();
+        if (!actor || !actor->GetGameObject()->ActiveInHierarchy()) continue;
+        const engine::GameObject* go = actor->GetGameObject();
+        if (go == spareA || go == spareB) continue;
+        ActorMoveController* move = actor->actorMoveController.Get();
+        if (!move) continue;
+        // The run-away just started keeps the pause it read; later ones start without one.
+        move->StartRunAway();
+        if (clearConfusion) move->confusionTimeForRunway = 0.0f;
+    }
+    Mission_X* mission = Mission_X::Instance();
+    GamePlayDataManager* setup = mission ? mission->gamePlayDataManager.Get() : nullptr;
+    if (!isPlayedScream && setup && setup->haveCitizen) {
+        isPlayedScream = true;
+        MainCore* core = MainCore::Instance();
+        if (core && core->gameSoundManager) core->gameSoundManager->Play_RandomScreamSound();
+    }
 }
 
 void Orvane::PersonManager::StartTargetOnHitEvent() {

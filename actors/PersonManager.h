@@ -19,10 +19,19 @@ public:
     std::vector<engine::Ref<Actor>> personList;
     bool isPlayedScream = false;
 
-    // Half a second after a shot or a death, the crowd runs; the first time, someone screams.
+    // Every listed actor, switched on or not, starts its patrol.
+    void StartPatrol();
+    // Half a second after a shot or a death, every active listed actor runs away, from then on without a
+    // confusion pause; the first time in a mission with civilians, someone screams.
     void StartAllRunAway();
+    // The same, sparing the two given actors and leaving confusion pauses as they are.
+    void StartRunAwayExceptTargetHostage(Actor* target, Actor* hostage);
     // Half a second after a shot, every listed target hears it ("OnHit" on its graphs).
     void StartTargetOnHitEvent();
+
+private:
+    // The delayed part of both run-aways; `spare` are objects that stay where they are.
+    void RunAwayNow(const engine::GameObject* spareA, const engine::GameObject* spareB, bool clearConfusion);
 };
 
 }  // namespace Orvane

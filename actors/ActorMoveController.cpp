@@ -1,0 +1,286 @@
+#include "actors/ActorMoveController.h"
+
+#include <algorithm>
+
+#include "actors/Actor.h"
+#include "actors/ActorBoltLogic.h"
+#include "actors/ActorMoveEvent.h"
+#include "core/GameUtils.h"
+#include "engine/graph/GraphOperations.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/WaypointPath.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/time/Streams.h"
+#include "engine/time/Timers.h"
+#include "mission/ControlUI.h"
+#include "mission/Mission_X.h"
+
+ENGINE_REGISTER_COMPONENT(ActorMoveController)
+
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol", &ActorMoveController::StartPatrol)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol_Run", &ActorMoveController::StartPatrol_Run)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway", &ActorMoveController::StartRunAway)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway_Walk", &ActorMoveController::StartRunAway_Walk)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol_NavMove", &ActorMoveController::StartPatrol_NavMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol_Run_NavMove", &ActorMoveController::StartPatrol_Run_NavMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway_NavMove", &ActorMoveController::StartRunAway_NavMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway_Walk_NavMove", &ActorMoveController::StartRunAway_Walk_NavMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Init_NavMove", &ActorMoveController::Init_NavMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "ChangeTo_Walk", &ActorMoveController::ChangeTo_Walk)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "ChangeTo_Run", &ActorMoveController::ChangeTo_Run)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "SetSpeed", &ActorMoveController::SetSpeed)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "GetSpeed", &ActorMoveController::GetSpeed)
+
+using GameDefine::ActorActionType;
+using LoopType = engine::NavPathMover::LoopType;
+
+void ActorMoveController::Describe(engine::FieldSet<ActorMoveController>& f) {
+    f.Field("walkSpeed", &ActorMoveController::walkSpeed)
+        .Field("runSpeed", &ActorMoveController::runSpeed)
+        .Field("currentSpeed", &ActorMoveController::currentSpeed)
+        .Field("confusionTimeForRunway", &ActorMoveController::confusionTimeForRunway)
+        .Field("person", &ActorMoveController::person)
+        .Field("currentNavMove", &ActorMoveController::currentNavMove)
+        .Field("patrolPath", &ActorMoveController::patrolPath)
+        .Field("patrolPathLoopType", &ActorMoveController::patrolPathLoopType)
+        .Field("runAwayPath", &ActorMoveController::runAwayPath)
+        .Field("currentStartPatrolType", &ActorMoveController::currentStartPatrolType);
+}
+
+void ActorMoveController::Awake() {
+    if (!person) person = GetComponent<Actor>();
+    if (!currentNavMove) currentNavMove = GetComponent<engine::NavPathMover>();
+}
+
+void ActorMoveController::OnEnable() {
+    Patrol_Action = PatrolRun_Action = RunAway_Action = RunAway_Walk_Action = nullptr;
+    const Actor* actor = person.Get();
+    if (!actor) {
+        engine::Log::Warn("move controller on '" + Name() + "': no actor; it moves nothing");
+        return;
+    }
+    if (actor->hitObject != GameDefine::HitObject::Person) {
+        engine::Log::Warn("move controller on '" + Name() + "': only persons move on paths so far; it moves nothing");
+        return;
+    }
+    Patrol_Action = [this] { StartPatrol_NavMove(); };
+    PatrolRun_Action = [this] { StartPatrol_Run_NavMove(); };
+    RunAway_Action = [this] { StartRunAway_NavMove(); };
+    RunAway_Walk_Action = [this] { StartRunAway_Walk_NavMove(); };
+    // A frame later, so the scene (or the spawner) has placed the actor and its paths.
+    engine::Ref<ActorMoveController> self(this);
+    Disposables() += engine::Timers::AfterFrames(1, [self] {
+        if (ActorMoveController* c = self.Get()) c->DispatchStartType();
+    });
+}
+
+void ActorMoveController::DispatchStartType() {
+    switch (currentStartPatrolType) {
+        case StartPatrolType::None: break;
+        case StartPatrolType::Patrol_Walk: StartPatrol(); break;
+        case StartPatrolType::Patrol_Run: StartPatrol_Run(); break;
+        case StartPatrolType::RunAway_Walk: StartRunAway_Walk(); break;
+        case StartPatrolType::RunAway_Run: StartRunAway(); break;
+        case StartPatrolType::Patrol_Walk_AfterStart: WatchHud(&ActorMoveController::StartPatrol); break;
+        case StartPatrolType::Patrol_And_RunAway_AfterStart:
+            StartPatrol();
+            WatchHud(&ActorMoveController::StartRunAway);
+            break;
+    }
+}
+
+void ActorMoveController::WatchHud(void (ActorMoveController::*onShown)()) {
+    engine::Ref<ActorMoveController> self(this);
+    // Lives with the object, not the enable: hiding and showing the HUD again starts the move again.
+    hudWatch_.Dispose();
+    hudWatch_ = engine::Streams::EveryUpdate()
+                    .Select([](const engine::Unit&) {
+                        const Mission_X* mission = Mission_X::Instance();
+                        const ControlUI* hud = mission ? mission->controlUI.Get() : nullptr;
+                        return hud && hud->GetGameObject()->ActiveInHierarchy();
+                    })
+                    .DistinctUntilChanged()
+                    .Where([](const bool& shown) { return shown; })
+                    .Subscribe([self, onShown] {
+                        if (ActorMoveController* c = self.Get()) (c->*onShown)();
+                    });
+}
+
+void ActorMoveController::OnDestroy() { hudWatch_.Dispose(); }
+
+void ActorMoveController::StartPatrol() {
+    if (Patrol_Action) Patrol_Action();
+}
+
+void ActorMoveController::StartPatrol_Run() {
+    GameUtils::Log("StartPatrol_Run()");
+    if (PatrolRun_Action) PatrolRun_Action();
+}
+
+void ActorMoveController::StartRunAway() {
+    if (RunAway_Action) RunAway_Action();
+}
+
+void ActorMoveController::StartRunAway_Walk() {
+    GameUtils::Log("StartRunAway_Walk()");
+    if (RunAway_Walk_Action) RunAway_Walk_Action();
+}
+
+void ActorMoveController::StartPatrol_NavMove() {
+    GameUtils::Log("StartPatrol()");
+    PatrolNavMove(walkSpeed, nullptr);
+}
+
+void ActorMoveController::StartPatrol_Run_NavMove() { PatrolNavMove(runSpeed, "StartPatrol_Run_NavMove()"); }
+
+void ActorMoveController::PatrolNavMove(float speed, const char* how) {
+    Actor* actor = person.Get();
+    engine::NavPathMover* mover = currentNavMove.Get();
+    if (!patrolPath || !actor || !mover) return;
+    const ActorActionType state = actor->currentActorActionType;
+    if (state == ActorActionType::Dead || state == ActorActionType::RunAway) return;
+    if (how) GameUtils::Log(how);
+    SetSpeed(speed);
+    mover->moveToPath = true;
+    mover->updateRotation = true;
+    mover->loopType = patrolPathLoopType;
+    if (!mover->SetPath(patrolPath.Get())) return;
+    Init_NavMove();
+    mover->StartMove();
+    EmitMove("patrol");
+}
+
+void ActorMoveController::Init_NavMove() {
+    engine::NavPathMover* mover = currentNavMove.Get();
+    if (!mover) return;
+    mover->events.assign(mover->waypoints.size(), engine::WaypointEvent());
+    engine::Ref<Actor> actor = person;
+    const size_t bound = std::min(mover->events.size(), static_cast<size_t>(ActorMoveEvent::kWaypointEvents));
+    for (size_t i = 0; i < bound; ++i) {
+        mover->events[i].AddListener([actor, i] {
+            Actor* a = actor.Get();
+            if (ActorMoveEvent* events = a ? a->actorMoveEvent.Get() : nullptr) events->Action_NavMovePath(static_cast<int>(i));
+        });
+    }
+}
+
+bool ActorMoveController::BeginRunAway() {
+    Actor* actor = person.Get();
+    if (!runAwayPath || !actor || !currentNavMove) return false;
+    const ActorActionType state = actor->currentActorActionType;
+    if (state == ActorActionType::RunAway || state == ActorActionType::Dead) return false;
+    actor->SetPersonActionType(ActorActionType::RunAway);
+    if (ActorBoltLogic* logic = actor->actorBoltLogic.Get()) logic->CancelTimer();
+    EmitMove("run_away");
+    return true;
+}
+
+bool ActorMoveController::PutOnRunAwayPath(engine::NavPathMover& mover) {
+    mover.moveToPath = true;
+    mover.updateRotation = true;
+    mover.loopType = LoopType::None;
+    return mover.SetPath(runAwayPath.Get());
+}
+
+void ActorMoveController::StartRunAway_NavMove() {
+    if (!BeginRunAway()) return;
+    Actor* actor = person.Get();
+    engine::NavPathMover* mover = currentNavMove.Get();
+    if (actor->actorID != GameDefine::ActorID::Target) {
+        SetSpeed(runSpeed);
+        if (!PutOnRunAwayPath(*mover)) return;
+        // A briefcase man keeps his patrol's waypoint events on the way out.
+        if (actor->actorID != GameDefine::ActorID::BriefcaseMan) mover->events.clear();
+        mover->StartMove();
+        return;
+    }
+    actor->RaiseOnActorGraphs("OnRunAway");
+    const float confusion = confusionTimeForRunway;
+    if (confusion > 0.0f) {
+        if (engine::NavMeshAgent* agent = Agent()) agent->speed = 0.0f;
+    }
+    // Not kept: neither a disable nor a second run-away cancels the confusion.
+    engine::Ref<ActorMoveController> self(this);
+    engine::Timers::After(confusion, [self] {
+        if (ActorMoveController* c = self.Get()) c->RunAwayDelayed();
+    });
+}
+
+void ActorMoveController::RunAwayDelayed() {
+    Actor* actor = person.Get();
+    engine::NavPathMover* mover = currentNavMove.Get();
+    // A target shot while confused stays where it fell.
+    if (!actor || !mover || actor->currentActorActionType == ActorActionType::Dead) return;
+    SetSpeed(runSpeed);
+    if (patrolPath && patrolPath == runAwayPath && mover->pathContainer) return;
+    if (!PutOnRunAwayPath(*mover)) return;
+    mover->events.assign(mover->waypoints.size(), engine::WaypointEvent());
+    const Mission_X* mission = Mission_X::Instance();
+    const GameDefine::MissionType type = mission ? mission->missionType : GameDefine::MissionType::None;
+    const size_t last = mover->events.size() - 1;
+    engine::Ref<Actor> target(actor);
+    switch (type) {
+        case GameDefine::MissionType::PrisonEscape:
+            mover->events[last].AddListener([target] { if (Actor* a = target.Get()) a->OnTargetDespawn(); });
+            break;
+        case GameDefine::MissionType::Wanted:
+            mover->events[last].AddListener([target] { if (Actor* a = target.Get()) a->OnTargetRunAway(); });
+            break;
+        case GameDefine::MissionType::MultiKill:
+            mover->events[last].AddListener([target] { if (Actor* a = target.Get()) a->StartShootPlayer(); });
+            break;
+        default:
+            // The second waypoint; a one-point path escapes at its only point rather than never.
+            mover->events[std::min<size_t>(1, last)].AddListener([target] {
+                if (Actor* a = target.Get()) a->OnTargetRunAway();
+            });
+            break;
+    }
+    mover->StartMove();
+}
+
+void ActorMoveController::StartRunAway_Walk_NavMove() {
+    if (!BeginRunAway()) return;
+    Actor* actor = person.Get();
+    engine::NavPathMover* mover = currentNavMove.Get();
+    SetSpeed(walkSpeed);
+    if (!PutOnRunAwayPath(*mover)) return;
+    mover->events.clear();
+    if (actor->actorID == GameDefine::ActorID::Target) {
+        mover->events.resize(mover->waypoints.size());
+        engine::Ref<Actor> target(actor);
+        mover->events.back().AddListener([target] { if (Actor* a = target.Get()) a->OnTargetRunAway(); });
+    }
+    mover->StartMove();
+}
+
+void ActorMoveController::ChangeTo_Walk() {
+    const Actor* actor = person.Get();
+    if (patrolPath && Agent() && actor && actor->hitObject == GameDefine::HitObject::Person) SetSpeed(walkSpeed);
+}
+
+void ActorMoveController::ChangeTo_Run() {
+    const Actor* actor = person.Get();
+    if (patrolPath && Agent() && actor && actor->hitObject == GameDefine::HitObject::Person) SetSpeed(runSpeed);
+}
+
+void ActorMoveController::SetSpeed(float setSpeed) {
+    // The agent applies its object's local clock itself, so slow motion reaches it either way.
+    if (engine::NavMeshAgent* agent = Agent()) agent->speed = setSpeed;
+}
+
+float ActorMoveController::GetSpeed() {
+    const engine::NavMeshAgent* agent = Agent();
+    currentSpeed = agent ? agent->speed : 0.0f;
+    return currentSpeed;
+}
+
+engine::NavMeshAgent* ActorMoveController::Agent() const { return GetComponent<engine::NavMeshAgent>(); }
+
+void ActorMoveController::EmitMove(const char* move) const {
+    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", move}},
+                           Name() + (std::string(move) == "patrol" ? " patrols" : " runs away"));
+}

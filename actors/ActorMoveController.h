@@ -1,0 +1,78 @@
+#pragma once
+// Moves an actor along the waypoint paths of its scene: a patrol path followed in the mover's loop mode,
+// and a run-away path followed once, whose end tells the mission that the target escaped, left or starts
+// shooting. A person walks with the nav-mesh path mover on its object. The action state lives on the
+// Actor: a run-away sets RunAway, so an actor runs away at most once until a graph resets its state, and
+// a nav-mesh patrol refuses a running-away or dead actor. Each start logs an `actor_move` event
+// {actor, move}. Main thread only.
+#include <functional>
+
+#include "engine/navigation/NavPathMover.h"
+#include "engine/object/Component.h"
+#include "engine/time/Disposable.h"
+
+namespace engine {
+template <class T>
+class FieldSet;
+class NavMeshAgent;
+class WaypointPath;
+}  // namespace engine
+class Actor;
+
+class ActorMoveController : public engine::Component {
+public:
+    enum class StartPatrolType : int {
+        None = 0, Patrol_Walk = 1, Patrol_Run = 2, RunAway_Walk = 3, RunAway_Run = 4,
+        Patrol_Walk_AfterStart = 5, Patrol_And_RunAway_AfterStart = 6,
+    };
+    static void Describe(engine::FieldSet<ActorMoveController>& f);
+
+    float walkSpeed = 1.5f;
+    float runSpeed = 3.5f;
+    float currentSpeed = 0.0f;
+    // Seconds a target stands confused before it runs.
+    float confusionTimeForRunway = 0.0f;
+    engine::Ref<Actor> person;
+    engine::Ref<engine::NavPathMover> currentNavMove;
+    engine::Ref<engine::WaypointPath> patrolPath;
+    engine::NavPathMover::LoopType patrolPathLoopType = engine::NavPathMover::LoopType::PingPong;
+    engine::Ref<engine::WaypointPath> runAwayPath;
+    StartPatrolType currentStartPatrolType = StartPatrolType::None;
+    // Bound to the mover kind at every enable; empty before the first.
+    std::function<void()> Patrol_Action, PatrolRun_Action, RunAway_Action, RunAway_Walk_Action;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void StartPatrol();
+    void StartPatrol_Run();
+    void StartRunAway();
+    void StartRunAway_Walk();
+
+    void StartPatrol_NavMove();
+    void StartPatrol_Run_NavMove();
+    void StartRunAway_NavMove();
+    void StartRunAway_Walk_NavMove();
+    void Init_NavMove();
+
+    void ChangeTo_Walk();
+    void ChangeTo_Run();
+    void SetSpeed(float setSpeed);
+    float GetSpeed();
+
+private:
+    void DispatchStartType();
+    // Runs `onShown` on each frame the HUD turns visible (and on the first, when it is visible then).
+    void WatchHud(void (ActorMoveController::*onShown)());
+    void PatrolNavMove(float speed, const char* how);
+    // Checks and state change shared by both nav-mesh run-aways; false when the actor may not run.
+    bool BeginRunAway();
+    void RunAwayDelayed();
+    // One pass, no loop; false (logged by the mover) when the run-away path has no points.
+    bool PutOnRunAwayPath(engine::NavPathMover& mover);
+    void EmitMove(const char* move) const;
+    engine::NavMeshAgent* Agent() const;
+
+    engine::Disposable hudWatch_;
+};
