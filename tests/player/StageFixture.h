@@ -1,15 +1,20 @@
 #pragma once
 // The first stage loaded through the game's own scene switcher, its rig armed and its briefing's start
 // button pressed, driven by frames on the test clock.
+#include <cmath>
+#include <string>
+
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "mission/ControlUI.h"
 #include "mission/ControlUI_Tutorial.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
+#include "player/PlayerRotationController.h"
 #include "tests/core/BootFixture.h"
 
 class StageFixture : public BootFixture {
@@ -50,6 +55,25 @@ class StageFixture : public BootFixture {
         tutorial->SetZoomTutorial();
         tutorial->SetShootTutorial();
         engine::Engine::StepFrames(1, kStageDt);
+    }
+
+    // Turns the view so the rig's ray runs along `worldDir`, as the look would after a drag.
+    static void AimAlong(Player* rig, glm::vec3 worldDir) {
+        PlayerRotationController* look = rig->playerRotationController;
+        engine::Transform* parent = rig->GetTransform().Parent();
+        const glm::quat base = (parent ? parent->Rotation() : glm::quat(1, 0, 0, 0)) * look->originalRotation;
+        const glm::vec3 d = glm::normalize(glm::inverse(base) * glm::normalize(worldDir));
+        look->rotationX = glm::degrees(std::atan2(d.x, d.z));
+        look->rotationY = glm::degrees(std::asin(d.y));
+        engine::Engine::StepFrames(2, kStageDt);
+    }
+
+    static glm::vec3 Centre(const std::string& path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return glm::vec3(0.0f);
+        if (engine::Collider* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
+        return go->GetTransform().Position();
     }
 
     bool skipTutorial_ = true;

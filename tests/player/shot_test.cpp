@@ -37,25 +37,6 @@ struct ShotCase {
 
 class ShotTest : public StageFixture {
   protected:
-    // Turns the view so the rig's ray runs along `worldDir`, as the look would after a drag.
-    static void AimAlong(Player* rig, glm::vec3 worldDir) {
-        PlayerRotationController* look = rig->playerRotationController;
-        engine::Transform* parent = rig->GetTransform().Parent();
-        const glm::quat base = (parent ? parent->Rotation() : glm::quat(1, 0, 0, 0)) * look->originalRotation;
-        const glm::vec3 d = glm::normalize(glm::inverse(base) * glm::normalize(worldDir));
-        look->rotationX = glm::degrees(std::atan2(d.x, d.z));
-        look->rotationY = glm::degrees(std::asin(d.y));
-        engine::Engine::StepFrames(2, kDt);
-    }
-
-    static glm::vec3 Centre(const std::string& path) {
-        engine::GameObject* go = engine::GameObject::Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        if (!go) return glm::vec3(0.0f);
-        if (engine::Collider* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
-        return go->GetTransform().Position();
-    }
-
     static std::string StruckBy(Player* rig) {
         engine::RaycastHit hit;
         const engine::Transform& t = rig->GetTransform();
