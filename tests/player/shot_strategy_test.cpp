@@ -8,6 +8,7 @@
 
 #include "actors/Actor.h"
 #include "engine/log/EventLog.h"
+#include "engine/object/Resources.h"
 #include "engine/physics/Collider.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
@@ -198,6 +199,25 @@ TEST_F(PiercingTest, TheBulletPassesEveryoneOnItsLineAndTheRuleGetsThemOnce) {
     EXPECT_EQ(shot.value("actor", ""), "Citizen_01") << "the nearest one is the last one the bullet is shown at";
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(HitActors(), (std::vector<std::string>{"Citizen_01", "Target_Boss"}));
+}
+
+// Pool copies of one template all bear its name; each is still a person of its own.
+TEST_F(PiercingTest, TwoCopiesOfOneTemplateAreBothPierced) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Arm(rig, GameDefine::GunType::SniperRifle, "1");
+    CitizenBeforeTheBoss(rig);
+    engine::GameObject* citizen = engine::GameObject::Find("Actors/Citizen_01");
+    engine::GameObject* copy = engine::Resources::Instantiate(citizen, citizen->GetTransform().Parent());
+    ASSERT_NE(copy, nullptr);
+    copy->SetName(citizen->Name());
+    const glm::vec3 from = rig->GetTransform().Position();
+    copy->GetTransform().SetPosition(from + (citizen->GetTransform().Position() - from) * 0.5f);
+    AimAlong(rig, Centre("Actors/Target_Boss/Body") - from);
+    const nlohmann::json shot = FireOnce(rig);
+    std::vector<std::string> pierced = shot.value("pierced", std::vector<std::string>{});
+    std::sort(pierced.begin(), pierced.end());
+    EXPECT_EQ(pierced, (std::vector<std::string>{"Citizen_01", "Citizen_01", "Target_Boss"}));
 }
 
 TEST_F(PiercingTest, AWallStopsTheBulletBeforeThoseBehindIt) {
