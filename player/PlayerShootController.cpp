@@ -6,7 +6,11 @@
 #include "core/sound/GameSoundManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/Camera.h"
+#include "mission/MissionReward.h"
+#include "mission/Mission_X.h"
+#include "player/BuckshotActionManager.h"
 #include "player/NormalActionManager.h"
+#include "player/PenetrationActionManager.h"
 #include "player/Player.h"
 #include "player/PlayerHolders.h"
 #include "player/PlayerZoomControoller.h"
@@ -36,15 +40,31 @@ void PlayerShootController::SetShootAction() {
         return self ? self->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
     };
     GameUtils::Log("SetShootAction()");
-    // Every gun fires single rays until the pellet and piercing shots exist; an earlier strategy stays on
-    // the rig but is no longer fired.
+    // An earlier strategy stays on the rig but is no longer fired.
     engine::GameObject* rigObject = player ? player->GetGameObject() : GetGameObject();
-    auto* strategy = rigObject->AddComponent<NormalActionManager>();
+    if (weaponType == GameDefine::GunType::ShotGun)
+        Arm(rigObject->AddComponent<BuckshotActionManager>());
+    else if (IsPiercingMission())
+        Arm(rigObject->AddComponent<PenetrationActionManager>());
+    else
+        Arm(rigObject->AddComponent<NormalActionManager>());
+}
+
+template <class Strategy>
+void PlayerShootController::Arm(Strategy* strategy) {
     strategy->Init();
-    engine::Ref<NormalActionManager> fire(strategy);
+    engine::Ref<Strategy> fire(strategy);
     ShootAction = [fire] {
         if (fire) fire->Shoot();
     };
+}
+
+bool PlayerShootController::IsPiercingMission() {
+    const Mission_X* mission = Mission_X::Instance();
+    const MissionReward* reward = mission ? mission->missionReward.Get() : nullptr;
+    if (!reward || !reward->dataMission || mission->level < 0) return false;
+    const std::string* pierce = DataMission::At(reward->dataMission->Pierce, static_cast<size_t>(mission->level));
+    return pierce && *pierce == "1";
 }
 
 std::vector<engine::RaycastHit> PlayerShootController::RaycastAll_Transform(const glm::quat& rotation,

@@ -48,8 +48,11 @@ class PlayerShootController : public engine::Component {
     bool LastShot = false;
     RaycastAllCheck RaycastAll;
 
-    // Arms the shot: the ray test is bound and the head-shot rate read.
+    // Arms the shot: the ray test is bound, the head-shot rate read and the strategy chosen: pellets for a
+    // shotgun, piercing on a piercing stage, otherwise single rays.
     void SetShootAction();
+    // The stage's table row marks its level as one where bullets pass through people.
+    static bool IsPiercingMission();
     void Init();
     void SetFireSound();
     // Every hit of the rig's own ray up to `distance`, `rotation` applied to the rig's forward direction.
@@ -70,6 +73,9 @@ class PlayerShootController : public engine::Component {
     }
 
   private:
+    template <class Strategy>
+    void Arm(Strategy* strategy);
+
     // Siblings on the rig's own object, wired by Player::Awake; null only when the rig template lacks one.
     friend class Player;
     PlayerZoomControoller* zoom_ = nullptr;

@@ -2,6 +2,7 @@
 // A stage (the first unless told otherwise) loaded through the game's own scene switcher, its rig
 // armed and its briefing's start button pressed, driven by frames on the test clock.
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,6 +10,7 @@
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "mission/ControlUI.h"
 #include "mission/ControlUI_Tutorial.h"
@@ -66,6 +68,14 @@ class StageFixture : public BootFixture {
         look->rotationX = glm::degrees(std::atan2(d.x, d.z));
         look->rotationY = glm::degrees(std::asin(d.y));
         engine::Engine::StepFrames(2, kStageDt);
+    }
+
+    static glm::vec3 Centre(const std::string& path) {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return glm::vec3(0.0f);
+        if (engine::Collider* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
+        return go->GetTransform().Position();
     }
 
     bool skipTutorial_ = true;

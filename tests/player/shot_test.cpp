@@ -37,15 +37,6 @@ struct ShotCase {
 
 class ShotTest : public StageFixture {
   protected:
-    // Turns the view so the rig's ray runs along `worldDir`, as the look would after a drag.
-    static glm::vec3 Centre(const std::string& path) {
-        engine::GameObject* go = engine::GameObject::Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        if (!go) return glm::vec3(0.0f);
-        if (engine::Collider* c = go->GetComponent<engine::Collider>()) return c->ComputeWorldShape().boundsCenter;
-        return go->GetTransform().Position();
-    }
-
     static std::string StruckBy(Player* rig) {
         engine::RaycastHit hit;
         const engine::Transform& t = rig->GetTransform();

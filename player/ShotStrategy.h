@@ -1,0 +1,66 @@
+#pragma once
+// What the three shot strategies share: the shot values copied from the hub, the refusal during the shot
+// delay or a reload, the spent bullet, the recoil, the shell and the crowd alarm. Each strategy brings
+// its own ray test.
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "core/GameDefine.h"
+#include "engine/object/Component.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Disposable.h"
+#include "engine/tween/Tween.h"
+
+class Player;
+class HitAction;
+class Actor;
+
+class ShotStrategy : public engine::Component {
+  public:
+    engine::Ref<Player> player;
+    GameDefine::GunType weaponType = GameDefine::GunType::None;
+    int32_t currentGunDamage = 0;
+    float shootDelay = 1.0f;
+    bool shootDelayTrigger = false;
+    float ShakeScopeAim_Time = 0.5f;
+    float ShakeScopeAim_Strength = 30.0f;
+    engine::Ref<HitAction> hitAction;
+    // The running view kick, and the running shake of the scope overlay or the camera.
+    engine::Tween shakeTweener1;
+    engine::Tween shakeTweener2;
+
+    void Init();
+    void ShakeScopeAim();
+    void DisableShakeTweener();
+
+    void OnDestroy() override;
+
+    // The actor a ray hit's zone belongs to, or null for an object that is no hit zone.
+    static Actor* ActorOf(const engine::RaycastHit& hit);
+
+  protected:
+    // One press: nothing at all during the shot delay or a reload; otherwise sound, bullet, recoil and
+    // `rayTest` (before the recoil when `rayTestFirst`), then the delay, the shell and the alarm.
+    void Fire(const std::function<void()>& rayTest, bool rayTestFirst);
+    // The nearest hit along `direction` (the probe), replaced by the nearest of the hub's ray test turned
+    // by `rotation` that is no threat zone. False when neither met anything.
+    bool FindCandidate(const glm::vec3& direction, const glm::quat& rotation, float range,
+                       engine::RaycastHit& candidate, bool log) const;
+    float Range() const;
+    void CountMiss() const;
+    // The `shot` event and the line the player reads for it.
+    static void EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
+                         const std::vector<std::string>& pierced);
+
+  private:
+    void EjectShell();
+    void AlarmCrowd();
+
+    engine::Disposable shootDelayTimer_;
+    // Where the view kick has got to; the look is turned by each change of it.
+    glm::vec2 kickOffset_{0.0f};
+};
