@@ -9,6 +9,8 @@
 #include "engine/object/Transform.h"
 #include "engine/time/Timers.h"
 
+ENGINE_REGISTER_COMPONENT(ShootingMark)
+
 namespace {
 std::string Num(double v) {
     std::ostringstream os;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/object/Component.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/time/Disposable.h"
 #include "range/ShootingMarkSpawnDataset.h"
 #include "range/ShootingRangeModeData.h"
@@ -33,6 +34,9 @@ public:
 
 class ShootingMark : public engine::Component {
 public:
+    // Every field is set by Initialize from the schedule entry; the model template carries none yet.
+    static void Describe(engine::FieldSet<ShootingMark>&) {}
+
     float hp = 100;
     float score = 100;
     int distancePoint = 0;

@@ -6,7 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/pool/Pool.h"
 #include "range/ShootingMark.h"
+#include "range/ShootingMarkManager.h"
 
 namespace {
 
@@ -160,6 +162,122 @@ TEST_F(Targets, ATargetWhoseEntryFallsBetweenTwoStepsStaysScheduled) {
     EXPECT_TRUE(mark->isAlive);
     EXPECT_FALSE(mark->isSpawned);
     EXPECT_FALSE(mark->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A range of three distances with one pooled target model, and a shared sequence both "clients" replay.
+class TargetManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        auto* poolObject = engine::GameObject::Create(ShootingMarkManager::kPoolName);
+        pool = poolObject->AddComponent<engine::SpawnPool>();
+        auto* model = engine::GameObject::Create("ShootingMark_000");
+        model->AddComponent<ShootingMark>();
+        model->SetActive(false);
+        ASSERT_TRUE(pool->AddTemplate("ShootingMark_000", model));
+        engine::Engine::StepFrames(1);
+    }
+    void TearDown() override { engine::Engine::Reset(); }
+
+    ShootingMarkManager* Range(uint64_t seed) {
+        auto* go = engine::GameObject::Create("ShootingMarkManager");
+        go->GetTransform().SetPosition({0, 0, 1});
+        auto* m = go->AddComponent<ShootingMarkManager>();
+        m->spawnPosX = {10, 20, 30};
+        m->spawnPosY = {0.5f, 1.5f};
+        m->spawnPosTopZ = {-2, -1, 0};
+        m->spawnPosBottomZ = {2, 3};
+        m->spawnPosSideZ = {-6, 6};
+        auto shared = std::make_shared<engine::Random>(seed);
+        m->sharedRange = [shared](int lo, int hi) { return shared->Range(lo, hi); };
+        return m;
+    }
+    static ShootingMarkSpawnDataset Schedule(std::vector<int> directions) {
+        ShootingMarkSpawnDataset s;
+        int64_t t = T;
+        for (int dir : directions) {
+            Data d;
+            d.TargetPrefab = "ShootingMark_000";
+            d.TargetType = 1;
+            d.TargetHpMax = 100;
+            d.AppearDistance = 2;
+            d.AppearDirection = dir;
+            d.EscapeDirection = 3;
+            d.AppearMoveSpeed = 2;
+            d.EscapeMoveSpeed = 4;
+            d.WaitingTime = 1000;
+            d.AppearDelayTime = 500;
+            d.AppearTimestamp = t += 500;
+            s.spawnDataset.push_back(d);
+        }
+        return s;
+    }
+
+    engine::SpawnPool* pool = nullptr;
+};
+
+TEST_F(TargetManager, BothClientsBuildTheSameTargetsInTheSameOrder) {
+    ShootingMarkManager* a = Range(42);
+    ShootingMarkManager* b = Range(42);
+    ShootingMarkSpawnDataset sa = Schedule({0, 1, 2, 3, 0, 2, 1, 3}), sb = sa;
+    std::string why;
+    ASSERT_TRUE(a->StartSpawn(sa, 2, &why)) << why;
+    ASSERT_TRUE(b->StartSpawn(sb, 2));
+    ASSERT_EQ(a->marks.size(), sa.spawnDataset.size());
+    ASSERT_EQ(a->marks.size(), b->marks.size());
+    for (size_t i = 0; i < a->marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a->marks[i]->data, b->marks[i]->data);
+        EXPECT_EQ(a->GetShootingMarkIndex(a->marks[i].Get()), static_cast<int>(i));
+        EXPECT_FALSE(a->marks[i]->GetGameObject()->ActiveSelf());
+    }
+    // Entry 7 stands 0.1 off the distance's x (7 mod 6 = 1); sides and heights come from the lists.
+    const auto& seventh = *a->GetShootingMark(7);
+    EXPECT_FLOAT_EQ(seventh.GetGameObject()->GetTransform().Position().x, 29.9f);
+    EXPECT_FLOAT_EQ(seventh.GetGameObject()->GetTransform().Position().y, 1.5f);
+    EXPECT_FLOAT_EQ(seventh.data.AppearPosZ, -6);
+    EXPECT_FLOAT_EQ(seventh.data.EscapeDestPosZ, -6);
+    // Slides are measured from the manager's z (1): entry to a bottom row at 2 or 3 takes 500 or 1000 ms.
+    const int64_t entry = seventh.data.AppearCompleteTimestamp - seventh.data.AppearTimestamp;
+    EXPECT_TRUE(entry == 500 || entry == 1000) << entry;
+    EXPECT_EQ(a->GetShootingMark(static_cast<int>(a->marks.size())), nullptr);
+    EXPECT_EQ(a->GetShootingMarkIndex(nullptr), -1);
+}
+
+TEST_F(TargetManager, TheComputersPickIsATargetOnTheRange) {
+    ShootingMarkManager* m = Range(1);
+    ShootingMarkSpawnDataset s = Schedule({0, 2});
+    ASSERT_TRUE(m->StartSpawn(s, 0));
+    EXPECT_EQ(m->GetRandomShootingMark(), nullptr);
+    m->UpdateTargets(T + 500);  // the first one enters
+    ASSERT_NE(m->GetRandomShootingMark(), nullptr);
+    EXPECT_EQ(m->GetRandomShootingMark(), m->GetShootingMark(0));
+}
+
+TEST_F(TargetManager, AnEntryTheRangeCannotPlaceIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Data&)> change;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"distance past the list", [](Data& d) { d.AppearDistance = 3; }, "distance"},
+        {"model not in the pool", [](Data& d) { d.TargetPrefab = "ShootingMark_404"; }, "model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShootingMarkManager* m = Range(5);
+        ShootingMarkSpawnDataset s = Schedule({0, 2});
+        c.change(s.spawnDataset[1]);
+        std::string error;
+        EXPECT_FALSE(m->StartSpawn(s, 0, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(m->marks.size(), 1u);
+    }
 }
 
 }  // namespace
