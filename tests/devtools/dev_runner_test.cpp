@@ -47,3 +47,21 @@ TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
         EXPECT_TRUE(Of(run, "dev_property").empty());
     }
 }
+
+TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
+    RunResult run = RunKestrane("--dev --script " KESTRANE_BUILD_DIR "/data/scripts/dev_options.json --data-dir " +
+                                    Quote(dir / "data"),
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Names(run, "dev_action"),
+              (std::vector<std::string>{"ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney", "SkipTutorial_ToChapter1",
+                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy"}));
+    EXPECT_EQ(Of(run, "dev_property").size(), 2u);
+    auto progress = Of(run, "progress");
+    ASSERT_EQ(progress.size(), 2u);
+    // What the lobby's top bar shows after reset and top-up, and chapter 0's stage 2 cleared.
+    EXPECT_EQ(progress[1]["coins"], "500000") << progress[1].dump();
+    EXPECT_LT(progress[0]["stage"].get<int>(), 2) << progress[0].dump();
+    EXPECT_EQ(progress[1]["stage"], 2) << progress[1].dump();
+}
