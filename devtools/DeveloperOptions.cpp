@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/EventLog.h"
+#include "engine/time/Clock.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
@@ -88,6 +90,18 @@ void DeveloperOptions::GetSpecialGuns() {
     for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
 }
 
+void DeveloperOptions::TestTimeSync() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->staticSet) return;
+    const StaticSet& set = *core->staticSet;
+    auto ms = [](int64_t ticks) { return std::to_string(ticks / engine::DateTime::TicksPerMillisecond); };
+    GameUtils::Log("clientTIme ms: " + ms(set.ClientDateTime.Ticks()));
+    GameUtils::Log("serverTime ms: " + ms(set.ServerDateTime.Ticks()));
+    GameUtils::Log("deltaTime ms: " + ms(set.ClientDateTime.TicksSince(set.ServerDateTime)));
+    GameUtils::Log("UtcNow ms: " + ms(engine::Clock::UtcNow().Ticks()));
+    GameUtils::Log("Result ms: " + std::to_string(GameUtils::GetServerTimeMs()));
+}
+
 const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
     using D = DeveloperOptions;
     static const std::vector<Action> actions = {
@@ -100,6 +114,7 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"ResetMoney", &D::ResetMoney},
         {"RecoveryBattleEnergy", &D::RecoveryBattleEnergy},
         {"GetSpecialGuns", &D::GetSpecialGuns},
+        {"TestTimeSync", &D::TestTimeSync},
     };
     return actions;
 }

@@ -26,6 +26,8 @@ public:
     void ResetMoney();
     void RecoveryBattleEnergy();
     void GetSpecialGuns();
+    // Five lines of the clock pair and the game clock, in milliseconds, through the gated log.
+    void TestTimeSync();
 
     struct Action {
         const char* name;

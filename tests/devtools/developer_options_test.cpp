@@ -7,6 +7,7 @@
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/DeveloperOptions.h"
+#include "engine/log/Log.h"
 #include "engine/object/Resources.h"
 #include "engine/ui/Text.h"
 #include "lobby/UI_MainMenu.h"
@@ -204,4 +205,35 @@ TEST_F(DeveloperOptionsTest, PropertiesStoreWhatTheyCanHoldAndRefuseTheRest) {
     EXPECT_FALSE(RunDeveloperAction("NoSuchAction", error));
     EXPECT_EQ(error, "no developer action 'NoSuchAction'");
     EXPECT_TRUE(engine::EventLog::Find("dev_action").empty());
+}
+
+TEST_F(DeveloperOptionsTest, TheClockReportLogsFiveLinesInWholeMilliseconds) {
+    const engine::DateTime client = engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0);
+    // The server a little over 90.5 s ahead: the sub-millisecond rest is cut, the negative delta toward zero.
+    const engine::DateTime server = engine::DateTime::FromTicks(client.Ticks() + 905'000'005);
+    core->staticSet->ClientDateTime = client;
+    core->staticSet->ServerDateTime = server;
+    engine::Clock::SetUtcNow(engine::DateTime::FromTicks(client.Ticks() + 2 * engine::DateTime::TicksPerSecond));
+    const bool wasLogging = StaticSet::IsLog;
+    const engine::Log::Level level = engine::Log::GetLevel();
+    StaticSet::IsLog = true;
+    engine::Log::SetLevel(engine::Log::Level::Info);
+    testing::internal::CaptureStderr();
+    Run("TestTimeSync");
+    const std::string out = testing::internal::GetCapturedStderr();
+    StaticSet::IsLog = wasLogging;
+    engine::Log::SetLevel(level);
+
+    const int64_t clientMs = client.Ticks() / 10'000;
+    const int64_t serverMs = clientMs + 90'500;
+    for (const std::string& line :
+         {"clientTIme ms: " + std::to_string(clientMs), "serverTime ms: " + std::to_string(serverMs),
+          std::string("deltaTime ms: -90500"), "UtcNow ms: " + std::to_string(clientMs + 2'000),
+          "Result ms: " + std::to_string(serverMs + 2'000)})
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
+
+    // A normal build writes no debug log.
+    testing::internal::CaptureStderr();
+    Run("TestTimeSync");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("ms: "), std::string::npos);
 }
