@@ -12,6 +12,8 @@
 #include "lobby/UI_TopMenu.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
+#include "net/NetworkManager.h"
+#include "net/Protocols.h"
 
 using GameDefine::MissionType;
 
@@ -90,6 +92,19 @@ void DeveloperOptions::GetSpecialGuns() {
     for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
 }
 
+void DeveloperOptions::RankingUp() {
+    MainCore* core = MainCore::Instance();
+    if (core && core->networkManager) core->networkManager->TestCall_Register_GameScore();
+}
+
+void DeveloperOptions::GetPost() {
+    Protocol_Post::Request([](DefineType::ResponseCode, const std::string&) {}, PostType::InsertList);
+}
+
+void DeveloperOptions::SendProtocol_ServerTime() {
+    Protocol_ServerTime::Request([](DefineType::ResponseCode, const std::string&) {});
+}
+
 void DeveloperOptions::TestTimeSync() {
     MainCore* core = MainCore::Instance();
     if (!core || !core->staticSet) return;
@@ -114,7 +129,10 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"ResetMoney", &D::ResetMoney},
         {"RecoveryBattleEnergy", &D::RecoveryBattleEnergy},
         {"GetSpecialGuns", &D::GetSpecialGuns},
+        {"RankingUp", &D::RankingUp},
+        {"GetPost", &D::GetPost},
         {"TestTimeSync", &D::TestTimeSync},
+        {"SendProtocol_ServerTime", &D::SendProtocol_ServerTime},
     };
     return actions;
 }

@@ -26,6 +26,10 @@ public:
     void ResetMoney();
     void RecoveryBattleEnergy();
     void GetSpecialGuns();
+    // Server pokes; their replies are ignored (the clock reply still refreshes the clock pair).
+    void RankingUp();
+    void GetPost();
+    void SendProtocol_ServerTime();
     // Five lines of the clock pair and the game clock, in milliseconds, through the gated log.
     void TestTimeSync();
 

@@ -237,3 +237,12 @@ TEST_F(DeveloperOptionsTest, TheClockReportLogsFiveLinesInWholeMilliseconds) {
     Run("TestTimeSync");
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("ms: "), std::string::npos);
 }
+
+TEST_F(DeveloperOptionsTest, ServerPokesSendTheirRequestsAndWaitForNoReply) {
+    for (const char* action : {"RankingUp", "GetPost", "SendProtocol_ServerTime"}) Run(action);
+    ASSERT_TRUE(StepUntil([] { return engine::EventLog::Find("request_sent").size() >= 3; }));
+    std::vector<std::string> sent;
+    for (const auto& e : engine::EventLog::Find("request_sent")) sent.push_back(e.fields["protocol"]);
+    for (const char* protocol : {"Protocol_GameRank", "Protocol_Post", "Protocol_ServerTime"})
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), protocol), 1) << protocol;
+}
