@@ -123,6 +123,8 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          AddGrant},
         {"--rooms", "HOST:PORT", "the room service of the matches (default: the relay of the runner's own devserver)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.roomsAddress, v); }},
+        {"--dev", nullptr, "a development build: scripts may run developer actions and set developer properties",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.dev = true; }},
         {"--quiet", nullptr, "print nothing on stdout (errors still go to stderr)",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.quiet = true; }},
         {"--help", nullptr, "print this help",

@@ -18,6 +18,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
 #include "devserver/WebhookReceiver.h"
+#include "devtools/DeveloperOptions.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
@@ -245,6 +246,22 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
     });
 }
 
+void AddDeveloperStepKinds(Script& script) {
+    using T = Script::Type;
+    script.AddStepKind("dev_action", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
+        return RunDeveloperAction(step["dev_action"].get<std::string>(), error);
+    });
+    script.AddStepKind("dev_property", T::Text, {{"value", T::Number}},
+                       [](const nlohmann::json& step, double, std::string& error) {
+                           if (!step.contains("value")) {
+                               error = "dev_property needs a \"value\"";
+                               return false;
+                           }
+                           return SetDeveloperProperty(step["dev_property"].get<std::string>(),
+                                                       step["value"].get<double>(), error);
+                       });
+}
+
 int RunGame(const RunnerOptions& options) {
     const StopSignals stopSignals;
     std::string error;
@@ -256,6 +273,7 @@ int RunGame(const RunnerOptions& options) {
     Script script;
     RunnerAim aim;
     AddRunnerStepKinds(script, aim);
+    if (options.dev) AddDeveloperStepKinds(script);
     std::unique_ptr<devserver::DevServer> server;  // started once the data folder is there
     AddPlatformSteps(script, [&server] { return server.get(); });
     if (!options.script.empty() && !script.LoadFile(options.script, error)) {

@@ -13,3 +13,7 @@ int RunGame(const RunnerOptions& options);
 // "start_stage" (devtools/RunnerStage.h). `aim` keeps the aim step's state and must outlive the script.
 // Add them before Script::Load, which refuses steps of unknown kinds.
 void AddRunnerStepKinds(Script& script, RunnerAim& aim);
+
+// The debug options panel of a development build (--dev): {"dev_action": "ShowMeTheMoney"} and
+// {"dev_property": "PrisonEscapeMode_TickDelayTime", "value": 1.5} (devtools/DeveloperOptions.h).
+void AddDeveloperStepKinds(Script& script);

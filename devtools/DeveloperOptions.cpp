@@ -1,0 +1,185 @@
+#include "devtools/DeveloperOptions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/UserSecureDataManager.h"
+#include "engine/log/EventLog.h"
+#include "engine/time/Clock.h"
+#include "lobby/UI_TopMenu.h"
+#include "mission/CurrencyUtils.h"
+#include "mission/EnergyManager.h"
+#include "net/NetworkManager.h"
+#include "net/Protocols.h"
+
+using GameDefine::MissionType;
+
+namespace {
+// The options call the game's own services; before the core is up there is nothing to call.
+UserSecureDataManager* Progress() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->userSecureDataManager : nullptr;
+}
+
+// Chapter first, then the stages of chapters 0, 1 and 2.
+void WriteProgress(UserSecureDataManager& progress, MissionType type, int chapter, const int (&stages)[3]) {
+    progress.SetMaxClearChapter(type, chapter);
+    for (int c = 0; c < 3; ++c) progress.SetUserMaxStage(type, c, stages[c]);
+}
+
+void SetCurrencies(const char* coins, const char* diamonds, const char* battleCoins, bool add) {
+    UserSecureDataManager* progress = Progress();
+    if (!progress) return;
+    auto next = [add](CurrencyAmount held, const char* text) {
+        if (!add) held = CurrencyUtils::GetDefaultCurrency();
+        CurrencyUtils::Plus(held, text);
+        return held;
+    };
+    progress->SetCoin(next(progress->GetCoin(), coins));
+    progress->SetDiamond(next(progress->GetDiamond(), diamonds));
+    progress->SetBattleCoin(next(progress->GetBattleCoin(), battleCoins));
+    UI_TopMenu::RefreshAll();
+}
+
+void SetTeamChatCopy(bool on) {
+    MainCore* core = MainCore::Instance();
+    if (core && core->staticSet) core->staticSet->IsSendJandiAppEvent = on;
+}
+}  // namespace
+
+DeveloperOptions& DeveloperOptions::Current() {
+    static DeveloperOptions current;
+    return current;
+}
+
+void DeveloperOptions::SendJandiAppEvent_ON() { SetTeamChatCopy(true); }
+void DeveloperOptions::SendJandiAppEvent_OFF() { SetTeamChatCopy(false); }
+
+void DeveloperOptions::SetStageAllOpen() {
+    if (UserSecureDataManager* p = Progress()) {
+        WriteProgress(*p, MissionType::Normal, 2, {9, 9, 9});
+        WriteProgress(*p, MissionType::Special, 2, {2, 2, 2});
+    }
+}
+
+void DeveloperOptions::SkipTutorial() {
+    if (UserSecureDataManager* p = Progress()) {
+        WriteProgress(*p, MissionType::Normal, 2, {9, 9, 9});
+        WriteProgress(*p, MissionType::Special, 1, {2, 2, 1});
+    }
+}
+
+void DeveloperOptions::SkipTutorial_ToChapter1() {
+    if (UserSecureDataManager* p = Progress()) p->SetUserMaxStage(MissionType::Normal, 0, 2);
+}
+
+void DeveloperOptions::ShowMeTheMoney() { SetCurrencies("500000", "10000", "10000", true); }
+void DeveloperOptions::ResetMoney() { SetCurrencies("0", "0", "0", false); }
+
+void DeveloperOptions::RecoveryBattleEnergy() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->energyManager) return;
+    core->energyManager->RefillBattleEnergy();
+    core->energyManager->refillEnergy();
+}
+
+void DeveloperOptions::GetSpecialGuns() {
+    UserSecureDataManager* p = Progress();
+    if (!p) return;
+    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
+}
+
+void DeveloperOptions::RankingUp() {
+    MainCore* core = MainCore::Instance();
+    if (core && core->networkManager) core->networkManager->TestCall_Register_GameScore();
+}
+
+void DeveloperOptions::GetPost() {
+    Protocol_Post::Request([](DefineType::ResponseCode, const std::string&) {}, PostType::InsertList);
+}
+
+void DeveloperOptions::SendProtocol_ServerTime() {
+    Protocol_ServerTime::Request([](DefineType::ResponseCode, const std::string&) {});
+}
+
+void DeveloperOptions::TestTimeSync() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->staticSet) return;
+    const StaticSet& set = *core->staticSet;
+    auto ms = [](int64_t ticks) { return std::to_string(ticks / engine::DateTime::TicksPerMillisecond); };
+    GameUtils::Log("clientTIme ms: " + ms(set.ClientDateTime.Ticks()));
+    GameUtils::Log("serverTime ms: " + ms(set.ServerDateTime.Ticks()));
+    GameUtils::Log("deltaTime ms: " + ms(set.ClientDateTime.TicksSince(set.ServerDateTime)));
+    GameUtils::Log("UtcNow ms: " + ms(engine::Clock::UtcNow().Ticks()));
+    GameUtils::Log("Result ms: " + std::to_string(GameUtils::GetServerTimeMs()));
+}
+
+const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
+    using D = DeveloperOptions;
+    static const std::vector<Action> actions = {
+        {"SendJandiAppEvent_ON", &D::SendJandiAppEvent_ON},
+        {"SendJandiAppEvent_OFF", &D::SendJandiAppEvent_OFF},
+        {"SetStageAllOpen", &D::SetStageAllOpen},
+        {"SkipTutorial", &D::SkipTutorial},
+        {"SkipTutorial_ToChapter1", &D::SkipTutorial_ToChapter1},
+        {"ShowMeTheMoney", &D::ShowMeTheMoney},
+        {"ResetMoney", &D::ResetMoney},
+        {"RecoveryBattleEnergy", &D::RecoveryBattleEnergy},
+        {"GetSpecialGuns", &D::GetSpecialGuns},
+        {"RankingUp", &D::RankingUp},
+        {"GetPost", &D::GetPost},
+        {"TestTimeSync", &D::TestTimeSync},
+        {"SendProtocol_ServerTime", &D::SendProtocol_ServerTime},
+    };
+    return actions;
+}
+
+const std::vector<std::string>& DeveloperOptions::PropertyNames() {
+    static const std::vector<std::string> names = {"PrisonEscapeMode_TickDelayTime",
+                                                   "PrisonEscapeMode_TickTargetCount"};
+    return names;
+}
+
+bool RunDeveloperAction(const std::string& name, std::string& error) {
+    for (const DeveloperOptions::Action& a : DeveloperOptions::Actions()) {
+        if (name != a.name) continue;
+        if (!Progress()) {
+            error = "developer action " + name + ": the game is not up yet";
+            return false;
+        }
+        (DeveloperOptions::Current().*a.run)();
+        engine::EventLog::Emit("dev_action", {{"name", name}}, "developer option " + name);
+        return true;
+    }
+    error = "no developer action '" + name + "'";
+    return false;
+}
+
+bool SetDeveloperProperty(const std::string& name, double value, std::string& error) {
+    DeveloperOptions& options = DeveloperOptions::Current();
+    nlohmann::json stored;
+    if (name == "PrisonEscapeMode_TickDelayTime") {
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            error = name + " needs a finite number";
+            return false;
+        }
+        options.PrisonEscapeMode_TickDelayTime = static_cast<float>(value);
+        stored = options.PrisonEscapeMode_TickDelayTime;
+    } else if (name == "PrisonEscapeMode_TickTargetCount") {
+        if (value != std::trunc(value) || value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            error = name + " needs a whole number in the 32-bit range";
+            return false;
+        }
+        options.PrisonEscapeMode_TickTargetCount = static_cast<int32_t>(value);
+        stored = options.PrisonEscapeMode_TickTargetCount;
+    } else {
+        error = "no developer property '" + name + "'";
+        return false;
+    }
+    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}}, "developer option " + name + " = " + stored.dump());
+    return true;
+}

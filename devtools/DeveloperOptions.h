@@ -1,0 +1,49 @@
+#pragma once
+// The development build's options object: actions and two numeric properties that the debug options
+// panel lists by name and runs while the game is running. Nothing in the game calls them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DeveloperOptions {
+public:
+    // Made on first use; lives until the process ends. Nothing of it is saved.
+    static DeveloperOptions& Current();
+
+    // Spawn values the prison-escape test starts with.
+    float PrisonEscapeMode_TickDelayTime = 5;
+    int32_t PrisonEscapeMode_TickTargetCount = 2;
+
+    // Analytics events are also copied to the team-chat webhook while on.
+    void SendJandiAppEvent_ON();
+    void SendJandiAppEvent_OFF();
+    void SetStageAllOpen();
+    void SkipTutorial();
+    // Ends the first-run phase: the highest Normal stage of chapter 0 becomes 2.
+    void SkipTutorial_ToChapter1();
+    // Adds 500000 coins, 10000 diamonds and 10000 battle coins; every top bar redraws.
+    void ShowMeTheMoney();
+    void ResetMoney();
+    void RecoveryBattleEnergy();
+    void GetSpecialGuns();
+    // Server pokes; their replies are ignored (the clock reply still refreshes the clock pair).
+    void RankingUp();
+    void GetPost();
+    void SendProtocol_ServerTime();
+    // Five lines of the clock pair and the game clock, in milliseconds, through the gated log.
+    void TestTimeSync();
+
+    struct Action {
+        const char* name;
+        void (DeveloperOptions::*run)();
+    };
+    // In the order the panel lists them.
+    static const std::vector<Action>& Actions();
+    static const std::vector<std::string>& PropertyNames();
+};
+
+// The debug options panel, run by name (the runner's --dev steps). Each use is logged as `dev_action`
+// {name} or `dev_property` {name, value}. False with `error` set, and nothing done, for an unknown name,
+// a value the property cannot hold or a game that is not up yet.
+bool RunDeveloperAction(const std::string& name, std::string& error);
+bool SetDeveloperProperty(const std::string& name, double value, std::string& error);

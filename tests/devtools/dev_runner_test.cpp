@@ -1,0 +1,67 @@
+// The runner's debug options panel: present with --dev, refused without it, logged in the events file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/RunKestrane.h"
+
+namespace {
+std::string Script(const fs::path& path, const std::string& steps) {
+    std::ofstream(path) << R"({"steps":[{"expect_scene":"03_StartMenu","timeout":30},)" << steps << "]}";
+    return Quote(path);
+}
+}  // namespace
+
+TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
+    const std::string data = " --data-dir " + Quote(dir / "data");
+    const std::string script = Script(dir / "dev.json",
+                                      R"({"dev_action":"ShowMeTheMoney"},)"
+                                      R"({"dev_property":"PrisonEscapeMode_TickDelayTime","value":1.5},)"
+                                      R"({"dev_property":"PrisonEscapeMode_TickTargetCount","value":4})");
+    RunResult run = RunKestrane("--dev --script " + script + data, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto actions = Of(run, "dev_action");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["name"], "ShowMeTheMoney");
+    auto properties = Of(run, "dev_property");
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[0]["value"], 1.5);
+    EXPECT_EQ(properties[1]["name"], "PrisonEscapeMode_TickTargetCount");
+    EXPECT_EQ(properties[1]["value"], 4);
+
+    // Without --dev there is no panel: the script is refused before the game starts.
+    run = RunKestrane("--script " + script + data, dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("script step 2: has no known kind"), std::string::npos) << run.output;
+    EXPECT_TRUE(Of(run, "dev_action").empty());
+
+    // A wrong name or value fails its step by name, and nothing is logged for it.
+    for (const char* bad : {R"({"dev_action":"NoSuchAction"})",
+                            R"({"dev_property":"PrisonEscapeMode_TickTargetCount","value":2.5})"}) {
+        SCOPED_TRACE(bad);
+        run = RunKestrane("--dev --script " + Script(dir / "bad.json", bad) + data, dir);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find("script step 2 (dev_"), std::string::npos) << run.output;
+        EXPECT_TRUE(Of(run, "dev_action").empty());
+        EXPECT_TRUE(Of(run, "dev_property").empty());
+    }
+}
+
+TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
+    RunResult run = RunKestrane("--dev --script " KESTRANE_BUILD_DIR "/data/scripts/dev_options.json --data-dir " +
+                                    Quote(dir / "data"),
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Names(run, "dev_action"),
+              (std::vector<std::string>{"ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney", "SkipTutorial_ToChapter1",
+                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy"}));
+    EXPECT_EQ(Of(run, "dev_property").size(), 2u);
+    auto progress = Of(run, "progress");
+    ASSERT_EQ(progress.size(), 2u);
+    // What the lobby's top bar shows after reset and top-up, and chapter 0's stage 2 cleared.
+    EXPECT_EQ(progress[1]["coins"], "500000") << progress[1].dump();
+    EXPECT_LT(progress[0]["stage"].get<int>(), 2) << progress[0].dump();
+    EXPECT_EQ(progress[1]["stage"], 2) << progress[1].dump();
+}
