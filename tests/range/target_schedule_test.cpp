@@ -78,7 +78,7 @@ TEST(TargetSchedule, WaitsCountWholeSecondsAndMissingMembersReadAsZero) {
 }
 
 TEST(TargetSchedule, BothClientsExtendTheSameCopyToEqualLists) {
-    // The master's draws differ from run to run of the seed; what travels is their result.
+    // The master's draws differ from run to run; what travels is their result.
     const Dataset master = Generate("[" + Row(1.5, 0.5) + "," + Row(1, 0.5) + "," + Row(0.7, 1) + "]", 99);
     const std::string gi = engine::json::Write(master);
     EXPECT_EQ(gi.find("database"), std::string::npos);
