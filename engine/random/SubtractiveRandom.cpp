@@ -8,6 +8,9 @@ namespace engine {
 namespace {
 constexpr int32_t kBig = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSeedBase = 161803398;  // Knuth's choice: the golden ratio's digits
+// a - b wrapping around as 32-bit two's complement: a large start value leaves the table's first entries
+// negative, and the generator's sequence is defined by that wrap.
+int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 }  // namespace
 
 void SubtractiveRandom::Seed(int32_t seed) {
@@ -18,13 +21,13 @@ void SubtractiveRandom::Seed(int32_t seed) {
     for (int i = 1; i < 55; ++i) {
         const int ii = (21 * i) % 55;
         state_[ii] = mk;
-        mk = mj - mk;
+        mk = WrapSub(mj, mk);
         if (mk < 0) mk += kBig;
         mj = state_[ii];
     }
     for (int k = 1; k < 5; ++k)
         for (int i = 1; i < 56; ++i) {
-            state_[i] -= state_[1 + (i + 30) % 55];
+            state_[i] = WrapSub(state_[i], state_[1 + (i + 30) % 55]);
             if (state_[i] < 0) state_[i] += kBig;
         }
     next_ = 0;
@@ -34,7 +37,7 @@ void SubtractiveRandom::Seed(int32_t seed) {
 int32_t SubtractiveRandom::Internal() {
     if (++next_ >= 56) next_ = 1;
     if (++nextp_ >= 56) nextp_ = 1;
-    int32_t v = state_[next_] - state_[nextp_];
+    int32_t v = WrapSub(state_[next_], state_[nextp_]);
     if (v == kBig) --v;
     if (v < 0) v += kBig;
     state_[next_] = v;
