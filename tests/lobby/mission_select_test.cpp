@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/MainMenu.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -264,24 +265,25 @@ TEST_F(MissionSelect, AFailedStatPicksTheDialogByTheOwnedWeapons) {
                 failed = item;
         return failed;
     };
-    // An owned rifle meets it now: equip it.
-    progress->AddBuyWeaponList("Key_SniperRifle_T0-6");
-    Item_StageRecommended* item = require("128", "0");
+    // Only upgrades help, and the equipped starter (attack 100, 139 fully upgraded) gets there.
+    Item_StageRecommended* item = require("135", "0");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory_WeaponEquipment");
-    EXPECT_EQ(item->weaponKey, "Key_SniperRifle_T0-6");
-    // Only upgrades help, and the equipped rifle gets there fully upgraded.
-    item = require("135", "0");
     EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Upgrade");
     EXPECT_EQ(item->weaponKey, progress->GetSelectedWeapon());
+    // An owned rifle meets it now: equip it.
+    progress->AddBuyWeaponList("Key_SniperRifle_T0-6");
+    item = require("140", "0");
+    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory_WeaponEquipment");
+    EXPECT_EQ(item->weaponKey, "Key_SniperRifle_T0-6");
     // Nothing reaches it: the armory.
     item = require("100000", "0");
     EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory");
     EXPECT_TRUE(item->weaponKey.empty());
-    // A reload equal to the requirement is met by the check but proposed by no search.
-    item = require("0", "2.35");
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->GetWeapon_OptimalAbility().empty());
+    // A reload equal to the requirement meets the check but is proposed by no search.
+    require("0", "2.5");
+    EXPECT_EQ(panel->needAbilityTypeList.back(), NeedAbilityType::Ability_ReloadTime_Yes);
+    auto* any = panel->ItemContainer()->GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
+    EXPECT_TRUE(any->GetWeapon_OptimalAbility().empty());
     // The start presses every failed item and stops.
     require("100000", "1");
     EXPECT_FALSE(panel->CheckGameStart());
@@ -308,22 +310,28 @@ TEST_F(MissionSelect, TheStartPaysTheEnergyOrOpensTheEnergyDialog) {
     EXPECT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("Mission_00_Normal_002"); }));
 }
 
-TEST_F(MissionSelect, AStageWithoutAScenePaysNothingAndStaysInTheLobby) {
-    selection->SetMission(0, MissionType::Normal, 9);
-    if (engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(0, MissionType::Normal, 9)))
-        selection->SetMission(0, MissionType::Special, 77);
+TEST_F(MissionSelect, AStageThatCannotLoadPaysNothingAndStaysInTheLobby) {
+    // A stored last stage whose scene is broken, as a damaged content package would leave it.
+    const int source = engine::SceneManager::AddDocumentSource([](const std::string& key) -> std::optional<nlohmann::json> {
+        if (key == "scenes/Mission_00_Normal_009") return nlohmann::json::array();
+        return std::nullopt;
+    });
+    progress->SetUserMaxStage(MissionType::Normal, 0, 9);
+    settings->SetLastSelectLevel(0, MissionType::Normal, 9);
     UI_MissionMenu* menu = Open();
-    const MissionType type = selection->currentMissionType;
-    selection->SetMission(0, type, type == MissionType::Normal ? 9 : 77);
+    ASSERT_EQ(selection->currentLevel, 9);
     progress->SetUserEnergy(10);
     menu->ui_MissionMenu_SideMenu->needAbilityTypeList.clear();
     EXPECT_FALSE(menu->ui_MissionMenu_Button_MissionStart->GameStart());
     EXPECT_EQ(progress->GetUserEnergy(), 10);
     EXPECT_TRUE(ui->CheckIsView("UI_PopUp_StageUnavailable"));
     EXPECT_TRUE(ui->CheckIsView("UI_MissionMenu"));
-    EXPECT_FALSE(engine::EventLog::Find("stage_unavailable").empty());
+    EXPECT_EQ(LastEvent("stage_unavailable")["scene"], "Mission_00_Normal_009");
     Frames(5);
     EXPECT_TRUE(engine::SceneManager::IsLoaded("04_MainMenu"));
+    ASSERT_TRUE(Tap("UI_PopUp_StageUnavailable", "Panel/Button_OK"));
+    EXPECT_FALSE(ui->CheckIsView("UI_PopUp_StageUnavailable"));
+    engine::SceneManager::RemoveDocumentSource(source);
 }
 
 TEST_F(MissionSelect, TheDrawNeverRepeatsAndKeepsThePositions) {
@@ -406,6 +414,37 @@ TEST_F(MissionSelect, ThePlayHubOffersTheFirstRifleOnceAndTheRightOneIsGiven) {
     ui->Hide("UI_PopUp_ArmoryMenu_BuyComplete");
     ui->Show("UI_PlayMenu");
     EXPECT_FALSE(Shown("UI_SelectionReward_Tutorial"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every stage the selection can start, by the tables' stage counts and mode tabs, loads to its briefing.
+// The stages other branches bring are allowed to be missing until they arrive.
+TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
+    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000",
+                                             "Mission_00_Wanted_000",
+                                             "Mission_00_MultiKill_000"};
+    std::vector<std::string> stages;
+    for (int chapter = 0; chapter < selection->maxChapter; ++chapter) {
+        for (int level = 0; level < 10; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Normal, level));
+        for (int level = 0; level < 5; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Special, level));
+        for (MissionType t : {MissionType::PrisonEscape, MissionType::Wanted, MissionType::MultiKill})
+            stages.push_back(MissionLoadManager::SceneName(chapter, t, 0));
+    }
+    size_t loaded = 0;
+    for (const std::string& stage : stages) {
+        SCOPED_TRACE(stage);
+        if (!engine::SceneManager::ReadDocument("scenes/" + stage)) {
+            EXPECT_TRUE(elsewhere.count(stage)) << "no scene";
+            continue;
+        }
+        core->gameSceneManager->LoadScene(stage);
+        EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::IsLoaded(stage) && Shown("UI_MissionInfoMenu"); }));
+        ++loaded;
+    }
+    EXPECT_EQ(loaded + elsewhere.size(), stages.size());
 }
 
 }  // namespace
