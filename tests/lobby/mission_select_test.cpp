@@ -448,3 +448,30 @@ TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-time guides of the selection, stood in for by bare screens of their names.
+TEST_F(MissionSelect, TheGuidesOpenOnceEachTheLaterOnTop) {
+    const int source = engine::SceneManager::AddDocumentSource([](const std::string& key) -> std::optional<nlohmann::json> {
+        const std::string prefix = "resources/PopUpPools/UI_PopUp_Tutorial_";
+        if (key.rfind(prefix, 0) != 0) return std::nullopt;
+        const std::string name = key.substr(std::string("resources/PopUpPools/").size());
+        return nlohmann::json{{"object", {{"name", name}, {"components", {{{"type", "UIPopUpVisible"}}}}}}};
+    });
+    progress->SetUserMaxStage(MissionType::Normal, 0, 4);
+    Open();
+    const auto shown = ui->ShownScreens();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "UI_PopUp_Tutorial_PrisonBreaker_Guide");
+    EXPECT_EQ(shown[1], "UI_PopUp_Tutorial_SpecialOperations_Guide");
+    ui->Hide("UI_PopUp_Tutorial_PrisonBreaker_Guide");
+    ui->Hide("UI_PopUp_Tutorial_SpecialOperations_Guide");
+    progress->SetTutorialPopUp({"UI_PopUp_Tutorial_PrisonBreaker_Guide"});
+    Open();
+    EXPECT_TRUE(Shown("UI_PopUp_Tutorial_SpecialOperations_Guide"));
+    EXPECT_FALSE(Shown("UI_PopUp_Tutorial_PrisonBreaker_Guide"));
+    engine::SceneManager::RemoveDocumentSource(source);
+}
+
+}  // namespace
