@@ -204,6 +204,29 @@ struct VerdictRow {
     std::vector<NeedAbilityType> items;
 };
 
+TEST_F(MissionSelect, ATierAboveTheOpenedOnesPassesOnlyTheStageOfThatTier) {
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
+    const auto at = static_cast<size_t>(selection->currentLevel);
+    progress->SetSelectedWeapon("Key_SniperRifle_T1-0");
+    const struct {
+        const char* tier;
+        int specialCleared;
+        NeedAbilityType verdict;
+    } rows[] = {{"0", -1, NeedAbilityType::Ability_MaxTier_No},
+                {"1", -1, NeedAbilityType::Ability_MaxTier_Yes},
+                {"0", 0, NeedAbilityType::Ability_MaxTier_Yes}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.tier);
+        if (r.specialCleared >= 0) progress->SetMaxClearChapter(MissionType::Special, r.specialCleared);
+        DataMission row = *panel->currentDataMission;
+        (*row.Ability_MaxTier)[at] = r.tier;
+        panel->currentDataMission = row;
+        panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+        EXPECT_EQ(panel->needAbilityTypeList.front(), r.verdict);
+    }
+}
+
 TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
     using N = NeedAbilityType;
     // The starter rifle: tier 0, type 1, attack 100, reload 2.5.
@@ -247,47 +270,100 @@ TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
     }
 }
 
-TEST_F(MissionSelect, AFailedStatPicksTheDialogByTheOwnedWeapons) {
+struct DialogRow {
+    const char* name;
+    MissionType type;
+    const char* equipped;
+    std::vector<const char*> owned;  // besides the starter, in buying order
+    const char* tier;
+    const char* weaponType;
+    const char* attack;
+    const char* dialog;
+    const char* weaponKey;
+    GameDefine::GunType gunType;
+};
+
+TEST_F(MissionSelect, AFailedItemPicksTheDialogByTheOwnedWeapons) {
+    using G = GameDefine::GunType;
+    constexpr const char* kStarter = "Key_SniperRifle_T0-1";  // attack 100, 139 fully upgraded
+    const DialogRow rows[] = {
+        {"an owned rifle meets it now", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-6"}, "0", "1", "140",
+         "UI_PopUp_MissionWarning_Armory_WeaponEquipment", "Key_SniperRifle_T0-6", G::SniperRifle},
+        {"the first owned match", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-5", "Key_SniperRifle_T0-6"}, "0", "1",
+         "120", "UI_PopUp_MissionWarning_Armory_WeaponEquipment", "Key_SniperRifle_T0-5", G::SniperRifle},
+        {"the equipped rifle gets there upgraded", MissionType::Normal, kStarter, {}, "0", "1", "135",
+         "UI_PopUp_MissionWarning_Upgrade", kStarter, G::SniperRifle},
+        {"else the last owned one that does", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-2", "Key_SniperRifle_T0-3"},
+         "0", "1", "150", "UI_PopUp_MissionWarning_Upgrade", "Key_SniperRifle_T0-3", G::SniperRifle},
+        {"nothing gets there", MissionType::Normal, kStarter, {}, "0", "1", "100000", "UI_PopUp_MissionWarning_Armory", "",
+         G::None},
+        {"special, upgradable", MissionType::Special, kStarter, {}, "0", "1", "135", "UI_PopUp_MissionWarning_Upgrade_Armory",
+         kStarter, G::SniperRifle},
+        {"special, nothing gets there", MissionType::Special, kStarter, {}, "0", "1", "100000",
+         "UI_PopUp_MissionWarning_Armory_CanNotPlay", "", G::None},
+        {"another gun type", MissionType::Normal, kStarter, {}, "0", "2", "0", "UI_PopUp_MissionWarning_Armory_CanNotPlay", "",
+         G::AssaultRifle},
+        {"a tier above the opened ones", MissionType::Normal, "Key_SniperRifle_T1-0", {}, "0", "1", "0",
+         "UI_PopUp_MissionWarning_Armory_WeaponEquipment", kStarter, G::SniperRifle},
+    };
     UI_MissionMenu* menu = Open();
     UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
     const int level = selection->currentLevel;
-    auto require = [&](const char* attack, const char* reload) {
-        DataMission row = *panel->currentDataMission;
-        (*row.Ability_Attack)[static_cast<size_t>(level)] = attack;
-        (*row.Ability_ReloadTime)[static_cast<size_t>(level)] = reload;
+    const DataMission shipped = *panel->currentDataMission;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        progress->ResetAllData();
+        for (const char* key : r.owned) progress->AddBuyWeaponList(key);
+        progress->SetSelectedWeapon(r.equipped);
+        selection->currentMissionType = r.type;
+        DataMission row = shipped;
+        const auto at = static_cast<size_t>(level);
+        (*row.Ability_MaxTier)[at] = r.tier;
+        (*row.Ability_WeaponType)[at] = r.weaponType;
+        (*row.Ability_Attack)[at] = r.attack;
+        (*row.Ability_Range)[at] = "0";
+        (*row.Ability_MaxZoom)[at] = "0";
+        (*row.Ability_ReloadTime)[at] = "0";
         panel->currentDataMission = row;
-        panel->CheckNeedAbility(0, MissionType::Normal, level);
-        panel->AddNeedAbility(0, MissionType::Normal, level, panel->ItemContainer());
+        panel->CheckNeedAbility(0, r.type, level);
+        panel->AddNeedAbility(0, r.type, level, panel->ItemContainer());
         Item_StageRecommended* failed = nullptr;
         for (engine::Transform* child : panel->ItemContainer()->Children())
             if (auto* item = child->GetGameObject()->GetComponent<Item_StageRecommended>();
                 !failed && UI_MissionMenu_SideMenu::IsNo(item->needAbilityType))
                 failed = item;
-        return failed;
-    };
-    // Only upgrades help, and the equipped starter (attack 100, 139 fully upgraded) gets there.
-    Item_StageRecommended* item = require("135", "0");
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Upgrade");
-    EXPECT_EQ(item->weaponKey, progress->GetSelectedWeapon());
-    // An owned rifle meets it now: equip it.
-    progress->AddBuyWeaponList("Key_SniperRifle_T0-6");
-    item = require("140", "0");
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory_WeaponEquipment");
-    EXPECT_EQ(item->weaponKey, "Key_SniperRifle_T0-6");
-    // Nothing reaches it: the armory.
-    item = require("100000", "0");
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory");
-    EXPECT_TRUE(item->weaponKey.empty());
-    // A reload equal to the requirement meets the check but is proposed by no search.
-    require("0", "2.5");
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->ChooseDialog(), r.dialog);
+        EXPECT_EQ(failed->weaponKey, r.weaponKey);
+        EXPECT_EQ(failed->tempGunType, r.gunType);
+    }
+}
+
+TEST_F(MissionSelect, TheSearchesProposeNoWeaponWhoseReloadOnlyEqualsTheRequirement) {
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
+    const auto at = static_cast<size_t>(selection->currentLevel);
+    DataMission row = *panel->currentDataMission;
+    (*row.Ability_Attack)[at] = "0";
+    (*row.Ability_ReloadTime)[at] = "2.5";  // the starter's reload
+    panel->currentDataMission = row;
+    panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+    panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_EQ(panel->needAbilityTypeList.back(), NeedAbilityType::Ability_ReloadTime_Yes);
-    auto* any = panel->ItemContainer()->GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
-    EXPECT_TRUE(any->GetWeapon_OptimalAbility().empty());
-    // The start presses every failed item and stops.
-    require("100000", "1");
+    auto* item = panel->ItemContainer()->GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
+    EXPECT_TRUE(item->GetWeapon_OptimalAbility().empty());
+
+    // The start presses every failed item, in order, and stops.
+    (*row.Ability_Attack)[at] = "100000";
+    (*row.Ability_ReloadTime)[at] = "1";
+    panel->currentDataMission = row;
+    panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+    panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_FALSE(panel->CheckGameStart());
-    EXPECT_EQ(engine::EventLog::Find("mission_warning").size(), 2u);
+    const auto warnings = engine::EventLog::Find("mission_warning");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].fields["requirement"], "Ability_Attack_No");
+    EXPECT_EQ(warnings[1].fields["requirement"], "Ability_ReloadTime_No");
 }
 
 TEST_F(MissionSelect, TheStartPaysTheEnergyOrOpensTheEnergyDialog) {
