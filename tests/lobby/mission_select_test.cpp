@@ -156,6 +156,15 @@ TEST_F(MissionSelect, ARestoredLevelNeverPassesTheFirstUnclearedStage) {
     EXPECT_EQ(selection->currentLevel, 0);
 }
 
+TEST_F(MissionSelect, TheFirstRunsPlayStartsNoStageTheStoredSettingsNameBeyondTheOpenedOnes) {
+    // A new player on a device whose settings name stage 4 of an earlier account.
+    settings->SetLastSelectLevel(0, MissionType::Normal, 3);
+    core->gameSceneManager->LoadScene("04_MainMenu");
+    ASSERT_TRUE(StepUntil([this] { return Shown("UI_MainMenu") && !ui->IsBusyOverlayVisible(); }));
+    ASSERT_TRUE(Tap("UI_MainMenu", "Button_Play"));
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("Mission_00_Normal_000"); }));
+}
+
 struct ArrowRow {
     const char* name;
     int level, cleared;
