@@ -1,6 +1,7 @@
 // The runner's debug options panel: present with --dev, refused without it, logged in the events file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/app/RunKestrane.h"
@@ -56,7 +57,8 @@ TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Names(run, "dev_action"),
               (std::vector<std::string>{"ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney", "SkipTutorial_ToChapter1",
-                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy"}));
+                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy",
+                                        "Test_UI_PopUp_ArmoryMenu_BuyComplete", "GetPost"}));
     EXPECT_EQ(Of(run, "dev_property").size(), 2u);
     auto progress = Of(run, "progress");
     ASSERT_EQ(progress.size(), 2u);
@@ -64,4 +66,29 @@ TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
     EXPECT_EQ(progress[1]["coins"], "500000") << progress[1].dump();
     EXPECT_LT(progress[0]["stage"].get<int>(), 2) << progress[0].dump();
     EXPECT_EQ(progress[1]["stage"], 2) << progress[1].dump();
+    bool obtained = false;
+    for (const auto& e : Of(run, "screen_shown")) obtained |= e["name"] == "UI_PopUp_ArmoryMenu_BuyComplete";
+    EXPECT_TRUE(obtained);
+    // The server took the test post.
+    bool posted = false;
+    for (const auto& e : Of(run, "reply")) posted |= e.value("protocol", "") == "Protocol_Post" && e.value("rCode", -1) == 0;
+    EXPECT_TRUE(posted) << run.output;
+}
+
+TEST(DevRunner, TheToolSceneWritesBothTablesIntoTheOutputFolder) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
+    const fs::path out = dir / "project";
+    std::ofstream(dir / "settings.json") << nlohmann::json{{"tools.tableOutputFolder", out.string()}}.dump();
+    RunResult run = RunKestrane("--scene Tool_MakeEasySaveDatas --seconds 5 --settings " + Quote(dir / "settings.json") +
+                                    " --data-dir " + Quote(dir / "data"),
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> tables;
+    for (const auto& e : Of(run, "table_written")) {
+        tables.push_back(e["table"]);
+        EXPECT_TRUE(fs::exists(e["path"].get<std::string>())) << e.dump();
+        EXPECT_EQ(fs::path(e["path"].get<std::string>()).parent_path(), out / "00_Orvane" / "Resources");
+    }
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::string>{"balance", "localization"}));
 }
