@@ -33,6 +33,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/Gizmos.h"
 #include "engine/rooms/RoomClient.h"
 
 namespace fs = std::filesystem;
@@ -264,6 +265,11 @@ void AddDeveloperStepKinds(Script& script) {
                            return SetDeveloperProperty(step["dev_property"].get<std::string>(),
                                                        step["value"].get<double>(), error);
                        });
+    // The development view repaints: the test tools draw, each shape logged as `gizmo`.
+    script.AddStepKind("repaint", T::Flag, {}, [](const nlohmann::json&, double, std::string&) {
+        engine::Gizmos::Repaint();
+        return true;
+    });
 }
 
 int RunGame(const RunnerOptions& options) {

@@ -92,3 +92,17 @@ TEST(DevRunner, TheToolSceneWritesBothTablesIntoTheOutputFolder) {
     std::sort(tables.begin(), tables.end());
     EXPECT_EQ(tables, (std::vector<std::string>{"balance", "localization"}));
 }
+
+TEST(DevRunner, ARepaintOfTheTestSceneLogsItsDrawings) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
+    std::ofstream(dir / "repaint.json") << R"({"steps":[{"expect_scene":"Test_Tools","timeout":5},{"repaint":true}]})";
+    RunResult run = RunKestrane("--dev --scene Test_Tools --script " + Quote(dir / "repaint.json") + " --data-dir " +
+                                    Quote(dir / "data"),
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> shapes;
+    for (const auto& e : Of(run, "gizmo")) shapes.push_back(e["shape"].get<std::string>() + " " + e["color"].get<std::string>());
+    // The box cast hits the wall; the aim scatter has three sample shots.
+    EXPECT_EQ(shapes, (std::vector<std::string>{"ray red", "wire_cube red", "wire_sphere red", "line green", "line cyan",
+                                                "line green", "line cyan", "line green", "line cyan"}));
+}
