@@ -333,6 +333,7 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::Emit("run_started", started,
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
+    if (options.dev) ListDeveloperOptions();
     server = StartDevServer(dataDir);
     auto relay = server ? StartRoomRelay() : nullptr;
     WallClockPace pace;

@@ -221,6 +221,18 @@ const std::vector<std::string>& DeveloperOptions::PropertyNames() {
     return names;
 }
 
+void ListDeveloperOptions() {
+    const DeveloperOptions& options = DeveloperOptions::Current();
+    nlohmann::json actions = nlohmann::json::array();
+    for (const DeveloperOptions::Action& a : DeveloperOptions::Actions()) actions.push_back(a.name);
+    const nlohmann::json properties = {
+        {{"name", "PrisonEscapeMode_TickDelayTime"}, {"value", options.PrisonEscapeMode_TickDelayTime}},
+        {{"name", "PrisonEscapeMode_TickTargetCount"}, {"value", options.PrisonEscapeMode_TickTargetCount}}};
+    engine::EventLog::Emit("dev_panel", {{"actions", actions}, {"properties", properties}},
+                           "debug options: " + std::to_string(actions.size()) + " actions, " +
+                               std::to_string(properties.size()) + " properties");
+}
+
 bool RunDeveloperAction(const std::string& name, std::string& error) {
     for (const DeveloperOptions::Action& a : DeveloperOptions::Actions()) {
         if (name != a.name) continue;

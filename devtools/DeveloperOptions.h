@@ -67,4 +67,6 @@ public:
 // {name} or `dev_property` {name, value}. False with `error` set, and nothing done, for an unknown name,
 // a value the property cannot hold or a game that is not up yet.
 bool RunDeveloperAction(const std::string& name, std::string& error);
+// What the panel lists: a `dev_panel` event {actions, properties: [{name, value}]}.
+void ListDeveloperOptions();
 bool SetDeveloperProperty(const std::string& name, double value, std::string& error);

@@ -22,6 +22,22 @@ TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
                                       R"({"dev_property":"PrisonEscapeMode_TickTargetCount","value":4})");
     RunResult run = RunKestrane("--dev --script " + script + data, dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The panel lists every action in its order, and both properties with their starting values.
+    auto panel = Of(run, "dev_panel");
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_EQ(panel[0]["actions"].get<std::vector<std::string>>(),
+              (std::vector<std::string>{
+                  "ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
+                  "ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
+                  "ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
+                  "ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide", "ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide",
+                  "SendJandiAppEvent_ON", "SendJandiAppEvent_OFF", "Test_UI_PopUp_ArmoryMenu_BuyComplete",
+                  "RequestRewardBasedVideo", "ShowVideo", "UnlockAchievement", "AddScoreToLeaderboard",
+                  "ShowAchievementsUI", "SetStageAllOpen", "ShowLeaderboardUI", "SkipTutorial",
+                  "SkipTutorial_ToChapter1", "ShowMeTheMoney", "ResetMoney", "RecoveryBattleEnergy", "GetSpecialGuns",
+                  "RankingUp", "GetPost", "TestTimeSync", "SendProtocol_ServerTime", "OpenWebBrowser", "OpenFacebook"}));
+    EXPECT_EQ(panel[0]["properties"], nlohmann::json::parse(R"([{"name":"PrisonEscapeMode_TickDelayTime","value":5.0},)"
+                                                            R"({"name":"PrisonEscapeMode_TickTargetCount","value":2}])"));
     auto actions = Of(run, "dev_action");
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0]["name"], "ShowMeTheMoney");
