@@ -21,6 +21,7 @@
 #include "mission/ControlUI.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
+#include "player/KillGroupModeManager.h"
 
 ENGINE_REGISTER_COMPONENT(Actor)
 
@@ -196,11 +197,13 @@ void Actor::StartShootPlayer() {
         if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
         a->RaiseOnEndFlow("OnPlayerDead");
     });
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->AddPlayerDeadTimer(this);
 }
 
 void Actor::DisposePlayerDeadTimer() {
     if (!playerDeadTimer.IsLive()) return;
     GameUtils::Log("Person / DisposePlayerDeadTimer()");
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->RemovePlayerDeadTimer(this);
     playerDeadTimer.Dispose();
     playerDeadTimer = engine::Disposable();
 }
