@@ -21,7 +21,6 @@
 #include "mission/MissionReward.h"
 #include "mission/MissionTexts.h"
 #include "mission/Mission_X.h"
-#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
 #include "range/PVPScore_ScrollerController.h"
@@ -205,13 +204,12 @@ void ControlUI_ModeUI::SetPrisonEscapeUI() {
                 if (!self || Decided(Mission_X::Instance())) return;
                 ShowCountdown(self->Text_TimeLeft_PrisonEscape.Get(), "PrisonEscape", x);
             },
-            [] {
+            [self] {
                 Mission_X* mission = Mission_X::Instance();
                 if (!mission || Decided(mission)) return;
                 mission->currentGamePlayState = GameDefine::GamePlayState::Fail;
                 MissionFlow_End::EmitResult(mission, GameDefine::GamePlayState::Fail, 1);
-                if (Player* rig = mission->player.Get(); rig && rig->playerRotationController)
-                    rig->playerRotationController->SetEnabled(false);
+                if (PlayerRotationController* look = self ? self->look_.Get() : nullptr) look->SetEnabled(false);
                 if (UI_MissionResultFailMenu* fail = mission->ui_MissionResultFailMenu.Get()) fail->Show(1);
             });
     }
