@@ -54,10 +54,21 @@ TEST(ModeScripts, TheWantedTargetWalksOffAndTheReplayKeepsItsSpots) {
     const auto results = Of(run, "mission_result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["reason"], 2);
-    const auto spots = Of(run, "spots");
-    ASSERT_GE(spots.size(), 2u);
-    EXPECT_EQ(spots.back()["player"], spots.front()["player"]);
-    EXPECT_EQ(spots.back()["target"], spots.front()["target"]);
+    // The layout the first play ended on (the card's draw, then the rig's) is the replay's, every draw of it.
+    const auto starts = Of(run, "mission_start");
+    ASSERT_FALSE(starts.empty());
+    nlohmann::json played;
+    std::vector<nlohmann::json> replayed;
+    for (const auto& s : Of(run, "spots")) {
+        if (s["frame"] < starts[0]["frame"]) played = s;
+        if (s["frame"] > results[0]["frame"]) replayed.push_back(s);
+    }
+    ASSERT_FALSE(played.is_null());
+    ASSERT_FALSE(replayed.empty());
+    for (const auto& s : replayed) {
+        EXPECT_EQ(s["player"], played["player"]);
+        EXPECT_EQ(s["target"], played["target"]);
+    }
     fs::remove_all(dir);
 }
 
