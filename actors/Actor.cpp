@@ -8,6 +8,7 @@
 #include "actors/ActorMoveController.h"
 #include "actors/ActorMoveEvent.h"
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetWaypointMutator.h"
 #include "core/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/graph/FlowGraph.h"
@@ -223,7 +224,7 @@ void Actor::OnTargetRunAway() {
 
 void Actor::OnTargetDespawn() {
     GameUtils::Log("OnTargetDespawn()");
-    // The first wave's spawn pool takes the body back; a scene without one keeps it.
+    GameWaveManager::DespawnToPool(*this);
 }
 
 void Actor::StartShootPlayer() {
@@ -233,7 +234,7 @@ void Actor::StartShootPlayer() {
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();
     engine::Ref<Actor> self(this);
-    playerDeadTimer = engine::Timers::After(kDefaultShootTime, [self] {
+    playerDeadTimer = engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self] {
         Actor* a = self.Get();
         Mission_X* mission = Mission_X::Instance();
         if (!a || !mission) return;

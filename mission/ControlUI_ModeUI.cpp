@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"
@@ -24,6 +25,7 @@
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
 #include "range/PVPScore_ScrollerController.h"
+#include "screens/TargetCaptureCamera.h"
 
 ENGINE_REGISTER_COMPONENT(ControlUI_ModeUI)
 
@@ -230,8 +232,10 @@ void ControlUI_ModeUI::SetMultiKillUI() {
 }
 
 void ControlUI_ModeUI::SetWantedUI() {
-    // The captured picture of the target comes with the Wanted scene's capture camera.
     Show(Button_TargetPicture, true);
+    if (engine::Button* button = Button_TargetPicture.Get())
+        if (auto* picture = button->GetGameObject()->GetComponentInChildren<engine::RawImage>(true))
+            picture->texture = TargetCaptureCamera::ScenePicture();
 }
 
 void ControlUI_ModeUI::MinusInmatesLeft() {
