@@ -20,6 +20,7 @@
 #include "lobby/UI_MissionMenu_SideMenu_Mode.h"
 #include "mission/MissionLoadManager.h"
 #include "range/Button_ShootingRange.h"
+#include "screens/ModeMissionDraw.h"
 #include "tests/lobby/LobbyFixture.h"
 
 using GameDefine::MissionType;
@@ -421,15 +422,15 @@ TEST_F(MissionSelect, AStageThatCannotLoadPaysNothingAndStaysInTheLobby) {
 
 TEST_F(MissionSelect, TheDrawNeverRepeatsAndKeepsThePositions) {
     engine::Random random(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(UI_MissionMenu_SideMenu_Mode::Pick(random, 1, 0), 0);
-    for (int old : {0, 1}) EXPECT_EQ(UI_MissionMenu_SideMenu_Mode::Pick(random, 2, old), 1 - old);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(modedraw::Pick(random, 1, 0), 0);
+    for (int old : {0, 1}) EXPECT_EQ(modedraw::Pick(random, 2, old), 1 - old);
     std::vector<int> seen(3, 0);
-    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(UI_MissionMenu_SideMenu_Mode::Pick(random, 3, 2))];
+    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(modedraw::Pick(random, 3, 2))];
     EXPECT_EQ(seen[2], 0);
     EXPECT_GT(seen[0], seen[1]);  // a drawn 2 becomes 0: twice as likely
 
     const DataModeProgress previous(1, 0, 4, 5, 6, 2, 3, GameDefine::GamePlayState::Fail, 6);
-    const DataModeProgress next = UI_MissionMenu_SideMenu_Mode::DrawModeProgress(0, MissionType::PrisonEscape, previous, random);
+    const DataModeProgress next = modedraw::Draw(random, previous, 0, MissionType::PrisonEscape);
     EXPECT_EQ(next.GamePlayState, GameDefine::GamePlayState::Ready);
     EXPECT_EQ(next.ModeCount, 8);
     EXPECT_NE(next.MissionInfoIndex, 1);
@@ -508,9 +509,7 @@ namespace {
 // Every stage the selection can start, by the tables' stage counts and mode tabs, loads to its briefing.
 // The stages other branches bring are allowed to be missing until they arrive.
 TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
-    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000",
-                                             "Mission_00_Wanted_000",
-                                             "Mission_00_MultiKill_000"};
+    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000"};
     std::vector<std::string> stages;
     for (int chapter = 0; chapter < selection->maxChapter; ++chapter) {
         for (int level = 0; level < 10; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Normal, level));
@@ -536,27 +535,19 @@ TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
 
 namespace {
 
-// The one-time guides of the selection, stood in for by bare screens of their names.
+// The one-time guides of the selection: each opens once, a later one on top of an earlier one.
 TEST_F(MissionSelect, TheGuidesOpenOnceEachTheLaterOnTop) {
-    const int source = engine::SceneManager::AddDocumentSource([](const std::string& key) -> std::optional<nlohmann::json> {
-        const std::string prefix = "resources/PopUpPools/UI_PopUp_Tutorial_";
-        if (key.rfind(prefix, 0) != 0) return std::nullopt;
-        const std::string name = key.substr(std::string("resources/PopUpPools/").size());
-        return nlohmann::json{{"object", {{"name", name}, {"components", {{{"type", "UIPopUpVisible"}}}}}}};
-    });
     progress->SetUserMaxStage(MissionType::Normal, 0, 4);
     Open();
     const auto shown = ui->ShownScreens();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "UI_PopUp_Tutorial_PrisonBreaker_Guide");
     EXPECT_EQ(shown[1], "UI_PopUp_Tutorial_SpecialOperations_Guide");
-    ui->Hide("UI_PopUp_Tutorial_PrisonBreaker_Guide");
-    ui->Hide("UI_PopUp_Tutorial_SpecialOperations_Guide");
-    progress->SetTutorialPopUp({"UI_PopUp_Tutorial_PrisonBreaker_Guide"});
+    ASSERT_TRUE(Tap("UI_PopUp_Tutorial_PrisonBreaker_Guide", "Panel/Button_Close"));
+    ASSERT_TRUE(Tap("UI_PopUp_Tutorial_SpecialOperations_Guide", "Panel/Button_Close"));
     Open();
-    EXPECT_TRUE(Shown("UI_PopUp_Tutorial_SpecialOperations_Guide"));
+    EXPECT_FALSE(Shown("UI_PopUp_Tutorial_SpecialOperations_Guide"));
     EXPECT_FALSE(Shown("UI_PopUp_Tutorial_PrisonBreaker_Guide"));
-    engine::SceneManager::RemoveDocumentSource(source);
 }
 
 }  // namespace
