@@ -49,6 +49,24 @@ protected:
             order.push_back(child->GetGameObject()->GetComponent<Item_StageRecommended>()->needAbilityType);
         return order;
     }
+    // The panel's row with changed requirements, written to the table too: a warning dialog judges the
+    // stage afresh from the table.
+    void UseStageRow(UI_MissionMenu_SideMenu& panel, const DataMission& row) {
+        const std::string key = "Chapter0_Mode0";
+        nlohmann::json table = nlohmann::json::parse(*core->balanceDataManager_v2->GetData(key));
+        const std::pair<const char*, const DataMission::Column*> columns[] = {
+            {"Ability_MaxTier", &row.Ability_MaxTier},       {"Ability_WeaponType", &row.Ability_WeaponType},
+            {"Ability_WeaponType2", &row.Ability_WeaponType2}, {"Ability_WeaponType3", &row.Ability_WeaponType3},
+            {"Ability_Attack", &row.Ability_Attack},         {"Ability_Range", &row.Ability_Range},
+            {"Ability_Stability", &row.Ability_Stability},   {"Ability_MaxZoom", &row.Ability_MaxZoom},
+            {"Ability_ClipSize", &row.Ability_ClipSize},     {"Ability_ReloadTime", &row.Ability_ReloadTime}};
+        for (const auto& [name, column] : columns) {
+            if (*column) table[name] = **column;
+            else table.erase(name);
+        }
+        core->balanceDataManager_v2->SetData(key, table.dump());
+        panel.currentDataMission = row;
+    }
     nlohmann::json LastEvent(const std::string& name) {
         auto found = engine::EventLog::Find(name);
         return found.empty() ? nlohmann::json() : found.back().fields;
@@ -231,7 +249,7 @@ TEST_F(MissionSelect, ATierAboveTheOpenedOnesPassesOnlyTheStageOfThatTier) {
         if (r.specialCleared >= 0) progress->SetMaxClearChapter(MissionType::Special, r.specialCleared);
         DataMission row = *panel->currentDataMission;
         (*row.Ability_MaxTier)[at] = r.tier;
-        panel->currentDataMission = row;
+        UseStageRow(*panel, row);
         panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
         EXPECT_EQ(panel->needAbilityTypeList.front(), r.verdict);
     }
@@ -270,7 +288,7 @@ TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
         set(row.Ability_Range, "0");
         set(row.Ability_MaxZoom, "0");
         set(row.Ability_ReloadTime, r.reload);
-        panel->currentDataMission = row;
+        UseStageRow(*panel, row);
         panel->CheckNeedAbility(0, MissionType::Normal, level);
         EXPECT_EQ(panel->needAbilityTypeList, r.verdicts);
         panel->AddNeedAbility(0, MissionType::Normal, level, panel->ItemContainer());
@@ -334,7 +352,7 @@ TEST_F(MissionSelect, AFailedItemPicksTheDialogByTheOwnedWeapons) {
         (*row.Ability_Range)[at] = "0";
         (*row.Ability_MaxZoom)[at] = "0";
         (*row.Ability_ReloadTime)[at] = "0";
-        panel->currentDataMission = row;
+        UseStageRow(*panel, row);
         panel->CheckNeedAbility(0, r.type, level);
         panel->AddNeedAbility(0, r.type, level, panel->ItemContainer());
         Item_StageRecommended* failed = nullptr;
@@ -356,7 +374,7 @@ TEST_F(MissionSelect, TheSearchesProposeNoWeaponWhoseReloadOnlyEqualsTheRequirem
     DataMission row = *panel->currentDataMission;
     (*row.Ability_Attack)[at] = "0";
     (*row.Ability_ReloadTime)[at] = "2.5";  // the starter's reload
-    panel->currentDataMission = row;
+    UseStageRow(*panel, row);
     panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
     panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_EQ(panel->needAbilityTypeList.back(), NeedAbilityType::Ability_ReloadTime_Yes);
@@ -366,7 +384,7 @@ TEST_F(MissionSelect, TheSearchesProposeNoWeaponWhoseReloadOnlyEqualsTheRequirem
     // The start presses every failed item, in order, and stops.
     (*row.Ability_Attack)[at] = "100000";
     (*row.Ability_ReloadTime)[at] = "1";
-    panel->currentDataMission = row;
+    UseStageRow(*panel, row);
     panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
     panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_FALSE(panel->CheckGameStart());
