@@ -109,7 +109,7 @@ TEST_F(MissionSelect, TheUnlockRuleOpensChaptersBySpecialClearsAndTabsByChapterZ
         if (r.specialChapter >= 0) progress->SetMaxClearChapter(MissionType::Special, r.specialChapter);
         progress->SetUserMode(r.pvp ? GameDefine::UserMode::PvP : GameDefine::UserMode::Normal);
         EXPECT_EQ(menu->CheckClearChapter(r.chapter), r.open);
-        EXPECT_EQ(Active(menu->notOpenTheme), !r.open && r.chapter != 2 ? true : Active(menu->notOpenTheme));
+        EXPECT_EQ(Active(menu->notOpenTheme), !r.open);
         Chapter_X* page = menu->ChapterPage(r.chapter);
         ASSERT_NE(page, nullptr);
         const engine::Component* tabs[] = {page->button_Mission.Get(),     page->button_SpecialMission.Get(),
@@ -117,6 +117,29 @@ TEST_F(MissionSelect, TheUnlockRuleOpensChaptersBySpecialClearsAndTabsByChapterZ
                                            page->button_MultiKillMode.Get(), page->button_ShootingRange.Get()};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs[i] && tabs[i]->GetGameObject()->ActiveSelf(), r.tabs[i]) << "tab " << i;
     }
+}
+
+TEST_F(MissionSelect, TheArrowsReachTheComingSoonPageWhichShowsNoCoverTabsOrPanel) {
+    progress->SetMaxClearChapter(MissionType::Special, 0);
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_ThemeNumber* title = menu->ui_MissionMenu_ThemeNumber.Get();
+    EXPECT_TRUE(Active(title->button_Left_off));
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
+    EXPECT_EQ(selection->currentChapter, 1);
+    EXPECT_EQ(settings->GetLastSelectChapter(), 1);
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
+    EXPECT_EQ(selection->currentChapter, selection->maxChapter);
+    EXPECT_EQ(settings->GetLastSelectChapter(), 1);
+    EXPECT_FALSE(Active(menu->notOpenTheme));
+    EXPECT_FALSE(Active(title->button_Right_on));
+    EXPECT_TRUE(Active(title->button_Right_off));
+    EXPECT_FALSE(Active(menu->ui_MissionMenu_SideMenu.Get()));
+    EXPECT_EQ(Text(title->chapterText), "Coming soon");
+    Frames(10);  // the animated page turn comes to rest on the coming-soon page
+    EXPECT_EQ(menu->themeSlide->SelectedPageObject()->Name(), "Chapter_2");
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Left_On"));
+    EXPECT_EQ(selection->currentChapter, 1);
+    EXPECT_TRUE(Active(menu->ui_MissionMenu_SideMenu.Get()));
 }
 
 TEST_F(MissionSelect, TheLastChoicesComeBackAndEveryChangeIsSaved) {
