@@ -12,12 +12,14 @@
 #include "core/data/GameDataManager.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/Chapter_X.h"
 #include "lobby/Item_StageRecommended.h"
 #include "lobby/UI_MissionMenu.h"
 #include "lobby/UI_MissionMenu_Button_MissionStart.h"
 #include "lobby/UI_MissionMenu_SideMenu_Mode.h"
+#include "lobby/UI_SelectionReward.h"
 #include "mission/MissionLoadManager.h"
 #include "range/Button_ShootingRange.h"
 #include "screens/ModeMissionDraw.h"
@@ -531,6 +533,10 @@ TEST_F(MissionSelect, ThePlayHubOffersTheFirstRifleOnceAndTheRightOneIsGiven) {
     ASSERT_TRUE(Tap("UI_SelectionReward_Tutorial", "Panel/Button_OK"));
     ASSERT_TRUE(Shown("UI_PopUp_SelectionReward"));
     EXPECT_FALSE(Shown("UI_SelectionReward_Tutorial"));
+    // Both rifles' pictures once their packages are in, at the pictures' own size.
+    auto* choice = ui->Get<UI_PopUp_SelectionReward>("UI_PopUp_SelectionReward");
+    EXPECT_TRUE(StepUntil([&] { return !choice->weapon01->sprite.empty() && !choice->weapon02->sprite.empty(); }));
+    EXPECT_EQ(engine::RectTransform::Of(choice->weapon02->GetGameObject())->sizeDelta, glm::vec2(1, 1));
     ASSERT_TRUE(Tap("UI_PopUp_SelectionReward", "Panel/Button_Right"));
     EXPECT_EQ(progress->GetSelectedWeapon(), "Key_SniperRifle_T0-6");
     EXPECT_TRUE(progress->IsBuyWeapon("Key_SniperRifle_T0-6"));
