@@ -72,8 +72,8 @@ TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
                                 dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Names(run, "dev_action"),
-              (std::vector<std::string>{"ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney", "SkipTutorial_ToChapter1",
-                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy",
+              (std::vector<std::string>{"SendJandiAppEvent_ON", "ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney",
+                                        "SkipTutorial_ToChapter1", "GetSpecialGuns", "RecoveryBattleEnergy",
                                         "Test_UI_PopUp_ArmoryMenu_BuyComplete", "GetPost"}));
     EXPECT_EQ(Of(run, "dev_property").size(), 2u);
     auto progress = Of(run, "progress");
@@ -89,6 +89,8 @@ TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
     bool posted = false;
     for (const auto& e : Of(run, "reply")) posted |= e.value("protocol", "") == "Protocol_Post" && e.value("rCode", -1) == 0;
     EXPECT_TRUE(posted) << run.output;
+    // With the team-chat copy on, the top-ups' analytics events reach the webhook.
+    EXPECT_FALSE(Of(run, "webhook_posted").empty());
 }
 
 TEST(DevRunner, TheToolSceneWritesBothTablesIntoTheOutputFolder) {
