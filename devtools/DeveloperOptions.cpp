@@ -3,23 +3,23 @@
 #include <cmath>
 #include <limits>
 
+#include "armory/ArmoryNotices.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
-#include "armory/ArmoryNotices.h"
 #include "engine/config/Settings.h"
+#include "engine/log/EventLog.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
-#include "mission/AdmobManager.h"
-#include "net/PlatformServices.h"
-#include "engine/log/EventLog.h"
 #include "engine/time/Clock.h"
 #include "lobby/UI_TopMenu.h"
+#include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "net/NetworkManager.h"
+#include "net/PlatformServices.h"
 #include "net/Protocols.h"
 
 using GameDefine::MissionType;
@@ -84,7 +84,9 @@ void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide() 
 void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide() {
     ShowScreen("UI_PopUp_Tutorial_StartPack_Guide");
 }
-void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() { ShowScreen("UI_PopUp_Tutorial_Wanted_Guide"); }
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_Wanted_Guide");
+}
 
 void DeveloperOptions::SendJandiAppEvent_ON() { SetTeamChatCopy(true); }
 void DeveloperOptions::SendJandiAppEvent_OFF() { SetTeamChatCopy(false); }
@@ -144,7 +146,8 @@ void DeveloperOptions::RecoveryBattleEnergy() {
 void DeveloperOptions::GetSpecialGuns() {
     UserSecureDataManager* p = Progress();
     if (!p) return;
-    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
+    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"})
+        p->AddBuyWeaponList(key);
 }
 
 void DeveloperOptions::RankingUp() {
@@ -173,7 +176,8 @@ void DeveloperOptions::TestTimeSync() {
 }
 
 void DeveloperOptions::OpenWebBrowser() {
-    engine::Links::Open(engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
+    engine::Links::Open(
+        engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
 }
 void DeveloperOptions::OpenFacebook() {
     engine::Links::Open("fb://page/" + engine::Settings::Get(kSocialPageIdSetting, "100000000000000"));
@@ -184,10 +188,12 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
     static const std::vector<Action> actions = {
         {"ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
          &D::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide},
-        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
         {"ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
          &D::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide},
-        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
         {"ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide},
         {"SendJandiAppEvent_ON", &D::SendJandiAppEvent_ON},
         {"SendJandiAppEvent_OFF", &D::SendJandiAppEvent_OFF},
@@ -270,6 +276,7 @@ bool SetDeveloperProperty(const std::string& name, double value, std::string& er
         error = "no developer property '" + name + "'";
         return false;
     }
-    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}}, "developer option " + name + " = " + stored.dump());
+    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}},
+                           "developer option " + name + " = " + stored.dump());
     return true;
 }

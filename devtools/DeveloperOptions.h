@@ -6,7 +6,7 @@
 #include <vector>
 
 class DeveloperOptions {
-public:
+  public:
     // Made on first use; lives until the process ends. Nothing of it is saved.
     static DeveloperOptions& Current();
 

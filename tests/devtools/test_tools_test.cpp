@@ -16,7 +16,7 @@ using engine::Gizmos;
 using engine::GizmoShape;
 
 class TestToolsTest : public BootFixture {
-protected:
+  protected:
     void SetUp() override {
         withServer = false;
         BootFixture::SetUp();
@@ -38,8 +38,8 @@ protected:
 };
 
 static void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
-    EXPECT_LT(glm::length(a - b), tolerance) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
-                                             << b.z;
+    EXPECT_LT(glm::length(a - b), tolerance)
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST_F(TestToolsTest, TheBoxCastDrawsItsHitOrItsFullLength) {
@@ -82,7 +82,8 @@ TEST_F(TestToolsTest, TheAimScatterDrawsItsCircleAndOneShotPerRay) {
         int rayCount;
         glm::vec3 aim;
     };
-    for (const Row& r : {Row{"head, three rays", true, 3, {0, 1.7f, 40}}, Row{"body, no rays", false, 0, {0, 1.1f, 40}}}) {
+    for (const Row& r :
+         {Row{"head, three rays", true, 3, {0, 1.7f, 40}}, Row{"body, no rays", false, 0, {0, 1.1f, 40}}}) {
         SCOPED_TRACE(r.name);
         tester->ToHead = r.toHead;
         tester->RayCount = r.rayCount;
@@ -98,7 +99,8 @@ TEST_F(TestToolsTest, TheAimScatterDrawsItsCircleAndOneShotPerRay) {
         auto onward = Drawn(GizmoShape::Kind::Line, Gizmos::kCyan);
         ASSERT_EQ(shots.size(), size_t(r.rayCount));
         ASSERT_EQ(onward.size(), size_t(r.rayCount));
-        EXPECT_EQ(Gizmos::Drawn().size(), size_t(1 + 2 * r.rayCount + 2));  // and the box caster's ray and cube
+        EXPECT_EQ(Gizmos::Drawn().size(),
+                  size_t(1 + 2 * r.rayCount + 2));  // and the box caster's ray and cube
         for (int i = 0; i < r.rayCount; ++i) {
             const glm::vec3 p = shots[i].b;
             ExpectNear(shots[i].a, origin);
@@ -120,13 +122,15 @@ TEST_F(TestToolsTest, EachEffectButtonPlacesItsTemplateWhereTheTemplateStands) {
         SCOPED_TRACE(i);
         const std::string name = "Test_Effect_" + std::to_string(i);
         ASSERT_FALSE(engine::GameObject::Find(name));
-        auto* button = engine::GameObject::Find("Test_Effect/EffectButton_" + std::to_string(i))->GetComponent<engine::Button>();
+        auto* button = engine::GameObject::Find("Test_Effect/EffectButton_" + std::to_string(i))
+                           ->GetComponent<engine::Button>();
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->Click());
         engine::GameObject* placed = engine::GameObject::Find(name);
         ASSERT_TRUE(placed);
         ExpectNear(placed->GetTransform().Position(), positions[i]);
         EXPECT_NEAR(placed->GetTransform().EulerAngles().y, 45.0f * i, 1e-2f);
-        for (int j = i + 1; j < 5; ++j) EXPECT_FALSE(engine::GameObject::Find("Test_Effect_" + std::to_string(j)));
+        for (int j = i + 1; j < 5; ++j)
+            EXPECT_FALSE(engine::GameObject::Find("Test_Effect_" + std::to_string(j)));
     }
 }
