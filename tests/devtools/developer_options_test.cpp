@@ -15,7 +15,7 @@
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
 #include "engine/ui/Text.h"
-#include "lobby/UI_MainMenu.h"
+#include "core/TutorialManager.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
@@ -134,11 +134,11 @@ TEST_F(DeveloperOptionsTest, StageActionsWriteTheirTableAndLeaveOtherProgress) {
 
 TEST_F(DeveloperOptionsTest, SkippingToChapterOneEndsTheFirstRunAndOpensTheMatchMode) {
     progress->ResetAllData();
-    ASSERT_TRUE(lobbytutorial::IsFirstRunPhase());
+    ASSERT_TRUE(core->tutorialManager->IsFirstRunPhase());
     ASSERT_EQ(progress->GetUserMode(), GameDefine::UserMode::Normal);
     Run("SkipTutorial_ToChapter1");
     EXPECT_EQ(progress->GetUserMaxStage(MissionType::Normal, 0), 2);
-    EXPECT_FALSE(lobbytutorial::IsFirstRunPhase());
+    EXPECT_FALSE(core->tutorialManager->IsFirstRunPhase());
     EXPECT_EQ(progress->GetUserMode(), GameDefine::UserMode::PvP);
 }
 
