@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "actors/SpawnModeData.h"
 #include "armory/ArmoryNotices.h"
+#include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
@@ -115,6 +117,13 @@ void DeveloperOptions::AddScoreToLeaderboard() {
 void DeveloperOptions::ShowAchievementsUI() { engine::GameServices::ShowAchievementsUI(); }
 void DeveloperOptions::ShowLeaderboardUI() { engine::GameServices::ShowLeaderboardUI(); }
 
+void DeveloperOptions::Play_PrisonEscapeMode() {
+    SpawnModeData::testSetter(true, PrisonEscapeMode_TickDelayTime,
+                              static_cast<float>(PrisonEscapeMode_TickTargetCount));
+    MainCore* core = MainCore::Instance();
+    if (core && core->gameSceneManager) core->gameSceneManager->LoadScene("Mission_00_PrisonEscape_001");
+}
+
 void DeveloperOptions::SetStageAllOpen() {
     if (UserSecureDataManager* p = Progress()) {
         WriteProgress(*p, MissionType::Normal, 2, {9, 9, 9});
@@ -205,6 +214,7 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"ShowAchievementsUI", &D::ShowAchievementsUI},
         {"SetStageAllOpen", &D::SetStageAllOpen},
         {"ShowLeaderboardUI", &D::ShowLeaderboardUI},
+        {"Play_PrisonEscapeMode", &D::Play_PrisonEscapeMode},
         {"SkipTutorial", &D::SkipTutorial},
         {"SkipTutorial_ToChapter1", &D::SkipTutorial_ToChapter1},
         {"ShowMeTheMoney", &D::ShowMeTheMoney},

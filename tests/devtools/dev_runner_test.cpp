@@ -41,6 +41,7 @@ TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
                                         "ShowAchievementsUI",
                                         "SetStageAllOpen",
                                         "ShowLeaderboardUI",
+                                        "Play_PrisonEscapeMode",
                                         "SkipTutorial",
                                         "SkipTutorial_ToChapter1",
                                         "ShowMeTheMoney",

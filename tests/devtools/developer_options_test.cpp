@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "actors/SpawnModeData.h"
 #include "armory/ArmoryNotices.h"
 #include "core/StaticSet.h"
+#include "core/TutorialManager.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
@@ -15,7 +17,6 @@
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
 #include "engine/ui/Text.h"
-#include "core/TutorialManager.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
@@ -305,4 +306,27 @@ TEST_F(DeveloperOptionsTest, TheWeaponObtainedTestShowsItsRifle) {
     EXPECT_EQ(screen->weaponName->GetText(),
               core->localizationDataManager_v2->GetWeaponName("Key_SniperRifle_T0-5"));
     EXPECT_FALSE(screen->weaponName->GetText().empty());
+}
+
+TEST_F(DeveloperOptionsTest, ThePrisonEscapeTestStartsWithTheChosenSpawnValues) {
+    std::string error;
+    ASSERT_TRUE(SetDeveloperProperty("PrisonEscapeMode_TickDelayTime", 1.5, error)) << error;
+    ASSERT_TRUE(SetDeveloperProperty("PrisonEscapeMode_TickTargetCount", 4, error)) << error;
+    Run("Play_PrisonEscapeMode");
+    EXPECT_TRUE(SpawnModeData::test);
+    EXPECT_FLOAT_EQ(SpawnModeData::TickDelayTime, 1.5f);
+    EXPECT_FLOAT_EQ(SpawnModeData::TickTargetCount, 4.0f);
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("Mission_00_PrisonEscape_001"); }));
+}
+
+TEST_F(DeveloperOptionsTest, EachGuideActionOpensItsGuide) {
+    for (const char* guide :
+         {"UI_PopUp_Tutorial_CompletedMission10_Guide", "UI_PopUp_Tutorial_PrisonBreaker_Guide",
+          "UI_PopUp_Tutorial_SpecialOperations_Guide", "UI_PopUp_Tutorial_StartPack_Guide",
+          "UI_PopUp_Tutorial_Wanted_Guide"}) {
+        SCOPED_TRACE(guide);
+        Run(std::string("ShowTutorial_") + guide);
+        EXPECT_TRUE(core->uiPopUpManager->CheckIsView(guide));
+        core->uiPopUpManager->Hide(guide);
+    }
 }

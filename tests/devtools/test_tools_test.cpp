@@ -3,11 +3,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "actors/WeaponTarget.h"
 #include "devtools/AIParameterTester.h"
 #include "devtools/BoxCaster.h"
+#include "devtools/CameraGun.h"
 #include "devtools/Test_Effect.h"
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Camera.h"
 #include "engine/physics/Gizmos.h"
 #include "engine/ui/Button.h"
 #include "tests/core/BootFixture.h"
@@ -132,5 +137,63 @@ TEST_F(TestToolsTest, EachEffectButtonPlacesItsTemplateWhereTheTemplateStands) {
         EXPECT_NEAR(placed->GetTransform().EulerAngles().y, 45.0f * i, 1e-2f);
         for (int j = i + 1; j < 5; ++j)
             EXPECT_FALSE(engine::GameObject::Find("Test_Effect_" + std::to_string(j)));
+    }
+}
+
+TEST_F(TestToolsTest, AClickDamagesAFigureBoneAndNothingElse) {
+    auto* figure = Tool<Health>("TestFigure");
+    ASSERT_TRUE(figure && Tool<CameraGun>("TestCamera"));
+    ASSERT_EQ(figure->health, 100);
+    auto click = [](const char* name) {
+        engine::Camera* camera = engine::Camera::Main();
+        const glm::vec3 at =
+            camera->WorldToScreenPoint(engine::GameObject::Find(name)->GetTransform().Position());
+        engine::Touches::Tap(0, glm::vec2(at.x, at.y));
+        engine::Engine::StepFrames(3);
+    };
+    click("Crate");  // a collider without a WeaponTarget
+    EXPECT_EQ(figure->health, 100);
+    click("TestFigure/Head");
+    EXPECT_EQ(figure->health, 80);
+    click("TestFigure/Spine");
+    EXPECT_EQ(figure->health, 60);
+    // Only the frame the button went down shoots.
+    engine::Touches::MouseDown({960, 540});
+    engine::Engine::StepFrames(5);
+    engine::Touches::MouseUp();
+    engine::Engine::StepFrames(1);
+    EXPECT_EQ(figure->health, 40);  // the head at the centre, struck once
+}
+
+TEST_F(TestToolsTest, TheCameraOrbitsAndLooksAtTheFigureWhateverItsAngleOrDistance) {
+    auto* gun = Tool<CameraGun>("TestCamera");
+    ASSERT_TRUE(gun);
+    const glm::vec3 lookAt =
+        engine::GameObject::Find("TestFigure")->GetTransform().Position() + glm::vec3(0, 1.7f, 0);
+    struct Row {
+        const char* name;
+        float yRot, distance;
+        float horizontal, scroll;
+        float wantYRot, wantDistance;
+    };
+    for (const Row& r :
+         {Row{"turned to exactly 360, it stays", 359, 3, -1, 0, 360, 3},
+          Row{"past 360 it is 0 again", 359.5f, 3, -1, 0, 0, 3}, Row{"past -360 too", -359.5f, 3, 1, 0, 0, 3},
+          Row{"a quarter turn", 0, 3, -1, 0, 1, 3}, Row{"scrolled in", 90, 3, 0, 1, 90, 2},
+          Row{"scrolled past the look-at point", 0, 3, 0, 4, 0, -1}}) {
+        SCOPED_TRACE(r.name);
+        gun->yRot = r.yRot;
+        gun->distance = r.distance;
+        engine::Input::SetAxis("Horizontal", r.horizontal);
+        engine::Input::Scroll(r.scroll);
+        engine::Engine::StepFrames(1);
+        engine::Input::SetAxis("Horizontal", 0);
+        engine::Engine::StepFrames(1);
+        EXPECT_FLOAT_EQ(gun->yRot, r.wantYRot);
+        EXPECT_FLOAT_EQ(gun->distance, r.wantDistance);
+        const engine::Transform& camera = gun->GetTransform();
+        const float a = glm::radians(r.wantYRot);
+        ExpectNear(camera.Position(), lookAt + glm::vec3(std::sin(a), 0, std::cos(a)) * r.wantDistance);
+        ExpectNear(camera.Forward(), glm::normalize(lookAt - camera.Position()));
     }
 }
