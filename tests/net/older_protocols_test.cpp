@@ -25,6 +25,7 @@ TEST_F(OlderProtocolTest, EachBuilderSendsItsRecordAndTheServerAnswersIt) {
 
     // Create_v1: the field writer, the create-or-login values in the older order.
     Protocol_Create::Request(keep);
+    EXPECT_TRUE(pump->IsViewLoading);  // the wait overlay shows for the sign-in operations
     EXPECT_EQ(LastQueued(), Envelope(2, R"({"ID":"","Type":"Guest","DeviceID":")" + device +
                                             R"(","Platform":"Android","AppID":)" + app +
                                             R"(,"RealDeviceID":"d3v1c3-os-id"})"));
@@ -69,6 +70,7 @@ TEST_F(OlderProtocolTest, EachBuilderSendsItsRecordAndTheServerAnswersIt) {
                                         R"({"key":16,"dataJSON":null}],"RealDeviceID":"d3v1c3-os-id"})"));
     ASSERT_TRUE(Settle());
     Protocol_UserDatas::Request(keep, REQ_UserDatas_CallType::Select);
+    EXPECT_FALSE(pump->IsViewLoading);  // not for the user datas
     EXPECT_EQ(LastQueued(),
               Envelope(27, uniqueHead + R"(,"CallType":1,"jsonDatas":null,"RealDeviceID":"d3v1c3-os-id"})"));
     ASSERT_TRUE(Settle());
