@@ -330,3 +330,17 @@ TEST_F(DeveloperOptionsTest, EachGuideActionOpensItsGuide) {
         core->uiPopUpManager->Hide(guide);
     }
 }
+
+TEST_F(DeveloperOptionsTest, ShowVideoPlaysALoadedVideoAndNothingWithoutOne) {
+    ASSERT_TRUE(StepUntil([] { return engine::Ads::IsRewardedLoaded(); }));
+    engine::Ads::Reset();
+    Run("ShowVideo");  // nothing loaded since the reset: the service shows nothing
+    EXPECT_TRUE(engine::Ads::Calls().empty());
+    core->admobManager->IsRequestRewardBasedVideo = false;
+    Run("RequestRewardBasedVideo");
+    ASSERT_TRUE(StepUntil([] { return engine::Ads::IsRewardedLoaded(); }));
+    Run("ShowVideo");
+    const auto calls = engine::Ads::Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("opening rewarded ", 0), 0u) << calls.back();
+}
