@@ -8,6 +8,8 @@
 // start the next. Each state change logs a `wave` event {index, state}; each spawned copy a `spawn` event
 // {actor, tick}, each copy returned to its pool a `despawn` event {actor}. Main thread only; the tick and
 // spawn timers run on the scaled clock, so slow motion slows the spawning.
+// Graph operations: WaveEvent SetStart, SetFinish, CheckPrevious, TestClear; GameWaveManager StartWave(int),
+// Test_Finish.
 #include <memory>
 #include <string>
 #include <vector>
