@@ -293,7 +293,11 @@ void PersonSelectClothes::Wear(int index) {
 }
 
 void PersonSelectClothes::OnEnable() {
-    if (!IsPerson() || clotheTextures.empty()) return;
+    if (!IsPerson()) return;
+    if (clotheTextures.empty()) {
+        engine::Log::Warn("PersonSelectClothes '" + Name() + "': no clothes textures; the person keeps its own");
+        return;
+    }
     Wear(random_.Range(0, static_cast<int32_t>(clotheTextures.size())));
 }
 

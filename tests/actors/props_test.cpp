@@ -73,6 +73,17 @@ TEST_F(PropsTest, APooledCarShowsANewlyDrawnModelAtEveryEnable) {
     }
 }
 
+TEST_F(PropsTest, ACarWithNoModelsDrivesWithoutOne) {
+    engine::GameObject* car = engine::Resources::Instantiate("InGame/Props/Car");
+    ASSERT_NE(car, nullptr);
+    car->SetActive(false);
+    car->GetComponent<CarSelector>()->carPrefabList.clear();
+    car->SetActive(true);
+    engine::Engine::Step(kFrame);
+    EXPECT_EQ(car->GetTransform().Find("Model")->ChildCount(), 0);
+    EXPECT_TRUE(car->GetComponent<engine::NavPathMover>()->Enabled());
+}
+
 TEST_F(PropsTest, ACarPathOfNineWaypointsRaisesTheFirstEightEventsOnly) {
     auto* path = engine::GameObject::Create("CarPath")->AddComponent<engine::WaypointPath>();
     for (int i = 0; i < 9; ++i) path->points.push_back({float(i), 0, 0});
