@@ -183,6 +183,26 @@ TEST_F(SpawnWaveTest, ARowSpawnsItsTicksOnTheClockAndEachCopyLeavesAtItsPathsEnd
     }
 }
 
+TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
+    struct Case {
+        const char* stage;
+        const char* firstEvent;  // what the stage's layout shows within 10 s of the start
+    };
+    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
+                          {"Mission_00_PrisonEscape_001", "spawn"},
+                          {"Mission_00_MultiKill_000", "spawn"},
+                          {"Mission_00_Wanted_000", "capture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        engine::EventLog::Clear();
+        stage_ = c.stage;
+        ASSERT_NE(StartMission(), nullptr);
+        engine::Engine::RunFor(10.0, kStageDt);
+        EXPECT_FALSE(engine::EventLog::Find(c.firstEvent).empty());
+        EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
+    }
+}
+
 TEST_F(SpawnWaveTest, ARetryKeepsItsRowAndAFreshStageDrawsAnother) {
     ASSERT_NE(StartMission(), nullptr);
     UserSecureDataManager* progress = MainCore::Instance()->userSecureDataManager;
