@@ -174,6 +174,9 @@ TEST_F(WaveSpotsTest, AMultiKillShooterAtItsSpotKillsThePlayerAfterTheShootTime)
     const auto result = engine::EventLog::Find("mission_result").back();
     EXPECT_NEAR(result.time - aimed, 2.0, 2 * kStageDt);
     EXPECT_EQ(result.fields["state"], "Fail");
+    const auto moves = engine::EventLog::Find("actor_move");
+    ASSERT_FALSE(moves.empty());
+    for (const auto& m : moves) EXPECT_EQ(m.fields["move"], "to_spot");
 }
 
 }  // namespace
