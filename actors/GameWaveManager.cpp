@@ -316,7 +316,6 @@ engine::WaypointPath* WaveEvent::SetRandomPath(engine::Transform*) {
         engine::Log::Warn("WaveEvent '" + Name() + "': the wave manager has no wayPointManager; no run-away path is made");
         return nullptr;
     }
-    ++spawned_;
     engine::GameObject* pathObject =
         engine::GameObject::Create("RunAwayPath" + std::to_string(GameUtils::GetGameTime().Ticks()), parent);
     auto* path = pathObject->AddComponent<engine::WaypointPath>();

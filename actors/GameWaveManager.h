@@ -78,8 +78,9 @@ public:
     void SetState(GameDefine::WaveState state);
 
 private:
-    // Steps 3 to 5 of the tick streams, shared by both spawning kinds.
-    void StartTicks(bool allowOverride);
+    // The tick streams, shared by both spawning kinds; the endless (prison-escape) kind reads its row here
+    // and takes the developer override.
+    void StartTicks(bool endless);
     void StartTick();
     void SpawnOne();
     // The watch of a condition, each frame, that runs `then` once when it first holds.
@@ -88,8 +89,6 @@ private:
     engine::CompositeDisposable watches_;
     int crowdCount = 0;
     int tick_ = 0;
-    // Copies spawned since the wave started (every stream together); names the path objects apart.
-    int spawned_ = 0;
     engine::Random random_{0x3A7E5EEDull};
 };
 
