@@ -49,7 +49,6 @@ ENGINE_REGISTER_COMPONENT(UI_MissionResultFailMenu_Mode)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_1)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_Mode)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_2)
-ENGINE_REGISTER_COMPONENT(UI_MissionTargetReport)
 
 namespace {
 
@@ -124,6 +123,11 @@ void UI_MissionInfoMenu::Describe(engine::FieldSet<UI_MissionInfoMenu>& f) {
 
 void UI_MissionInfoMenu_Mode::Describe(engine::FieldSet<UI_MissionInfoMenu_Mode>& f) {
     f.Base<UI_MissionInfoMenu>();
+}
+
+void UI_MissionInfoMenu::OnDisable() {
+    MissionScreen::OnDisable();
+    UI_MissionTargetReport::HideCurrent();
 }
 
 void UI_MissionInfoMenu::Awake() {
@@ -681,9 +685,7 @@ void UI_MissionPauseMenu::Awake() {
 
 void UI_MissionPauseMenu::OnDisable() {
     MissionScreen::OnDisable();
-    Mission_X* m = Mission_X::Instance();
-    if (UI_MissionTargetReport* card = m ? m->ui_MissionTargetReport.Get() : nullptr)
-        if (card->GetGameObject()->ActiveSelf()) card->GetGameObject()->SetActive(false);
+    UI_MissionTargetReport::HideCurrent();
 }
 
 void UI_MissionPauseMenu::Show() {
