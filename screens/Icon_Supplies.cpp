@@ -16,6 +16,7 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "core/TutorialManager.h"
 #include "lobby/UI_MainMenu.h"
 #include "screens/ScreenHelpers.h"
 
@@ -158,7 +159,7 @@ void Icon_Supplies::EnableRoutine() {
 
 void Icon_Supplies::OnEnable_Process() {
     // The opening stages come first: while Play still loads them directly, the event waits.
-    if (lobbytutorial::IsFirstRunPhase()) return;
+    if (const TutorialManager* t = TutorialManager::Get(); !t || t->IsFirstRunPhase()) return;
     UserSecureData_Supplies record = supplies::Read();
     const int n = record.getEventNum;
     const bool counting = record.getEventTicks >= 0;

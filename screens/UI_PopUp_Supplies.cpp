@@ -13,6 +13,7 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "core/TutorialManager.h"
 #include "lobby/UI_MainMenu.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/CurrencyUtils.h"
@@ -258,5 +259,5 @@ void UI_PopUp_Supplies_Tutorial_1::Click_Button() {
     UIPopUpManager* r = Core() ? Core()->uiPopUpManager : nullptr;
     if (auto* main = r ? r->Get<UI_MainMenu>("UI_MainMenu") : nullptr)
         if (engine::GameObject* mark = main->buttonPlay_Tutorail.Get())
-            mark->SetActive(lobbytutorial::Check_UIMainMenu_ButtonPlay());
+            if (const TutorialManager* t = TutorialManager::Get()) mark->SetActive(t->Check_UIMainMenu_ButtonPlay());
 }
