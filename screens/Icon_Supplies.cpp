@@ -66,7 +66,10 @@ UserSecureData_Supplies Read() {
 void Store(const UserSecureData_Supplies& record) {
     if (UserSecureDataManager* progress = Progress()) progress->SetSuppliesEvent(record);
     engine::EventLog::Emit("supplies",
-                           {{"event", record.getEventNum}, {"ticks", record.getEventTicks}, {"isGet", record.isGet}},
+                           {{"event", record.getEventNum},
+                            {"getEventNum", record.getEventNum},  // the events file keeps "event" for the name
+                            {"ticks", record.getEventTicks},
+                            {"isGet", record.isGet}},
                            "supplies: event " + std::to_string(record.getEventNum) + (record.isGet ? ", taken" : ""));
 }
 
