@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/GameAssetBundleManager.h"
 #include "core/MainMenu.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/DataModeProgress.h"
@@ -126,9 +127,13 @@ TEST_F(MissionSelect, TheArrowsReachTheComingSoonPageWhichShowsNoCoverTabsOrPane
     UI_MissionMenu* menu = Open();
     UI_MissionMenu_ThemeNumber* title = menu->ui_MissionMenu_ThemeNumber.Get();
     EXPECT_TRUE(Active(title->button_Left_off));
+    EXPECT_EQ(core->gameAssetBundleManager->lastLoad_DownloadStart_Chapter, "chapter_0");
     ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
     EXPECT_EQ(selection->currentChapter, 1);
     EXPECT_EQ(settings->GetLastSelectChapter(), 1);
+    // An open chapter's content is fetched behind the download overlay.
+    EXPECT_EQ(core->gameAssetBundleManager->lastLoad_DownloadStart_Chapter, "chapter_1");
+    ASSERT_TRUE(StepUntil([this] { return !ui->IsBusyOverlayVisible(); }));
     ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
     EXPECT_EQ(selection->currentChapter, selection->maxChapter);
     EXPECT_EQ(settings->GetLastSelectChapter(), 1);
