@@ -6,6 +6,7 @@
 #include "core/GameDefine.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
+#include "core/TutorialManager.h"
 #include "core/MainMenu.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/sound/GameSoundManager.h"
@@ -109,14 +110,7 @@ engine::Routine GameSceneManager::AsynchronousLoad(std::string sceneName, engine
 
 bool GameSceneManager::IsPastFirstRunPhase() const {
     MainCore* core = MainCore::Instance();
-    if (!core || !core->userSecureDataManager) return false;
-    UserSecureDataManager& store = *core->userSecureDataManager;
-    // The progress keys of the highest cleared Normal chapter and of chapter 0's highest Normal stage.
-    const std::string normal = GameDefine::ToString(GameDefine::MissionType::Normal);
-    const int64_t maxClearChapter =
-        store.GetData("MaxClearChapter_" + std::to_string(GameDefine::ToInt(GameDefine::MissionType::Normal)), int64_t{-1});
-    const int64_t maxStage = store.GetData("UserMaxStage_" + normal + "_0", int64_t{-1});
-    return maxClearChapter != -1 || maxStage >= 2;
+    return core && core->tutorialManager && !core->tutorialManager->IsFirstRunPhase();
 }
 
 void GameSceneManager::SetLoadingView(bool isView) {
