@@ -30,14 +30,9 @@ class GroupRuleTest : public StageFixture {
         stage_ = "Mission_00_PrisonEscape_000";
     }
 
-    // The stage, with the rig firing along its own ray: the scope's mark would add the stage's wind.
     Player* Start() {
         Player* rig = StartMission();
-        if (!rig) return nullptr;
-        engine::Ref<PlayerShootController> hub(rig->playerShootController);
-        hub->RaycastAll = [hub](const glm::quat& q, float d) {
-            return hub ? hub->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
-        };
+        if (rig) FireAlongTheRigsRay(rig);
         return rig;
     }
 

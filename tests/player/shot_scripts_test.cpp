@@ -1,0 +1,62 @@
+// The shipped scripts of the shot strategies, played by the runner as a player would: a shotgun's volleys
+// on the first stage and one piercing bullet through two targets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/RunKestrane.h"
+
+namespace {
+
+struct ScriptRow {
+    const char* script;
+    const char* args;
+    const char* strategy;
+    int shots;       // shot events
+    int minRays;     // rays of the first shot, at least
+    size_t pierced;  // actors the first shot passed through
+};
+
+class ShotScripts : public ::testing::TestWithParam<ScriptRow> {};
+
+TEST_P(ShotScripts, PlayToSuccess) {
+    const ScriptRow& row = GetParam();
+    const fs::path dir = TempDir(row.script);
+    const RunResult run = RunKestrane(std::string(row.args) + " --script " KESTRANE_BUILD_DIR "/data/scripts/" +
+                                          row.script + ".json --data-dir " + Quote(dir / "data"),
+                                      dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto shots = Of(run, "shot");
+    ASSERT_EQ(shots.size(), static_cast<size_t>(row.shots));
+    EXPECT_EQ(shots[0].value("strategy", ""), row.strategy);
+    EXPECT_GE(shots[0].value("rays", 0), row.minRays);
+    EXPECT_EQ(shots[0]["pierced"].size(), row.pierced);
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value("state", ""), "Success");
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ShotScripts,
+    ::testing::Values(
+        ScriptRow{"shotgun_stage", "--grant weapon=Key_ShotGun_T0-0 --mission Mission_00_Normal_000", "Buckshot", 2, 2, 0},
+        // The stage asks for an attack of 145; the starter rifle would leave both standing.
+        ScriptRow{"pierce_two", "--grant weapon=Key_SniperRifle_T1-1 --mission Mission_00_Normal_004", "Penetration", 1,
+                  1, 2}),
+    [](const auto& info) { return std::string(info.param.script); });
+
+}  // namespace
+
+namespace {
+TEST(WeaponGrant, AWeaponTheTableLacksIsRefusedAndTheRunFails) {
+    const fs::path dir = TempDir("grant-weapon");
+    const RunResult run =
+        RunKestrane("--grant weapon=Key_ShotGun_T9-9 --mission Mission_00_Normal_000 --seconds 2 --data-dir " +
+                        Quote(dir / "data"),
+                    dir);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("no weapon 'Key_ShotGun_T9-9' in the balance table"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+}  // namespace
