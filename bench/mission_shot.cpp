@@ -243,17 +243,23 @@ class ShootingMission {
     engine::Disposable shots_;
 };
 
-void BM_MissionShot(benchmark::State& state) {
+// The devserver up and the mission built, or the benchmark skipped with why.
+bool Ready(benchmark::State& state, ShootingMission& world, bool fireEveryStep) {
     if (!TheServer().dev || !TheServer().dev->Running()) {
         state.SkipWithError("the devserver did not start");
-        return;
+        return false;
     }
-    ShootingMission world;
     std::string error;
-    if (!world.Build(error)) {
+    if (!world.Build(error, fireEveryStep)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_MissionShot(benchmark::State& state) {
+    ShootingMission world;
+    if (!Ready(state, world, true)) return;
     for (auto _ : state) world.Frame();
     if (world.shots < 2000) {
         state.SkipWithError("fewer than 2,000 shots were fired");
@@ -280,16 +286,8 @@ void BM_MissionShot(benchmark::State& state) {
 // their ratio (at most 8: a volley is 8 rays), and the pool's pellet instances after 1,000 and 2,000
 // volleys (equal: the volley's pellets are made once and reused).
 void BM_VolleyAgainstSingleShot(benchmark::State& state) {
-    if (!TheServer().dev || !TheServer().dev->Running()) {
-        state.SkipWithError("the devserver did not start");
-        return;
-    }
     ShootingMission world;
-    std::string error;
-    if (!world.Build(error, false)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!Ready(state, world, false)) return;
     constexpr int kSingles = 300;
     double single = 0.0;
     for (int i = 0; i < kSingles; ++i) {
