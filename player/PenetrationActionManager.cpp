@@ -34,7 +34,7 @@ void PenetrationActionManager::CheckShootRayCast() {
     Player* p = player.Get();
     HitAction* record = hitAction.Get();
     if (!p || !record) return;
-    PlayerShootController* hub = p->playerShootController;
+    PlayerShootController* hub = shoot_;
     HitPenetration& pierce = record->hitPenetration;
     pierce.hits_Target.clear();
     pierce.buildingHit = false;
@@ -96,11 +96,11 @@ void PenetrationActionManager::CheckShootRayCast() {
 
 void PenetrationActionManager::ShootBuilding(HitAction* hit) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Building");
-    if (player && player->playerBulletController)
-        player->playerBulletController->ThrowBullet_Building(hit->hitPenetration.hit_Building);
+    if (bullets_)
+        bullets_->ThrowBullet_Building(hit->hitPenetration.hit_Building);
 }
 
 void PenetrationActionManager::ShootSky(HitAction*) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Sky");
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Sky();
+    if (bullets_) bullets_->ThrowBullet_Sky();
 }

@@ -26,6 +26,7 @@ class PlayerPowerSetting;
 class PlayerGunRangeController;
 class PlayerMoveController;
 class LimbSolver;
+class ShotStrategy;
 class ControlUI;
 class ZoomUI;
 class Button_Shoot;
@@ -80,6 +81,9 @@ class Player : public engine::Component {
     // The one place where the HUD learns the rig: each part gets the controllers it uses (weak
     // references, as the HUD and the rig go separately). Player_Loader calls it once the rig is bound.
     void WireHud(const PlayerHud& hud);
+
+    // A shot strategy, added to this object when the shot is armed, learns its siblings here.
+    void WireStrategy(ShotStrategy& strategy) const;
 
   private:
     void WireControllers();
