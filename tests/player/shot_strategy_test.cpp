@@ -393,3 +393,42 @@ TEST_F(PiercingStageTest, OneBulletThroughTheRowWinsAndTheWallShieldsTheTargetBe
 }
 
 }  // namespace
+
+namespace {
+
+// Centre ray on a wall, the first pellet into nothing, the second on the boss: the pellet into nothing
+// is not numbered, so the boss's pellet goes to the rule as "01".
+TEST_F(GivenHitsTest, APelletIntoNothingTakesNoNumber) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Arm(rig, GameDefine::GunType::ShotGun, "0", 3, 6.0f);
+    AimAlong(rig, glm::vec3(0, 1, 0.05f));  // the probes along the pellets meet nothing
+    const glm::vec3 from = rig->GetTransform().Position();
+    auto onto = [&](const char* path) {
+        engine::RaycastHit h;
+        engine::Collider* c = engine::GameObject::Find(path)->GetComponent<engine::Collider>();
+        EXPECT_TRUE(engine::Physics::RaycastCollider(*c, from, glm::normalize(Centre(path) - from), 1000.0f, h));
+        return std::vector<engine::RaycastHit>{h};
+    };
+    const std::vector<std::vector<engine::RaycastHit>> answers = {onto("Map/Building_01"), {},
+                                                                  onto("Actors/Target_Boss/Body")};
+    int call = 0;
+    PlayerShootController* hub = rig->playerShootController;
+    hub->RaycastAll = [&](const glm::quat&, float) { return answers[static_cast<size_t>(call++ % 3)]; };
+    std::vector<std::string> ruleIndexes;
+    PlayerShootController::HitOperation rule = hub->ModeShotGunAction;
+    hub->ModeShotGunAction = [&, rule](HitAction* h) {
+        ruleIndexes.push_back(h->index);
+        rule(h);
+    };
+    const nlohmann::json shot = FireOnce(rig);
+    EXPECT_EQ(shot.value("rays", 0), 2);
+    EXPECT_EQ(shot.value("object", ""), "Building_01") << "the centre ray";
+    EXPECT_EQ(ruleIndexes, std::vector<std::string>{"01"});
+    const auto* volley = rig->GetGameObject()->GetComponents<BuckshotActionManager>().back();
+    ASSERT_EQ(volley->hitAction->hitShotGun.size(), 1u);
+    EXPECT_EQ(Counts().hit, 1);
+    EXPECT_EQ(Counts().miss, 0);
+}
+
+}  // namespace
