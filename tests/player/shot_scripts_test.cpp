@@ -1,8 +1,10 @@
-// The shipped scripts of the shot strategies, played by the runner as a player would: a shotgun's volleys
-// on the first stage and one piercing bullet through two targets.
+// The shipped scripts of the shots and the rig's path, played by the runner as a player would: a shotgun's
+// volleys on the first stage, one piercing bullet through two targets, and a stage whose second wave walks
+// the rig to another roof.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/app/RunKestrane.h"
 
@@ -15,6 +17,7 @@ struct ScriptRow {
     int shots;       // shot events
     int minRays;     // rays of the first shot, at least
     size_t pierced;  // actors the first shot passed through
+    std::vector<bool> walks;  // player_move, in order
 };
 
 class ShotScripts : public ::testing::TestWithParam<ScriptRow> {};
@@ -31,6 +34,9 @@ TEST_P(ShotScripts, PlayToSuccess) {
     EXPECT_EQ(shots[0].value("strategy", ""), row.strategy);
     EXPECT_GE(shots[0].value("rays", 0), row.minRays);
     EXPECT_EQ(shots[0]["pierced"].size(), row.pierced);
+    std::vector<bool> walks;
+    for (const auto& e : Of(run, "player_move")) walks.push_back(e.value("moving", false));
+    EXPECT_EQ(walks, row.walks);
     const auto results = Of(run, "mission_result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value("state", ""), "Success");
@@ -40,10 +46,13 @@ TEST_P(ShotScripts, PlayToSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ShotScripts,
     ::testing::Values(
-        ScriptRow{"shotgun_stage", "--grant weapon=Key_ShotGun_T0-0 --mission Mission_00_Normal_000", "Buckshot", 2, 2, 0},
+        ScriptRow{"shotgun_stage", "--grant weapon=Key_ShotGun_T0-0 --mission Mission_00_Normal_000", "Buckshot", 2, 2, 0,
+                  {}},
         // The stage asks for an attack of 145; the starter rifle would leave both standing.
         ScriptRow{"pierce_two", "--grant weapon=Key_SniperRifle_T1-1 --mission Mission_00_Normal_004", "Penetration", 1,
-                  1, 2}),
+                  1, 2, {}},
+        // The first wave's target from the tower; the second wave walks the rig to the other roof.
+        ScriptRow{"path_stage", "--mission Mission_00_Special_000", "Normal", 2, 1, 0, {true, false}}),
     [](const auto& info) { return std::string(info.param.script); });
 
 }  // namespace
