@@ -11,6 +11,7 @@
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerShootController.h"
+#include "range/ShootingMark.h"
 
 ENGINE_REGISTER_COMPONENT(PenetrationActionManager)
 
@@ -66,6 +67,12 @@ void PenetrationActionManager::CheckShootRayCast() {
             if (actor) pierced.push_back(actor);
             pierce.hits_Target.push_back(h);
         }
+    }
+
+    // In the shooting range the match hears of the shot; a hit on a range target is the record's hit.
+    if (engine::RaycastHit rangeHit; RangeStep(p->GetTransform().Forward(), Range(), rangeHit)) {
+        const engine::GameObject* struck = rangeHit.GetGameObject();
+        if (struck && struck->GetComponentInParent<ShootingMark>()) record->hit = rangeHit;
     }
 
     // Nobody behind the wall is pierced; one standing exactly at it is.

@@ -126,7 +126,7 @@ bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::Ra
     if (!match) return true;
     if (mark) {
         const bool head = struck->Name() == "Head";
-        const PlayerShootController* hub = p->playerShootController;
+        const PlayerShootController* hub = shoot_;
         match->HitShootingMark(mark, RangeDamage(currentGunDamage, head, hub ? hub->headShotDamage : 1.0f), head,
                                direction);
     } else {

@@ -20,6 +20,7 @@
 #include "player/Player.h"
 #include "player/PlayerShootController.h"
 #include "player/PlayerZoomControoller.h"
+#include "range/ShootingMark.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -429,6 +430,32 @@ TEST_F(GivenHitsTest, APelletIntoNothingTakesNoNumber) {
     ASSERT_EQ(volley->hitAction->hitShotGun.size(), 1u);
     EXPECT_EQ(Counts().hit, 1);
     EXPECT_EQ(Counts().miss, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shooting range's fresh ray after the piercing walk: a range target it meets becomes the record's hit.
+TEST_F(ShotStrategyTest, OnlyInTheShootingRangeAPiercingShotRecordsTheRangeTargetItMeets) {
+    for (const auto type : {GameDefine::MissionType::ShootingRange, GameDefine::MissionType::Normal}) {
+        const bool range = type == GameDefine::MissionType::ShootingRange;
+        SCOPED_TRACE(range ? "range" : "normal");
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        Arm(rig, GameDefine::GunType::SniperRifle, "1");
+        AimAlong(rig, glm::vec3(0, 1, 0.05f));
+        const engine::Transform& t = rig->GetTransform();
+        engine::GameObject* mark = engine::GameObject::Create("RangeTarget");
+        mark->AddComponent<engine::BoxCollider>()->size = glm::vec3(2.0f);
+        mark->AddComponent<ShootingMark>();
+        mark->GetTransform().SetPosition(t.Position() + t.Forward() * 20.0f);
+        engine::Engine::StepFrames(1, kStageDt);
+        Mission_X::Instance()->missionType = type;
+        FireOnce(rig);
+        const auto* record = rig->GetGameObject()->GetComponents<HitAction>().back();
+        EXPECT_EQ(record->hit.GetGameObject(), range ? mark : nullptr);
+    }
 }
 
 }  // namespace
