@@ -1,6 +1,6 @@
 // The shipped scripts of the shots and the rig's path, played by the runner as a player would: a shotgun's
-// volleys on the first stage, one piercing bullet through two targets, and a stage whose second wave walks
-// the rig to another roof.
+// volleys on the first stage, one piercing bullet through two targets, a stage whose second wave walks the
+// rig to another roof, and the multi-kill's gunmen shot one by one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@ struct ScriptRow {
     int minRays;     // rays of the first shot, at least
     size_t pierced;  // actors the first shot passed through
     std::vector<bool> walks;  // player_move, in order
+    size_t deaths;            // actor_dead
 };
 
 class ShotScripts : public ::testing::TestWithParam<ScriptRow> {};
@@ -37,6 +38,7 @@ TEST_P(ShotScripts, PlayToSuccess) {
     std::vector<bool> walks;
     for (const auto& e : Of(run, "player_move")) walks.push_back(e.value("moving", false));
     EXPECT_EQ(walks, row.walks);
+    EXPECT_EQ(Of(run, "actor_dead").size(), row.deaths);
     const auto results = Of(run, "mission_result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value("state", ""), "Success");
@@ -47,12 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, ShotScripts,
     ::testing::Values(
         ScriptRow{"shotgun_stage", "--grant weapon=Key_ShotGun_T0-0 --mission Mission_00_Normal_000", "Buckshot", 2, 2, 0,
-                  {}},
+                  {}, 1},
         // The stage asks for an attack of 145; the starter rifle would leave both standing.
         ScriptRow{"pierce_two", "--grant weapon=Key_SniperRifle_T1-1 --mission Mission_00_Normal_004", "Penetration", 1,
-                  1, 2, {}},
+                  1, 2, {}, 2},
         // The first wave's target from the tower; the second wave walks the rig to the other roof.
-        ScriptRow{"path_stage", "--mission Mission_00_Special_000", "Normal", 2, 1, 0, {true, false}}),
+        ScriptRow{"path_stage", "--mission Mission_00_Special_000", "Normal", 2, 1, 0, {true, false}, 2},
+        // Five gunmen one by one, most of them on the run; the last one takes the final kill.
+        ScriptRow{"multikill", "--mission Mission_00_MultiKill_000", "Normal", 5, 1, 0, {}, 5}),
     [](const auto& info) { return std::string(info.param.script); });
 
 }  // namespace
