@@ -2,7 +2,8 @@
 // The player rig's hub: its twelve controllers, the ready flag and the event raised when the rig is armed.
 // The controllers do not reach each other through the hub: each holds the siblings it uses, wired once
 // in Player::Awake (WireControllers). The HUD's parts hold the controllers they drive or read, wired by
-// WireHud when the rig's loader binds the rig to its mission. Other code outside the rig reaches the
+// WireHud when the rig's loader binds the rig to its mission; a shot strategy, by WireStrategy when the
+// shot is armed; the kill rule takes its own in its Init. Other code outside the rig reaches the
 // controllers through these members.
 #include "engine/object/Component.h"
 #include "engine/ui/UIEvent.h"
