@@ -361,7 +361,7 @@ int RunGame(const RunnerOptions& options) {
     bool grantsPending = !options.grants.empty();
     auto storesUp = [&] {
         MainCore* core = MainCore::Instance();
-        return core && core->userSecureDataManager &&
+        return core && core->userSecureDataManager && core->IsInitialized() &&
                (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
     };
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
