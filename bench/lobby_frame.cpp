@@ -5,79 +5,22 @@
 // list's cells made before and after, which must not grow.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchServer.h"
-
-#include <chrono>
-#include <functional>
-#include <thread>
-#include <filesystem>
-#include <string>
+#include "bench/BenchLobby.h"
 
 #include "armory/UI_ArmoryMenu_2.h"
 #include "armory/Weapon3DManager.h"
-#include "core/GameSceneManager.h"
-#include "core/MainCore.h"
 #include "core/MainMenu.h"
-#include "core/ui/UIPopUpManager.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Touch.h"
-#include "engine/log/EventLog.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Paths.h"
-#include "engine/object/SceneManager.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/ListView.h"
 #include "player/Gun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kDt = 1.0f / 30.0f;
+using benchlobby::kDt;
+using benchlobby::ObjectCount;
+using benchlobby::StepUntil;
 
-bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        engine::Engine::Step(kDt);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-int ObjectCount() {
-    int n = 0;
-    for (engine::GameObject* root : engine::detail::LoadedRoots())
-        root->Walk([&n](engine::GameObject*) {
-            ++n;
-            return true;
-        });
-    return n;
-}
-
-// Boots once per process into the lobby with the play hub shown.
-UIPopUpManager* Lobby() {
-    static UIPopUpManager* ui = [] () -> UIPopUpManager* {
-        if (!TheServer().dev || !TheServer().dev->Running()) return nullptr;
-        const fs::path folder = fs::temp_directory_path() / "kestrane_bench_lobby";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        engine::Engine::Reset();
-        engine::EventLog::SetPrintLines(false);
-        engine::EventLog::SetKeepEntries(false);
-        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
-        engine::Paths::SetPersistentDataPath(folder.string());
-        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
-        engine::SceneManager::LoadScene("00_BlankLoader");
-        if (!StepUntil([] { return engine::SceneManager::IsLoaded("03_StartMenu"); })) return nullptr;
-        MainCore* core = MainCore::Instance();
-        core->gameSceneManager->LoadScene("04_MainMenu");
-        UIPopUpManager* screens = core->uiPopUpManager;
-        if (!StepUntil([screens] { return screens->OpenScreen("UI_MainMenu") && !screens->IsBusyOverlayVisible(); }))
-            return nullptr;
-        return screens;
-    }();
-    return ui;
-}
+UIPopUpManager* Lobby() { return benchlobby::Lobby("kestrane_bench_lobby"); }
 
 Weapon3DManager* Display() { return MainMenu::Instance() ? MainMenu::Instance()->weapon3DManager.Get() : nullptr; }
 

@@ -299,12 +299,7 @@ void UI_MissionMenu::SetLevel(int missionNum) {
     MissionLoadManager* s = selection::Selection();
     if (!s) return;
     const MissionType type = s->currentMissionType;
-    if (type == MissionType::Normal || type == MissionType::Special) {
-        // The stored level can outlive a sign-out or a shorter table: never past the first uncleared stage.
-        UserSecureDataManager* progress = selection::Progress();
-        const int cleared = progress ? progress->GetUserMaxStage(type, s->currentChapter) : -1;
-        missionNum = std::clamp(missionNum, 0, std::max(0, std::min(s->maxLevel - 1, cleared + 1)));
-    }
+    missionNum = s->OpenLevel(missionNum);
     s->currentLevel = missionNum;
     if (UI_MissionMenu_SideMenu* active = ui_MissionMenu_SideMenu.Get()) active->GetGameObject()->SetActive(false);
     if (GameDataManager* settings = Settings()) settings->SetLastSelectLevel(s->currentChapter, type, missionNum);

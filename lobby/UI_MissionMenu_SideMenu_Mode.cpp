@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/SelectionTexts.h"
 #include "mission/MissionLoadManager.h"
+#include "screens/ModeMissionDraw.h"
 
 using GameDefine::MissionType;
 
@@ -81,35 +82,9 @@ void UI_MissionMenu_SideMenu_Mode::SetMissionInfo(int chapter, MissionType missi
     selection::SetText(rewardGoldText.Get(), LocalizationDataManager::NumberToCommaNumber(selection::At(row.GetGold, d)));
 }
 
-int UI_MissionMenu_SideMenu_Mode::Pick(engine::Random& random, int max, int old) {
-    const int r = random.Range(0, max);
-    if (r != old) return r;
-    return old + 1 < max ? old + 1 : 0;
-}
-
-DataModeProgress UI_MissionMenu_SideMenu_Mode::DrawModeProgress(int chapter, MissionType t,
-                                                                const DataModeProgress& previous,
-                                                                engine::Random& random) {
-    GameUtils::Log("UI_MissionMenu_SideMenu_Mode GetRandomDataModeProgress");
-    auto pick = [&](int max, int old) { return max > 0 ? Pick(random, max, old) : old; };
-    const int info = pick(DataModeProgress_Max::MissionInfoIndex_Max(chapter, t), previous.MissionInfoIndex);
-    const int data = pick(DataModeProgress_Max::MissionDataIndex_Max(chapter, t), previous.MissionDataIndex);
-    int name = 0, location = 0;
-    if (t == MissionType::Wanted) {
-        name = pick(DataModeProgress_Max::TargetNameLocalizationIndex_Max(chapter, t), previous.TargetNameLocalizationIndex);
-        location = pick(DataModeProgress_Max::TargetLocationLocalizationIndex_Max(chapter, t),
-                        previous.TargetLocationLocalizationIndex);
-    }
-    const DataModeProgress next(info, data, previous.SpawnDataIndex, previous.PlayerPositionIndex,
-                                previous.TargetPositionIndex, name, location, GameDefine::GamePlayState::Ready,
-                                previous.ModeCount);
-    if (UserSecureDataManager* progress = selection::Progress()) progress->SetModeProgressData(chapter, t, next);
-    return next;
-}
-
 DataModeProgress UI_MissionMenu_SideMenu_Mode::GetRandomDataModeProgress(const DataModeProgress& previous) {
     const MissionLoadManager* s = selection::Selection();
-    return DrawModeProgress(s ? s->currentChapter : 0, s ? s->currentMissionType : MissionType::None, previous, random);
+    return modedraw::Draw(random, previous, s ? s->currentChapter : 0, s ? s->currentMissionType : MissionType::None);
 }
 
 void UI_MissionMenu_SideMenu_Mode::TestClearButton() {

@@ -4,7 +4,7 @@
 // A mission played to an end (Fail or Success) is replaced by a newly drawn one before it is shown; a
 // Ready or Play one is shown unchanged however often the panel is refreshed. The draw never repeats the
 // previous index while there are two or more to choose from; the failure and success screens of the modes
-// draw with the same rule (DrawModeProgress). Main thread.
+// draw with the same rule (screens/ModeMissionDraw.h). Main thread.
 #include "engine/random/Random.h"
 #include "lobby/UI_MissionMenu_SideMenu.h"
 
@@ -35,11 +35,4 @@ public:
     DataModeProgress GetRandomDataModeProgress(const DataModeProgress& previous);
     // A test hook: marks the current record Success so the next refresh draws anew.
     void TestClearButton();
-
-    // pick(max, old): r drawn in [0, max); r unless it repeats old, then old + 1 (or 0 past the end).
-    static int Pick(engine::Random& random, int max, int old);
-    // The draw itself, for (chapter, type): the four indices picked anew, the spawn and position indices
-    // kept, Ready, one more in the run; stored and returned.
-    static DataModeProgress DrawModeProgress(int chapter, GameDefine::MissionType missionType,
-                                             const DataModeProgress& previous, engine::Random& random);
 };

@@ -71,7 +71,10 @@ void UI_PopUp_SelectionReward::OnDownloading_Weapon_ForUI_Complete() {
     engine::Image* images[] = {weapon01.Get(), weapon02.Get()};
     for (size_t i = 0; i < 2; ++i) {
         if (!images[i]) continue;
-        if (auto picture = content->GetWeaponPrefab_NoInstantiate_ForImage(weaponKeys[i])) images[i]->sprite = picture->name;
+        if (auto picture = content->GetWeaponPrefab_NoInstantiate_ForImage(weaponKeys[i])) {
+            images[i]->sprite = picture->name;
+            if (picture->data) images[i]->SetNativeSize(*picture->data);
+        }
         images[i]->color = {1.0f, 1.0f, 1.0f, 1.0f};
     }
 }

@@ -1,11 +1,14 @@
 #include "mission/MissionLoadManager.h"
 
+#include <algorithm>
+
 #include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/MainMenu.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/GameDataManager.h"
+#include "core/data/UserSecureDataManager.h"
 #include "engine/data/Format.h"
 #include "engine/data/Json.h"
 #include "engine/log/EventLog.h"
@@ -63,6 +66,15 @@ void MissionLoadManager::Init() {
         currentLevel = settings->GetLastSelectLevel(currentChapter, currentMissionType);
     }
     SetMaxCount();
+    currentLevel = OpenLevel(currentLevel);
+}
+
+int32_t MissionLoadManager::OpenLevel(int32_t level) const {
+    if (!IsStoryMission(currentMissionType)) return level;
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    const int32_t cleared = progress ? progress->GetUserMaxStage(currentMissionType, currentChapter) : -1;
+    return std::clamp(level, 0, std::max(0, std::min(maxLevel - 1, cleared + 1)));
 }
 
 void MissionLoadManager::SetMaxCount() {

@@ -17,8 +17,11 @@ public:
     int32_t currentChapter = 0;
     int32_t maxChapter = 3;
 
-    // Restores the selection from the device settings.
+    // Restores the selection from the device settings, the level kept within the opened stages.
     void Init();
+    // For Normal and Special: `level` kept to 0..min(maxLevel - 1, highest cleared + 1) of the current chapter
+    // and type, since stored settings outlive a sign-out or a shorter table. Other types unchanged.
+    int32_t OpenLevel(int32_t level) const;
     void SetMaxCount();
     // Loads the selected stage's scene; false (nothing loaded) when CanLoad refuses it.
     bool Load();

@@ -1,6 +1,11 @@
 #pragma once
 // A picture on the UI: which sprite, its tint and how much of it is filled (gauges).
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/ui/Graphic.h"
 
@@ -19,6 +24,11 @@ public:
     float fillAmount = 1.0f;
 
     void SetFillAmount(float amount);
+    // Sizes the element's rectangle to the picture's pixel size, read from its PNG header; false (nothing
+    // changed) for bytes that are not a PNG or an element without a rectangle.
+    bool SetNativeSize(const std::vector<uint8_t>& png);
+    // Width and height from a PNG's header.
+    static std::optional<glm::ivec2> PngSize(const std::vector<uint8_t>& png);
 };
 
 }  // namespace engine

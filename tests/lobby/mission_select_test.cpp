@@ -12,14 +12,17 @@
 #include "core/data/GameDataManager.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/Chapter_X.h"
 #include "lobby/Item_StageRecommended.h"
 #include "lobby/UI_MissionMenu.h"
 #include "lobby/UI_MissionMenu_Button_MissionStart.h"
 #include "lobby/UI_MissionMenu_SideMenu_Mode.h"
+#include "lobby/UI_SelectionReward.h"
 #include "mission/MissionLoadManager.h"
 #include "range/Button_ShootingRange.h"
+#include "screens/ModeMissionDraw.h"
 #include "tests/lobby/LobbyFixture.h"
 
 using GameDefine::MissionType;
@@ -47,6 +50,24 @@ protected:
         for (engine::Transform* child : panel.ItemContainer()->Children())
             order.push_back(child->GetGameObject()->GetComponent<Item_StageRecommended>()->needAbilityType);
         return order;
+    }
+    // The panel's row with changed requirements, written to the table too: a warning dialog judges the
+    // stage afresh from the table.
+    void UseStageRow(UI_MissionMenu_SideMenu& panel, const DataMission& row) {
+        const std::string key = "Chapter0_Mode0";
+        nlohmann::json table = nlohmann::json::parse(*core->balanceDataManager_v2->GetData(key));
+        const std::pair<const char*, const DataMission::Column*> columns[] = {
+            {"Ability_MaxTier", &row.Ability_MaxTier},       {"Ability_WeaponType", &row.Ability_WeaponType},
+            {"Ability_WeaponType2", &row.Ability_WeaponType2}, {"Ability_WeaponType3", &row.Ability_WeaponType3},
+            {"Ability_Attack", &row.Ability_Attack},         {"Ability_Range", &row.Ability_Range},
+            {"Ability_Stability", &row.Ability_Stability},   {"Ability_MaxZoom", &row.Ability_MaxZoom},
+            {"Ability_ClipSize", &row.Ability_ClipSize},     {"Ability_ReloadTime", &row.Ability_ReloadTime}};
+        for (const auto& [name, column] : columns) {
+            if (*column) table[name] = **column;
+            else table.erase(name);
+        }
+        core->balanceDataManager_v2->SetData(key, table.dump());
+        panel.currentDataMission = row;
     }
     nlohmann::json LastEvent(const std::string& name) {
         auto found = engine::EventLog::Find(name);
@@ -90,7 +111,7 @@ TEST_F(MissionSelect, TheUnlockRuleOpensChaptersBySpecialClearsAndTabsByChapterZ
         if (r.specialChapter >= 0) progress->SetMaxClearChapter(MissionType::Special, r.specialChapter);
         progress->SetUserMode(r.pvp ? GameDefine::UserMode::PvP : GameDefine::UserMode::Normal);
         EXPECT_EQ(menu->CheckClearChapter(r.chapter), r.open);
-        EXPECT_EQ(Active(menu->notOpenTheme), !r.open && r.chapter != 2 ? true : Active(menu->notOpenTheme));
+        EXPECT_EQ(Active(menu->notOpenTheme), !r.open);
         Chapter_X* page = menu->ChapterPage(r.chapter);
         ASSERT_NE(page, nullptr);
         const engine::Component* tabs[] = {page->button_Mission.Get(),     page->button_SpecialMission.Get(),
@@ -98,6 +119,29 @@ TEST_F(MissionSelect, TheUnlockRuleOpensChaptersBySpecialClearsAndTabsByChapterZ
                                            page->button_MultiKillMode.Get(), page->button_ShootingRange.Get()};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs[i] && tabs[i]->GetGameObject()->ActiveSelf(), r.tabs[i]) << "tab " << i;
     }
+}
+
+TEST_F(MissionSelect, TheArrowsReachTheComingSoonPageWhichShowsNoCoverTabsOrPanel) {
+    progress->SetMaxClearChapter(MissionType::Special, 0);
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_ThemeNumber* title = menu->ui_MissionMenu_ThemeNumber.Get();
+    EXPECT_TRUE(Active(title->button_Left_off));
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
+    EXPECT_EQ(selection->currentChapter, 1);
+    EXPECT_EQ(settings->GetLastSelectChapter(), 1);
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
+    EXPECT_EQ(selection->currentChapter, selection->maxChapter);
+    EXPECT_EQ(settings->GetLastSelectChapter(), 1);
+    EXPECT_FALSE(Active(menu->notOpenTheme));
+    EXPECT_FALSE(Active(title->button_Right_on));
+    EXPECT_TRUE(Active(title->button_Right_off));
+    EXPECT_FALSE(Active(menu->ui_MissionMenu_SideMenu.Get()));
+    EXPECT_EQ(Text(title->chapterText), "Coming soon");
+    Frames(10);  // the animated page turn comes to rest on the coming-soon page
+    EXPECT_EQ(menu->themeSlide->SelectedPageObject()->Name(), "Chapter_2");
+    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Left_On"));
+    EXPECT_EQ(selection->currentChapter, 1);
+    EXPECT_TRUE(Active(menu->ui_MissionMenu_SideMenu.Get()));
 }
 
 TEST_F(MissionSelect, TheLastChoicesComeBackAndEveryChangeIsSaved) {
@@ -156,6 +200,15 @@ TEST_F(MissionSelect, ARestoredLevelNeverPassesTheFirstUnclearedStage) {
     EXPECT_EQ(selection->currentLevel, 0);
 }
 
+TEST_F(MissionSelect, TheFirstRunsPlayStartsNoStageTheStoredSettingsNameBeyondTheOpenedOnes) {
+    // A new player on a device whose settings name stage 4 of an earlier account.
+    settings->SetLastSelectLevel(0, MissionType::Normal, 3);
+    core->gameSceneManager->LoadScene("04_MainMenu");
+    ASSERT_TRUE(StepUntil([this] { return Shown("UI_MainMenu") && !ui->IsBusyOverlayVisible(); }));
+    ASSERT_TRUE(Tap("UI_MainMenu", "Button_Play"));
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("Mission_00_Normal_000"); }));
+}
+
 struct ArrowRow {
     const char* name;
     int level, cleared;
@@ -204,6 +257,29 @@ struct VerdictRow {
     std::vector<NeedAbilityType> items;
 };
 
+TEST_F(MissionSelect, ATierAboveTheOpenedOnesPassesOnlyTheStageOfThatTier) {
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
+    const auto at = static_cast<size_t>(selection->currentLevel);
+    progress->SetSelectedWeapon("Key_SniperRifle_T1-0");
+    const struct {
+        const char* tier;
+        int specialCleared;
+        NeedAbilityType verdict;
+    } rows[] = {{"0", -1, NeedAbilityType::Ability_MaxTier_No},
+                {"1", -1, NeedAbilityType::Ability_MaxTier_Yes},
+                {"0", 0, NeedAbilityType::Ability_MaxTier_Yes}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.tier);
+        if (r.specialCleared >= 0) progress->SetMaxClearChapter(MissionType::Special, r.specialCleared);
+        DataMission row = *panel->currentDataMission;
+        (*row.Ability_MaxTier)[at] = r.tier;
+        UseStageRow(*panel, row);
+        panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+        EXPECT_EQ(panel->needAbilityTypeList.front(), r.verdict);
+    }
+}
+
 TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
     using N = NeedAbilityType;
     // The starter rifle: tier 0, type 1, attack 100, reload 2.5.
@@ -237,7 +313,7 @@ TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
         set(row.Ability_Range, "0");
         set(row.Ability_MaxZoom, "0");
         set(row.Ability_ReloadTime, r.reload);
-        panel->currentDataMission = row;
+        UseStageRow(*panel, row);
         panel->CheckNeedAbility(0, MissionType::Normal, level);
         EXPECT_EQ(panel->needAbilityTypeList, r.verdicts);
         panel->AddNeedAbility(0, MissionType::Normal, level, panel->ItemContainer());
@@ -247,53 +323,100 @@ TEST_F(MissionSelect, TheCheckJudgesEqualityAsMetAndListsFailedItemsFirst) {
     }
 }
 
-TEST_F(MissionSelect, AFailedStatPicksTheDialogByTheOwnedWeapons) {
+struct DialogRow {
+    const char* name;
+    MissionType type;
+    const char* equipped;
+    std::vector<const char*> owned;  // besides the starter, in buying order
+    const char* tier;
+    const char* weaponType;
+    const char* attack;
+    const char* dialog;
+    const char* weaponKey;
+    GameDefine::GunType gunType;
+};
+
+TEST_F(MissionSelect, AFailedItemPicksTheDialogByTheOwnedWeapons) {
+    using G = GameDefine::GunType;
+    constexpr const char* kStarter = "Key_SniperRifle_T0-1";  // attack 100, 139 fully upgraded
+    const DialogRow rows[] = {
+        {"an owned rifle meets it now", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-6"}, "0", "1", "140",
+         "UI_PopUp_MissionWarning_Armory_WeaponEquipment", "Key_SniperRifle_T0-6", G::SniperRifle},
+        {"the first owned match", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-5", "Key_SniperRifle_T0-6"}, "0", "1",
+         "120", "UI_PopUp_MissionWarning_Armory_WeaponEquipment", "Key_SniperRifle_T0-5", G::SniperRifle},
+        {"the equipped rifle gets there upgraded", MissionType::Normal, kStarter, {}, "0", "1", "135",
+         "UI_PopUp_MissionWarning_Upgrade", kStarter, G::SniperRifle},
+        {"else the last owned one that does", MissionType::Normal, kStarter, {"Key_SniperRifle_T0-2", "Key_SniperRifle_T0-3"},
+         "0", "1", "150", "UI_PopUp_MissionWarning_Upgrade", "Key_SniperRifle_T0-3", G::SniperRifle},
+        {"nothing gets there", MissionType::Normal, kStarter, {}, "0", "1", "100000", "UI_PopUp_MissionWarning_Armory", "",
+         G::None},
+        {"special, upgradable", MissionType::Special, kStarter, {}, "0", "1", "135", "UI_PopUp_MissionWarning_Upgrade_Armory",
+         kStarter, G::SniperRifle},
+        {"special, nothing gets there", MissionType::Special, kStarter, {}, "0", "1", "100000",
+         "UI_PopUp_MissionWarning_Armory_CanNotPlay", "", G::None},
+        {"another gun type", MissionType::Normal, kStarter, {}, "0", "2", "0", "UI_PopUp_MissionWarning_Armory_CanNotPlay", "",
+         G::AssaultRifle},
+        {"a tier above the opened ones", MissionType::Normal, "Key_SniperRifle_T1-0", {}, "0", "1", "0",
+         "UI_PopUp_MissionWarning_Armory_WeaponEquipment", kStarter, G::SniperRifle},
+    };
     UI_MissionMenu* menu = Open();
     UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
     const int level = selection->currentLevel;
-    // The stage's row in the table too: a warning dialog judges the stage afresh from it.
-    auto require = [&](const char* attack, const char* reload) {
-        BalanceDataManager_v2* balance = core->balanceDataManager_v2;
-        nlohmann::json table = nlohmann::json::parse(*balance->GetData("Chapter0_Mode0"));
-        table["Ability_Attack"][static_cast<size_t>(level)] = attack;
-        table["Ability_ReloadTime"][static_cast<size_t>(level)] = reload;
-        balance->SetData("Chapter0_Mode0", table.dump());
-        DataMission row = *panel->currentDataMission;
-        (*row.Ability_Attack)[static_cast<size_t>(level)] = attack;
-        (*row.Ability_ReloadTime)[static_cast<size_t>(level)] = reload;
-        panel->currentDataMission = row;
-        panel->CheckNeedAbility(0, MissionType::Normal, level);
-        panel->AddNeedAbility(0, MissionType::Normal, level, panel->ItemContainer());
+    const DataMission shipped = *panel->currentDataMission;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        progress->ResetAllData();
+        for (const char* key : r.owned) progress->AddBuyWeaponList(key);
+        progress->SetSelectedWeapon(r.equipped);
+        selection->currentMissionType = r.type;
+        DataMission row = shipped;
+        const auto at = static_cast<size_t>(level);
+        (*row.Ability_MaxTier)[at] = r.tier;
+        (*row.Ability_WeaponType)[at] = r.weaponType;
+        (*row.Ability_Attack)[at] = r.attack;
+        (*row.Ability_Range)[at] = "0";
+        (*row.Ability_MaxZoom)[at] = "0";
+        (*row.Ability_ReloadTime)[at] = "0";
+        UseStageRow(*panel, row);
+        panel->CheckNeedAbility(0, r.type, level);
+        panel->AddNeedAbility(0, r.type, level, panel->ItemContainer());
         Item_StageRecommended* failed = nullptr;
         for (engine::Transform* child : panel->ItemContainer()->Children())
             if (auto* item = child->GetGameObject()->GetComponent<Item_StageRecommended>();
                 !failed && UI_MissionMenu_SideMenu::IsNo(item->needAbilityType))
                 failed = item;
-        return failed;
-    };
-    // Only upgrades help, and the equipped starter (attack 100, 139 fully upgraded) gets there.
-    Item_StageRecommended* item = require("135", "0");
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Upgrade");
-    EXPECT_EQ(item->weaponKey, progress->GetSelectedWeapon());
-    // An owned rifle meets it now: equip it.
-    progress->AddBuyWeaponList("Key_SniperRifle_T0-6");
-    item = require("140", "0");
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory_WeaponEquipment");
-    EXPECT_EQ(item->weaponKey, "Key_SniperRifle_T0-6");
-    // Nothing reaches it: the armory.
-    item = require("100000", "0");
-    EXPECT_EQ(item->ChooseDialog(), "UI_PopUp_MissionWarning_Armory");
-    EXPECT_TRUE(item->weaponKey.empty());
-    // A reload equal to the requirement meets the check but is proposed by no search.
-    require("0", "2.5");
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->ChooseDialog(), r.dialog);
+        EXPECT_EQ(failed->weaponKey, r.weaponKey);
+        EXPECT_EQ(failed->tempGunType, r.gunType);
+    }
+}
+
+TEST_F(MissionSelect, TheSearchesProposeNoWeaponWhoseReloadOnlyEqualsTheRequirement) {
+    UI_MissionMenu* menu = Open();
+    UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
+    const auto at = static_cast<size_t>(selection->currentLevel);
+    DataMission row = *panel->currentDataMission;
+    (*row.Ability_Attack)[at] = "0";
+    (*row.Ability_ReloadTime)[at] = "2.5";  // the starter's reload
+    UseStageRow(*panel, row);
+    panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+    panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_EQ(panel->needAbilityTypeList.back(), NeedAbilityType::Ability_ReloadTime_Yes);
-    auto* any = panel->ItemContainer()->GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
-    EXPECT_TRUE(any->GetWeapon_OptimalAbility().empty());
-    // The start presses every failed item and stops.
-    require("100000", "1");
+    auto* item = panel->ItemContainer()->GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
+    EXPECT_TRUE(item->GetWeapon_OptimalAbility().empty());
+
+    // The start presses every failed item, in order, and stops.
+    (*row.Ability_Attack)[at] = "100000";
+    (*row.Ability_ReloadTime)[at] = "1";
+    UseStageRow(*panel, row);
+    panel->CheckNeedAbility(0, MissionType::Normal, selection->currentLevel);
+    panel->AddNeedAbility(0, MissionType::Normal, selection->currentLevel, panel->ItemContainer());
     EXPECT_FALSE(panel->CheckGameStart());
-    EXPECT_EQ(engine::EventLog::Find("mission_warning").size(), 2u);
+    const auto warnings = engine::EventLog::Find("mission_warning");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].fields["requirement"], "Ability_Attack_No");
+    EXPECT_EQ(warnings[1].fields["requirement"], "Ability_ReloadTime_No");
 }
 
 TEST_F(MissionSelect, TheStartPaysTheEnergyOrOpensTheEnergyDialog) {
@@ -342,15 +465,15 @@ TEST_F(MissionSelect, AStageThatCannotLoadPaysNothingAndStaysInTheLobby) {
 
 TEST_F(MissionSelect, TheDrawNeverRepeatsAndKeepsThePositions) {
     engine::Random random(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(UI_MissionMenu_SideMenu_Mode::Pick(random, 1, 0), 0);
-    for (int old : {0, 1}) EXPECT_EQ(UI_MissionMenu_SideMenu_Mode::Pick(random, 2, old), 1 - old);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(modedraw::Pick(random, 1, 0), 0);
+    for (int old : {0, 1}) EXPECT_EQ(modedraw::Pick(random, 2, old), 1 - old);
     std::vector<int> seen(3, 0);
-    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(UI_MissionMenu_SideMenu_Mode::Pick(random, 3, 2))];
+    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(modedraw::Pick(random, 3, 2))];
     EXPECT_EQ(seen[2], 0);
     EXPECT_GT(seen[0], seen[1]);  // a drawn 2 becomes 0: twice as likely
 
     const DataModeProgress previous(1, 0, 4, 5, 6, 2, 3, GameDefine::GamePlayState::Fail, 6);
-    const DataModeProgress next = UI_MissionMenu_SideMenu_Mode::DrawModeProgress(0, MissionType::PrisonEscape, previous, random);
+    const DataModeProgress next = modedraw::Draw(random, previous, 0, MissionType::PrisonEscape);
     EXPECT_EQ(next.GamePlayState, GameDefine::GamePlayState::Ready);
     EXPECT_EQ(next.ModeCount, 8);
     EXPECT_NE(next.MissionInfoIndex, 1);
@@ -410,6 +533,10 @@ TEST_F(MissionSelect, ThePlayHubOffersTheFirstRifleOnceAndTheRightOneIsGiven) {
     ASSERT_TRUE(Tap("UI_SelectionReward_Tutorial", "Panel/Button_OK"));
     ASSERT_TRUE(Shown("UI_PopUp_SelectionReward"));
     EXPECT_FALSE(Shown("UI_SelectionReward_Tutorial"));
+    // Both rifles' pictures once their packages are in, at the pictures' own size.
+    auto* choice = ui->Get<UI_PopUp_SelectionReward>("UI_PopUp_SelectionReward");
+    EXPECT_TRUE(StepUntil([&] { return !choice->weapon01->sprite.empty() && !choice->weapon02->sprite.empty(); }));
+    EXPECT_EQ(engine::RectTransform::Of(choice->weapon02->GetGameObject())->sizeDelta, glm::vec2(1, 1));
     ASSERT_TRUE(Tap("UI_PopUp_SelectionReward", "Panel/Button_Right"));
     EXPECT_EQ(progress->GetSelectedWeapon(), "Key_SniperRifle_T0-6");
     EXPECT_TRUE(progress->IsBuyWeapon("Key_SniperRifle_T0-6"));
@@ -449,6 +576,25 @@ TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
         ++loaded;
     }
     EXPECT_GE(loaded + elsewhere.size(), stages.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The one-time guides of the selection: each opens once, a later one on top of an earlier one.
+TEST_F(MissionSelect, TheGuidesOpenOnceEachTheLaterOnTop) {
+    progress->SetUserMaxStage(MissionType::Normal, 0, 4);
+    Open();
+    const auto shown = ui->ShownScreens();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "UI_PopUp_Tutorial_PrisonBreaker_Guide");
+    EXPECT_EQ(shown[1], "UI_PopUp_Tutorial_SpecialOperations_Guide");
+    ASSERT_TRUE(Tap("UI_PopUp_Tutorial_PrisonBreaker_Guide", "Panel/Button_Close"));
+    ASSERT_TRUE(Tap("UI_PopUp_Tutorial_SpecialOperations_Guide", "Panel/Button_Close"));
+    Open();
+    EXPECT_FALSE(Shown("UI_PopUp_Tutorial_SpecialOperations_Guide"));
+    EXPECT_FALSE(Shown("UI_PopUp_Tutorial_PrisonBreaker_Guide"));
 }
 
 }  // namespace
