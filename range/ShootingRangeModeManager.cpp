@@ -448,6 +448,17 @@ void ShootingRangeModeManager::EndLikeLostConnection(const std::string& why) {
     UI_PVPMission_Complete::BackToRanking();
 }
 
+ShootingRangeModeManager::Outcome ShootingRangeModeManager::GetOutcome(float self, float other,
+                                                                      const ShootingRangeModeData& r) {
+    Outcome o;
+    o.win = self > other;
+    // A divisor of 0 or less from the balance would divide by zero; it gives nothing.
+    const auto units = [self](int per) { return per > 0 ? static_cast<int>(self / static_cast<float>(per)) : 0; };
+    o.rankScore = (o.win ? r.Mode5_WinRankScore : r.Mode5_DefeatRankScore) + units(r.Mode5_InGameScoreToRankScore);
+    o.scoreCoin = units(r.Mode5_InGameScoreToBattleCoin);
+    return o;
+}
+
 void ShootingRangeModeManager::GameFinish() {
     Mission_X* m = Mission_X::Instance();
     if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return;
@@ -461,13 +472,10 @@ void ShootingRangeModeManager::GameFinish() {
         Launcher->LeaveRoom();
         Launcher->Disconnect();
     }
-    const bool win = playerScore > otherPlayerScore;
-    const ModeData& r = GameData.ModeData;
-    const int rankScore = (win ? r.Mode5_WinRankScore : r.Mode5_DefeatRankScore) +
-                          (r.Mode5_InGameScoreToRankScore > 0 ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToRankScore)) : 0);
-    const int scoreCoin = r.Mode5_InGameScoreToBattleCoin > 0
-                              ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToBattleCoin))
-                              : 0;
+    const Outcome o = GetOutcome(playerScore, otherPlayerScore, GameData.ModeData);
+    const bool win = o.win;
+    const int rankScore = o.rankScore;
+    const int scoreCoin = o.scoreCoin;
     Log(std::string("GameFinish() / IsWin: ") + (win ? "True" : "False"));
     MainCore* core = Core();
     std::string own = core && core->instantDeviceID ? core->instantDeviceID->GetNickName() : "";

@@ -69,6 +69,14 @@ public:
 
     static void Describe(engine::FieldSet<ShootingRangeModeManager>& f);
 
+    // What the end of a match gives: a tie is a defeat; rank score and score coins count whole units.
+    struct Outcome {
+        bool win = false;
+        int rankScore = 0;
+        int scoreCoin = 0;
+    };
+    static Outcome GetOutcome(float self, float other, const ShootingRangeModeData& rules);
+
     engine::Ref<ShootingMarkManager> SpawnManager;
     engine::Ref<ShootingRangeAIManager> AIManager;
     engine::Ref<PhotonLauncher> Launcher;
