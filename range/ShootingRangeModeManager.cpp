@@ -290,6 +290,11 @@ void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) 
 }
 
 void ShootingRangeModeManager::Update() {
+    // Back in the room after a rejoin: a later loss may try again.
+    if (rejoinTried_ && Client().InRoom()) {
+        rejoinTried_ = false;
+        Log("Update() / rejoined the room");
+    }
     if (phase_ != Phase::Placing || seatsPlaced_) return;
     if (GameData.PlayerDataset.size() != 2) return;
     PlaceSeats();

@@ -121,6 +121,46 @@ TEST_F(Match, AloneTheComputerTakesTheEmptySeatAndTheMatchEndsOnTheResultPanel) 
     ASSERT_TRUE(Run([] { return engine::EventLog::Find("ranking").size() >= 2; }, 20));
 }
 
+// The connection lost as the service's causes 3 and 5 say: a rejoin takes the seat back and the match goes
+// on, the room's buffered hits replayed to it are dropped as seen; a rejoin that fails goes to the lobby.
+TEST_F(Match, ATimedOutClientRejoinsAndPlaysOnAndAFailedRejoinGoesToTheLobby) {
+    StartCreating();
+    PeerTakesTheSecondSeat();  // the peer keeps the room open while this client is away
+    PeerCall("hsm", json::array({2, TargetUp(), 139.0, false, GameUtils::GetServerTimeMs()}));
+    ASSERT_TRUE(Run([] { return Count("match_hit") >= 1; }));
+    engine::RoomClient& client = engine::RoomClient::Shared();
+    PhotonLauncher* launcher = Controller()->Launcher.Get();
+    // The socket goes quietly; then the launcher hears the cause a timed-out client would.
+    auto lose = [&](const char* cause) {
+        client.RemoveListener(launcher);
+        client.Disconnect();
+        client.Pump();
+        // The relay has let the seat go, as it has when it timed the client out.
+        Run([&] {
+            const auto rooms = relay->Running() ? relay->Rooms() : std::vector<devserver::RoomSnapshot>{};
+            return rooms.empty() || rooms[0].inactivePlayers > 0;
+        });
+        client.AddListener(launcher);
+        launcher->OnDisconnected(cause);
+    };
+    lose("ServerTimeout");
+    ASSERT_TRUE(Run([&] { return client.InRoom(); }));
+    EXPECT_EQ(Count("match_lost"), 0u);
+    Run([] { return false; }, 0.5);
+    bool replayDropped = false;
+    for (const json& r : Fields("call_refused")) replayDropped |= r["reason"].get<std::string>().find("replay") != std::string::npos;
+    EXPECT_TRUE(replayDropped);
+    const size_t hits = Count("match_hit");
+    PeerCall("hsm", json::array({2, TargetUp(), 139.0, false, GameUtils::GetServerTimeMs()}));
+    ASSERT_TRUE(Run([&] { return Count("match_hit") > hits; }));  // the match goes on
+
+    relay->Stop();
+    lose("DisconnectByServerLogic");
+    ASSERT_TRUE(Run([] { return Count("match_lost") > 0; }, 20));
+    ASSERT_TRUE(Run([&] { return ui->OpenScreen("UI_GlobalRanking") != nullptr; }, 20));
+    EXPECT_EQ(Count("result_screen"), 0u);
+}
+
 TEST(MatchOutcome, ATieIsADefeatAndWholeUnitsCount) {
     struct Case {
         const char* name;
