@@ -94,8 +94,7 @@ ShootingMarkSpawnDataset ShootingMarkManager::GetSpawnData(const std::string& ke
     ShootingMarkSpawnDataset out;
     std::string error;
     if (!ShootingMarkSpawnDataset::InitializeFromJson(rows.value_or(""), GameUtils::GetServerTimeMs(), random_, out, &error))
-        engine::Log::Warn("ShootingMarkManager: the target rows under " + key + " do not read (" + error +
-                          "); the match has no targets");
+        engine::Log::Warn("ShootingMarkManager: the target rows under \"" + key + "\": " + error);
     return out;
 }
 

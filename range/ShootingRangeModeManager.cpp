@@ -511,6 +511,12 @@ void ShootingRangeModeManager::GameFinish() {
 
 bool ShootingRangeModeManager::IsLocal(int actor) const { return actor == Client().LocalActor(); }
 
+bool ShootingRangeModeManager::PlayerInRoom(int actor) {
+    for (const auto& p : Client().Players())
+        if (p.active && p.actor == actor) return true;
+    return false;
+}
+
 float ShootingRangeModeManager::HeadFactor() const {
     Mission_X* m = Mission_X::Instance();
     if (m && m->player && m->player->playerShootController && m->player->playerShootController->headShotDamage > 0)
@@ -552,14 +558,8 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
         return nullptr;
     }
     // A computer seat, or a leaver's, is played by the other client still in the room.
-    bool seatInRoom = false, senderInRoom = false;
-    for (const auto& p : Client().Players()) {
-        if (!p.active) continue;
-        seatInRoom |= p.actor == actor;
-        senderInRoom |= p.actor == sender;
-    }
     const bool own = actor == sender;
-    const bool played = !seatInRoom && senderInRoom;
+    const bool played = !PlayerInRoom(actor) && PlayerInRoom(sender);
     if (!own && !played) {
         Refuse(call, sender, "seat " + std::to_string(actor) + " is not the sender's");
         return nullptr;
@@ -639,7 +639,7 @@ void ShootingRangeModeManager::ApplyHit(int actor, int index, float damage, bool
         std::to_string(actor) + "(" + (self ? "True" : "False") + "), time: " + std::to_string(time) + "/" +
         std::to_string(serverTime) + "(" + (fresh ? "True" : "False") + ")");
     engine::EventLog::Emit("match_hit",
-                           {{"shooter", actor}, {"ai", seat.IsAI}, {"index", index}, {"damage", damage}, {"head", head},
+                           {{"shooter", actor}, {"ai", seat.IsAI || !PlayerInRoom(actor)}, {"index", index}, {"damage", damage}, {"head", head},
                             {"points", static_cast<int>(points)}, {"fresh", fresh},
                             {"self", static_cast<int>(playerScore)}, {"other", static_cast<int>(otherPlayerScore)}},
                            seat.Nickname + " hits target " + std::to_string(index) + ": +" +

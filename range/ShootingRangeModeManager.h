@@ -137,6 +137,8 @@ private:
     void ShowScorePopup(const ShootingMark& mark, bool self, int points);
     void EndLikeLostConnection(const std::string& why);
     bool IsLocal(int actor) const;
+    // An active player of the room has this actor number (a computer seat, or a leaver's, has none).
+    static bool PlayerInRoom(int actor);
 
     Phase phase_ = Phase::Starting;
     bool seatsPlaced_ = false;

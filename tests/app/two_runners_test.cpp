@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,28 @@ protected:
     std::string Script(const char* name = "ranking") const {
         return std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" + name + ".json";
     }
+    // One devserver and room relay for both runners, and a first run in each one's data folder ("a", "b");
+    // `common` gets the runners' settings option.
+    void StartServersAndFirstRuns(std::string& common) {
+        devserver::DevServerOptions options;
+        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->Start());
+        relay = std::make_unique<devserver::RoomRelay>();
+        ASSERT_TRUE(relay->Start());
+        const fs::path settings = dir / "settings.json";
+        std::ofstream(settings) << json{{"net.protocolUrl", server->ProtocolUrl()},
+                                        {"net.timeUrl", server->TimeUrl()},
+                                        {"net.errorLogUrl", server->ErrorLogUrl()},
+                                        {"content.serverUrl", server->BaseUrl()},
+                                        {"rooms.address", relay->Address()}}
+                                           .dump();
+        common = "--settings '" + settings.string() + "'";
+        for (const char* p : {"a", "b"}) {
+            const std::string first = Kestrane(common + " --data-dir '" + (dir / p).string() + "'", std::string("first_") + p);
+            ASSERT_EQ(std::system(first.c_str()), 0) << p;
+        }
+    }
     // Forks a shell that runs `command`.
     static pid_t Spawn(const std::string& command) {
         const pid_t pid = fork();
@@ -83,27 +106,13 @@ protected:
         return out;
     }
     fs::path dir;
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<devserver::RoomRelay> relay;
 };
 
 TEST_F(TwoRunners, TheSecondJoinsTheFirstsRoomAndBothLoadTheMatch) {
-    devserver::DevServerOptions options;
-    options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.Start());
-    devserver::RoomRelay relay;
-    ASSERT_TRUE(relay.Start());
-    const fs::path settings = dir / "settings.json";
-    std::ofstream(settings) << json{{"net.protocolUrl", server.ProtocolUrl()},
-                                    {"net.timeUrl", server.TimeUrl()},
-                                    {"net.errorLogUrl", server.ErrorLogUrl()},
-                                    {"content.serverUrl", server.BaseUrl()},
-                                    {"rooms.address", relay.Address()}}
-                                       .dump();
-    const std::string common = "--settings '" + settings.string() + "'";
-    for (const char* p : {"a", "b"}) {
-        const std::string first = Kestrane(common + " --data-dir '" + (dir / p).string() + "'", std::string("first_") + p);
-        ASSERT_EQ(std::system(first.c_str()), 0) << p;
-    }
+    std::string common;
+    ASSERT_NO_FATAL_FAILURE(StartServersAndFirstRuns(common));
 
     const std::string runA =
         Kestrane(common + " --data-dir '" + (dir / "a").string() + "' --script '" + Script() + "'", "a");
@@ -147,24 +156,8 @@ TEST_F(TwoRunners, TheSecondJoinsTheFirstsRoomAndBothLoadTheMatch) {
 // Both play the match script in one room: every hit reaches both with the two scores mirrored. Then the
 // joiner freezes: the relay drops it, and the master's computer plays its seat to the result panel.
 TEST_F(TwoRunners, OneMatchScoresAlikeOnBothAndAFrozenPeersSeatGoesToTheComputer) {
-    devserver::DevServerOptions options;
-    options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.Start());
-    devserver::RoomRelay relay;
-    ASSERT_TRUE(relay.Start());
-    const fs::path settings = dir / "settings.json";
-    std::ofstream(settings) << json{{"net.protocolUrl", server.ProtocolUrl()},
-                                    {"net.timeUrl", server.TimeUrl()},
-                                    {"net.errorLogUrl", server.ErrorLogUrl()},
-                                    {"content.serverUrl", server.BaseUrl()},
-                                    {"rooms.address", relay.Address()}}
-                                       .dump();
-    const std::string common = "--settings '" + settings.string() + "'";
-    for (const char* p : {"a", "b"}) {
-        const std::string first = Kestrane(common + " --data-dir '" + (dir / p).string() + "'", std::string("first_") + p);
-        ASSERT_EQ(std::system(first.c_str()), 0) << p;
-    }
+    std::string common;
+    ASSERT_NO_FATAL_FAILURE(StartServersAndFirstRuns(common));
     auto run = [&](const char* p) {
         return Kestrane(common + " --data-dir '" + (dir / p).string() + "' --script '" + Script("match") + "'", p);
     };

@@ -278,6 +278,31 @@ TEST_F(Match, APlayerWhoLeavesBeforeTheSetUpIsReplacedByAComputerSeat) {
     EXPECT_EQ(Controller()->GameData.PlayerDataset.size(), 2u);
 }
 
+TEST_F(Match, WhenTheMasterLeavesBeforeTheSetUpTheOtherBuildsItFromTheRoomsSeats) {
+    ConnectPeer();
+    peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});
+    ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
+    ASSERT_NE(OpenRanking(), nullptr);
+    ASSERT_TRUE(RankingIn());
+    ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
+    ASSERT_TRUE(Run([&] { return peerLog.Has("entered"); }));
+    peer.SetSceneLoader([](const std::string&) {});
+    ASSERT_TRUE(peer.LoadLevel("PVP_0"));
+    // The game's seat is in the room before the master goes.
+    ASSERT_TRUE(Run([&] {
+        for (const auto& p : peer.Players())
+            if (!p.isLocal && p.props.contains("pd")) return true;
+        return false;
+    }, 20));
+    peer.Reset();
+    ASSERT_TRUE(Run(Started, 20));
+    const json seats = Fields("match_start").front()["seats"];
+    ASSERT_EQ(seats.size(), 2u);
+    EXPECT_EQ(seats[0], (json{{"actor", 2}, {"nickname", seats[0]["nickname"]}, {"ai", false}, {"local", true}}));
+    EXPECT_EQ(seats[1]["actor"], 3);  // the lowest number no seat uses
+    EXPECT_EQ(seats[1]["ai"], true);
+}
+
 TEST_F(Match, ASetUpNamingASeatPositionThisRangeLacksEndsTheMatchLikeALostConnection) {
     ConnectPeer();
     peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});

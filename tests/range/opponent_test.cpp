@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
@@ -145,7 +146,7 @@ protected:
     }
     void TearDown() override { engine::Engine::Reset(); }
 
-    void Seat(float rate) {
+    void Seat(float rate, int ring = 0) {
         ShootingRangeModeManager::PlayerData seat;
         seat.ActorNumber = 2;
         seat.IsAI = true;
@@ -159,6 +160,7 @@ protected:
         p.ShotDelayAliveTarget = 0.2f;
         p.ShotDelayDeadTarget = 1.0f;
         p.AliveTargetAgainShotRate = rate;
+        p.AccuracyRingDistance = ring;
         seat.AiParameter = p;
         match->GameData.PlayerDataset[2] = seat;
     }
@@ -208,6 +210,16 @@ TEST_F(OpponentPlay, RateOneShootsTheLivingTargetAgainAfterBaseAndAliveAndDispos
     const size_t before = engine::DevDraw::Recorded().size();
     ShotTimes(3);
     EXPECT_EQ(engine::DevDraw::Recorded().size(), before);
+}
+
+TEST_F(OpponentPlay, ARingIndexPastTheRowsAimsAtTheLastRow) {
+    range->spawnPosX = {5, 20};
+    Seat(0, 9);
+    ASSERT_TRUE(ai->StartAIAgent(2));
+    ShotTimes(2);
+    const auto& shapes = engine::DevDraw::Recorded();
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_NEAR(glm::length(shapes[0].b - shapes[0].a), 20 + 12, 1e-3);  // no scatter: the disc's centre
 }
 
 }  // namespace
