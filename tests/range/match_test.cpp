@@ -61,6 +61,18 @@ protected:
         peer.SetRoomProperties({{"r", 1}});
         ASSERT_TRUE(Run(Started, 20));
     }
+    // The peer makes the room and is its master; the game joins it from the ranking and follows into the match.
+    void JoinThePeersRoom() {
+        ConnectPeer();
+        peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});
+        ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
+        ASSERT_NE(OpenRanking(), nullptr);
+        ASSERT_TRUE(RankingIn());
+        ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
+        ASSERT_TRUE(Run([&] { return peerLog.Has("entered"); }));
+        peer.SetSceneLoader([](const std::string&) {});
+        ASSERT_TRUE(peer.LoadLevel("PVP_0"));
+    }
     // A target on the range now, by its index in the hit calls.
     int TargetUp() {
         int index = -1;
@@ -279,15 +291,7 @@ TEST_F(Match, APlayerWhoLeavesBeforeTheSetUpIsReplacedByAComputerSeat) {
 }
 
 TEST_F(Match, WhenTheMasterLeavesBeforeTheSetUpTheOtherBuildsItFromTheRoomsSeats) {
-    ConnectPeer();
-    peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});
-    ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
-    ASSERT_NE(OpenRanking(), nullptr);
-    ASSERT_TRUE(RankingIn());
-    ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
-    ASSERT_TRUE(Run([&] { return peerLog.Has("entered"); }));
-    peer.SetSceneLoader([](const std::string&) {});
-    ASSERT_TRUE(peer.LoadLevel("PVP_0"));
+    ASSERT_NO_FATAL_FAILURE(JoinThePeersRoom());
     // The game's seat is in the room before the master goes.
     ASSERT_TRUE(Run([&] {
         for (const auto& p : peer.Players())
@@ -304,15 +308,7 @@ TEST_F(Match, WhenTheMasterLeavesBeforeTheSetUpTheOtherBuildsItFromTheRoomsSeats
 }
 
 TEST_F(Match, ASetUpNamingASeatPositionThisRangeLacksEndsTheMatchLikeALostConnection) {
-    ConnectPeer();
-    peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});
-    ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
-    ASSERT_NE(OpenRanking(), nullptr);
-    ASSERT_TRUE(RankingIn());
-    ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
-    ASSERT_TRUE(Run([&] { return peerLog.Has("entered"); }));
-    peer.SetSceneLoader([](const std::string&) {});
-    ASSERT_TRUE(peer.LoadLevel("PVP_0"));
+    ASSERT_NO_FATAL_FAILURE(JoinThePeersRoom());
     ASSERT_TRUE(Run([&] { return Controller() != nullptr; }, 20));
     ShootingRangeModeManager::GameInitialData setup;
     setup.PlayerDataset[1].ActorNumber = 1;
