@@ -680,7 +680,9 @@ void ShootingRangeModeManager::ReceiveShootRPC(const json& a, const PhotonMessag
         Refuse(call, info.sender.actor, "not [int, vector]");
         return;
     }
-    if (!Initialized || !seatsPlaced_) return;  // nothing to draw yet; a miss scores nothing
+    // Before the start there is nothing to draw, and a miss scores nothing; taking its number now would
+    // turn the hits waiting for the targets into replays.
+    if (!targetsBuilt_) return;
     if (!CheckCall(call, info, a[0].get<int>())) return;
     PlayShootEffect(a[0].get<int>(), Vec(a[1]), false);
 }

@@ -12,7 +12,9 @@
 #include "range/ShootingMarkManager.h"
 #include "range/ShootingRangeModeManager.h"
 #include "range/UI_PVPMission_Complete.h"
+#include "engine/pool/Pool.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/range/RangeFixture.h"
 
 namespace {
@@ -246,6 +248,25 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     EXPECT_EQ(peerHits()[0]["fresh"], true);
     EXPECT_EQ(peerHits()[1]["points"], 0);
     EXPECT_EQ(static_cast<int>(match->otherPlayerScore), peerHits()[0]["points"].get<int>());
+    // The fresh hit showed its shot and its points over the target, in the other seat's red.
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GT(pool->CountSpawned("SniperFire") + pool->CountSpawned("Bullet_000"), 0);
+    ASSERT_EQ(pool->CountSpawned("VFX_PVP_Score"), 1);
+    const engine::GameObject* canvas = engine::GameObject::Find("ScoreEffectCanvas");
+    ASSERT_TRUE(canvas && !canvas->GetTransform().Children().empty());
+    const auto* popup = canvas->GetTransform().Children().back()->GetGameObject()->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetText().rfind("<color=#FF0000", 0), 0u) << popup->GetText();
+    EXPECT_NE(popup->GetText().find(">+" + std::to_string(peerHits()[0]["points"].get<int>()) + "<"), std::string::npos);
+
+    // A hit a second old when it comes still scores, but shows nothing.
+    const int late = TargetUp();
+    PeerCall("hsm", json::array({2, late, 50.0, false, GameUtils::GetServerTimeMs() - 1000}));
+    ASSERT_TRUE(Run([&] { return peerHits().size() == 3; }));
+    EXPECT_EQ(peerHits()[2]["fresh"], false);
+    EXPECT_GT(peerHits()[2]["points"].get<int>(), 0);
+    EXPECT_EQ(pool->CountSpawned("VFX_PVP_Score"), 1);
 
     // A call seen before (the room's buffer replayed on a rejoin) is dropped.
     PhotonMessageInfo replay;
@@ -268,11 +289,12 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     EXPECT_GT(Fields("match_hit").back()["self"].get<int>(), 0);
 
     // The peer's socket closes mid-match: the computer plays its seat on to the end.
+    const size_t byThePeer = peerHits().size();
     peer.Reset();
     ASSERT_TRUE(Run([] { return Count("ai_seat") > 0; }));
     EXPECT_EQ(Fields("ai_seat").back(), (json{{"actor", 2}, {"takeover", true}}));
     ASSERT_TRUE(Run([] { return Count("result_screen") > 0; }, 40));
-    EXPECT_GT(static_cast<int>(peerHits().size()), 2);  // the computer went on shooting from seat 2
+    EXPECT_GT(peerHits().size(), byThePeer);  // the computer went on shooting from seat 2
     EXPECT_EQ(Fields("result_screen").back()["other"], Fields("match_hit").back()["other"]);
     EXPECT_EQ(Fields("result_screen").back()["self"], Fields("match_hit").back()["self"]);
 }
