@@ -569,6 +569,7 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
 }
 
 void ShootingRangeModeManager::HitShootingMark(ShootingMark* mark, float damage, bool headshot, const glm::vec3& dir) {
+    Log("HitShootingMark()");
     if (!mark || !Launcher || phase_ != Phase::Playing) return;
     // A target that has not come up yet cannot be hit; a dead one still takes the shot.
     if (!mark->isSpawned && mark->isAlive) return;
@@ -580,6 +581,7 @@ void ShootingRangeModeManager::HitShootingMark(ShootingMark* mark, float damage,
 }
 
 void ShootingRangeModeManager::Shoot(const glm::vec3& dir) {
+    Log("Shoot()");
     if (!Launcher || phase_ != Phase::Playing) return;
     Launcher->SendRPC(RPCs.at(RPC::Shoot), json::array({Client().LocalActor(), json{{"x", dir.x}, {"y", dir.y}, {"z", dir.z}}}),
                       engine::RoomTarget::Others);
