@@ -3,16 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include "actors/SpawnModeData.h"
+#include "armory/ArmoryNotices.h"
+#include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/config/Settings.h"
 #include "engine/log/EventLog.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/SignIn.h"
 #include "engine/time/Clock.h"
 #include "lobby/UI_TopMenu.h"
+#include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "net/NetworkManager.h"
+#include "net/PlatformServices.h"
 #include "net/Protocols.h"
 
 using GameDefine::MissionType;
@@ -44,6 +53,16 @@ void SetCurrencies(const char* coins, const char* diamonds, const char* battleCo
     UI_TopMenu::RefreshAll();
 }
 
+void ShowScreen(const char* name) {
+    MainCore* core = MainCore::Instance();
+    if (core && core->uiPopUpManager) core->uiPopUpManager->Show(name);
+}
+
+AdmobManager* Ads() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->admobManager : nullptr;
+}
+
 void SetTeamChatCopy(bool on) {
     MainCore* core = MainCore::Instance();
     if (core && core->staticSet) core->staticSet->IsSendJandiAppEvent = on;
@@ -55,8 +74,55 @@ DeveloperOptions& DeveloperOptions::Current() {
     return current;
 }
 
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_CompletedMission10_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_PrisonBreaker_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_SpecialOperations_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_StartPack_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_Wanted_Guide");
+}
+
 void DeveloperOptions::SendJandiAppEvent_ON() { SetTeamChatCopy(true); }
 void DeveloperOptions::SendJandiAppEvent_OFF() { SetTeamChatCopy(false); }
+
+void DeveloperOptions::Test_UI_PopUp_ArmoryMenu_BuyComplete() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->uiPopUpManager) return;
+    auto* screen =
+        core->uiPopUpManager->ShowAndGet<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    if (screen) screen->SetviewGun("Key_SniperRifle_T0-5");
+}
+
+void DeveloperOptions::RequestRewardBasedVideo() {
+    if (AdmobManager* ads = Ads()) ads->RequestRewardBasedVideo();
+}
+void DeveloperOptions::ShowVideo() {
+    if (AdmobManager* ads = Ads()) ads->ShowRewardBasedVideo();
+}
+
+void DeveloperOptions::UnlockAchievement() {
+    GoogleAchievement::UnlockAchievement(AchievementIds::Kill(GameDefine::KillType::HeadShot, 1));
+}
+void DeveloperOptions::AddScoreToLeaderboard() {
+    engine::GameServices::ReportScore(AchievementIds::Leaderboard(), 100, [](bool, const std::string&) {});
+}
+void DeveloperOptions::ShowAchievementsUI() { engine::GameServices::ShowAchievementsUI(); }
+void DeveloperOptions::ShowLeaderboardUI() { engine::GameServices::ShowLeaderboardUI(); }
+
+void DeveloperOptions::Play_PrisonEscapeMode() {
+    SpawnModeData::testSetter(true, PrisonEscapeMode_TickDelayTime,
+                              static_cast<float>(PrisonEscapeMode_TickTargetCount));
+    MainCore* core = MainCore::Instance();
+    if (core && core->gameSceneManager) core->gameSceneManager->LoadScene("Mission_00_PrisonEscape_001");
+}
 
 void DeveloperOptions::SetStageAllOpen() {
     if (UserSecureDataManager* p = Progress()) {
@@ -89,7 +155,8 @@ void DeveloperOptions::RecoveryBattleEnergy() {
 void DeveloperOptions::GetSpecialGuns() {
     UserSecureDataManager* p = Progress();
     if (!p) return;
-    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
+    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"})
+        p->AddBuyWeaponList(key);
 }
 
 void DeveloperOptions::RankingUp() {
@@ -117,12 +184,37 @@ void DeveloperOptions::TestTimeSync() {
     GameUtils::Log("Result ms: " + std::to_string(GameUtils::GetServerTimeMs()));
 }
 
+void DeveloperOptions::OpenWebBrowser() {
+    engine::Links::Open(
+        engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
+}
+void DeveloperOptions::OpenFacebook() {
+    engine::Links::Open("fb://page/" + engine::Settings::Get(kSocialPageIdSetting, "100000000000000"));
+}
+
 const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
     using D = DeveloperOptions;
     static const std::vector<Action> actions = {
+        {"ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide},
         {"SendJandiAppEvent_ON", &D::SendJandiAppEvent_ON},
         {"SendJandiAppEvent_OFF", &D::SendJandiAppEvent_OFF},
+        {"Test_UI_PopUp_ArmoryMenu_BuyComplete", &D::Test_UI_PopUp_ArmoryMenu_BuyComplete},
+        {"RequestRewardBasedVideo", &D::RequestRewardBasedVideo},
+        {"ShowVideo", &D::ShowVideo},
+        {"UnlockAchievement", &D::UnlockAchievement},
+        {"AddScoreToLeaderboard", &D::AddScoreToLeaderboard},
+        {"ShowAchievementsUI", &D::ShowAchievementsUI},
         {"SetStageAllOpen", &D::SetStageAllOpen},
+        {"ShowLeaderboardUI", &D::ShowLeaderboardUI},
+        {"Play_PrisonEscapeMode", &D::Play_PrisonEscapeMode},
         {"SkipTutorial", &D::SkipTutorial},
         {"SkipTutorial_ToChapter1", &D::SkipTutorial_ToChapter1},
         {"ShowMeTheMoney", &D::ShowMeTheMoney},
@@ -133,6 +225,8 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"GetPost", &D::GetPost},
         {"TestTimeSync", &D::TestTimeSync},
         {"SendProtocol_ServerTime", &D::SendProtocol_ServerTime},
+        {"OpenWebBrowser", &D::OpenWebBrowser},
+        {"OpenFacebook", &D::OpenFacebook},
     };
     return actions;
 }
@@ -141,6 +235,18 @@ const std::vector<std::string>& DeveloperOptions::PropertyNames() {
     static const std::vector<std::string> names = {"PrisonEscapeMode_TickDelayTime",
                                                    "PrisonEscapeMode_TickTargetCount"};
     return names;
+}
+
+void ListDeveloperOptions() {
+    const DeveloperOptions& options = DeveloperOptions::Current();
+    nlohmann::json actions = nlohmann::json::array();
+    for (const DeveloperOptions::Action& a : DeveloperOptions::Actions()) actions.push_back(a.name);
+    const nlohmann::json properties = {
+        {{"name", "PrisonEscapeMode_TickDelayTime"}, {"value", options.PrisonEscapeMode_TickDelayTime}},
+        {{"name", "PrisonEscapeMode_TickTargetCount"}, {"value", options.PrisonEscapeMode_TickTargetCount}}};
+    engine::EventLog::Emit("dev_panel", {{"actions", actions}, {"properties", properties}},
+                           "debug options: " + std::to_string(actions.size()) + " actions, " +
+                               std::to_string(properties.size()) + " properties");
 }
 
 bool RunDeveloperAction(const std::string& name, std::string& error) {
@@ -180,6 +286,7 @@ bool SetDeveloperProperty(const std::string& name, double value, std::string& er
         error = "no developer property '" + name + "'";
         return false;
     }
-    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}}, "developer option " + name + " = " + stored.dump());
+    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}},
+                           "developer option " + name + " = " + stored.dump());
     return true;
 }

@@ -140,13 +140,6 @@ bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::Ra
     return true;
 }
 
-Actor* ShotStrategy::ActorOf(const engine::RaycastHit& hit) {
-    const engine::GameObject* go = hit.GetGameObject();
-    const ActorCollider* zone = go ? go->GetComponent<ActorCollider>() : nullptr;
-    const ActorHitCheck* check = zone ? zone->actorHitCheck.Get() : nullptr;
-    return check ? check->actor.Get() : nullptr;
-}
-
 void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                             const std::vector<std::string>& pierced) {
     const engine::GameObject* struck = hit ? hit->GetGameObject() : nullptr;

@@ -36,6 +36,8 @@ const char* TargetName(RoomTarget t) {
 }
 
 [[maybe_unused]] const int kPumpHook = FrameHooks::Add(FramePhase::FrameStart, [] { RoomClient::Shared().Pump(); });
+// What the frame queued leaves with it, not a frame later at the next pump.
+[[maybe_unused]] const int kFlushHook = FrameHooks::Add(FramePhase::EndOfFrame, [] { RoomClient::Shared().Flush(); });
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] { RoomClient::Shared().Reset(); });
 }  // namespace
 

@@ -6,8 +6,8 @@
 // may be called from another thread, and reconnect-and-rejoin.
 //
 // Nothing blocks: requests are queued and sent, and notices delivered to the listeners, during Pump on the
-// main thread. Shared() is the game's connection and is pumped at the start of every engine frame; tests may
-// make further clients and pump them by hand. Requests refused because of the state return false and log.
+// main thread. Shared() is the game's connection: pumped at the start of every engine frame and flushed at
+// its end, so what a frame queues leaves with it; tests may make further clients and pump them by hand. Requests refused because of the state return false and log.
 // The client pings the relay every second and drops a relay it has not heard from for 5 s ("ServerTimeout").
 #include <atomic>
 #include <chrono>
