@@ -140,6 +140,11 @@ void PhotonLauncher::OnDisconnected(const std::string& cause) {
     EventCallback(PhotonLauncherEvent::OnDisconnected, {cause});
 }
 
+void PhotonLauncher::OnJoinRandomFailed(int code, const std::string& message) {
+    Log("PhotonLauncher / OnJoinRandomFailed / " + std::to_string(code) + " " + message);
+    EventCallback(PhotonLauncherEvent::OnDisconnected, {"RejoinFailed"});
+}
+
 void PhotonLauncher::OnCall(const engine::RoomCall& call) {
     if (call.name != "ReceiveRPC") return;
     if (!call.args.is_array() || call.args.size() != 2 || !call.args[0].is_string()) {

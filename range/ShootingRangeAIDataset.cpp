@@ -21,23 +21,25 @@ ShootingRangeAIDataset ShootingRangeAIDataset::InitializeFromJson(const std::opt
     return out;
 }
 
-void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Random& random) {
-    const Database& d = database;
+float ShootingRangeAIDataset::GunWeightSum(const Database& d) {
+    return d.GunAppearRatio_0 + d.GunAppearRatio_1 + d.GunAppearRatio_2 + d.GunAppearRatio_3 + d.GunAppearRatio_4;
+}
+
+std::string ShootingRangeAIDataset::PickGunKey(const Database& d, float r) {
     const float weights[5] = {d.GunAppearRatio_0, d.GunAppearRatio_1, d.GunAppearRatio_2, d.GunAppearRatio_3,
                               d.GunAppearRatio_4};
     const std::optional<std::string>* ids[5] = {&d.GunID_0, &d.GunID_1, &d.GunID_2, &d.GunID_3, &d.GunID_4};
-    float sum = 0;
-    for (float w : weights) sum += w;
-    const float r = random.Range(0.0f, sum);
-    gunKey = kFallbackGun;
     float running = 0;
     for (int n = 0; n < 5; ++n) {
         running += weights[n];
-        if (r < running) {
-            gunKey = ids[n]->value_or("");
-            break;
-        }
+        if (r < running) return ids[n]->value_or("");
     }
+    return kFallbackGun;
+}
+
+void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Random& random) {
+    const Database& d = database;
+    gunKey = PickGunKey(d, random.Range(0.0f, GunWeightSum(d)));
 
     const float h = random.Range(d.HeadShotRatioMin, d.HeadShotRatioMax);
     const float b = random.Range(d.BodyShotRatioMin, d.BodyShotRatioMax);
