@@ -9,6 +9,9 @@
 #include "mission/MissionReward.h"
 #include "player/Button_Reload.h"
 #include "player/Button_Shoot.h"
+#include "player/Gun.h"
+#include "player/PlayerGunSelectController.h"
+#include "player/PlayerHolders.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerShootController.h"
@@ -83,6 +86,25 @@ TEST_F(HudWiringTest, ThePrisonCountdownsEndStopsTheLook) {
     engine::Engine::RunFor(1.0, kStageDt);
     EXPECT_EQ(Mission_X::Instance()->currentGamePlayState, GameDefine::GamePlayState::Fail);
     EXPECT_FALSE(rig->playerRotationController->Enabled());
+}
+
+// The mounted scope measures its eyepiece against the camera of the rig that mounted it, not whatever
+// rig the mission names.
+TEST_F(HudWiringTest, TheMountedScopeMeasuresFromItsOwnRigsCamera) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Scope* scope = rig->playerGunSelectController->gun->scope.Get();
+    ASSERT_NE(scope, nullptr);
+    // The shipped scope models have no eyepiece anchors yet: give this one a root with an eyepiece.
+    engine::GameObject* root = engine::GameObject::Create("ScopeRoot", scope->GetGameObject());
+    engine::GameObject::Create("Eyepiece", root)->GetTransform().SetLocalPosition({0.0f, 0.05f, -0.1f});
+    scope->ScopeRoot = &root->GetTransform();
+    Mission_X::Instance()->player = nullptr;
+    scope->DebugZoomPos();
+    const glm::vec3 expected = rig->playerCameraController->FPSCamera->GetTransform().Position() -
+                               scope->ScopeRoot->GetChild(0)->Position();
+    EXPECT_EQ(scope->FPSCameraPos_ScopeRootPos_WorldDistance, expected);
+    EXPECT_NE(expected, glm::vec3(0.0f));
 }
 
 }  // namespace
