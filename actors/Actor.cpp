@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "actors/ActorAction.h"
+#include "actors/ActorAnimationController.h"
 #include "actors/ActorBoltLogic.h"
 #include "actors/ActorMoveController.h"
 #include "actors/ActorMoveEvent.h"
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetWaypointMutator.h"
 #include "core/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/graph/FlowGraph.h"
@@ -13,6 +16,9 @@
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavPathMover.h"
+#include "engine/navigation/SplineMover.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LocalClock.h"
@@ -21,6 +27,7 @@
 #include "mission/ControlUI.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
+#include "player/KillGroupModeManager.h"
 
 ENGINE_REGISTER_COMPONENT(Actor)
 
@@ -61,6 +68,8 @@ void Actor::Awake() {
     if (!actorHitCheck) actorHitCheck = GetComponentInChildren<ActorHitCheck>(true);
     if (!flow) flow = GetComponent<engine::FlowGraphController>();
     if (!actorBoltLogic) actorBoltLogic = GetComponent<ActorBoltLogic>();
+    if (!actorAction) actorAction = GetComponent<ActorAction>();
+    if (!actorAnimationController) actorAnimationController = GetComponent<ActorAnimationController>();
     if (!actorMoveController) actorMoveController = GetComponent<ActorMoveController>();
     if (!actorMoveEvent) actorMoveEvent = GetComponent<ActorMoveEvent>();
     // 2. The hit zones and bones below carry the actor's tag, so a ray's hit tells whose it is.
@@ -123,9 +132,32 @@ void Actor::MarkDead(const std::string& how) {
                            KindName(actorID) + " " + Name() + " is " + how);
     for (const auto& fn : onDeadEvents)
         if (fn) fn();
-    // The nav-mesh agent, the path movers and the actor's graph operations come with their own
-    // components; an actor without them skips their clean-up. Its visual-script graph stops, so a pending
-    // wait of it (an escape timer) never fires.
+}
+
+void Actor::StopMovers(bool switchOff) {
+    auto* agent = GetComponent<engine::NavMeshAgent>();
+    if (agent && agent->IsActiveAndEnabled()) {
+        agent->speed = 0.0f;
+        agent->isStopped = true;
+        if (switchOff) agent->SetEnabled(false);
+        StopPathMover(switchOff);
+    }
+}
+
+void Actor::StopPathMover(bool switchOff) {
+    if (auto* mover = GetComponent<engine::NavPathMover>()) {
+        mover->Stop();
+        if (switchOff) mover->SetEnabled(false);
+    }
+}
+
+void Actor::CleanUpLogic() {
+    if (ActorBoltLogic* logic = actorBoltLogic.Get()) {
+        logic->OnDead();
+        logic->StopEffectBulletShot();
+        logic->StopEffectAttackingPlayer();
+    }
+    // Its visual-script graph stops, so a pending wait of it never fires.
     for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->SetEnabled(false);
 }
 
@@ -141,10 +173,13 @@ void Actor::ReportDeathToEndRules() {
 
 void Actor::Dead_Person() {
     MarkDead("dead");
+    // After-death None leaves the agent on, only stopped; Freeze and Fallen switch it and the mover off.
+    StopMovers(currentActorActionType_AfterDead != GameDefine::ActorActionType_AfterDead::None);
+    CleanUpLogic();
     ReportDeathToEndRules();
     Mission_X* mission = Mission_X::Instance();
     const GameDefine::MissionType type = mission ? mission->missionType : GameDefine::MissionType::None;
-    // The prison-escape body goes back to the first wave's pool; this scene's waves have none.
+    // The prison-escape body goes back to the first wave's pool.
     if (type == GameDefine::MissionType::PrisonEscape) {
         engine::Ref<Actor> self(this);
         Disposables() += engine::Timers::After(2.0, [self] {
@@ -158,6 +193,15 @@ void Actor::Dead_Person() {
 
 void Actor::Dead_ETCObject() {
     MarkDead("destroyed");
+    StopMovers(true);
+    auto* spline = GetComponent<engine::SplineMover>();
+    if (spline && spline->IsActiveAndEnabled()) {
+        spline->ChangeSpeed(0.0f);
+        spline->Stop();
+        spline->SetEnabled(false);
+        StopPathMover(true);
+    }
+    CleanUpLogic();
     // A shot-down glider falls.
     if (objectType == GameDefine::ETCObjectType::HangGlider) {
         if (auto* body = GetComponent<engine::Rigidbody>()) {
@@ -165,6 +209,9 @@ void Actor::Dead_ETCObject() {
             body->useGravity = true;
         }
     }
+    if (actorID == GameDefine::ActorID::Target)
+        if (ActorMoveController* move = actorMoveController.Get())
+            if (engine::SplineMover* current = move->currentSplineMove.Get()) current->Stop();
     ReportDeathToEndRules();
     ReportWaveDeath();
 }
@@ -177,7 +224,7 @@ void Actor::OnTargetRunAway() {
 
 void Actor::OnTargetDespawn() {
     GameUtils::Log("OnTargetDespawn()");
-    // The first wave's spawn pool takes the body back; a scene without one keeps it.
+    GameWaveManager::DespawnToPool(*this);
 }
 
 void Actor::StartShootPlayer() {
@@ -187,7 +234,7 @@ void Actor::StartShootPlayer() {
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();
     engine::Ref<Actor> self(this);
-    playerDeadTimer = engine::Timers::After(kDefaultShootTime, [self] {
+    playerDeadTimer = engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self] {
         Actor* a = self.Get();
         Mission_X* mission = Mission_X::Instance();
         if (!a || !mission) return;
@@ -196,11 +243,13 @@ void Actor::StartShootPlayer() {
         if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
         a->RaiseOnEndFlow("OnPlayerDead");
     });
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->AddPlayerDeadTimer(this);
 }
 
 void Actor::DisposePlayerDeadTimer() {
     if (!playerDeadTimer.IsLive()) return;
     GameUtils::Log("Person / DisposePlayerDeadTimer()");
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->RemovePlayerDeadTimer(this);
     playerDeadTimer.Dispose();
     playerDeadTimer = engine::Disposable();
 }
@@ -274,4 +323,10 @@ void Actor::StepFallingRun(const std::shared_ptr<engine::Disposable>& run) {
     fallingRuns_ = 0;
     GameUtils::Log("FallingStart4 : OnComplete");
     velocity = glm::vec3(0.0f);
+    // The body lies on the floor: its agent comes back, standing still.
+    if (auto* agent = GetComponent<engine::NavMeshAgent>(); agent && !agent->Enabled()) {
+        agent->speed = 0.0f;
+        agent->isStopped = true;
+        agent->SetEnabled(true);
+    }
 }

@@ -89,6 +89,8 @@ public:
 
     // Raises the event on the actor's graphs: its own scene graph and its flow graph when it has one.
     void RaiseOnActorGraphs(const std::string& eventName);
+    // Raises the event on the mission's end-flow object (logged when the mission has none).
+    void RaiseOnEndFlow(const std::string& eventName);
 
     // The floor distance below the actor (0 when nothing is below), as the fall measures it.
     float FloorDistance() const;
@@ -98,11 +100,15 @@ public:
 private:
     void Dead_Person();
     void Dead_ETCObject();
-    void RaiseOnEndFlow(const std::string& eventName);
     void CheckAllKill();
     void ReportWaveDeath();
-    // What both deaths share: the flag, the event, the listeners and the graphs switched off.
+    // What both deaths share: the flag, the event and the listeners.
     void MarkDead(const std::string& how);
+    // Speed 0 and stopped; with `switchOff` the agent and the path mover are disabled as well.
+    void StopMovers(bool switchOff);
+    void StopPathMover(bool switchOff);
+    // The actor logic's death clean-up and its shot effects' stop, then its scene graphs switched off.
+    void CleanUpLogic();
     // A dead target may complete the mission; a dead bystander fails it.
     void ReportDeathToEndRules();
     void StartFallingRun();
@@ -147,6 +153,8 @@ public:
     void SpawnExplosionEffect();
 
     float CalcHitAngleX(glm::vec3 point, glm::vec3 weaponPosition);
+    // The horizontal hit direction against `forward`: 0 from the front, +-90 from a side, 180 behind.
+    static float HitAngleX(glm::vec3 forward, glm::vec3 point, glm::vec3 weaponPosition);
     float GetRandomHitAngleY();
 
     // The multiplier of head hits from the balance table (1 when the table does not say).

@@ -6,6 +6,8 @@
 
 #include "actors/Actor.h"
 #include "actors/ActorBoltLogic.h"
+#include "actors/ActorEffects.h"
+#include "actors/GetHitAnimation.h"
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -15,8 +17,6 @@
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/Layers.h"
-#include "engine/pool/Pool.h"
 #include "mission/GameEffectManager.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
@@ -28,7 +28,6 @@ ENGINE_REGISTER_COMPONENT(ActorCollider)
 
 namespace {
 constexpr int32_t kDefaultHitPoints = 10;
-constexpr const char* kEffectPool = "GamePoolManager";
 
 BalanceDataManager_v2* Balance() {
     MainCore* core = MainCore::Instance();
@@ -53,18 +52,10 @@ std::string Vec(const glm::vec3& v) {
     return s.str();
 }
 
-int DynamicObjectsLayer() { return engine::Layers::NameToLayer("DynamicObjects"); }
-
-// An effect from the mission's effect pool on the layer of moving things; null (quietly) when the
-// scene has no such pool or entry.
+// An effect from the mission's effect pool that goes back by itself once it has played.
 engine::GameObject* SpawnEffect(const std::string& name) {
-    engine::SpawnPool* pool = engine::PoolManager::Get(kEffectPool);
-    if (!pool || !pool->HasTemplate(name)) return nullptr;
-    engine::GameObject* go = pool->Spawn(name);
-    if (!go) return nullptr;
-    const int layer = DynamicObjectsLayer();
-    if (layer >= 0) GameUtils::SetLayerRecursively(go, layer);
-    GameEffectManager::ReturnWhenPlayed(go);
+    engine::GameObject* go = ActorEffects::Spawn(name);
+    if (go) GameEffectManager::ReturnWhenPlayed(go);
     return go;
 }
 
@@ -156,6 +147,7 @@ void ActorHitCheck::Describe(engine::FieldSet<ActorHitCheck>& f) {
 void ActorHitCheck::Awake() {
     if (!actor) actor = GetComponent<Actor>();
     if (!actor) actor = GetComponentInParent<Actor>(true);
+    if (!getHitAnimation) getHitAnimation = GetComponent<GetHitAnimation>();
     random_.Seed(static_cast<uint64_t>(GetGameObject()->InstanceId()) * 0x9E3779B97F4A7C15ull + 1);
     ActorHitCheck* self = this;
     // The actor decides person or object; its own Awake may not have run yet, so read it at the hit.
@@ -191,8 +183,12 @@ glm::vec3 ActorHitCheck::PlayerPosition(bool* found) const {
 }
 
 float ActorHitCheck::CalcHitAngleX(glm::vec3 point, glm::vec3 weaponPosition) {
+    getHitAngleX = HitAngleX(GetTransform().Forward(), point, weaponPosition);
+    return getHitAngleX;
+}
+
+float ActorHitCheck::HitAngleX(glm::vec3 forward, glm::vec3 point, glm::vec3 weaponPosition) {
     const glm::vec3 dir = glm::vec3(weaponPosition.x, point.y, weaponPosition.z) - point;
-    const glm::vec3 forward = GetTransform().Forward();
     float angle = 0;
     const float len = glm::length(dir) * glm::length(forward);
     if (len > 1e-6f) angle = glm::degrees(std::acos(glm::clamp(glm::dot(forward, dir) / len, -1.0f, 1.0f)));
@@ -200,7 +196,6 @@ float ActorHitCheck::CalcHitAngleX(glm::vec3 point, glm::vec3 weaponPosition) {
     else if (angle < 60.0f) angle = 0.0f;
     if (glm::cross(forward, dir).y < 0.0f) angle = -angle;
     if (std::fabs(angle) > 120.0f) angle = 180.0f;
-    getHitAngleX = angle;
     return angle;
 }
 
@@ -401,11 +396,11 @@ void ActorHitCheck::ExplodeDrum(float radius) {
 void ActorHitCheck::PlayDeathEffectByDrum(float angle) {
     getHitAngleX = angle;
     const float y = random_.Range(0.5f, 1.5f);
-    (void)y;  // read by the death animation when the actor has one
     engine::Ref<ActorHitCheck> self(this);
-    QueueEffect([self] {
+    QueueEffect([self, y] {
         ActorHitCheck* h = self.Get();
         if (!h) return;
+        if (GetHitAnimation* anim = h->getHitAnimation.Get()) anim->PlayDeathAnimation(h->getHitAngleX, y, "Death");
         if (engine::GameObject* blood = SpawnEffect("Blood000")) {
             engine::Transform& t = blood->GetTransform();
             t.SetParent(&h->GetTransform(), true);
@@ -429,6 +424,8 @@ void ActorHitCheck::RaiseOnHit() {
 
 void ActorHitCheck::PlayQueuedAnimation() {
     // The hit and death animations come with the actor's GetHitAnimation; without one nothing plays.
+    if (GetHitAnimation* anim = getHitAnimation.Get(); anim && !playAnim.empty())
+        anim->PlayDeathAnimation(getHitAngleX, getHitAngleY, playAnim);
 }
 
 void ActorHitCheck::SpawnBloodEffect() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/Actor.h"
+#include "actors/ActorAnimationController.h"
 #include "actors/ActorBoltLogic.h"
 #include "actors/ActorMoveEvent.h"
 #include "core/GameUtils.h"
@@ -10,6 +11,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/SplineMover.h"
 #include "engine/navigation/WaypointPath.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -33,6 +35,16 @@ ENGINE_GRAPH_OPERATION(ActorMoveController, "ChangeTo_Walk", &ActorMoveControlle
 ENGINE_GRAPH_OPERATION(ActorMoveController, "ChangeTo_Run", &ActorMoveController::ChangeTo_Run)
 ENGINE_GRAPH_OPERATION(ActorMoveController, "SetSpeed", &ActorMoveController::SetSpeed)
 ENGINE_GRAPH_OPERATION(ActorMoveController, "GetSpeed", &ActorMoveController::GetSpeed)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol_SplineMove", &ActorMoveController::StartPatrol_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartPatrol_Run_SplineMove", &ActorMoveController::StartPatrol_Run_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway_SplineMove", &ActorMoveController::StartRunAway_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "StartRunAway_Walk_SplineMove", &ActorMoveController::StartRunAway_Walk_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Init_SplineMove", &ActorMoveController::Init_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "ChangeSpeed_SplineMove", &ActorMoveController::ChangeSpeed_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Stop_SplineMove", &ActorMoveController::Stop_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Reset_SplineMove", &ActorMoveController::Reset_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Pause_SplineMove", &ActorMoveController::Pause_SplineMove)
+ENGINE_GRAPH_OPERATION(ActorMoveController, "Resume_SplineMove", &ActorMoveController::Resume_SplineMove)
 
 using GameDefine::ActorActionType;
 using LoopType = engine::NavPathMover::LoopType;
@@ -50,6 +62,16 @@ void ActorMoveController::Describe(engine::FieldSet<ActorMoveController>& f) {
         .Field("currentStartPatrolType", &ActorMoveController::currentStartPatrolType);
 }
 
+template <class Mover>
+void ActorMoveController::HookEscapeAtLast(Mover& mover) {
+    mover.events.assign(mover.waypoints.size(), engine::WaypointEvent());
+    if (mover.events.empty()) return;
+    engine::Ref<Actor> target = person;
+    mover.events.back().AddListener([target] {
+        if (Actor* a = target.Get()) a->OnTargetRunAway();
+    });
+}
+
 void ActorMoveController::Awake() {
     if (!person) person = GetComponent<Actor>();
     if (!currentNavMove) currentNavMove = GetComponent<engine::NavPathMover>();
@@ -62,14 +84,22 @@ void ActorMoveController::OnEnable() {
         engine::Log::Warn("move controller on '" + Name() + "': no actor; it moves nothing");
         return;
     }
-    if (actor->hitObject != GameDefine::HitObject::Person) {
-        engine::Log::Warn("move controller on '" + Name() + "': only persons move on paths so far; it moves nothing");
+    if (actor->hitObject == GameDefine::HitObject::Person) {
+        Patrol_Action = [this] { StartPatrol_NavMove(); };
+        PatrolRun_Action = [this] { StartPatrol_Run_NavMove(); };
+        RunAway_Action = [this] { StartRunAway_NavMove(); };
+        RunAway_Walk_Action = [this] { StartRunAway_Walk_NavMove(); };
+    } else if (actor->hitObject == GameDefine::HitObject::Object) {
+        currentSplineMove = GetComponent<engine::SplineMover>();
+        Patrol_Action = [this] { StartPatrol_SplineMove(); };
+        PatrolRun_Action = [this] { StartPatrol_Run_SplineMove(); };
+        RunAway_Action = [this] { StartRunAway_SplineMove(); };
+        RunAway_Walk_Action = [this] { StartRunAway_Walk_SplineMove(); };
+        // Still until its start type or a caller moves it.
+        if (engine::SplineMover* spline = currentSplineMove.Get()) spline->ChangeSpeed(0.0f);
+    } else {
         return;
     }
-    Patrol_Action = [this] { StartPatrol_NavMove(); };
-    PatrolRun_Action = [this] { StartPatrol_Run_NavMove(); };
-    RunAway_Action = [this] { StartRunAway_NavMove(); };
-    RunAway_Walk_Action = [this] { StartRunAway_Walk_NavMove(); };
     // A frame later, so the scene (or the spawner) has placed the actor and its paths.
     engine::Ref<ActorMoveController> self(this);
     Disposables() += engine::Timers::AfterFrames(1, [self] {
@@ -131,19 +161,20 @@ void ActorMoveController::StartRunAway_Walk() {
 
 void ActorMoveController::StartPatrol_NavMove() {
     GameUtils::Log("StartPatrol()");
-    PatrolNavMove(walkSpeed, nullptr);
+    PatrolNavMove(false, nullptr);
 }
 
-void ActorMoveController::StartPatrol_Run_NavMove() { PatrolNavMove(runSpeed, "StartPatrol_Run_NavMove()"); }
+void ActorMoveController::StartPatrol_Run_NavMove() { PatrolNavMove(true, "StartPatrol_Run_NavMove()"); }
 
-void ActorMoveController::PatrolNavMove(float speed, const char* how) {
+void ActorMoveController::PatrolNavMove(bool run, const char* how) {
     Actor* actor = person.Get();
     engine::NavPathMover* mover = currentNavMove.Get();
     if (!patrolPath || !actor || !mover) return;
     const ActorActionType state = actor->currentActorActionType;
     if (state == ActorActionType::Dead || state == ActorActionType::RunAway) return;
     if (how) GameUtils::Log(how);
-    SetSpeed(speed);
+    if (ActorAnimationController* anim = Anim()) run ? anim->Play_Run() : anim->Play_Walk();
+    SetSpeed(run ? runSpeed : walkSpeed);
     mover->moveToPath = true;
     mover->updateRotation = true;
     mover->loopType = patrolPathLoopType;
@@ -154,15 +185,18 @@ void ActorMoveController::PatrolNavMove(float speed, const char* how) {
 }
 
 void ActorMoveController::Init_NavMove() {
-    engine::NavPathMover* mover = currentNavMove.Get();
-    if (!mover) return;
-    mover->events.assign(mover->waypoints.size(), engine::WaypointEvent());
+    if (engine::NavPathMover* mover = currentNavMove.Get()) BindWaypointEvents(mover->events, mover->waypoints.size());
+}
+
+void ActorMoveController::BindWaypointEvents(std::vector<engine::WaypointEvent>& events, size_t count) const {
+    events.assign(count, engine::WaypointEvent());
     engine::Ref<Actor> actor = person;
-    const size_t bound = std::min(mover->events.size(), static_cast<size_t>(ActorMoveEvent::kWaypointEvents));
+    const size_t bound = std::min(count, static_cast<size_t>(ActorMoveEvent::kWaypointEvents));
     for (size_t i = 0; i < bound; ++i) {
-        mover->events[i].AddListener([actor, i] {
+        events[i].AddListener([actor, i] {
             Actor* a = actor.Get();
-            if (ActorMoveEvent* events = a ? a->actorMoveEvent.Get() : nullptr) events->Action_NavMovePath(static_cast<int>(i));
+            if (ActorMoveEvent* moveEvents = a ? a->actorMoveEvent.Get() : nullptr)
+                moveEvents->Action_NavMovePath(static_cast<int>(i));
         });
     }
 }
@@ -191,6 +225,7 @@ void ActorMoveController::StartRunAway_NavMove() {
     engine::NavPathMover* mover = currentNavMove.Get();
     if (actor->actorID != GameDefine::ActorID::Target) {
         SetSpeed(runSpeed);
+        if (ActorAnimationController* anim = Anim()) anim->Play_Run();
         if (!PutOnRunAwayPath(*mover)) return;
         // A briefcase man keeps his patrol's waypoint events on the way out.
         if (actor->actorID != GameDefine::ActorID::BriefcaseMan) mover->events.clear();
@@ -201,6 +236,7 @@ void ActorMoveController::StartRunAway_NavMove() {
     const float confusion = confusionTimeForRunway;
     if (confusion > 0.0f) {
         if (engine::NavMeshAgent* agent = Agent()) agent->speed = 0.0f;
+        if (ActorAnimationController* anim = Anim()) anim->Play_Confusing();
     }
     // Not kept: neither a disable nor a second run-away cancels the confusion.
     engine::Ref<ActorMoveController> self(this);
@@ -215,6 +251,7 @@ void ActorMoveController::RunAwayDelayed() {
     // A target shot while confused stays where it fell.
     if (!actor || !mover || actor->currentActorActionType == ActorActionType::Dead) return;
     SetSpeed(runSpeed);
+    if (ActorAnimationController* anim = Anim()) anim->Play_Run();
     if (patrolPath && patrolPath == runAwayPath && mover->pathContainer) return;
     if (!PutOnRunAwayPath(*mover)) return;
     mover->events.assign(mover->waypoints.size(), engine::WaypointEvent());
@@ -247,24 +284,137 @@ void ActorMoveController::StartRunAway_Walk_NavMove() {
     Actor* actor = person.Get();
     engine::NavPathMover* mover = currentNavMove.Get();
     SetSpeed(walkSpeed);
+    if (ActorAnimationController* anim = Anim()) anim->Play_Walk();
     if (!PutOnRunAwayPath(*mover)) return;
     mover->events.clear();
-    if (actor->actorID == GameDefine::ActorID::Target) {
-        mover->events.resize(mover->waypoints.size());
-        engine::Ref<Actor> target(actor);
-        mover->events.back().AddListener([target] { if (Actor* a = target.Get()) a->OnTargetRunAway(); });
-    }
+    if (actor->actorID == GameDefine::ActorID::Target) HookEscapeAtLast(*mover);
     mover->StartMove();
+}
+
+float ActorMoveController::SplineWalkSpeed(GameDefine::ETCObjectType type) {
+    return type == GameDefine::ETCObjectType::Drone ? 1.5f : 2.5f;
+}
+
+float ActorMoveController::SplineRunSpeed(GameDefine::ETCObjectType type) {
+    return type == GameDefine::ETCObjectType::Drone ? 3.5f : 5.0f;
 }
 
 void ActorMoveController::ChangeTo_Walk() {
     const Actor* actor = person.Get();
-    if (patrolPath && Agent() && actor && actor->hitObject == GameDefine::HitObject::Person) SetSpeed(walkSpeed);
+    if (!actor) return;
+    if (patrolPath && Agent() && actor->hitObject == GameDefine::HitObject::Person) {
+        if (ActorAnimationController* anim = Anim()) anim->Play_Walk();
+        SetSpeed(walkSpeed);
+    } else if (currentSplineMove && actor->hitObject == GameDefine::HitObject::Object) {
+        currentSplineMove->ChangeSpeed(SplineWalkSpeed(actor->objectType));
+    }
 }
 
 void ActorMoveController::ChangeTo_Run() {
     const Actor* actor = person.Get();
-    if (patrolPath && Agent() && actor && actor->hitObject == GameDefine::HitObject::Person) SetSpeed(runSpeed);
+    if (!actor) return;
+    if (patrolPath && Agent() && actor->hitObject == GameDefine::HitObject::Person) {
+        if (ActorAnimationController* anim = Anim()) anim->Play_Run();
+        SetSpeed(runSpeed);
+    } else if (currentSplineMove && actor->hitObject == GameDefine::HitObject::Object) {
+        currentSplineMove->ChangeSpeed(SplineRunSpeed(actor->objectType));
+    }
+}
+
+void ActorMoveController::ChangeSpeed_SplineMove(float speed) {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (spline && spline->speed != speed) spline->ChangeSpeed(speed);
+}
+
+void ActorMoveController::Stop_SplineMove() {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (spline && spline->HasMovement()) spline->Stop();
+}
+
+void ActorMoveController::Reset_SplineMove() {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (spline && spline->HasMovement()) spline->ResetToStart();
+}
+
+void ActorMoveController::Pause_SplineMove() {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (spline && spline->IsPlaying()) spline->Pause();
+}
+
+void ActorMoveController::Resume_SplineMove() {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (spline && spline->HasMovement() && !spline->IsPlaying()) spline->Resume();
+}
+
+void ActorMoveController::Init_SplineMove() {
+    if (engine::SplineMover* spline = currentSplineMove.Get()) BindWaypointEvents(spline->events, spline->waypoints.size());
+}
+
+void ActorMoveController::PatrolSplineMove(void (ActorMoveController::*pace)(), const char* how) {
+    engine::SplineMover* spline = currentSplineMove.Get();
+    const Actor* actor = person.Get();
+    if (!spline || !actor || spline->HasMovement() || !patrolPath) return;
+    if (actor->currentActorActionType == ActorActionType::Dead) return;
+    GameUtils::Log(how);
+    spline->moveToPath = true;
+    if (!spline->SetPath(patrolPath.Get())) return;
+    Init_SplineMove();
+    (this->*pace)();
+    spline->StartMove();
+    EmitMove("patrol");
+}
+
+void ActorMoveController::StartPatrol_SplineMove() { PatrolSplineMove(&ActorMoveController::ChangeTo_Walk, "StartPatrol()"); }
+
+void ActorMoveController::StartPatrol_Run_SplineMove() {
+    PatrolSplineMove(&ActorMoveController::ChangeTo_Run, "StartPatrol_Run_SplineMove()");
+}
+
+bool ActorMoveController::BeginSplineRunAway(const char* how) {
+    Actor* actor = person.Get();
+    if (!actor) return false;
+    const ActorActionType state = actor->currentActorActionType;
+    if (state == ActorActionType::RunAway || state == ActorActionType::Dead) return false;
+    actor->SetPersonActionType(ActorActionType::RunAway);
+    GameUtils::Log(how);
+    if (ActorBoltLogic* logic = actor->actorBoltLogic.Get()) logic->CancelTimer();
+    EmitMove("run_away");
+    return true;
+}
+
+
+void ActorMoveController::StartRunAway_SplineMove() {
+    if (!BeginSplineRunAway("StartRunAway_SplineMove()")) return;
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (!spline) return;
+    spline->moveToPath = true;
+    if (patrolPath && patrolPath == runAwayPath && spline->pathContainer) {
+        ChangeTo_Run();
+        return;
+    }
+    // Without a way out the object stops where it is.
+    if (!spline->SetPath(runAwayPath.Get())) return;
+    ChangeTo_Run();
+    HookEscapeAtLast(*spline);
+    GameUtils::Log("waypoints.Length : " + std::to_string(spline->waypoints.size()));
+    spline->StartMove();
+}
+
+void ActorMoveController::StartRunAway_Walk_SplineMove() {
+    if (!BeginSplineRunAway("StartRunAway_SplineMove()")) return;
+    engine::SplineMover* spline = currentSplineMove.Get();
+    if (!spline) return;
+    if (patrolPath && patrolPath == runAwayPath) {
+        spline->moveToPath = true;
+        ChangeTo_Walk();
+        if (!spline->pathContainer && !spline->SetPath(runAwayPath.Get())) return;
+    } else {
+        ChangeTo_Walk();
+        spline->moveToPath = true;
+        if (!spline->SetPath(runAwayPath.Get())) return;
+    }
+    HookEscapeAtLast(*spline);
+    spline->StartMove();
 }
 
 void ActorMoveController::SetSpeed(float setSpeed) {
@@ -280,7 +430,13 @@ float ActorMoveController::GetSpeed() {
 
 engine::NavMeshAgent* ActorMoveController::Agent() const { return GetComponent<engine::NavMeshAgent>(); }
 
+ActorAnimationController* ActorMoveController::Anim() const {
+    const Actor* actor = person.Get();
+    return actor ? actor->actorAnimationController.Get() : nullptr;
+}
+
 void ActorMoveController::EmitMove(const char* move) const {
-    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", move}},
-                           Name() + (std::string(move) == "patrol" ? " patrols" : " runs away"));
+    const std::string m = move;
+    const char* shown = m == "patrol" ? " patrols" : m == "run_away" ? " runs away" : m == "stop" ? " stops" : " moves";
+    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", m}}, Name() + shown);
 }

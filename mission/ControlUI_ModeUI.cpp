@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"
@@ -21,9 +22,12 @@
 #include "mission/MissionReward.h"
 #include "mission/MissionTexts.h"
 #include "mission/Mission_X.h"
+#include "range/ShootingRangeModeManager.h"
+#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
 #include "range/PVPScore_ScrollerController.h"
+#include "screens/TargetCaptureCamera.h"
 
 ENGINE_REGISTER_COMPONENT(ControlUI_ModeUI)
 
@@ -230,8 +234,10 @@ void ControlUI_ModeUI::SetMultiKillUI() {
 }
 
 void ControlUI_ModeUI::SetWantedUI() {
-    // The captured picture of the target comes with the Wanted scene's capture camera.
     Show(Button_TargetPicture, true);
+    if (engine::Button* button = Button_TargetPicture.Get())
+        if (auto* picture = button->GetGameObject()->GetComponentInChildren<engine::RawImage>(true))
+            picture->texture = TargetCaptureCamera::ScenePicture();
 }
 
 void ControlUI_ModeUI::MinusInmatesLeft() {
@@ -260,7 +266,11 @@ void ControlUI_ModeUI::SetShootingRangeUI(int playtime) {
         [self](int x) {
             if (self) ShowCountdown(self->Text_ShootingRange_Time.Get(), "ShootingRange", x);
         },
-        [] { engine::Log::Info("ControlUI_ModeUI: the match's time is up"); });
+        [] {
+            engine::Log::Info("ControlUI_ModeUI: the match's time is up");
+            Mission_X* m = Mission_X::Instance();
+            if (m && m->ShootingRangeModeManager) m->ShootingRangeModeManager->GameFinish();
+        });
 }
 
 void ControlUI_ModeUI::SetShootingRangeScore(int self, int other) {

@@ -59,6 +59,7 @@ void Player::WireControllers() {
         c->zoom_ = playerZoomControoller;
     }
     if (PlayerZoomControoller* c = playerZoomControoller) c->gunSelect_ = playerGunSelectController;
+    if (PlayerMoveController* c = playerMoveController) c->zoom_ = playerZoomControoller;
     if (PlayerShootController* c = playerShootController) {
         c->zoom_ = playerZoomControoller;
         c->cameras_ = playerCameraController;

@@ -15,6 +15,8 @@
 #include "player/PlayerHolders.h"
 #include "player/PlayerMission.h"
 #include "player/PlayerMoveController.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavPathMover.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerZoomControoller.h"
@@ -110,8 +112,8 @@ void Player_Loader::OnLoadItemCompleted() {
         if (carrier) {
             PlayerMoveController* move = player->playerMoveController;
             engine::GameObject* go = carrier->GetGameObject();
-            move->currentNavMove = go;
-            move->navMeshAgent = go;
+            move->currentNavMove = go->GetComponent<engine::NavPathMover>();
+            move->navMeshAgent = go->GetComponent<engine::NavMeshAgent>();
             move->animator = go->GetComponent<engine::Animator>();
             move->playerMoveType = playerMoveType;
             move->Init();

@@ -39,9 +39,6 @@ class ShotStrategy : public engine::Component {
 
     void OnDestroy() override;
 
-    // The actor a ray hit's zone belongs to, or null for an object that is no hit zone.
-    static Actor* ActorOf(const engine::RaycastHit& hit);
-
   protected:
     // One press: nothing at all during the shot delay or a reload; otherwise sound, bullet, recoil and
     // `rayTest` (before the recoil when `rayTestFirst`), then the delay, the shell and the alarm.
@@ -52,6 +49,14 @@ class ShotStrategy : public engine::Component {
                        engine::RaycastHit& candidate, bool log) const;
     float Range() const;
     void CountMiss() const;
+    // The shooting range's step of the ray test, for every strategy: on a ShootingRange mission (true) a
+    // fresh ray from the rig along `direction` replaces `candidate` (empty when it meets nothing) and goes
+    // to the match as a hit on the range target it met, or as a miss. Elsewhere false, nothing changed.
+    bool RangeStep(const glm::vec3& direction, float range, engine::RaycastHit& candidate) const;
+  public:
+    // The damage a range hit carries: the gun's, times the head factor on a head, truncated.
+    static float RangeDamage(int32_t gunDamage, bool head, float headShotDamage);
+  protected:
     // The `shot` event and the line the player reads for it.
     static void EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                          const std::vector<std::string>& pierced);

@@ -248,7 +248,14 @@ void Rigidbody::Describe(FieldSet<Rigidbody>& f) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("velocity", &Rigidbody::velocity)
-        .Field("angularVelocity", &Rigidbody::angularVelocity);
+        .Field("angularVelocity", &Rigidbody::angularVelocity)
+        .Field("maxDepenetrationVelocity", &Rigidbody::maxDepenetrationVelocity);
+}
+
+void Joint::Describe(FieldSet<Joint>& f) {
+    f.Field("connectedBody", &Joint::connectedBody)
+        .Field("enablePreprocessing", &Joint::enablePreprocessing)
+        .Field("enableCollision", &Joint::enableCollision);
 }
 
 glm::vec3 Rigidbody::VelocityDelta(const glm::vec3& v, ForceMode mode) const {
@@ -294,3 +301,4 @@ ENGINE_REGISTER_COMPONENT(engine::BoxCollider)
 ENGINE_REGISTER_COMPONENT(engine::SphereCollider)
 ENGINE_REGISTER_COMPONENT(engine::CapsuleCollider)
 ENGINE_REGISTER_COMPONENT(engine::Rigidbody)
+ENGINE_REGISTER_COMPONENT(engine::Joint)

@@ -118,6 +118,8 @@ public:
     bool isKinematic = false;
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
+    // Kept for the content; bodies here never overlap each other, so nothing pushes them apart.
+    float maxDepenetrationVelocity = 10.0f;
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
@@ -134,6 +136,17 @@ private:
     friend struct BodyRegistry;
     glm::vec3 VelocityDelta(const glm::vec3& v, ForceMode mode) const;
     int registryIndex_ = -1;
+};
+
+// A joint between the body on its object and `connectedBody`. Bodies here do not collide and ragdolls
+// are not simulated, so a joint only keeps the switches the content and the game set.
+class Joint : public Component {
+public:
+    static void Describe(FieldSet<Joint>& f);
+
+    Ref<Rigidbody> connectedBody;
+    bool enablePreprocessing = true;
+    bool enableCollision = false;
 };
 
 }  // namespace engine

@@ -368,6 +368,7 @@ void RoomClient::Dispatch(const json& n) {
         Each([&](RoomListener& l) { l.OnMasterClientSwitched(player); });
     } else if (ev == "propertyChanged") {
         const json props = n.contains("props") && n["props"].is_object() ? n["props"] : json::object();
+        propsActor_ = intOf("actor");
         if (n.value("target", "") == "player") {
             const int actor = intOf("player");
             for (auto& [k, v] : props.items()) players_[actor].props[k] = v;

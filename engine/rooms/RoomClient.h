@@ -118,6 +118,8 @@ public:
     int MaxPlayers() const { return maxPlayers_; }
     int PlayerCount() const;
     const nlohmann::json& RoomProperties() const { return roomProps_; }
+    // The actor whose setting the latest property notice reports (as the relay stamps it).
+    int LastPropertiesActor() const { return propsActor_; }
     std::vector<RoomPlayer> Players() const;
     const std::string& Nickname() const { return nickname_; }
 
@@ -148,7 +150,7 @@ private:
     std::function<void(const std::string&)> sceneLoader_;
 
     std::string room_, token_;
-    int actor_ = 0, master_ = 0, maxPlayers_ = 0;
+    int actor_ = 0, master_ = 0, maxPlayers_ = 0, propsActor_ = 0;
     nlohmann::json roomProps_ = nlohmann::json::object();
     std::map<int, RoomPlayer> players_;
 

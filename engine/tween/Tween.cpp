@@ -323,6 +323,18 @@ Tween Tweens::LocalRotateBy(Transform& t, const glm::vec3& eulerDegrees, float d
     }, &t));
 }
 
+Tween Tweens::LookAt(Transform& t, const glm::vec3& worldPoint, float duration) {
+    const glm::quat start = t.Rotation();
+    t.LookAt(worldPoint);
+    const glm::quat target = t.Rotation();
+    t.SetRotation(start);
+    return Rotate(t, target, duration);
+}
+
+Tween Tweens::DelayedCall(float seconds, std::function<void()> fn) {
+    return Tween(Make(seconds, nullptr, nullptr)).SetEase(Ease::Linear).OnComplete(std::move(fn));
+}
+
 Tween Tweens::LocalScale(Transform& t, const glm::vec3& end, float duration) {
     const glm::vec3 start = t.LocalScale();
     Transform* tr = &t;

@@ -104,6 +104,12 @@ public:
     // loops it keeps turning the same way (a spin).
     static Tween LocalRotateBy(Transform& t, const glm::vec3& eulerDegrees, float duration);
     static Tween LocalScale(Transform& t, const glm::vec3& end, float duration);
+    // Turns `t` until its forward faces `worldPoint` (world up kept), the target taken now; a point on
+    // the transform itself leaves the rotation as it is.
+    static Tween LookAt(Transform& t, const glm::vec3& worldPoint, float duration);
+    // Calls `fn` once `seconds` have passed on the tween's clock (SetUnscaled for real time); Kill before
+    // then cancels it, and IsPlaying tells whether it is still pending.
+    static Tween DelayedCall(float seconds, std::function<void()> fn);
     // From the current position through `waypoints`; with `local` the points are local positions.
     // `resolution` samples per segment measure the path so it is travelled at an even speed.
     static Tween Path(Transform& t, std::vector<glm::vec3> waypoints, float duration,

@@ -17,50 +17,14 @@
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
 #include "player/PlayerShootController.h"
-#include "tests/core/BootFixture.h"
+#include "tests/actors/ActorMissionFixture.h"
 
 namespace {
 
-using Zone = ActorCollider::PersonColliderType;
 using State = GameDefine::GamePlayState;
 
-class ActorHitTest : public BootFixture {
+class ActorHitTest : public ActorMissionFixture {
 protected:
-    void SetUp() override {
-        BootFixture::SetUp();
-        ASSERT_TRUE(LoadMissionForChecks("Mission_00_Normal_000"));
-        ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
-        m = Mission_X::Instance();
-        ASSERT_TRUE(m->player && m->player->playerDecalController);
-    }
-
-    static Actor* Find(const std::string& name) {
-        engine::GameObject* go = engine::GameObject::Find("Actors/" + name);
-        return go ? go->GetComponent<Actor>() : nullptr;
-    }
-
-    // The shot a kill rule hands to the zone: the zone's centre, facing the firing tower.
-    static void Shoot(Actor* actor, Zone zone, int damage) {
-        for (ActorCollider* c : actor->GetGameObject()->GetComponentsInChildren<ActorCollider>())
-            if (c->currentPersonColliderType == zone) {
-                c->Hit(damage, c->GetTransform().Position(), glm::vec3(0, 0, -1));
-                return;
-            }
-        ADD_FAILURE() << "no such zone on " << actor->Name();
-    }
-
-    // The bullet lands: the queued effects play and the queue is emptied.
-    int Land() {
-        auto effects = std::move(m->player->playerDecalController->ActorHitEffect);
-        m->player->playerDecalController->ActorHitEffect.clear();
-        for (auto& fn : effects) fn();
-        return static_cast<int>(effects.size());
-    }
-
-    static void StepSeconds(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 30.0) engine::Engine::Step(1.0f / 30.0f);
-    }
-
     static int Results(const std::string& state) {
         int n = 0;
         for (const auto& e : engine::EventLog::Find("mission_result"))
@@ -73,7 +37,6 @@ protected:
         return results.empty() ? -1 : results.back().fields.value("reason", -1);
     }
 
-    Mission_X* m = nullptr;
 };
 
 TEST_F(ActorHitTest, HitPointsComeFromTheBalanceRowOfTheStage) {

@@ -1,0 +1,21 @@
+#include "actors/ActorEffects.h"
+
+#include "core/GameUtils.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Layers.h"
+#include "engine/pool/Pool.h"
+
+engine::GameObject* ActorEffects::Spawn(const std::string& name) {
+    engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
+    if (!pool || !pool->HasTemplate(name)) return nullptr;
+    engine::GameObject* go = pool->Spawn(name);
+    if (!go) return nullptr;
+    const int layer = engine::Layers::NameToLayer("DynamicObjects");
+    if (layer >= 0) GameUtils::SetLayerRecursively(go, layer);
+    return go;
+}
+
+void ActorEffects::Return(engine::GameObject* effect) {
+    engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
+    if (pool && effect && pool->IsSpawned(effect)) pool->Despawn(effect);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The first mission loaded for checks with its rig, HUD and actors in place; shots are delivered to an
+// actor's zone as a kill rule would, and the bullet's landing plays the queued effects.
+#include <string>
+
+#include "actors/Actor.h"
+#include "devtools/RunnerMission.h"
+#include "engine/object/GameObject.h"
+#include "mission/Mission_X.h"
+#include "player/Player.h"
+#include "player/PlayerDecalController.h"
+#include "tests/core/BootFixture.h"
+
+class ActorMissionFixture : public BootFixture {
+protected:
+    using Zone = ActorCollider::PersonColliderType;
+
+    void SetUp() override {
+        BootFixture::SetUp();
+        ASSERT_TRUE(LoadMissionForChecks("Mission_00_Normal_000"));
+        ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
+        m = Mission_X::Instance();
+        ASSERT_TRUE(m->player && m->player->playerDecalController);
+    }
+
+    static Actor* Find(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find("Actors/" + name);
+        return go ? go->GetComponent<Actor>() : nullptr;
+    }
+
+    // The shot a kill rule hands to the zone: the zone's centre, facing the firing tower.
+    static void Shoot(Actor* actor, Zone zone, int damage) {
+        for (ActorCollider* c : actor->GetGameObject()->GetComponentsInChildren<ActorCollider>())
+            if (c->currentPersonColliderType == zone) {
+                c->Hit(damage, c->GetTransform().Position(), glm::vec3(0, 0, -1));
+                return;
+            }
+        ADD_FAILURE() << "no such zone on " << actor->Name();
+    }
+
+    // The bullet lands: the queued effects play and the queue is emptied.
+    int Land() {
+        auto effects = std::move(m->player->playerDecalController->ActorHitEffect);
+        m->player->playerDecalController->ActorHitEffect.clear();
+        for (auto& fn : effects) fn();
+        return static_cast<int>(effects.size());
+    }
+
+    static void StepSeconds(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 30.0) engine::Engine::Step(1.0f / 30.0f);
+    }
+
+    Mission_X* m = nullptr;
+};
