@@ -3,6 +3,8 @@
 // the look it was given.
 #include <gtest/gtest.h>
 
+#include "engine/object/MeshRenderer.h"
+#include "engine/physics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "mission/ControlUI_ModeUI.h"
@@ -105,6 +107,21 @@ TEST_F(HudWiringTest, TheMountedScopeMeasuresFromItsOwnRigsCamera) {
                                scope->ScopeRoot->GetChild(0)->Position();
     EXPECT_EQ(scope->FPSCameraPos_ScopeRootPos_WorldDistance, expected);
     EXPECT_NE(expected, glm::vec3(0.0f));
+}
+
+// The lens view placed on the mounted scope tells its lens how the player's eye stands to it.
+TEST_F(HudWiringTest, TheMountedLensViewFollowsThePlayersEye) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Scope* scope = rig->playerGunSelectController->gun->scope.Get();
+    ASSERT_NE(scope, nullptr);
+    ScopeView* view = scope->GetGameObject()->GetComponentInChildren<ScopeView>();
+    ASSERT_TRUE(view && view->RearLens);
+    engine::Engine::StepFrames(1, kStageDt);
+    const auto* lens = view->RearLens->GetGameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(lens, nullptr);
+    const glm::vec3 eye = engine::Camera::Main()->GetTransform().Position();
+    EXPECT_NEAR(lens->material.GetFloat("_LensDistance"), glm::length(eye - view->RearLens->Position()), 1e-4f);
 }
 
 }  // namespace
