@@ -14,13 +14,7 @@ using namespace engine;
 
 namespace {
 
-class ScopeLensTest : public ::testing::Test {
-protected:
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override { Engine::Reset(); }
-};
-
-TEST_F(ScopeLensTest, TheMaterialGetsTheCamerasDistanceAndOffsetAngles) {
+TEST(ScopeLensTest, TheMaterialGetsTheCamerasDistanceAndOffsetAngles) {
     struct Row {
         const char* name;
         glm::vec3 lensEuler;  // degrees
@@ -48,15 +42,18 @@ TEST_F(ScopeLensTest, TheMaterialGetsTheCamerasDistanceAndOffsetAngles) {
         EXPECT_NEAR(mesh->material.GetFloat("_LensOffsetX"), r.offsetX, 1e-3f);
         EXPECT_NEAR(mesh->material.GetFloat("_LensOffsetY"), r.offsetY, 1e-3f);
     }
+    Engine::Reset();
 }
 
-TEST_F(ScopeLensTest, WithoutACameraTheValuesStay) {
+TEST(ScopeLensTest, WithoutACameraTheValuesStay) {
+    Engine::Reset();
     GameObject* lensObject = GameObject::Create("RearLens");
     auto* mesh = lensObject->AddComponent<MeshRenderer>();
     lensObject->AddComponent<ScopeLens>();
     mesh->material.SetFloat("_LensDistance", 7.0f);
     Engine::Step(1.0f / 30.0f);
     EXPECT_EQ(mesh->material.GetFloat("_LensDistance"), 7.0f);
+    Engine::Reset();
 }
 
 }  // namespace
