@@ -97,10 +97,8 @@ TEST_F(HudWiringTest, TheMountedScopeMeasuresFromItsOwnRigsCamera) {
     ASSERT_NE(rig, nullptr);
     Scope* scope = rig->playerGunSelectController->gun->scope.Get();
     ASSERT_NE(scope, nullptr);
-    // The shipped scope models have no eyepiece anchors yet: give this one a root with an eyepiece.
-    engine::GameObject* root = engine::GameObject::Create("ScopeRoot", scope->GetGameObject());
-    engine::GameObject::Create("Eyepiece", root)->GetTransform().SetLocalPosition({0.0f, 0.05f, -0.1f});
-    scope->ScopeRoot = &root->GetTransform();
+    ASSERT_NE(scope->ScopeRoot.Get(), nullptr);
+    ASSERT_GT(scope->ScopeRoot->ChildCount(), 0u);
     Mission_X::Instance()->player = nullptr;
     scope->DebugZoomPos();
     const glm::vec3 expected = rig->playerCameraController->FPSCamera->GetTransform().Position() -
