@@ -423,9 +423,7 @@ namespace {
 // Every stage the selection can start, by the tables' stage counts and mode tabs, loads to its briefing.
 // The stages other branches bring are allowed to be missing until they arrive.
 TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
-    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000",
-                                             "Mission_00_Wanted_000",
-                                             "Mission_00_MultiKill_000"};
+    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000"};
     std::vector<std::string> stages;
     for (int chapter = 0; chapter < selection->maxChapter; ++chapter) {
         for (int level = 0; level < 10; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Normal, level));
