@@ -179,6 +179,8 @@ TEST_F(ShotTest, AWallHitsProbeHearsByTheFiringRigsRange) {
         rig->haveSilencer = silenced;
         AimAlong(rig, Centre("Map/Building_01") - rig->GetTransform().Position());
         rig->playerShootController->Shoot();
+        // The probe hears by the rig that fired, whatever the mission names meanwhile.
+        Mission_X::Instance()->player = nullptr;
         engine::Engine::RunFor(rig->playerBulletController->throwBulletTime + 0.5, kDt);  // the bullet lands
         engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
         ASSERT_NE(pool, nullptr);
