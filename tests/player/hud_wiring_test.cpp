@@ -5,6 +5,7 @@
 
 #include "engine/object/MeshRenderer.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "mission/ControlUI_ModeUI.h"
@@ -120,6 +121,18 @@ TEST_F(HudWiringTest, TheMountedLensViewFollowsThePlayersEye) {
     ASSERT_NE(lens, nullptr);
     const glm::vec3 eye = engine::Camera::Main()->GetTransform().Position();
     EXPECT_NEAR(lens->material.GetFloat("_LensDistance"), glm::length(eye - view->RearLens->Position()), 1e-4f);
+}
+
+// The stage's glass reflects what the player's own camera sees, found by its name once the rig is there.
+TEST_F(HudWiringTest, TheStageWindowReflectsThePlayersView) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    engine::GameObject* window = engine::GameObject::Find("Map/Building_02/Window_01");
+    ASSERT_NE(window, nullptr);
+    const engine::Transform* eye = rig->GetTransform().Find("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(window->GetComponent<engine::PlanarMirror>()->camera.Get(),
+              eye->GetGameObject()->GetComponent<engine::Camera>());
 }
 
 }  // namespace
