@@ -163,6 +163,8 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
     EXPECT_FALSE(panel->CheckNeedAbilityList());
     ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
     EXPECT_FALSE(engine::EventLog::Find("requirement_failed").empty());
+    // The failed item's warning: nothing the player owns reaches the attack.
+    EXPECT_TRUE(ui->CheckIsView("UI_PopUp_MissionWarning_Armory"));
     Run([] { return false; }, 0.3);
     EXPECT_FALSE(screen->UI_PopUp_Waiting->ActiveSelf());
     EXPECT_EQ(engine::RoomClient::Shared().GetState(), engine::RoomClient::State::Disconnected);
@@ -178,6 +180,11 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
     const auto* first = list->GetTransform().GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->needAbilityType, GameDefine::NeedAbilityType::Ability_Attack_No);
+
+    // Starting anyway from the warning goes to matchmaking, not to a stage.
+    ASSERT_TRUE(Press("UI_PopUp_MissionWarning_Armory", "Panel/Button_Yes"));
+    EXPECT_FALSE(ui->CheckIsView("UI_PopUp_MissionWarning_Armory"));
+    EXPECT_TRUE(Run([screen] { return screen->UI_PopUp_Waiting->ActiveSelf(); }, 10));
 }
 
 }  // namespace
