@@ -133,6 +133,7 @@ void Actor::MarkDead(const std::string& how) {
 }
 
 void Actor::StopMovers(bool switchOff) {
+    if (const ActorMoveController* move = actorMoveController.Get()) move->EmitMove("stop");
     auto* agent = GetComponent<engine::NavMeshAgent>();
     if (agent && agent->IsActiveAndEnabled()) {
         agent->speed = 0.0f;
@@ -228,11 +229,16 @@ void Actor::OnTargetDespawn() {
 void Actor::StartShootPlayer() {
     GameUtils::Log("Person / StartShootPlayer()");
     if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
+    // The wave scenes' waypoint mutator names its own shoot time; these scenes have none.
+    const double shootTime = kDefaultShootTime;
+    if (ActorAnimationController* anim = actorAnimationController.Get()) anim->Play_StandShoot();
+    if (ActorBoltLogic* logic = actorBoltLogic.Get()) logic->ShootPlayerWithNoDamages();
+    // The danger notice stays at its highest while a shooter's timer is pending.
     if (Mission_X* m = Mission_X::Instance())
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();
     engine::Ref<Actor> self(this);
-    playerDeadTimer = engine::Timers::After(kDefaultShootTime, [self] {
+    playerDeadTimer = engine::Timers::After(shootTime, [self] {
         Actor* a = self.Get();
         Mission_X* mission = Mission_X::Instance();
         if (!a || !mission) return;

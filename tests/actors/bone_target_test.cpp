@@ -111,35 +111,7 @@ TEST_F(BoneTargetTest, DirectHitsTakeHitPointsUntilTheDeathState) {
     }
 }
 
-class ThreatAreaTest : public ActorMissionFixture {
-protected:
-    // Gives the actor what a run-away needs when the stage content does not: a logic, an agent, a mover and
-    // a way out; and a kinematic body, so entering a trigger is noticed.
-    static ActorMoveController* Ready(Actor* actor) {
-        engine::GameObject* go = actor->GetGameObject();
-        if (!actor->actorBoltLogic) actor->actorBoltLogic = go->AddComponent<ActorBoltLogic>();
-        if (!go->GetComponent<engine::Rigidbody>()) go->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        if (!actor->actorMoveController) {
-            go->SetActive(false);
-            go->AddComponent<engine::NavMeshAgent>();
-            go->AddComponent<engine::NavPathMover>();
-            auto* move = go->AddComponent<ActorMoveController>();
-            auto* out = engine::GameObject::Create(actor->Name() + "_Out")->AddComponent<engine::WaypointPath>();
-            out->points = {go->GetTransform().Position() + glm::vec3(0, 0, 40)};
-            move->runAwayPath = out;
-            actor->actorMoveController = move;
-            go->SetActive(true);
-        }
-        return actor->actorMoveController.Get();
-    }
-
-    static int Screams() {
-        int n = 0;
-        for (const std::string& s : MainCore::Instance()->gameSoundManager->Audio().PlayedNames())
-            if (s.find("Scream") != std::string::npos) ++n;
-        return n;
-    }
-};
+class ThreatAreaTest : public ActorMissionFixture {};
 
 TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
     struct Row { const char* name; const char* actor; bool runs; int screams; };
