@@ -8,6 +8,7 @@
 #include "actors/ActorMoveController.h"
 #include "actors/ActorMoveEvent.h"
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetWaypointMutator.h"
 #include "core/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/graph/FlowGraph.h"
@@ -26,6 +27,7 @@
 #include "mission/ControlUI.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
+#include "player/KillGroupModeManager.h"
 
 ENGINE_REGISTER_COMPONENT(Actor)
 
@@ -223,14 +225,12 @@ void Actor::OnTargetRunAway() {
 
 void Actor::OnTargetDespawn() {
     GameUtils::Log("OnTargetDespawn()");
-    // The first wave's spawn pool takes the body back; a scene without one keeps it.
+    GameWaveManager::DespawnToPool(*this);
 }
 
 void Actor::StartShootPlayer() {
     GameUtils::Log("Person / StartShootPlayer()");
     if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
-    // The wave scenes' waypoint mutator names its own shoot time; these scenes have none.
-    const double shootTime = kDefaultShootTime;
     if (ActorAnimationController* anim = actorAnimationController.Get()) anim->Play_StandShoot();
     if (ActorBoltLogic* logic = actorBoltLogic.Get()) logic->ShootPlayerWithNoDamages();
     // The danger notice stays at its highest while a shooter's timer is pending.
@@ -238,7 +238,7 @@ void Actor::StartShootPlayer() {
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();
     engine::Ref<Actor> self(this);
-    playerDeadTimer = engine::Timers::After(shootTime, [self] {
+    playerDeadTimer = engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self] {
         Actor* a = self.Get();
         Mission_X* mission = Mission_X::Instance();
         if (!a || !mission) return;
@@ -247,11 +247,13 @@ void Actor::StartShootPlayer() {
         if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
         a->RaiseOnEndFlow("OnPlayerDead");
     });
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->AddPlayerDeadTimer(this);
 }
 
 void Actor::DisposePlayerDeadTimer() {
     if (!playerDeadTimer.IsLive()) return;
     GameUtils::Log("Person / DisposePlayerDeadTimer()");
+    if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->RemovePlayerDeadTimer(this);
     playerDeadTimer.Dispose();
     playerDeadTimer = engine::Disposable();
 }

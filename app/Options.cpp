@@ -160,6 +160,11 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"links.chatInvite", "the community chat's invitation link"},
         {"links.chatInviteKorean", "the community chat's invitation link for Korean players"},
         {"links.socialPage", "the game's social-network page"},
+        {"links.communityPage", "the community page the developer options open"},
+        {"links.socialPageId", "the social network's page id of the game (its app link)"},
+        {"tools.dataServerUrl", "the table build tool's data server (default: the devserver the runner starts)"},
+        {"tools.tableOutputFolder", "where the table build tool writes the table assets (default: TableBuild in the data folder)"},
+        {"tools.tableTimeoutSeconds", "seconds before a table download times out (default: 60)"},
         {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
     };

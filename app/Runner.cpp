@@ -17,6 +17,7 @@
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
+#include "devserver/TableDataServer.h"
 #include "devserver/WebhookReceiver.h"
 #include "devtools/DeveloperOptions.h"
 #include "devtools/RunnerGrants.h"
@@ -32,6 +33,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/Gizmos.h"
 #include "engine/rooms/RoomClient.h"
 
 namespace fs = std::filesystem;
@@ -174,6 +176,8 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     // The team-chat copies go to the stand-in's webhook unless the settings name one.
     const std::string webhookToken = devserver::MakeWebhookToken();
     devserver::MountWebhook(server->Http(), webhookToken);
+    // The table build tool's data server, serving the shipped tables' sources.
+    devserver::MountTableData(server->Http(), {FindDataRoot() + "/tables", o.cipherKeyHex, o.errorLogPassword});
     std::string error;
     if (!server->Start(&error)) {
         Error("the devserver did not start: " + error);
@@ -183,6 +187,7 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     engine::Settings::Set("net.timeUrl", server->TimeUrl());
     engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
     if (!engine::Settings::Find("content.serverUrl")) engine::Settings::Set("content.serverUrl", server->BaseUrl());
+    if (!engine::Settings::Find("tools.dataServerUrl")) engine::Settings::Set("tools.dataServerUrl", server->BaseUrl());
     if (!engine::Settings::Find("analytics.teamChatWebhookUrl"))
         engine::Settings::Set("analytics.teamChatWebhookUrl", devserver::WebhookUrl(server->BaseUrl(), 1, webhookToken));
     engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
@@ -260,6 +265,11 @@ void AddDeveloperStepKinds(Script& script) {
                            return SetDeveloperProperty(step["dev_property"].get<std::string>(),
                                                        step["value"].get<double>(), error);
                        });
+    // The development view repaints: the test tools draw, each shape logged as `gizmo`.
+    script.AddStepKind("repaint", T::Flag, {}, [](const nlohmann::json&, double, std::string&) {
+        engine::Gizmos::Repaint();
+        return true;
+    });
 }
 
 int RunGame(const RunnerOptions& options) {
@@ -323,6 +333,7 @@ int RunGame(const RunnerOptions& options) {
     engine::EventLog::Emit("run_started", started,
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
+    if (options.dev) ListDeveloperOptions();
     server = StartDevServer(dataDir);
     auto relay = server ? StartRoomRelay() : nullptr;
     WallClockPace pace;

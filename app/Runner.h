@@ -15,5 +15,6 @@ int RunGame(const RunnerOptions& options);
 void AddRunnerStepKinds(Script& script, RunnerAim& aim);
 
 // The debug options panel of a development build (--dev): {"dev_action": "ShowMeTheMoney"} and
-// {"dev_property": "PrisonEscapeMode_TickDelayTime", "value": 1.5} (devtools/DeveloperOptions.h).
+// {"dev_property": "PrisonEscapeMode_TickDelayTime", "value": 1.5} (devtools/DeveloperOptions.h); and
+// {"repaint": true}, a repaint of the development view, whose test tools draw (`gizmo` events).
 void AddDeveloperStepKinds(Script& script);

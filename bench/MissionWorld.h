@@ -78,7 +78,7 @@ struct MissionWorld {
         if (!overlay) return;
         Player* hub = rig->GetComponent<Player>();
         hub->playerZoomControoller->ScopeAim = overlay->GetGameObject();
-        overlay->player = hub;
+        hub->WireHud({.scopeAim = overlay});
         overlay->GetGameObject()->SetActive(true);
         ScopeAim_DistanceUI* d = overlay->scopeAim_DistanceUI.Get();
         d->GetGameObject()->SetActive(true);

@@ -27,6 +27,12 @@ public:
     int32_t GraphicLevel = 0;
     bool IsYAxisInvert = false;
     int32_t AimMoveType = 0;
+    // Table versions of the older login exchange.
+    int32_t BalanceDataVersion = 0;
+    int32_t LocalizationDataVersion = 0;
+    int32_t NoticeDataVersion = 0;
+    int32_t CrossPromotionDataVersion = 0;
+    int32_t RewardedCrosspromotionDataVersion = 0;
 
     StaticSet();
 

@@ -27,3 +27,10 @@ bool TutorialManager::Check_PlayMission() const { return MaxClearChapter() == -1
 bool TutorialManager::Check_UIMainMenu_ButtonPlay() const { return Check_PlayMission(); }
 bool TutorialManager::Check_UIPlayMenu_ButtonMission() const { return MaxClearChapter() == -1 && MaxStage0() < 3; }
 bool TutorialManager::Check_UIMissionMenu_ButtonMissionStart() const { return Check_UIPlayMenu_ButtonMission(); }
+bool TutorialManager::IsFirstRunPhase() const { return MaxClearChapter() == -1 && MaxStage0() <= 1; }
+bool TutorialManager::Check_UIPlayMenu_SelectionReward() const { return MaxClearChapter() == -1 && MaxStage0() == 2; }
+
+const TutorialManager* TutorialManager::Get() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->tutorialManager : nullptr;
+}

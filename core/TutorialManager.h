@@ -16,6 +16,13 @@ public:
     bool Check_UIMissionMenu_ButtonMissionStart() const;
     bool Check_UIPlayMenu_ButtonUpgrade() const { return false; }
     bool Check_UIPlayMenu_ButtonArmory() const { return false; }
+    // The first-run phase: c = -1 and s at most 1. The main screen's Play loads the selected stage directly.
+    bool IsFirstRunPhase() const;
+    // The play hub offers the first-rifle choice: c = -1 and s exactly 2.
+    bool Check_UIPlayMenu_SelectionReward() const;
+
+    // The core's manager, or null outside a booted game (then every check reads as for a new player).
+    static const TutorialManager* Get();
 
 private:
     static int MaxClearChapter();

@@ -334,6 +334,9 @@ DevServer::Reply DevServer::Handle(int protocolType, const json& req) {
             return Reply{Code::Success, out.dump(), ""};
         }
         case Op::SimpleLog: return SimpleLog(req);
+        case Op::Create_v1: return Create_v1(req);
+        case Op::Login_v4: return Login_v4(req);
+        case Op::UserDatas_V2: return UserDatas_V2(req);
         default: return Reply{Code::Fail, "{}", "unknown operation " + std::to_string(protocolType)};
     }
 }

@@ -30,6 +30,8 @@ namespace Op {
 constexpr int RegistNickName = 17, CreateOrLogin = 47, UserData = 48, GetServerBalanceData = 49,
               DownloadUserData = 51, GameRank = 52, ServerTime = 53, Post = 54, ServerCheck = 55,
               Crosspromotion = 56, SimpleLog = 57;
+// The older account operations.
+constexpr int Create_v1 = 2, UserDatas_V2 = 27, Login_v4 = 32;
 constexpr int Any = -1;  // a fault for every operation
 }  // namespace Op
 
@@ -163,6 +165,10 @@ private:
     Reply PostBox(const nlohmann::json& req);
     Reply RegistNickName(const nlohmann::json& req);
     Reply SimpleLog(const nlohmann::json& req);
+    // In OlderOperations.cpp.
+    Reply Create_v1(const nlohmann::json& req);
+    Reply Login_v4(const nlohmann::json& req);
+    Reply UserDatas_V2(const nlohmann::json& req);
     int64_t ServerTicks() const;
     void HoldNoAnswer();
 

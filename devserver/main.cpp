@@ -10,6 +10,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
+#include "devserver/TableDataServer.h"
 #include "devserver/WebhookReceiver.h"
 
 namespace {
@@ -21,9 +22,11 @@ void Usage() {
         "kestrane-devserver [--port N] [--data FOLDER] [--key HEX32] [--password TEXT]\n"
         "                   [--latest-version N] [--min-version N] [--content-root FOLDER]\n"
         "                   [--ban USERID=COMMENT]... [--rooms-port N] [--webhook-token HEX32]\n"
+        "                   [--tables FOLDER]\n"
         "Serves the game protocol, the time endpoint and the error log on 127.0.0.1.\n"
         "Without --port a free port is chosen; without --data everything stays in memory.\n"
-        "--rooms-port also serves the room relay (0: a free port).");
+        "--rooms-port also serves the room relay (0: a free port).\n"
+        "--tables serves the table sources (data/tables) to the table build tool.");
 }
 }  // namespace
 
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, std::string>> bans;
     int roomsPort = -1;  // no relay unless asked for
     std::string webhookToken;
+    std::string tablesRoot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
         else if (a == "--content-root") options.contentRoot = next();
         else if (a == "--rooms-port") roomsPort = number();
         else if (a == "--webhook-token") webhookToken = next();
+        else if (a == "--tables") tablesRoot = next();
         else if (a == "--ban") {
             // A stored account the server check turns away, with the comment its ban screen shows.
             const std::string v = next();
@@ -85,6 +90,8 @@ int main(int argc, char** argv) {
     // Without a token the team-chat webhook takes posts under a fresh one, printed below.
     if (webhookToken.empty()) webhookToken = devserver::MakeWebhookToken();
     devserver::MountWebhook(server.Http(), webhookToken);
+    if (!tablesRoot.empty())
+        devserver::MountTableData(server.Http(), {tablesRoot, options.cipherKeyHex, options.errorLogPassword});
     std::string error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());

@@ -7,6 +7,13 @@
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "armory/ArmoryNotices.h"
+#include "engine/config/Settings.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/SignIn.h"
+#include "mission/AdmobManager.h"
+#include "net/PlatformServices.h"
 #include "engine/log/EventLog.h"
 #include "engine/time/Clock.h"
 #include "lobby/UI_TopMenu.h"
@@ -44,6 +51,16 @@ void SetCurrencies(const char* coins, const char* diamonds, const char* battleCo
     UI_TopMenu::RefreshAll();
 }
 
+void ShowScreen(const char* name) {
+    MainCore* core = MainCore::Instance();
+    if (core && core->uiPopUpManager) core->uiPopUpManager->Show(name);
+}
+
+AdmobManager* Ads() {
+    MainCore* core = MainCore::Instance();
+    return core ? core->admobManager : nullptr;
+}
+
 void SetTeamChatCopy(bool on) {
     MainCore* core = MainCore::Instance();
     if (core && core->staticSet) core->staticSet->IsSendJandiAppEvent = on;
@@ -55,8 +72,46 @@ DeveloperOptions& DeveloperOptions::Current() {
     return current;
 }
 
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_CompletedMission10_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_PrisonBreaker_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_SpecialOperations_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_StartPack_Guide");
+}
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() { ShowScreen("UI_PopUp_Tutorial_Wanted_Guide"); }
+
 void DeveloperOptions::SendJandiAppEvent_ON() { SetTeamChatCopy(true); }
 void DeveloperOptions::SendJandiAppEvent_OFF() { SetTeamChatCopy(false); }
+
+void DeveloperOptions::Test_UI_PopUp_ArmoryMenu_BuyComplete() {
+    MainCore* core = MainCore::Instance();
+    if (!core || !core->uiPopUpManager) return;
+    auto* screen =
+        core->uiPopUpManager->ShowAndGet<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    if (screen) screen->SetviewGun("Key_SniperRifle_T0-5");
+}
+
+void DeveloperOptions::RequestRewardBasedVideo() {
+    if (AdmobManager* ads = Ads()) ads->RequestRewardBasedVideo();
+}
+void DeveloperOptions::ShowVideo() {
+    if (AdmobManager* ads = Ads()) ads->ShowRewardBasedVideo();
+}
+
+void DeveloperOptions::UnlockAchievement() {
+    GoogleAchievement::UnlockAchievement(AchievementIds::Kill(GameDefine::KillType::HeadShot, 1));
+}
+void DeveloperOptions::AddScoreToLeaderboard() {
+    engine::GameServices::ReportScore(AchievementIds::Leaderboard(), 100, [](bool, const std::string&) {});
+}
+void DeveloperOptions::ShowAchievementsUI() { engine::GameServices::ShowAchievementsUI(); }
+void DeveloperOptions::ShowLeaderboardUI() { engine::GameServices::ShowLeaderboardUI(); }
 
 void DeveloperOptions::SetStageAllOpen() {
     if (UserSecureDataManager* p = Progress()) {
@@ -117,12 +172,33 @@ void DeveloperOptions::TestTimeSync() {
     GameUtils::Log("Result ms: " + std::to_string(GameUtils::GetServerTimeMs()));
 }
 
+void DeveloperOptions::OpenWebBrowser() {
+    engine::Links::Open(engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
+}
+void DeveloperOptions::OpenFacebook() {
+    engine::Links::Open("fb://page/" + engine::Settings::Get(kSocialPageIdSetting, "100000000000000"));
+}
+
 const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
     using D = DeveloperOptions;
     static const std::vector<Action> actions = {
+        {"ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide},
         {"SendJandiAppEvent_ON", &D::SendJandiAppEvent_ON},
         {"SendJandiAppEvent_OFF", &D::SendJandiAppEvent_OFF},
+        {"Test_UI_PopUp_ArmoryMenu_BuyComplete", &D::Test_UI_PopUp_ArmoryMenu_BuyComplete},
+        {"RequestRewardBasedVideo", &D::RequestRewardBasedVideo},
+        {"ShowVideo", &D::ShowVideo},
+        {"UnlockAchievement", &D::UnlockAchievement},
+        {"AddScoreToLeaderboard", &D::AddScoreToLeaderboard},
+        {"ShowAchievementsUI", &D::ShowAchievementsUI},
         {"SetStageAllOpen", &D::SetStageAllOpen},
+        {"ShowLeaderboardUI", &D::ShowLeaderboardUI},
         {"SkipTutorial", &D::SkipTutorial},
         {"SkipTutorial_ToChapter1", &D::SkipTutorial_ToChapter1},
         {"ShowMeTheMoney", &D::ShowMeTheMoney},
@@ -133,6 +209,8 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"GetPost", &D::GetPost},
         {"TestTimeSync", &D::TestTimeSync},
         {"SendProtocol_ServerTime", &D::SendProtocol_ServerTime},
+        {"OpenWebBrowser", &D::OpenWebBrowser},
+        {"OpenFacebook", &D::OpenFacebook},
     };
     return actions;
 }
@@ -141,6 +219,18 @@ const std::vector<std::string>& DeveloperOptions::PropertyNames() {
     static const std::vector<std::string> names = {"PrisonEscapeMode_TickDelayTime",
                                                    "PrisonEscapeMode_TickTargetCount"};
     return names;
+}
+
+void ListDeveloperOptions() {
+    const DeveloperOptions& options = DeveloperOptions::Current();
+    nlohmann::json actions = nlohmann::json::array();
+    for (const DeveloperOptions::Action& a : DeveloperOptions::Actions()) actions.push_back(a.name);
+    const nlohmann::json properties = {
+        {{"name", "PrisonEscapeMode_TickDelayTime"}, {"value", options.PrisonEscapeMode_TickDelayTime}},
+        {{"name", "PrisonEscapeMode_TickTargetCount"}, {"value", options.PrisonEscapeMode_TickTargetCount}}};
+    engine::EventLog::Emit("dev_panel", {{"actions", actions}, {"properties", properties}},
+                           "debug options: " + std::to_string(actions.size()) + " actions, " +
+                               std::to_string(properties.size()) + " properties");
 }
 
 bool RunDeveloperAction(const std::string& name, std::string& error) {

@@ -14,10 +14,25 @@ public:
     float PrisonEscapeMode_TickDelayTime = 5;
     int32_t PrisonEscapeMode_TickTargetCount = 2;
 
+    // Guide screens, asked of the screen registry by name (a name without a template opens nothing).
+    void ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide();
+    void ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide();
+    void ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide();
+    void ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide();
+    void ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide();
     // Analytics events are also copied to the team-chat webhook while on.
     void SendJandiAppEvent_ON();
     void SendJandiAppEvent_OFF();
+    // The weapon-obtained screen with "Key_SniperRifle_T0-5".
+    void Test_UI_PopUp_ArmoryMenu_BuyComplete();
+    void RequestRewardBasedVideo();
+    void ShowVideo();
+    // The first-head-shot achievement and a score of 100 on the game's leaderboard (configured ids).
+    void UnlockAchievement();
+    void AddScoreToLeaderboard();
+    void ShowAchievementsUI();
     void SetStageAllOpen();
+    void ShowLeaderboardUI();
     void SkipTutorial();
     // Ends the first-run phase: the highest Normal stage of chapter 0 becomes 2.
     void SkipTutorial_ToChapter1();
@@ -32,6 +47,12 @@ public:
     void SendProtocol_ServerTime();
     // Five lines of the clock pair and the game clock, in milliseconds, through the gated log.
     void TestTimeSync();
+    // The community page link and the social page's app link (settings below).
+    void OpenWebBrowser();
+    void OpenFacebook();
+
+    static constexpr const char* kCommunityLinkSetting = "links.communityPage";
+    static constexpr const char* kSocialPageIdSetting = "links.socialPageId";
 
     struct Action {
         const char* name;
@@ -46,4 +67,6 @@ public:
 // {name} or `dev_property` {name, value}. False with `error` set, and nothing done, for an unknown name,
 // a value the property cannot hold or a game that is not up yet.
 bool RunDeveloperAction(const std::string& name, std::string& error);
+// What the panel lists: a `dev_panel` event {actions, properties: [{name, value}]}.
+void ListDeveloperOptions();
 bool SetDeveloperProperty(const std::string& name, double value, std::string& error);

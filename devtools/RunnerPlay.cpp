@@ -9,6 +9,7 @@
 #include "core/MainCore.h"
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerInput.h"
+#include "devtools/RunnerTargets.h"
 #include "engine/input/Touch.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
@@ -163,7 +164,7 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     }
 
     Player* rig = PlayerMission::GetPlayer();
-    engine::GameObject* target = engine::GameObject::Find(name);
+    engine::GameObject* target = RunnerFindAimTarget(name, rig ? rig->GetTransform().Position() : glm::vec3(0.0f));
     if (!rig || !target || !target->ActiveInHierarchy()) return giveUp(!rig ? "no player rig" : "no such object");
 
     float radius = 0.1f;

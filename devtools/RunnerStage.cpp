@@ -12,7 +12,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/SceneManager.h"
 #include "engine/storage/SaveFile.h"
-#include "lobby/UI_MainMenu.h"
+#include "core/TutorialManager.h"
 #include "mission/EnergyManager.h"
 #include "mission/MissionLoadManager.h"
 
@@ -68,7 +68,7 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
     }
     // As the start button does: the stage's mission energy is spent, except in the first-run phase.
     int cost = 0;
-    if (!lobbytutorial::IsFirstRunPhase()) {
+    if (core->tutorialManager && !core->tutorialManager->IsFirstRunPhase()) {
         MissionNeedPowerCheckManager* table = lobby->missionNeedPowerCheckManager.Get();
         auto mission = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(kType)) : std::nullopt;
         if (mission && mission->UseEnergy && static_cast<size_t>(stage) < mission->UseEnergy->size()) {

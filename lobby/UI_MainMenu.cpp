@@ -24,32 +24,6 @@
 
 ENGINE_REGISTER_COMPONENT(UI_MainMenu)
 
-namespace {
-UserSecureDataManager* Progress() {
-    MainCore* core = MainCore::Instance();
-    return core ? core->userSecureDataManager : nullptr;
-}
-int32_t MaxNormalStage0() {
-    UserSecureDataManager* p = Progress();
-    return p ? p->GetUserMaxStage(GameDefine::MissionType::Normal, 0) : -1;
-}
-bool NormalChapterCleared() {
-    UserSecureDataManager* p = Progress();
-    return p && p->GetMaxClearChapter(GameDefine::MissionType::Normal) != -1;
-}
-}  // namespace
-
-namespace lobbytutorial {
-namespace {
-const TutorialManager* Tutorials() {
-    MainCore* core = MainCore::Instance();
-    return core ? core->tutorialManager : nullptr;
-}
-}  // namespace
-bool Check_UIMainMenu_ButtonPlay() { return Tutorials() && Tutorials()->Check_UIMainMenu_ButtonPlay(); }
-bool Check_UIPlayMenu_ButtonMission() { return Tutorials() && Tutorials()->Check_UIPlayMenu_ButtonMission(); }
-bool IsFirstRunPhase() { return !NormalChapterCleared() && MaxNormalStage0() <= 1; }
-}  // namespace lobbytutorial
 
 void UI_MainMenu::Describe(engine::FieldSet<UI_MainMenu>& f) {
     f.Field("uiTopMenu", &UI_MainMenu::uiTopMenu)
@@ -81,7 +55,7 @@ void UI_MainMenu::ShowCallback() {
     if (UI_TopMenu* bar = uiTopMenu.Get())
         if (engine::GameObject* back = bar->Button_Back.Get()) back->SetActive(false);
     if (UI_Diamond_Button* diamond = adDiamondButton.Get()) diamond->Init();
-    if (engine::GameObject* mark = buttonPlay_Tutorail.Get()) mark->SetActive(lobbytutorial::Check_UIMainMenu_ButtonPlay());
+    if (engine::GameObject* mark = buttonPlay_Tutorail.Get()) mark->SetActive(TutorialManager::Get() && TutorialManager::Get()->Check_UIMainMenu_ButtonPlay());
 
     // The forum page opens once per run on Korean Android devices whose settings object starts with it off.
     StaticSet* settings = core ? core->staticSet : nullptr;
@@ -98,7 +72,7 @@ void UI_MainMenu::ShowCallback() {
 void UI_MainMenu::Click_PlayButton() {
     GameUtils::Log("UI_MainMenu / Click_PlayButton()");
     MainCore* core = MainCore::Instance();
-    if (!lobbytutorial::IsFirstRunPhase()) {
+    if (core && core->tutorialManager && !core->tutorialManager->IsFirstRunPhase()) {
         if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PlayMenu");
         return;
     }

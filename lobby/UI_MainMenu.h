@@ -25,15 +25,3 @@ public:
     void HideCallback() {}
     void Click_PlayButton();
 };
-
-// The first-run checks of the lobby screens, on the Normal progress as it is at the call.
-namespace lobbytutorial {
-// No Normal stage cleared yet.
-bool Check_UIMainMenu_ButtonPlay();
-// No Normal chapter cleared and the highest cleared Normal stage of chapter 0 below 3.
-bool Check_UIPlayMenu_ButtonMission();
-inline bool Check_UIPlayMenu_ButtonUpgrade() { return false; }
-inline bool Check_UIPlayMenu_ButtonArmory() { return false; }
-// Play still loads the selected stage directly.
-bool IsFirstRunPhase();
-}  // namespace lobbytutorial

@@ -9,6 +9,7 @@
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/MainMenu.h"
+#include "core/TutorialManager.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/RecordJson.h"
@@ -138,14 +139,14 @@ void UI_PlayMenu::SetWeaponData(const std::string& weaponKey) {
 }
 
 void UI_PlayMenu::CheckTutorial() {
-    if (auto* go = buttonMission_Tutorial.Get()) go->SetActive(lobbytutorial::Check_UIPlayMenu_ButtonMission());
-    if (auto* go = buttonUpgrade_Tutorial.Get()) go->SetActive(lobbytutorial::Check_UIPlayMenu_ButtonUpgrade());
-    if (auto* go = buttonArmory_Tutorial.Get()) go->SetActive(lobbytutorial::Check_UIPlayMenu_ButtonArmory());
+    const TutorialManager* tutorials = TutorialManager::Get();
+    if (auto* go = buttonMission_Tutorial.Get()) go->SetActive(tutorials && tutorials->Check_UIPlayMenu_ButtonMission());
+    if (auto* go = buttonUpgrade_Tutorial.Get()) go->SetActive(tutorials && tutorials->Check_UIPlayMenu_ButtonUpgrade());
+    if (auto* go = buttonArmory_Tutorial.Get()) go->SetActive(tutorials && tutorials->Check_UIPlayMenu_ButtonArmory());
     UserSecureDataManager* progress = Progress();
     if (!progress) return;
     const int32_t stage = progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0);
-    const bool chapterCleared = progress->GetMaxClearChapter(GameDefine::MissionType::Normal) != -1;
-    if (!chapterCleared && stage == 2) {
+    if (tutorials && tutorials->Check_UIPlayMenu_SelectionReward()) {
         const auto seen = progress->GetTutorialPopUp();
         if (std::find(seen.begin(), seen.end(), "UI_SelectionReward_Tutorial") == seen.end())
             if (UIPopUpManager* ui = Screens()) ui->Show("UI_SelectionReward_Tutorial");

@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"
@@ -21,10 +22,10 @@
 #include "mission/MissionReward.h"
 #include "mission/MissionTexts.h"
 #include "mission/Mission_X.h"
-#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
 #include "range/PVPScore_ScrollerController.h"
+#include "screens/TargetCaptureCamera.h"
 
 ENGINE_REGISTER_COMPONENT(ControlUI_ModeUI)
 
@@ -205,13 +206,12 @@ void ControlUI_ModeUI::SetPrisonEscapeUI() {
                 if (!self || Decided(Mission_X::Instance())) return;
                 ShowCountdown(self->Text_TimeLeft_PrisonEscape.Get(), "PrisonEscape", x);
             },
-            [] {
+            [self] {
                 Mission_X* mission = Mission_X::Instance();
                 if (!mission || Decided(mission)) return;
                 mission->currentGamePlayState = GameDefine::GamePlayState::Fail;
                 MissionFlow_End::EmitResult(mission, GameDefine::GamePlayState::Fail, 1);
-                if (Player* rig = mission->player.Get(); rig && rig->playerRotationController)
-                    rig->playerRotationController->SetEnabled(false);
+                if (PlayerRotationController* look = self ? self->look_.Get() : nullptr) look->SetEnabled(false);
                 if (UI_MissionResultFailMenu* fail = mission->ui_MissionResultFailMenu.Get()) fail->Show(1);
             });
     }
@@ -232,8 +232,10 @@ void ControlUI_ModeUI::SetMultiKillUI() {
 }
 
 void ControlUI_ModeUI::SetWantedUI() {
-    // The captured picture of the target comes with the Wanted scene's capture camera.
     Show(Button_TargetPicture, true);
+    if (engine::Button* button = Button_TargetPicture.Get())
+        if (auto* picture = button->GetGameObject()->GetComponentInChildren<engine::RawImage>(true))
+            picture->texture = TargetCaptureCamera::ScenePicture();
 }
 
 void ControlUI_ModeUI::MinusInmatesLeft() {

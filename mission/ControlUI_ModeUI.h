@@ -17,6 +17,7 @@ class Button;
 }  // namespace engine
 class KillRule;
 class PVPScore_ScrollerController;
+class PlayerRotationController;
 
 class ControlUI_ModeUI : public engine::Component {
 public:
@@ -63,6 +64,8 @@ public:
     static int32_t* TargetsLeft();
 
 private:
+    friend class Player;  // Player::WireHud sets the look the countdown's end stops
+    engine::Ref<PlayerRotationController> look_;
     // Writes the text and reports it; `panel` names the countdown's panel in the report.
     static void ShowCountdown(engine::Text* text, const char* panel, int seconds);
     static void ShowCount(engine::Text* text, int count);

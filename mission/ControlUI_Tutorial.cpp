@@ -8,8 +8,6 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/Graphic.h"
 #include "mission/ControlUI_ModeUI.h"
-#include "mission/Mission_X.h"
-#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerZoomControoller.h"
 
@@ -28,11 +26,6 @@ engine::CompositeDisposable* WatchOf(engine::GameObject* hint) {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
-}
-
-Player* Rig() {
-    Mission_X* m = Mission_X::Instance();
-    return m ? m->player.Get() : nullptr;
 }
 
 // Watches every frame while `hint` lives: the first frame `when` holds schedules `next` 1 s of game
@@ -74,9 +67,9 @@ void ControlUI_Tutorial::SetAimTutorial() {
     engine::Ref<ControlUI_Tutorial> self(this);
     Watch(
         aimTutorial.Get(),
-        [] {
-            const Player* rig = Rig();
-            return rig && rig->playerRotationController && rig->playerRotationController->GetRotationDelta().x != 0.0f;
+        [self] {
+            const PlayerRotationController* look = self ? self->look_.Get() : nullptr;
+            return look && look->GetRotationDelta().x != 0.0f;
         },
         [self] {
             if (self) self->SetZoomTutorial();
@@ -92,9 +85,9 @@ void ControlUI_Tutorial::SetZoomTutorial() {
     engine::Ref<ControlUI_Tutorial> self(this);
     Watch(
         zoomTutorial.Get(),
-        [] {
-            const Player* rig = Rig();
-            return rig && rig->playerZoomControoller && rig->playerZoomControoller->zoomCount > 1.0f;
+        [self] {
+            const PlayerZoomControoller* zoom = self ? self->zoom_.Get() : nullptr;
+            return zoom && zoom->zoomCount > 1.0f;
         },
         [self] {
             if (self) self->SetShootTutorial();

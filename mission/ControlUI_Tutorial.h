@@ -11,6 +11,8 @@ namespace engine {
 template <class T>
 class FieldSet;
 }
+class PlayerRotationController;
+class PlayerZoomControoller;
 
 class ControlUI_Tutorial : public engine::Component {
 public:
@@ -37,6 +39,9 @@ public:
     const char* CurrentStep() const { return step_; }
 
 private:
+    friend class Player;  // Player::WireHud sets the controllers the steps watch
     void Emit(const char* step);
     const char* step_ = "";
+    engine::Ref<PlayerRotationController> look_;
+    engine::Ref<PlayerZoomControoller> zoom_;
 };

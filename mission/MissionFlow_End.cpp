@@ -148,13 +148,14 @@ void MissionFlow_End::CheckAllKill() {
             break;
         case MT::PrisonEscape:
         case MT::MultiKill:
-            // The mode panel counts the target down; the group rule decides at zero.
+            // The mode panel counts the target down; the mission is won once none is left.
             if (ControlUI* hud = m->controlUI.Get())
                 if (ControlUI_ModeUI* mode = hud->controlUI_ModeUI.Get()) {
                     if (m->missionType == MT::PrisonEscape) mode->MinusInmatesLeft();
                     else mode->MinusTargetsLeft();
                 }
-            return;
+            if (const int32_t* left = ControlUI_ModeUI::TargetsLeft(); !left || *left > 0) return;
+            break;
         default:
             // The range decides elsewhere.
             return;

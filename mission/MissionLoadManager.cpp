@@ -8,7 +8,10 @@
 #include "core/data/GameDataManager.h"
 #include "engine/data/Format.h"
 #include "engine/data/Json.h"
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/ComponentRegistry.h"
 #include "net/AppEventManager.h"
 
@@ -86,13 +89,28 @@ void MissionLoadManager::SetMission(int chapter, GameDefine::MissionType mission
     currentLevel = level;
 }
 
-void MissionLoadManager::Load() {
+bool MissionLoadManager::CanLoad() const {
+    const std::string scene = SceneName(currentChapter, currentMissionType, currentLevel);
+    std::string error;
+    auto doc = engine::SceneManager::ReadDocument("scenes/" + scene, &error);
+    if (doc && doc->is_object() && (!doc->contains("objects") || (*doc)["objects"].is_array())) return true;
+    if (doc) error = "scene document '" + scene + "' is not a scene";
+    engine::Log::Error("MissionLoadManager: " + error + "; the player stays in the lobby");
+    engine::EventLog::Emit("stage_unavailable", {{"scene", scene}, {"reason", error}},
+                           "stage " + scene + " cannot be loaded; staying in the lobby");
+    MainCore* core = MainCore::Instance();
+    if (core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_StageUnavailable");
+    return false;
+}
+
+bool MissionLoadManager::Load() {
     MainCore* core = MainCore::Instance();
     GameSceneManager* switcher = core ? core->gameSceneManager : nullptr;
     if (!switcher) {
         engine::Log::Error("MissionLoadManager: no scene switcher; cannot load a mission");
-        return;
+        return false;
     }
+    if (!CanLoad()) return false;
     switcher->LoadSceneCompleteCallBack = [] { GameUtils::Log("Load_Complete () "); };
     if (!IsStoryMission(currentMissionType)) {
         if (MainMenu* lobby = MainMenu::Instance())
@@ -103,6 +121,7 @@ void MissionLoadManager::Load() {
     if (core->appEventManager)
         core->appEventManager->LogEvent_STAGE_STARTED(GameDefine::ToString(currentMissionType),
                                                       std::to_string(currentChapter), std::to_string(currentLevel), false);
+    return true;
 }
 
 std::optional<DataMission> MissionNeedPowerCheckManager::GetNeedPowerMission(int chapterNum, int missionType, int) {

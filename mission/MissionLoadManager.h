@@ -20,7 +20,11 @@ public:
     // Restores the selection from the device settings.
     void Init();
     void SetMaxCount();
-    void Load();
+    // Loads the selected stage's scene; false (nothing loaded) when CanLoad refuses it.
+    bool Load();
+    // Whether the selected stage's scene can be read; when not, the player stays in the lobby with the
+    // notice "UI_PopUp_StageUnavailable" and the event `stage_unavailable` is written.
+    bool CanLoad() const;
     void SetMission(int chapter, GameDefine::MissionType missionType, int level);
 
     // "Mission_{chapter:00}_{type}_{level:000}"; the repeatable modes (and every other type) use "000".

@@ -1,5 +1,7 @@
 #include "mission/MissionReward.h"
 
+#include "actors/PlayerTargetRandomizer.h"
+#include "actors/SpawnModeData.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -58,6 +60,8 @@ void MissionReward::SetReward(int chapter, GameDefine::MissionType type, int mis
         GetClearReward = [this] { GetClearReward_Mode(); };
     else
         GetClearReward = [this] { GetClearReward_Normal(); };
+    if (dataMission && (type == MT::PrisonEscape || type == MT::MultiKill)) SpawnModeData::SetData(*dataMission);
+    if (dataMission && type == MT::Wanted) PlayerTargetRandomizer::SetTargetRunAway(*dataMission);
 }
 
 std::string MissionReward::Entry(const DataMission::Column& column) const {

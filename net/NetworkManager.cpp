@@ -16,6 +16,7 @@
 #include "net/NetworkDataQueue.h"
 #include "net/NetworkError.h"
 #include "net/ProtocolUtil.h"
+#include "net/OlderProtocols.h"
 #include "net/Protocols.h"
 #include "net/VelkErrorManager.h"
 
@@ -44,6 +45,9 @@ const std::map<std::string, ResponseFn>& Dispatch() {
         {"Protocol_RegistNickName", &Protocol_RegistNickName::Response},
         {"Protocol_Crosspromotion", &Protocol_Crosspromotion::Response},
         {"Protocol_SimpleLog", &Protocol_SimpleLog::Response},
+        {"Protocol_Create", &Protocol_Create::Response},
+        {"Protocol_Login", &Protocol_Login::Response},
+        {"Protocol_UserDatas", &Protocol_UserDatas::Response},
     };
     return table;
 }

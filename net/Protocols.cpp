@@ -71,12 +71,7 @@ void Protocol_CreateOrLogin::Request(ProtocolCallback callback) {
     Callback = std::move(callback);
     const protocol_detail::Head h = protocol_detail::CurrentHead();
     REQ_CreateOrLogin r;
-    r.ID = h.socialID;
-    r.Type = h.socialType;
-    r.DeviceID = h.instantID;
-    r.RealDeviceID = h.realDeviceID;
-    r.Platform = h.platform;
-    r.AppID = h.appID;
+    protocol_detail::FillAccount(r, h);
     Send("Protocol_CreateOrLogin", P::CreateOrLogin_v5, engine::json::WriteFields(r), W::Fields, true);
 }
 

@@ -36,6 +36,16 @@ struct Head {
     int32_t appID = 0, appVersion = 0;
 };
 Head CurrentHead();
+// The account fields of the sign-in requests (create-or-login and the older create and login).
+template <class Rec>
+void FillAccount(Rec& r, const Head& h) {
+    r.ID = h.socialID;
+    r.Type = h.socialType;
+    r.DeviceID = h.instantID;
+    r.RealDeviceID = h.realDeviceID;
+    r.Platform = h.platform;
+    r.AppID = h.appID;
+}
 template <class Rec>
 void FillHead(Rec& r) {
     Head h = CurrentHead();

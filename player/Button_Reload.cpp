@@ -3,7 +3,6 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
-#include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerReloadController.h"
 
@@ -16,8 +15,5 @@ void Button_Reload::Awake() {
 }
 
 void Button_Reload::ClickButton() {
-    if (!player)
-        if (Mission_X* m = Mission_X::Instance()) player = m->player;
-    Player* rig = player.Get();
-    if (rig && rig->playerReloadController) rig->playerReloadController->Reload();
+    if (PlayerReloadController* reload = reload_.Get()) reload->Reload();
 }

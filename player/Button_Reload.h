@@ -7,13 +7,18 @@ template <class T>
 class FieldSet;
 }
 class Player;
+class PlayerReloadController;
 
 class Button_Reload : public engine::Component {
   public:
     static void Describe(engine::FieldSet<Button_Reload>& f);
-    // Taken from the mission's rig when unset.
+    // The rig; set with the reload below by Player::WireHud.
     engine::Ref<Player> player;
 
     void Awake() override;
     void ClickButton();
+
+  private:
+    friend class Player;
+    engine::Ref<PlayerReloadController> reload_;
 };

@@ -30,12 +30,12 @@ Player* Button_Shoot::player() {
 }
 
 void Button_Shoot::Shoot() {
-    Player* p = player();
-    if (!p || !p->playerBulletController || !p->playerShootController) return;
-    if (p->playerBulletController->CurrentBulletCount <= 0) return;
-    const bool scoped = p->playerZoomControoller && p->playerZoomControoller->isZoom;
-    if (p->playerShootController->weaponType == GameDefine::GunType::SniperRifle && !scoped) return;
-    p->playerShootController->Shoot();
+    PlayerShootController* shoot = shoot_.Get();
+    const PlayerBulletController* bullets = bullets_.Get();
+    if (!shoot || !bullets || bullets->CurrentBulletCount <= 0) return;
+    const bool scoped = zoom_ && zoom_->isZoom;
+    if (shoot->weaponType == GameDefine::GunType::SniperRifle && !scoped) return;
+    shoot->Shoot();
 }
 
 void Button_Shoot::SetBulletView(int current, int max) {
@@ -90,9 +90,7 @@ void Button_Shoot::Start() {
         Mission_X* mission = Mission_X::Instance();
         const engine::GameObject* hud = mission && mission->controlUI ? mission->controlUI->GetGameObject() : nullptr;
         if (!hud || !hud->ActiveInHierarchy()) return;
-        Player* p = me->player();
-        if (p && p->playerShootController && p->playerShootController->weaponType == GameDefine::GunType::AssaultRifle)
-            me->Shoot();
+        if (me->shoot_ && me->shoot_->weaponType == GameDefine::GunType::AssaultRifle) me->Shoot();
     });
 }
 

@@ -13,6 +13,9 @@ template <class T>
 class FieldSet;
 }  // namespace engine
 class Player;
+class PlayerBulletController;
+class PlayerShootController;
+class PlayerZoomControoller;
 
 class Button_Shoot : public engine::Component,
                      public engine::PointerDownHandler,
@@ -39,7 +42,11 @@ class Button_Shoot : public engine::Component,
     void OnDisable() override;
 
   private:
+    friend class Player;  // Player::WireHud sets the rig and the controllers below
     engine::Ref<Player> _player;
+    engine::Ref<PlayerShootController> shoot_;
+    engine::Ref<PlayerBulletController> bullets_;
+    engine::Ref<PlayerZoomControoller> zoom_;
     // The held-button auto-fire, made once when the button starts; gone for good once it is disabled.
     engine::Disposable autoFire_;
     bool streamsMade_ = false;

@@ -2,7 +2,6 @@
 
 #include "engine/input/Touch.h"
 #include "engine/object/ComponentRegistry.h"
-#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerRotationGun.h"
 
@@ -29,14 +28,8 @@ void GamePlayTouchDragCheck::OnEnable() {
     Disposables().Add(engine::TouchGestures::OnTouchDown([self](const engine::Gesture& g) {
         GamePlayTouchDragCheck* me = self.Get();
         if (!me || g.fingerIndex != me->fingerIndex) return;
-        if (!me->player) {
-            engine::GameObject* tagged = engine::GameObject::FindWithTag("Player");
-            me->player = tagged ? tagged->GetComponent<Player>() : nullptr;
-        }
-        Player* p = me->player.Get();
-        if (!p) return;
-        if (p->playerRotationController) p->playerRotationController->AddRotationDelta(g.delta);
-        if (p->playerRotationGun) p->playerRotationGun->SetRotationDelta(g.delta);
+        if (me->look_) me->look_->AddRotationDelta(g.delta);
+        if (me->rotationGun_) me->rotationGun_->SetRotationDelta(g.delta);
     }));
     Disposables().Add(engine::TouchGestures::OnTouchUp([self](const engine::Gesture& g) {
         if (self && g.fingerIndex == self->fingerIndex) self->fingerIndex = -1;

@@ -8,6 +8,8 @@ template <class T>
 class FieldSet;
 }
 class Player;
+class PlayerRotationController;
+class PlayerRotationGun;
 
 class GamePlayTouchDragCheck : public engine::Component {
   public:
@@ -22,5 +24,10 @@ class GamePlayTouchDragCheck : public engine::Component {
     void Start() override;
 
   private:
+    // Siblings on the rig's own object, wired with `player` by Player::Awake; null only when the rig
+    // template lacks one.
+    friend class Player;
+    PlayerRotationController* look_ = nullptr;
+    PlayerRotationGun* rotationGun_ = nullptr;
     bool ignoredOverUiBefore_ = false;
 };

@@ -9,6 +9,12 @@
 #include "engine/physics/Physics.h"
 
 class Actor;
+class ActorCollider;
+
+// The hit zone a ray hit struck, or null for an object that is none.
+ActorCollider* ZoneOf(const engine::RaycastHit& hit);
+// The actor that zone belongs to, or null.
+Actor* ActorOf(const engine::RaycastHit& hit);
 
 // A piercing shot: every actor in front of the first building, and that building.
 struct HitPenetration {

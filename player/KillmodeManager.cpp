@@ -25,17 +25,6 @@ ENGINE_REGISTER_COMPONENT(KillmodeManager)
 
 namespace {
 
-ActorCollider* ZoneOf(const engine::RaycastHit& hit) {
-    engine::GameObject* go = hit.GetGameObject();
-    return go ? go->GetComponent<ActorCollider>() : nullptr;
-}
-
-Actor* ActorOf(const engine::RaycastHit& hit) {
-    ActorCollider* zone = ZoneOf(hit);
-    ActorHitCheck* check = zone ? zone->actorHitCheck.Get() : nullptr;
-    return check ? check->actor.Get() : nullptr;
-}
-
 Mission_ResultData* Counts() {
     Mission_X* mission = Mission_X::Instance();
     return mission ? &mission->missionResultData : nullptr;
@@ -76,7 +65,7 @@ void KillmodeManager::CheckHitObject(HitAction* record) {
     const Actor* actor = ActorOf(record->hit);
     if (!actor) return;
     Mission_ResultData* counts = Counts();
-    if (actor->actorID == GameDefine::ActorID::Target) {
+    if (AsTarget(*actor)) {
         ShootTarget(record->hit);
         if (counts) counts->hit += 1;
     } else if (IsBystander(actor->actorID)) {
@@ -89,22 +78,26 @@ void KillmodeManager::CheckHitObject_ShotGun(HitAction* record) {
     if (!record) return;
     const Actor* actor = ActorOf(record->hit);
     if (!actor) return;
-    if (actor->actorID == GameDefine::ActorID::Target)
+    if (AsTarget(*actor)) {
         ShootTarget(record);
-    else if (IsBystander(actor->actorID))
+        // The volley counts itself once; a drum pellet under the group rule counts again.
+        if (actor->actorID == GameDefine::ActorID::MapObject)
+            if (Mission_ResultData* counts = Counts()) counts->hit += 1;
+    } else if (IsBystander(actor->actorID)) {
         ShootCitizen(record->hit, record->direction, record->index);
+    }
 }
 
 void KillmodeManager::CheckHitObject_Penetration(HitAction* record) {
     if (!record) return;
-    GameUtils::Log("KillModeManager / CheckHitObject_Penetration()");
+    if (!GroupRule()) GameUtils::Log("KillModeManager / CheckHitObject_Penetration()");
     HitPenetration& pierced = record->hitPenetration;
     Mission_ResultData* counts = Counts();
     bool target = false;
     for (const engine::RaycastHit& h : pierced.hits_Target) {
         const Actor* actor = ActorOf(h);
         if (!actor) continue;
-        if (actor->actorID == GameDefine::ActorID::Target) {
+        if (AsTarget(*actor)) {
             target = true;
             if (counts) counts->hit += 1;
         } else if (IsBystander(actor->actorID)) {
@@ -118,11 +111,18 @@ void KillmodeManager::CheckHitObject_Penetration(HitAction* record) {
         ShootCitizen(pierced);
 }
 
+bool KillmodeManager::AsTarget(const Actor& actor) const {
+    return actor.actorID == GameDefine::ActorID::Target ||
+           (GroupRule() && actor.actorID == GameDefine::ActorID::MapObject);
+}
+
 void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight,
                                         const std::function<void()>& flight, bool pellet) {
     PlayerShootController* hub = player ? player->playerShootController : nullptr;
     const bool last = hub && hub->LastShot;
-    if (!pellet) GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False"));
+    const std::string flag = last ? "True" : "False";
+    if (!GroupRule() && !pellet) GameUtils::Log("KillModeManager - LastShot : " + flag);
+    if (GroupRule() && pellet && last) GameUtils::Log("KillGroupModeManager - LastShot : " + flag);
     if (last) {
         engine::Time::SetTimeScale(0.0f);
         if (player && player->playerBulletController) player->playerBulletController->throwBulletTime = 5.0f;
@@ -139,10 +139,13 @@ void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight
     } else {
         flight();
     }
-    if (pellet)
-        GameUtils::Log(std::string("KillModeManager - LastShot : ") + (last ? "True" : "False") + ", " +
-                       std::to_string(FlightTime()));
-    StartLanding([] {});
+    if (pellet && !GroupRule()) GameUtils::Log("KillModeManager - LastShot : " + flag + ", " + std::to_string(FlightTime()));
+    const std::string landedLine = pellet && GroupRule()
+                                       ? "KillGroupModeManager - LastShot : " + flag + ", " + std::to_string(FlightTime())
+                                       : std::string();
+    StartLanding([landedLine] {
+        if (!landedLine.empty()) GameUtils::Log(landedLine);
+    });
 }
 
 void KillmodeManager::ShootTarget(const engine::RaycastHit& hit) {
@@ -181,7 +184,7 @@ void KillmodeManager::ShootTarget(HitAction* pellet) {
 }
 
 void KillmodeManager::ShootTarget(HitPenetration& record) {
-    GameUtils::Log("KillModeManager / ShootTarget()");
+    if (!GroupRule()) GameUtils::Log("KillModeManager / ShootTarget()");
     for (const engine::RaycastHit& h : record.hits_Target) HitZone(ZoneOf(h), h);
     engine::Ref<Player> rig = player;
     const HitPenetration flown = record;
@@ -253,33 +256,88 @@ void KillmodeManager::PlayHitEffects() {
         if (effect) effect();
 }
 
-bool KillmodeManager::CheckLastShot(HitAction* record) {
-    // Would this volley bring down every living target? Estimated only; nothing is applied.
-    if (!record) return false;
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
-    const float headRate = hub ? hub->headShotDamage : 1.0f;
-    std::vector<const Actor*> living;
+std::vector<Actor*> KillmodeManager::Living() {
+    std::vector<Actor*> living;
     for (MissionFlow_End* end : engine::GameObject::FindObjectsOfType<MissionFlow_End>())
         for (const auto& ref : end->personList)
-            if (const Actor* a = ref.Get(); a && a->isLive) living.push_back(a);
+            if (Actor* a = ref.Get(); a && a->isLive) living.push_back(a);
+    return living;
+}
+
+bool KillmodeManager::CheckTargetActor(const Actor* actor, const std::vector<Actor*>& list) {
+    return actor && std::find(list.begin(), list.end(), actor) != list.end();
+}
+
+bool KillmodeManager::Lethal(int64_t damage, const Actor& actor) {
+    const int32_t energy = actor.actorEnergy ? actor.actorEnergy->currentEnergy : 0;
+    return damage >= energy;
+}
+
+bool KillmodeManager::Lethal(const engine::RaycastHit& hit, const Actor& actor) const {
+    const ActorCollider* zone = ZoneOf(hit);
+    const bool head = zone && zone->currentPersonColliderType == ActorCollider::PersonColliderType::Head;
+    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const float headRate = hub ? hub->headShotDamage : 1.0f;
+    return Lethal(head ? static_cast<int64_t>(static_cast<float>(currentGunDamage) * headRate) : currentGunDamage, actor);
+}
+
+int64_t KillmodeManager::VolleyDamage(const HitShotGun& entry) const {
+    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const float headRate = hub ? hub->headShotDamage : 1.0f;
+    int64_t sum = 0;
+    for (const engine::RaycastHit& h : entry.hits_Raycast) {
+        const ActorCollider* zone = ZoneOf(h);
+        const bool head = zone && zone->currentPersonColliderType == ActorCollider::PersonColliderType::Head;
+        sum += head ? static_cast<int64_t>(static_cast<float>(currentGunDamage) * headRate) : currentGunDamage;
+    }
+    return sum;
+}
+
+void KillmodeManager::CountMultiKill(int killed) {
+    Mission_ResultData* counts = Counts();
+    if (!counts) return;
+    if (killed >= 2) counts->doubleKillCount += 1;
+    if (killed >= 4) counts->tripleKillCount += 1;
+}
+
+bool KillmodeManager::CheckLastShot(const engine::RaycastHit& hit) {
+    GameUtils::Log("CheckLastShot / RaycastHit = " + (hit.GetGameObject() ? hit.GetGameObject()->Name() : std::string()));
+    const std::vector<Actor*> living = Living();
+    Actor* actor = ActorOf(hit);
+    return living.size() == 1 && actor && Lethal(hit, *actor) &&
+           actor->currentActorActionType != GameDefine::ActorActionType::Dead && CheckTargetActor(actor, living);
+}
+
+bool KillmodeManager::CheckLastShot(HitPenetration& record) {
+    GameUtils::Log("CheckLastShot / HitPenetration = " + std::to_string(record.hits_Target.size()));
+    const std::vector<Actor*> living = Living();
+    int killed = 0;
+    for (const engine::RaycastHit& h : record.hits_Target) {
+        Actor* actor = ActorOf(h);
+        if (!actor || actor->currentActorActionType == GameDefine::ActorActionType::Dead) continue;
+        if (actor->actorID == GameDefine::ActorID::Target && Lethal(h, *actor) && CheckTargetActor(actor, living))
+            ++killed;
+    }
+    CountMultiKill(killed);
+    const bool last = !living.empty() && killed == static_cast<int>(living.size());
+    GameUtils::Log("CheckLastShot / HitPenetration = " + std::to_string(record.hits_Target.size()) +
+                   " / personCount = " + std::to_string(living.size()) + " / hitPersonCount = " +
+                   std::to_string(killed) + " / isLastShoot = " + (last ? "True" : "False"));
+    return last;
+}
+
+bool KillmodeManager::CheckLastShot(HitAction* record) {
+    if (!record) return false;
+    const std::vector<Actor*> living = Living();
     int killed = 0;
     for (const HitShotGun& entry : record->hitShotGun) {
         Actor* actor = entry.hit_Target.Get();
-        if (!actor || actor->actorID != GameDefine::ActorID::Target) continue;
-        if (std::find(living.begin(), living.end(), actor) == living.end()) continue;
-        int64_t sum = 0;
-        for (const engine::RaycastHit& h : entry.hits_Raycast) {
-            const ActorCollider* zone = ZoneOf(h);
-            const bool head = zone && zone->currentPersonColliderType == ActorCollider::PersonColliderType::Head;
-            sum += head ? static_cast<int64_t>(static_cast<float>(currentGunDamage) * headRate) : currentGunDamage;
-        }
-        const int32_t energy = actor->actorEnergy ? actor->actorEnergy->currentEnergy : 0;
-        if (sum >= energy) ++killed;
+        if (!actor || actor->currentActorActionType == GameDefine::ActorActionType::Dead) continue;
+        if (actor->actorID == GameDefine::ActorID::Target && Lethal(VolleyDamage(entry), *actor) &&
+            CheckTargetActor(actor, living))
+            ++killed;
     }
-    if (Mission_ResultData* counts = Counts()) {
-        if (killed >= 2) counts->doubleKillCount += 1;
-        if (killed >= 4) counts->tripleKillCount += 1;
-    }
+    CountMultiKill(killed);
     return !living.empty() && killed == static_cast<int>(living.size());
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/physics/Physics.h"
@@ -18,7 +19,9 @@ class FieldSet;
 class Player;
 class HitAction;
 struct HitPenetration;
+struct HitShotGun;
 class ActorCollider;
+class Actor;
 
 class KillmodeManager : public engine::Component, public KillRule {
   public:
@@ -31,7 +34,13 @@ class KillmodeManager : public engine::Component, public KillRule {
     void CheckHitObject(HitAction* hit) override;
     void CheckHitObject_ShotGun(HitAction* hit) override;
     void CheckHitObject_Penetration(HitAction* hit) override;
-    bool CheckLastShot(HitAction* hit) override;
+    // Look-ahead tests: would this shot bring down every target still to kill? Estimated only; nothing
+    // is applied. The volley form is the one the hub offers; nothing in play invokes any of them.
+    bool CheckLastShot(HitAction* volley) override;
+    virtual bool CheckLastShot(const engine::RaycastHit& hit);
+    virtual bool CheckLastShot(HitPenetration& record);
+    // Whether `list` holds `actor` itself.
+    static bool CheckTargetActor(const Actor* actor, const std::vector<Actor*>& list);
 
     void ShootTarget(const engine::RaycastHit& hit);
     void ShootTarget(HitAction* pellet);
@@ -41,6 +50,19 @@ class KillmodeManager : public engine::Component, public KillRule {
     void ShootCitizen(HitPenetration& record);
 
     void OnDestroy() override;
+
+  protected:
+    // The group rule sorts a MapObject as a target and writes its own log lines.
+    virtual bool GroupRule() const { return false; }
+    bool AsTarget(const Actor& actor) const;
+    // The hit's damage to its actor (head zones multiplied, truncated) reaches the actor's energy.
+    bool Lethal(const engine::RaycastHit& hit, const Actor& actor) const;
+    // The damage of every pellet of the entry, head pellets multiplied.
+    int64_t VolleyDamage(const HitShotGun& entry) const;
+    static bool Lethal(int64_t damage, const Actor& actor);
+    // The actors of the end rules' list still alive, in list order.
+    static std::vector<Actor*> Living();
+    static void CountMultiKill(int killed);
 
   private:
     // The final kill's world stop or the ordinary flight, after the target took its damage.

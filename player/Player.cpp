@@ -3,6 +3,11 @@
 #include "core/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
+#include "mission/ControlUI.h"
+#include "mission/ControlUI_ModeUI.h"
+#include "mission/ControlUI_Tutorial.h"
+#include "player/Button_Reload.h"
+#include "player/Button_Shoot.h"
 #include "player/GamePlayTouchDragCheck.h"
 #include "player/LimbSolver.h"
 #include "player/PlayerBulletController.h"
@@ -17,6 +22,8 @@
 #include "player/PlayerRotationGun.h"
 #include "player/PlayerShootController.h"
 #include "player/PlayerZoomControoller.h"
+#include "player/Scope.h"
+#include "player/ZoomUI.h"
 
 ENGINE_REGISTER_COMPONENT(Player)
 
@@ -52,6 +59,7 @@ void Player::WireControllers() {
         c->zoom_ = playerZoomControoller;
     }
     if (PlayerZoomControoller* c = playerZoomControoller) c->gunSelect_ = playerGunSelectController;
+    if (PlayerMoveController* c = playerMoveController) c->zoom_ = playerZoomControoller;
     if (PlayerShootController* c = playerShootController) {
         c->zoom_ = playerZoomControoller;
         c->cameras_ = playerCameraController;
@@ -85,6 +93,43 @@ void Player::WireControllers() {
         c->bullets_ = playerBulletController;
         c->reload_ = playerReloadController;
         c->cameras_ = playerCameraController;
+    }
+    if (auto* c = GetComponent<GamePlayTouchDragCheck>()) {
+        c->player = this;
+        c->look_ = playerRotationController;
+        c->rotationGun_ = playerRotationGun;
+    }
+}
+
+// The HUD lives in the mission scene, apart from the rig: its parts hold weak references and check them.
+void Player::WireHud(const PlayerHud& hud) {
+    if (ControlUI* c = hud.controlUI) {
+        if (ControlUI_Tutorial* t = c->controlUI_Tutorial.Get()) {
+            t->look_ = playerRotationController;
+            t->zoom_ = playerZoomControoller;
+        }
+        if (ControlUI_ModeUI* m = c->controlUI_ModeUI.Get()) m->look_ = playerRotationController;
+    }
+    if (ZoomUI* c = hud.zoomUI) {
+        c->player = this;
+        c->zoom_ = playerZoomControoller;
+        c->reload_ = playerReloadController;
+    }
+    if (Button_Shoot* c = hud.shootButton) {
+        c->_player = this;
+        c->shoot_ = playerShootController;
+        c->bullets_ = playerBulletController;
+        c->zoom_ = playerZoomControoller;
+    }
+    if (Button_Reload* c = hud.reloadButton) {
+        c->player = this;
+        c->reload_ = playerReloadController;
+    }
+    if (ScopeAim* c = hud.scopeAim) {
+        c->player = this;
+        c->shoot_ = playerShootController;
+        c->zoom_ = playerZoomControoller;
+        c->range_ = playerGunRangeController;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The player rig's hub: its twelve controllers, the ready flag and the event raised when the rig is armed.
 // The controllers do not reach each other through the hub: each holds the siblings it uses, wired once
-// in Player::Awake. Code outside the rig reaches the controllers through these members.
+// in Player::Awake (WireControllers). The HUD's parts hold the controllers they drive or read, wired by
+// WireHud when the rig's loader binds the rig to its mission. Other code outside the rig reaches the
+// controllers through these members.
 #include "engine/object/Component.h"
 #include "engine/ui/UIEvent.h"
 
@@ -24,6 +26,20 @@ class PlayerPowerSetting;
 class PlayerGunRangeController;
 class PlayerMoveController;
 class LimbSolver;
+class ControlUI;
+class ZoomUI;
+class Button_Shoot;
+class Button_Reload;
+class ScopeAim;
+
+// The HUD parts that drive or read the rig; any may be missing (a stage or a check without it).
+struct PlayerHud {
+    ControlUI* controlUI = nullptr;  // for its tutorial and mode panel
+    ZoomUI* zoomUI = nullptr;
+    Button_Shoot* shootButton = nullptr;
+    Button_Reload* reloadButton = nullptr;
+    ScopeAim* scopeAim = nullptr;
+};
 
 class Player : public engine::Component {
   public:
@@ -60,6 +76,10 @@ class Player : public engine::Component {
     void Init();
     void OnPlayerAssetLoadComplete();
     void OnGameReadyComplete_Player();
+
+    // The one place where the HUD learns the rig: each part gets the controllers it uses (weak
+    // references, as the HUD and the rig go separately). Player_Loader calls it once the rig is bound.
+    void WireHud(const PlayerHud& hud);
 
   private:
     void WireControllers();

@@ -1,6 +1,7 @@
 #include "player/PlayerMission.h"
 
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetRandomizer.h"
 #include "engine/object/GameObject.h"
 #include "mission/ControlUI.h"
 #include "mission/GamePlayDataManager.h"

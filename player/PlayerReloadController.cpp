@@ -30,10 +30,9 @@ bool PistolInHand() {
 }
 
 // The HUD's reload notice, shown from the reload's start step to its end step.
-void ReloadNotice(bool shown, const Player* p, const char* phase) {
+void ReloadNotice(bool shown, const PlayerBulletController* bullets, const char* phase) {
     if (Mission_X* m = Mission_X::Instance())
         if (ControlUI* hud = m->controlUI.Get()) hud->SetReloadNotice(shown);
-    const PlayerBulletController* bullets = p ? p->playerBulletController : nullptr;
     const int count = bullets ? bullets->CurrentBulletCount : 0;
     engine::EventLog::Emit("reload", {{"phase", phase}, {"bullets", count}},
                            std::string("reload ") + phase + " (" + std::to_string(count) + " in the magazine)");
@@ -61,7 +60,7 @@ void PlayerReloadController::Reload() {
         if (r->rotationGun_) r->rotationGun_->StartReloadRotation();
         if (p->PlayerArm_Anim) p->PlayerArm_Anim->Play("Reload", -1, 0.0f);
         if (r->zoom_) r->zoom_->SetZoom(1.0f);
-        ReloadNotice(true, p, "start");
+        ReloadNotice(true, r->bullets_, "start");
     });
     if (std::isfinite(wait) && wait > 0.0f) s.Wait(wait);
     s.Then([self] {
@@ -82,7 +81,7 @@ void PlayerReloadController::Reload() {
                 slider->ZoomLineText->SetText(std::to_string(static_cast<int>(std::floor(zoom->zoomCount))) + "x");
         }
         if (r->rotationGun_) r->rotationGun_->EndReloadRotation();
-        ReloadNotice(false, p, "end");
+        ReloadNotice(false, r->bullets_, "end");
     });
     sequence_.Start(s);
 }

@@ -1,17 +1,14 @@
-// The rig's smaller controllers: reload state and path travel.
+// The rig's reload state.
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/sound/GameSoundManager.h"
-#include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
-#include "player/PlayerMoveController.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerShootController.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerReloadController)
-ENGINE_REGISTER_COMPONENT(PlayerMoveController)
 
 void PlayerReloadController::Describe(engine::FieldSet<PlayerReloadController>&) {}
 
@@ -46,11 +43,4 @@ void PlayerReloadController::SetReloadSound() {
         MainCore* c = MainCore::Instance();
         if (c && c->gameSoundManager) (c->gameSoundManager->*chosen)();
     };
-}
-
-void PlayerMoveController::Describe(engine::FieldSet<PlayerMoveController>&) {}
-
-void PlayerMoveController::Init() {
-    initialised = true;
-    GameUtils::Log("PlayerMoveController / Init() / " + GameDefine::ToString(playerMoveType));
 }

@@ -5,7 +5,9 @@
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "mission/ControlUI.h"
 #include "mission/MissionLoadHook.h"
+#include "player/Button_Reload.h"
 #include "player/Button_Shoot.h"
 #include "player/NormalAim.h"
 #include "player/Player.h"
@@ -13,6 +15,8 @@
 #include "player/PlayerHolders.h"
 #include "player/PlayerMission.h"
 #include "player/PlayerMoveController.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavPathMover.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerZoomControoller.h"
@@ -48,12 +52,14 @@ void Player_Loader::OnLoadItemCompleted() {
     }
     PlayerMission::SetPlayer(player);
     PlayerZoomControoller* zoom = player->playerZoomControoller;
+    PlayerHud hud;
 
     if (engine::GameObject* aimLoader = engine::GameObject::Find("ScopeAim_Loader")) {
         if (engine::Transform* placed = aimLoader->GetTransform().GetChild(0)) {
             GameUtils::Log("Player_Loader / ScopeAim_Loader / " + placed->GetGameObject()->Name());
             ScopeAim* scopeAim = placed->GetGameObject()->GetComponentInChildren<ScopeAim>(true);
             NormalAim* normalAim = placed->GetGameObject()->GetComponentInChildren<NormalAim>(true);
+            hud.scopeAim = scopeAim;
             if (zoom) {
                 zoom->ScopeAim = scopeAim ? scopeAim->GetGameObject() : nullptr;
                 zoom->NormalAim = normalAim ? normalAim->GetGameObject() : nullptr;
@@ -63,13 +69,21 @@ void Player_Loader::OnLoadItemCompleted() {
         }
     }
 
-    if (engine::GameObject* zoomUi = engine::GameObject::Find("ZoomUI"); zoomUi && zoom)
-        zoom->zoomUI = zoomUi->GetComponent<ZoomUI>();
-    if (player->playerReloadController)
-        player->playerReloadController->Button_Reload = engine::GameObject::Find("Button_Reload");
-    if (engine::GameObject* shoot = engine::GameObject::Find("Button_Shoot");
-        shoot && player->playerBulletController)
-        player->playerBulletController->button_Shoot = shoot->GetComponent<Button_Shoot>();
+    if (engine::GameObject* zoomUi = engine::GameObject::Find("ZoomUI")) {
+        hud.zoomUI = zoomUi->GetComponent<ZoomUI>();
+        if (zoom) zoom->zoomUI = hud.zoomUI;
+    }
+    engine::GameObject* reloadButton = engine::GameObject::Find("Button_Reload");
+    if (player->playerReloadController) player->playerReloadController->Button_Reload = reloadButton;
+    if (reloadButton) hud.reloadButton = reloadButton->GetComponent<Button_Reload>();
+    if (engine::GameObject* shoot = engine::GameObject::Find("Button_Shoot")) {
+        hud.shootButton = shoot->GetComponent<Button_Shoot>();
+        if (player->playerBulletController) player->playerBulletController->button_Shoot = hud.shootButton;
+    }
+    // The HUD's own hook may run after this one, so the HUD is found here rather than on the mission.
+    if (engine::GameObject* controls = engine::GameObject::Find("ControlUI"))
+        hud.controlUI = controls->GetComponent<ControlUI>();
+    player->WireHud(hud);
 
     if (PlayerBulletController* bullets = player->playerBulletController) {
         if (bullets->bulletCameraPos_Ending.empty()) bullets->bulletCameraPos_Ending.resize(1);
@@ -98,8 +112,8 @@ void Player_Loader::OnLoadItemCompleted() {
         if (carrier) {
             PlayerMoveController* move = player->playerMoveController;
             engine::GameObject* go = carrier->GetGameObject();
-            move->currentNavMove = go;
-            move->navMeshAgent = go;
+            move->currentNavMove = go->GetComponent<engine::NavPathMover>();
+            move->navMeshAgent = go->GetComponent<engine::NavMeshAgent>();
             move->animator = go->GetComponent<engine::Animator>();
             move->playerMoveType = playerMoveType;
             move->Init();

@@ -22,6 +22,9 @@ class FieldSet;
 }  // namespace engine
 class ScopeAim_Mark;
 class Player;
+class PlayerGunRangeController;
+class PlayerShootController;
+class PlayerZoomControoller;
 
 class Scope : public engine::Component {
   public:
@@ -55,7 +58,7 @@ class ScopeAim : public engine::Component {
   public:
     static void Describe(engine::FieldSet<ScopeAim>& f);
     float zoomCount = 1.0f;
-    // The rig whose rays the mark step casts; the mission's when Init finds it unset.
+    // The rig whose rays the mark step casts; set with the controllers below by Player::WireHud.
     engine::Ref<Player> player;
     engine::Ref<engine::RectTransform> canvasRect;
     engine::Ref<ScopeAim_DistanceUI> scopeAim_DistanceUI;
@@ -82,6 +85,10 @@ class ScopeAim : public engine::Component {
     bool HasMark() const { return hasMark_; }
 
   private:
+    friend class Player;
+    engine::Ref<PlayerShootController> shoot_;
+    engine::Ref<PlayerZoomControoller> zoom_;
+    engine::Ref<PlayerGunRangeController> range_;
     engine::Random random_;
     engine::Disposable watch_;
     bool hasMark_ = false;

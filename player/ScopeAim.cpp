@@ -112,7 +112,6 @@ void ScopeAim::Init(const DataMission& _dataMission) {
         if (auto* canvas = GetComponentInParent<engine::Canvas>(true))
             canvasRect = engine::RectTransform::Of(canvas->GetGameObject());
     dataMission = _dataMission;
-    if (!player) player = Rig();
     const Mission_X* m = Mission_X::Instance();
     level = 0;
     if (m) {
@@ -153,9 +152,9 @@ void ScopeAim::Init(const DataMission& _dataMission) {
     if (ScopeAim_Mark* mark = scopeAim_Mark.Get())
         mark->Init(this, canvasRect ? canvasRect->RectSize() : glm::vec2(0.0f));
     hasMark_ = true;
-    if (Player* rig = player.Get(); rig && rig->playerShootController) {
-        engine::Ref<PlayerShootController> hub(rig->playerShootController);
-        rig->playerShootController->RaycastAll = [hub](const glm::quat& q, float dist) {
+    if (PlayerShootController* shoot = shoot_.Get()) {
+        engine::Ref<PlayerShootController> hub(shoot);
+        shoot->RaycastAll = [hub](const glm::quat& q, float dist) {
             return hub ? hub->RaycastAll_Mark(q, dist) : std::vector<engine::RaycastHit>{};
         };
     }
@@ -171,9 +170,7 @@ void ScopeAim::UICheck() {
 }
 
 void ScopeAim::SetRaycast() {
-    const Player* rig = player.Get();
-    const auto* range = rig ? rig->playerGunRangeController : nullptr;
-    GameUtils::Log("GunRange : " + Number(range ? range->currentGunRange : 0.0f));
+    GameUtils::Log("GunRange : " + Number(range_ ? range_->currentGunRange : 0.0f));
     watch_.Dispose();
     engine::Ref<ScopeAim> self(this);
     watch_ = engine::Streams::EveryFixedUpdate().Subscribe([self] {
@@ -183,8 +180,7 @@ void ScopeAim::SetRaycast() {
 
 void ScopeAim::MarkStep() {
     if (!scopeAim_DistanceUI && !scopeAim_WindUI) return;
-    Player* rig = player.Get();
-    PlayerShootController* hub = rig ? rig->playerShootController : nullptr;
+    PlayerShootController* hub = shoot_.Get();
     if (!hub) return;
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
     hub->RaycastAll_Transform(none, 1000.0f, centreHits_);
@@ -192,7 +188,7 @@ void ScopeAim::MarkStep() {
     const engine::RaycastHit* centre = Nearest(centreHits_);
     const engine::RaycastHit* marked = Nearest(markHits_);
 
-    const float z = rig->playerZoomControoller ? rig->playerZoomControoller->zoomCount : zoomCount;
+    const float z = zoom_ ? zoom_->zoomCount : zoomCount;
     ScopeAim_DistanceUI* d = scopeAim_DistanceUI.Get();
     ScopeAim_WindUI* w = scopeAim_WindUI.Get();
     const bool D = d && d->GetGameObject()->ActiveSelf();

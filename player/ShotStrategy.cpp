@@ -106,13 +106,6 @@ bool ShotStrategy::FindCandidate(const glm::vec3& direction, const glm::quat& ro
     return found;
 }
 
-Actor* ShotStrategy::ActorOf(const engine::RaycastHit& hit) {
-    const engine::GameObject* go = hit.GetGameObject();
-    const ActorCollider* zone = go ? go->GetComponent<ActorCollider>() : nullptr;
-    const ActorHitCheck* check = zone ? zone->actorHitCheck.Get() : nullptr;
-    return check ? check->actor.Get() : nullptr;
-}
-
 void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                             const std::vector<std::string>& pierced) {
     const engine::GameObject* struck = hit ? hit->GetGameObject() : nullptr;

@@ -39,9 +39,6 @@ class ShotStrategy : public engine::Component {
 
     void OnDestroy() override;
 
-    // The actor a ray hit's zone belongs to, or null for an object that is no hit zone.
-    static Actor* ActorOf(const engine::RaycastHit& hit);
-
   protected:
     // One press: nothing at all during the shot delay or a reload; otherwise sound, bullet, recoil and
     // `rayTest` (before the recoil when `rayTestFirst`), then the delay, the shell and the alarm.

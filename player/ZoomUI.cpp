@@ -6,8 +6,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycast.h"
-#include "player/Player.h"
-#include "player/PlayerMission.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerZoomControoller.h"
 
@@ -46,11 +44,10 @@ void ZoomUI::CheckZoom() {
     if (!(CurrentZoom >= 1.0f)) CurrentZoom = 1.0f;
     if (ZoomLineText) ZoomLineText->SetText(std::to_string(static_cast<int>(std::floor(CurrentZoom))) + "x");
 
-    if (!player) player = PlayerMission::GetPlayer();
-    Player* p = player.Get();
-    if (!p || !p->playerZoomControoller) return;
-    if (p->playerReloadController && p->playerReloadController->reloading) return;
-    p->playerZoomControoller->SetZoom(CurrentZoom);
+    PlayerZoomControoller* zoom = zoom_.Get();
+    if (!zoom) return;
+    if (reload_ && reload_->reloading) return;
+    zoom->SetZoom(CurrentZoom);
 }
 
 void ZoomUI::MoveSlider(glm::vec2 pos) {

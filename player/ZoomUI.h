@@ -14,6 +14,8 @@ template <class T>
 class FieldSet;
 }  // namespace engine
 class Player;
+class PlayerReloadController;
+class PlayerZoomControoller;
 
 class ZoomUI : public engine::Component {
   public:
@@ -33,6 +35,11 @@ class ZoomUI : public engine::Component {
     void MoveSlider(glm::vec2 pos);
     void MoveSlider_Down();
     void OnDistroy() {}
+
+  private:
+    friend class Player;  // Player::WireHud sets `player` and these
+    engine::Ref<PlayerZoomControoller> zoom_;
+    engine::Ref<PlayerReloadController> reload_;
 };
 
 class Button_Slider : public engine::Component, public engine::DragHandler {

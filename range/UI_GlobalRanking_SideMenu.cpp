@@ -14,12 +14,14 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "lobby/Item_StageRecommended.h"
 #include "mission/MissionLoadManager.h"
 
 UI_GlobalRanking_SideMenu::~UI_GlobalRanking_SideMenu() = default;
 
 void UI_GlobalRanking_SideMenu::Describe(engine::FieldSet<UI_GlobalRanking_SideMenu>& f) {
-    f.Field("ui_GlobalRanking", &UI_GlobalRanking_SideMenu::ui_GlobalRanking)
+    f.Base<UI_MissionMenu_SideMenu>()
+        .Field("ui_GlobalRanking", &UI_GlobalRanking_SideMenu::ui_GlobalRanking)
         .Field("WeaponDamageText", &UI_GlobalRanking_SideMenu::WeaponDamageText)
         .Field("UseBattleEnergyText", &UI_GlobalRanking_SideMenu::UseBattleEnergyText)
         .Field("startButton", &UI_GlobalRanking_SideMenu::startButton)
@@ -49,7 +51,9 @@ void UI_GlobalRanking_SideMenu::SetMission(GameDefine::MissionType missionType, 
     SetMissionInfo(0, missionType, level);
     MainMenu* lobby = MainMenu::Instance();
     const MissionLoadManager* selection = lobby ? lobby->missionLoadManager.Get() : nullptr;
-    CheckNeedAbility(selection ? selection->currentChapter : 0, missionType, selection ? selection->currentLevel : 0);
+    const int chapter = selection ? selection->currentChapter : 0, at = selection ? selection->currentLevel : 0;
+    CheckNeedAbility(chapter, missionType, at);
+    AddNeedAbility(chapter, missionType, at, ItemContainer());
 }
 
 void UI_GlobalRanking_SideMenu::SetMissionInfo(int, GameDefine::MissionType, int) {
@@ -57,8 +61,8 @@ void UI_GlobalRanking_SideMenu::SetMissionInfo(int, GameDefine::MissionType, int
 }
 
 bool UI_GlobalRanking_SideMenu::CheckGameStart() {
+    // The failed items have opened their warnings.
     if (UI_MissionMenu_SideMenu::CheckGameStart()) return true;
-    // The failing requirements are what a warning would name; the warning dialogs come with the stage panel.
     nlohmann::json failing = nlohmann::json::array();
     for (auto v : needAbilityTypeList)
         if (IsNo(v)) failing.push_back(GameDefine::ToString(v));
@@ -72,7 +76,13 @@ void UI_GlobalRanking_SideMenu::Click_Button_MissionStart() {
 }
 
 bool UI_GlobalRanking_SideMenu::CheckNeedAbilityList() const {
-    return std::none_of(needAbilityTypeList.begin(), needAbilityTypeList.end(), IsNo);
+    if (needAbilityTypeList.empty()) return true;
+    engine::Transform* container = ItemContainer();
+    if (!container) return true;
+    for (engine::Transform* child : container->Children())
+        if (auto* item = child->GetGameObject()->GetComponent<Item_StageRecommended>(); item && IsNo(item->needAbilityType))
+            return false;
+    return true;
 }
 
 void UI_GlobalRanking_SideMenu::Click_Button_Upgrade() {

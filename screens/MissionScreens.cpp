@@ -45,7 +45,6 @@ ENGINE_REGISTER_COMPONENT(UI_MissionResultFailMenu_Mode)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_1)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_Mode)
 ENGINE_REGISTER_COMPONENT(UI_MissionResultSuccessMenu_2)
-ENGINE_REGISTER_COMPONENT(UI_MissionTargetReport)
 
 namespace {
 
@@ -120,6 +119,11 @@ void UI_MissionInfoMenu::Describe(engine::FieldSet<UI_MissionInfoMenu>& f) {
 
 void UI_MissionInfoMenu_Mode::Describe(engine::FieldSet<UI_MissionInfoMenu_Mode>& f) {
     f.Base<UI_MissionInfoMenu>();
+}
+
+void UI_MissionInfoMenu::OnDisable() {
+    MissionScreen::OnDisable();
+    UI_MissionTargetReport::HideCurrent();
 }
 
 void UI_MissionInfoMenu::Awake() {
@@ -570,9 +574,7 @@ void UI_MissionPauseMenu::Awake() {
 
 void UI_MissionPauseMenu::OnDisable() {
     MissionScreen::OnDisable();
-    Mission_X* m = Mission_X::Instance();
-    if (UI_MissionTargetReport* card = m ? m->ui_MissionTargetReport.Get() : nullptr)
-        if (card->GetGameObject()->ActiveSelf()) card->GetGameObject()->SetActive(false);
+    UI_MissionTargetReport::HideCurrent();
 }
 
 void UI_MissionPauseMenu::Show() {

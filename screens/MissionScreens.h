@@ -44,6 +44,7 @@ public:
     engine::Ref<engine::Text> hintText;
 
     void Awake() override;
+    void OnDisable() override;
     void ShowCallback();
     void HideCallback() {}
     virtual void SetView();
@@ -180,7 +181,6 @@ public:
     void Click_Button_AdGold();
     void CompletedAds() {}
 };
-class UI_MissionTargetReport : public MissionScreen {
-public:
-    std::string ScreenName() const override { return "UI_MissionTargetReport"; }
-};
+
+// The Wanted target card, a mission screen of its own files.
+#include "screens/UI_MissionTargetReport.h"

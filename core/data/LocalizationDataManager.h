@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/ComponentRegistry.h"
+#include "net/PDataRecords.h"
 
 class LocalizationDataManager : public engine::Component {
 public:
@@ -27,4 +28,19 @@ public:
     // On a Korean device, adds the font package "font_kr" to the start-up downloads once.
     void CheckLocalizationDownload();
     static std::string NumberToCommaNumber(const std::string& num);
+
+    // The older table, read and written straight through its save file under "LocalizationData_" + key;
+    // nothing in the game calls these. A key found absent is remembered as "": the first read gives none,
+    // later reads "". Failures of the save file are reported under EasySave2.
+    static constexpr const char* kKeyPrefix = "LocalizationData_";
+    static constexpr const char* kVersionKey = "LocalizationData_Version";
+    std::optional<std::string> GetData(const std::string& key);
+    void SetData(const std::string& key, const std::string& data);
+    // Entries under Language + Localization_Key, as the field serializer writes them.
+    void SetData(const PData_LocalizationItem& data);
+    std::optional<PData_LocalizationItem> GetData(const std::string& lang, const std::string& key);
+    // The table's version under kVersionKey, then every entry with one bulk write. False when it failed.
+    bool SetDatas(const PData_Localization& data);
+    // Takes the stored version into StaticSet::LocalizationDataVersion (0 when absent or not a number).
+    void LoadLocalizationDataVersion();
 };

@@ -8,6 +8,7 @@
 #include "core/data/RecordJson.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/data/Json.h"
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 
 using GameDefine::MissionType;
@@ -96,6 +97,12 @@ DataModeProgress UserSecureDataManager::GetModeProgressData(int chapter, Mission
 void UserSecureDataManager::SetModeProgressData(int chapter, MissionType missionType,
                                                 const DataModeProgress& data) {
     SetData(ModeKey(chapter, missionType), DataModeProgress::Serialize(data));
+    engine::EventLog::Emit("mode_progress",
+                           {{"chapter", chapter}, {"missionType", GameDefine::ToString(missionType)},
+                            {"state", GameDefine::ToString(data.GamePlayState)}, {"count", data.ModeCount},
+                            {"infoIndex", data.MissionInfoIndex}, {"dataIndex", data.MissionDataIndex}},
+                           GameDefine::ToString(missionType) + " #" + std::to_string(data.ModeCount) + " of chapter " +
+                               std::to_string(chapter) + ": " + GameDefine::ToString(data.GamePlayState));
 }
 
 void UserSecureDataManager::SetIndexModeProgressData(int chapter, MissionType missionType,

@@ -1,8 +1,12 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <set>
 
+#include "engine/input/Touch.h"
+#include "engine/log/Log.h"
 #include "engine/time/FrameHooks.h"
 
 namespace engine {
@@ -21,7 +25,15 @@ struct InputState {
     std::array<bool, kKeys> downThisFrame{};
     std::array<bool, kKeys> upThisFrame{};
     std::deque<Pending> pending;
+    float horizontal = 0, scroll = 0;
+    float pendingHorizontal = 0, pendingScroll = 0;
+    bool horizontalSet = false;
+    glm::vec2 mouse{0.0f};
+    std::set<std::string> unknownAxes;  // logged once each
 };
+
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kScrollWheel = "Mouse ScrollWheel";
 
 InputState& State() {
     static InputState state;
@@ -92,6 +104,43 @@ void Input::TapKey(KeyCode key) {
     ReleaseKey(key);
 }
 
+float Input::GetAxis(const std::string& axisName) {
+    EnsureHooked();
+    if (axisName == kHorizontal) return State().horizontal;
+    if (axisName == kScrollWheel) return State().scroll;
+    if (State().unknownAxes.insert(axisName).second)
+        Log::Error("Input: no axis named '" + axisName + "'; it reads 0");
+    return 0;
+}
+
+void Input::SetAxis(const std::string& axisName, float value) {
+    EnsureHooked();
+    if (axisName == kScrollWheel) {
+        Scroll(value);
+    } else if (axisName == kHorizontal) {
+        State().pendingHorizontal = std::clamp(value, -1.0f, 1.0f);
+        State().horizontalSet = true;
+    } else {
+        Log::Error("Input: no axis named '" + axisName + "'; nothing is set");
+    }
+}
+
+void Input::Scroll(float delta) {
+    EnsureHooked();
+    State().pendingScroll += delta;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    if (button != 0) return false;
+    const Touch* t = Touches::Find(0);
+    return t && t->phase == TouchPhase::Began;
+}
+
+glm::vec2 Input::MousePosition() {
+    if (const Touch* t = Touches::Find(0)) State().mouse = t->position;
+    return State().mouse;
+}
+
 void Input::Reset() { State() = InputState{}; }
 
 void Input::BeginFrame() {
@@ -115,6 +164,10 @@ void Input::BeginFrame() {
         (p.down ? s.downThisFrame : s.upThisFrame)[i] = true;
     }
     s.pending = std::move(later);
+    if (s.horizontalSet) s.horizontal = s.pendingHorizontal;
+    s.horizontalSet = false;
+    s.scroll = s.pendingScroll;
+    s.pendingScroll = 0;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 enum class KeyCode : int { None = 0, Escape, Return, Space, Backspace, Count };
@@ -28,6 +30,18 @@ public:
     static void TapKey(KeyCode key);
     // The phone's back button.
     static void PressBack() { TapKey(KeyCode::Escape); }
+
+    // Axes by name, as the input settings define them: "Horizontal" (-1..1, holds its value until set
+    // again, as a held key does) and "Mouse ScrollWheel" (one frame's scroll). An unknown name reads 0
+    // and is logged once. Set values land at the start of the next frame.
+    static float GetAxis(const std::string& axisName);
+    static void SetAxis(const std::string& axisName, float value);
+    // A scroll of `delta` read by "Mouse ScrollWheel" in the next frame only.
+    static void Scroll(float delta);
+
+    // The mouse is finger 0 of the touches: button 0 went down this frame, and where it is (or was last).
+    static bool GetMouseButtonDown(int button);
+    static glm::vec2 MousePosition();
 
     // Drops held keys and pending presses (also run on Engine::Reset).
     static void Reset();

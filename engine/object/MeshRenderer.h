@@ -18,6 +18,8 @@ struct Material {
     std::string name;
     std::set<std::string> keywords;
     std::map<std::string, glm::vec4> colors;
+    // The texture name the material shows; empty for none.
+    std::string mainTexture;
 
     void EnableKeyword(const std::string& keyword) { keywords.insert(keyword); }
     void DisableKeyword(const std::string& keyword) { keywords.erase(keyword); }

@@ -5,6 +5,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/FrameHooks.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,18 @@ float TanHalf(float fov) { return std::tan(std::clamp(fov, 1e-4f, 179.9f) * 0.5f
 
 Camera::~Camera() { OnDisable(); }
 MotionBlur::~MotionBlur() = default;
+
+void Camera::Render() {
+    ++renderCount_;
+    RenderTexture* target = targetTexture.get();
+    if (!target) return;
+    target->renderedFrame = Time::FrameCount();
+    const uint8_t rgb[3] = {static_cast<uint8_t>(std::clamp(backgroundColor.r, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(backgroundColor.g, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(backgroundColor.b, 0.0f, 1.0f) * 255.0f)};
+    for (size_t i = 0; i + 2 < target->pixels.size(); i += 3)
+        for (int c = 0; c < 3; ++c) target->pixels[i + static_cast<size_t>(c)] = rgb[c];
+}
 
 void Camera::OnEnable() {
     auto& l = S().live;

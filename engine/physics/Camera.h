@@ -3,11 +3,13 @@
 // order, with the conversions between world, viewport (0..1 from the lower left) and screen pixels and
 // the rays through a viewport or screen point. Nothing is drawn. The camera looks along its +z axis.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/object/Texture.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -25,6 +27,15 @@ public:
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport x, y, width, height as fractions of the screen
+    glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // Where Render draws; null is the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // Renders one frame now, into `targetTexture` when set (its pixels become the background colour and it
+    // records the frame); a disabled camera renders too, as a capture asks of it.
+    void Render();
+    // Frames rendered by Render.
+    int RenderCount() const { return renderCount_; }
 
     // Field of view, kept within (0, 180).
     void SetFieldOfView(float degrees);
@@ -55,6 +66,9 @@ public:
     // Where the screen size comes from (the application's screen; 1920 x 1080 until set).
     static void SetScreenSizeSource(std::function<glm::ivec2()> source);
     static glm::ivec2 ScreenSize();
+
+private:
+    int renderCount_ = 0;
 };
 
 // Motion blur on a camera: a blur amount (0..1) while the component is enabled.

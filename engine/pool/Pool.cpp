@@ -79,13 +79,17 @@ void SpawnPool::Awake() {
 }
 
 void SpawnPool::Start() {
-    for (auto& e : entries_)
-        for (int i = static_cast<int>(e->free.size()); i < e->preload; ++i) {
-            GameObject* go = MakeInstance(*e);
-            if (!go) break;
-            go->GetTransform().SetParent(&GetTransform(), false);
-            e->free.push_back(go);
-        }
+    started_ = true;
+    for (auto& e : entries_) Preload(*e);
+}
+
+void SpawnPool::Preload(Entry& e) {
+    for (int i = static_cast<int>(e.free.size()); i < e.options.preload; ++i) {
+        GameObject* go = MakeInstance(e);
+        if (!go) break;
+        go->GetTransform().SetParent(&GetTransform(), false);
+        e.free.push_back(go);
+    }
 }
 
 void SpawnPool::OnDestroy() {
@@ -124,12 +128,18 @@ bool SpawnPool::AddTemplate(const std::string& resourcePath, int preload) {
     auto e = std::make_unique<Entry>();
     e->name = name;
     e->path = resourcePath;
-    e->preload = std::max(0, preload);
+    e->options.preload = std::max(0, preload);
     entries_.push_back(std::move(e));
     return true;
 }
 
 bool SpawnPool::AddTemplate(const std::string& name, GameObject* original, int preload) {
+    TemplateOptions options;
+    options.preload = preload;
+    return AddTemplate(name, original, options);
+}
+
+bool SpawnPool::AddTemplate(const std::string& name, GameObject* original, const TemplateOptions& options) {
     if (name.empty() || !original || FindEntry(name)) {
         Log::Error("SpawnPool '" + PoolName() + "': template '" + name + "' refused (missing, empty or taken name)");
         return false;
@@ -137,8 +147,12 @@ bool SpawnPool::AddTemplate(const std::string& name, GameObject* original, int p
     auto e = std::make_unique<Entry>();
     e->name = name;
     e->original = original;
-    e->preload = std::max(0, preload);
+    e->options = options;
+    e->options.preload = std::max(0, options.preload);
+    e->options.cullAbove = std::max(0, options.cullAbove);
+    Entry& added = *e;
     entries_.push_back(std::move(e));
+    if (started_) Preload(added);
     return true;
 }
 
@@ -175,6 +189,11 @@ GameObject* SpawnPool::Spawn(const std::string& name, const glm::vec3& position,
         Log::Error("SpawnPool '" + PoolName() + "': no template named '" + name + "'");
         return nullptr;
     }
+    if (e->options.limitAmount > 0 && CountSpawned(name) >= e->options.limitAmount) {
+        Log::Warn("SpawnPool '" + PoolName() + "': '" + name + "' has " + std::to_string(e->options.limitAmount) +
+                  " instances out, its limit; nothing is spawned");
+        return nullptr;
+    }
     GameObject* go = nullptr;
     while (!go && !e->free.empty()) {
         go = e->free.back().Get();
@@ -209,8 +228,28 @@ bool SpawnPool::Despawn(GameObject* instance) {
     if (!instance->IsDestroying()) {
         instance->GetTransform().SetParent(&GetTransform(), false);
         e->free.push_back(instance);
+        if (e->options.cullDespawned && static_cast<int>(e->free.size()) > e->options.cullAbove) ScheduleCull(*e);
     }
     return true;
+}
+
+void SpawnPool::ScheduleCull(Entry& e) {
+    if (e.cullPending) return;
+    e.cullPending = true;
+    Ref<SpawnPool> self(this);
+    const std::string name = e.name;
+    // Not kept: the weak reference makes a cull that outlives the pool do nothing.
+    Timers::After(e.options.cullDelay, [self, name] {
+        SpawnPool* pool = self.Get();
+        Entry* entry = pool ? pool->FindEntry(name) : nullptr;
+        if (!entry) return;
+        entry->cullPending = false;
+        std::erase_if(entry->free, [](const Ref<GameObject>& r) { return !r.Get(); });
+        while (static_cast<int>(entry->free.size()) > entry->options.cullAbove) {
+            GameObject::Destroy(entry->free.back().Get());
+            entry->free.pop_back();
+        }
+    });
 }
 
 void SpawnPool::Despawn(GameObject* instance, double seconds) {

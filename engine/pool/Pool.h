@@ -19,6 +19,17 @@ class FieldSet;
 
 class SpawnPool : public Component {
 public:
+    // How one template's instances are kept: made ahead, trimmed after returns, capped.
+    struct TemplateOptions {
+        int preload = 0;
+        // Returned instances above `cullAbove` are destroyed `cullDelay` seconds after a return.
+        bool cullDespawned = false;
+        int cullAbove = 0;
+        double cullDelay = 0;
+        // At most `limitAmount` instances out at once; 0 is no limit.
+        int limitAmount = 0;
+    };
+
     ~SpawnPool() override;
     static void Describe(FieldSet<SpawnPool>& f);
 
@@ -35,10 +46,12 @@ public:
     // copy under `name`; false (logged) when the name is taken or empty, or the object is missing.
     bool AddTemplate(const std::string& resourcePath, int preload = 0);
     bool AddTemplate(const std::string& name, GameObject* original, int preload = 0);
+    // The same with every option; a pool that has already started makes the preloaded ones at once.
+    bool AddTemplate(const std::string& name, GameObject* original, const TemplateOptions& options);
     bool HasTemplate(const std::string& name) const;
 
     // An active instance named `name`, under `parent` (or the pool) at the world pose; a returned instance
-    // is reused before a new one is made. nullptr (logged) for an unknown name.
+    // is reused before a new one is made. nullptr (logged) for an unknown name or a template at its limit.
     GameObject* Spawn(const std::string& name);
     GameObject* Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
                       Transform* parent = nullptr);
@@ -64,11 +77,14 @@ private:
         std::string path;
         Ref<GameObject> original;
         std::vector<Ref<GameObject>> free;
-        int preload = 0;
+        TemplateOptions options;
+        bool cullPending = false;
     };
     Entry* FindEntry(const std::string& name);
     const Entry* FindEntry(const std::string& name) const;
     GameObject* MakeInstance(Entry& e);
+    void Preload(Entry& e);
+    void ScheduleCull(Entry& e);
     void AddFromFields();
 
     std::vector<std::unique_ptr<Entry>> entries_;
@@ -80,6 +96,7 @@ private:
     Ref<GameObject> holder_;
     bool fieldsRead_ = false;
     bool registered_ = false;
+    bool started_ = false;
 };
 
 class PoolManager {

@@ -470,15 +470,15 @@ TEST(Runner, TheBuiltInFirstRunClearsTheOpeningStagesAndReturnsToTheLobby) {
     EXPECT_EQ(saved.value("USD_UserMaxStage_Normal_0", nlohmann::json()), "2");
     EXPECT_EQ(StoredCoins(data), std::to_string(coins));
 
-    // The same folder again, every stage the content holds cleared: the signed-in title (no guest panel),
-    // the lobby, and the last stage played again and paid.
+    // The same folder again: the signed-in title (no guest panel), the lobby, and the next stage played and
+    // paid.
     RunResult again = RunKestrane("", dir);
     bool panel = false, login = false;
     for (const auto& s : Names(again, "screen_shown")) panel |= s.rfind("UI_PopUp_GuestLogin", 0) == 0;
     for (const auto& e : Of(again, "reply")) login |= e["protocol"] == "Protocol_ServerCheck" && e["rCode"] == 0;
     EXPECT_FALSE(panel);
     EXPECT_TRUE(login);
-    const int paid = ExpectPlayedOn(again, 3, 2, true);
+    const int paid = ExpectPlayedOn(again, 3, 3, false);
     auto after = Of(again, "progress");
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after.front()["coins"], std::to_string(coins));

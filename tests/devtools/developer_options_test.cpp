@@ -6,11 +6,17 @@
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
+#include "armory/ArmoryNotices.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "mission/AdmobManager.h"
 #include "devtools/DeveloperOptions.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/SignIn.h"
 #include "engine/object/Resources.h"
 #include "engine/ui/Text.h"
-#include "lobby/UI_MainMenu.h"
+#include "core/TutorialManager.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
@@ -122,11 +128,11 @@ TEST_F(DeveloperOptionsTest, StageActionsWriteTheirTableAndLeaveOtherProgress) {
 
 TEST_F(DeveloperOptionsTest, SkippingToChapterOneEndsTheFirstRunAndOpensTheMatchMode) {
     progress->ResetAllData();
-    ASSERT_TRUE(lobbytutorial::IsFirstRunPhase());
+    ASSERT_TRUE(core->tutorialManager->IsFirstRunPhase());
     ASSERT_EQ(progress->GetUserMode(), GameDefine::UserMode::Normal);
     Run("SkipTutorial_ToChapter1");
     EXPECT_EQ(progress->GetUserMaxStage(MissionType::Normal, 0), 2);
-    EXPECT_FALSE(lobbytutorial::IsFirstRunPhase());
+    EXPECT_FALSE(core->tutorialManager->IsFirstRunPhase());
     EXPECT_EQ(progress->GetUserMode(), GameDefine::UserMode::PvP);
 }
 
@@ -245,4 +251,46 @@ TEST_F(DeveloperOptionsTest, ServerPokesSendTheirRequestsAndWaitForNoReply) {
     for (const auto& e : engine::EventLog::Find("request_sent")) sent.push_back(e.fields["protocol"]);
     for (const char* protocol : {"Protocol_GameRank", "Protocol_Post", "Protocol_ServerTime"})
         EXPECT_EQ(std::count(sent.begin(), sent.end(), protocol), 1) << protocol;
+}
+
+TEST_F(DeveloperOptionsTest, PlatformPokesReachTheirServices) {
+    struct Row {
+        const char* action;
+        std::vector<std::string> (*calls)();
+        const char* call;  // what the service records
+    };
+    StepUntil([] { return false; }, 0.2);  // let the start-up's own video requests settle
+    for (const Row& r : {Row{"RequestRewardBasedVideo", engine::Ads::Calls, "requested rewarded "},
+                         Row{"UnlockAchievement", engine::GameServices::Calls, "progress achievement_first_head_shot 100"},
+                         Row{"AddScoreToLeaderboard", engine::GameServices::Calls, "score Leaderboard_001 100"},
+                         Row{"ShowAchievementsUI", engine::GameServices::Calls, "show achievements"},
+                         Row{"ShowLeaderboardUI", engine::GameServices::Calls, "show leaderboard"},
+                         Row{"OpenWebBrowser", engine::Links::Opened, "https://community.example.invalid/kestrane"},
+                         Row{"OpenFacebook", engine::Links::Opened, "fb://page/100000000000000"}}) {
+        SCOPED_TRACE(r.action);
+        engine::Ads::Reset();
+        engine::GameServices::Reset();
+        engine::Links::Reset();
+        if (std::string(r.action) == "RequestRewardBasedVideo") core->admobManager->IsRequestRewardBasedVideo = false;
+        Run(r.action);
+        StepUntil([] { return false; }, 0.1);
+        const std::vector<std::string> calls = r.calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().rfind(r.call, 0), 0u) << calls.front();
+    }
+    engine::Settings::Set(DeveloperOptions::kSocialPageIdSetting, "4242");
+    engine::Links::Reset();
+    Run("OpenFacebook");
+    EXPECT_EQ(engine::Links::Opened(), std::vector<std::string>{"fb://page/4242"});
+    engine::Settings::Erase(DeveloperOptions::kSocialPageIdSetting);
+}
+
+TEST_F(DeveloperOptionsTest, TheWeaponObtainedTestShowsItsRifle) {
+    Run("Test_UI_PopUp_ArmoryMenu_BuyComplete");
+    auto* screen = core->uiPopUpManager->Get<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->weaponKey, "Key_SniperRifle_T0-5");
+    ASSERT_TRUE(screen->weaponName);
+    EXPECT_EQ(screen->weaponName->GetText(), core->localizationDataManager_v2->GetWeaponName("Key_SniperRifle_T0-5"));
+    EXPECT_FALSE(screen->weaponName->GetText().empty());
 }

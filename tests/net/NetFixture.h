@@ -18,6 +18,7 @@
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Json.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
@@ -102,6 +103,23 @@ protected:
     void StepFramesAndDrain(int frames) {
         engine::Engine::StepFrames(frames);
         ASSERT_TRUE(StepUntil([&] { return client->Pending() == 0 && engine::HttpClient::Shared().Pending() == 0; }));
+    }
+
+    // The envelope text queued by the last builder call (the newest slot), and an envelope as it should be.
+    std::string LastQueued() {
+        auto file = QueueFile();
+        const int slot = std::stoi(file["NDQ_SavePoint"]) - 1;
+        NetworkData d;
+        engine::json::Read(file[std::to_string(slot)], d);
+        return d.JSONString.value_or("<none>");
+    }
+    static std::string Quote(const std::string& inner) {
+        std::string out;
+        engine::json::Writer::AppendEscaped(out, inner);
+        return out;
+    }
+    static std::string Envelope(int type, const std::string& record) {
+        return R"({"ProtocolType":)" + std::to_string(type) + R"(,"JSONProtocol":)" + Quote(record) + "}";
     }
 
     // The queue as it is on disk: the file with its journal replayed.

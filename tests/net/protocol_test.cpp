@@ -6,19 +6,6 @@ namespace {
 
 class ProtocolTest : public NetFixture {
 protected:
-    // The envelope text queued by the last builder call (the newest slot).
-    std::string LastQueued() {
-        auto file = QueueFile();
-        const int slot = std::stoi(file["NDQ_SavePoint"]) - 1;
-        NetworkData d;
-        engine::json::Read(file[std::to_string(slot)], d);
-        return d.JSONString.value_or("<none>");
-    }
-    static std::string Quote(const std::string& inner) {
-        std::string out;
-        engine::json::Writer::AppendEscaped(out, inner);
-        return out;
-    }
     std::string Head(const std::string& realDeviceID = "\"d3v1c3-os-id\"") {
         const auto& set = *Core().staticSet;
         return R"("userID":0,"serverID":0,"instantID":")" + DeviceId() + R"(","realDeviceID":)" + realDeviceID +
@@ -27,9 +14,6 @@ protected:
                std::to_string(set.AppVersionCode);
     }
     std::string DeviceId() { return Core().instantDeviceID->GetDeviceID(); }
-    static std::string Envelope(int type, const std::string& record) {
-        return R"({"ProtocolType":)" + std::to_string(type) + R"(,"JSONProtocol":)" + Quote(record) + "}";
-    }
 };
 
 TEST_F(ProtocolTest, EveryOperationsRequestByteForByte) {

@@ -2,6 +2,7 @@
 // A stage (the first unless told otherwise) loaded through the game's own scene switcher, its rig
 // armed and its briefing's start button pressed, driven by frames on the test clock.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -43,6 +44,7 @@ class StageFixture : public BootFixture {
                 return start != nullptr;
             }))
             return nullptr;
+        if (beforeStart_) beforeStart_();
         if (!start->Click()) return nullptr;
         engine::Engine::StepFrames(3, kStageDt);
         if (skipTutorial_) SkipTutorial();
@@ -80,4 +82,6 @@ class StageFixture : public BootFixture {
 
     bool skipTutorial_ = true;
     std::string stage_ = "Mission_00_Normal_000";
+    // Runs on the briefing, just before its start button is pressed.
+    std::function<void()> beforeStart_;
 };

@@ -3,6 +3,8 @@
 #include "core/data/DataMission.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/EventLog.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavPathMover.h"
 #include "engine/object/Layers.h"
 #include "engine/ui/RectTransform.h"
 #include "mission/ControlUI.h"
@@ -88,6 +90,8 @@ class RigMissionTest : public RigFixture {
         ASSERT_NE(engine::Resources::Instantiate("InGame/ScopeAim", &aimLoader->GetTransform()), nullptr);
 
         carrier = engine::GameObject::Create("Carrier");
+        carrier->AddComponent<engine::NavMeshAgent>();
+        carrier->AddComponent<engine::NavPathMover>();
         auto* spotParent = engine::GameObject::Create("PlayerPath", carrier);
         auto* spot = engine::GameObject::Create("Player_Loader", spotParent);
         loader = spot->AddComponent<Player_Loader>();
@@ -139,7 +143,9 @@ TEST_F(RigMissionTest, LoaderBindsTheRigToItsMission) {
     EXPECT_FLOAT_EQ(look->minimumX, -60);
     EXPECT_FLOAT_EQ(look->maximumY, 20);
     EXPECT_TRUE(rig->playerMoveController->initialised);
-    EXPECT_EQ(rig->playerMoveController->currentNavMove.Get(), carrier);
+    ASSERT_NE(carrier->GetComponent<engine::NavPathMover>(), nullptr);
+    EXPECT_EQ(rig->playerMoveController->currentNavMove.Get(), carrier->GetComponent<engine::NavPathMover>());
+    EXPECT_EQ(rig->playerMoveController->navMeshAgent.Get(), carrier->GetComponent<engine::NavMeshAgent>());
 
     // The start rotation waits for the scope; an action already there is kept.
     ASSERT_EQ(rig->playerZoomControoller->OnSetZoomPos_Complete.size(), 1u);

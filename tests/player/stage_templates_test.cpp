@@ -3,6 +3,7 @@
 // every registered field, references by path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "engine/object/Resources.h"
 #include "engine/object/SceneManager.h"
 #include "tests/core/BootFixture.h"
+#include "tests/support/TestFolder.h"
+#include "tools/stagegen/StageGen.h"
 
 namespace {
 using nlohmann::json;
@@ -130,6 +133,87 @@ TEST_F(StageTemplatesTest, PoolObjectsPlacedFromTemplatesMatchTheirWholeDocument
         engine::GameObject* whole = engine::Resources::InstantiateDocument(it.value());
         ASSERT_TRUE(placed && whole);
         EXPECT_EQ(FirstDifference(Tree(whole), Tree(placed)), "");
+    }
+}
+
+
+// The stage table as the build writes it: a small table in a real folder, its rows and its faults.
+class StageTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = testsupport::FreshTestFolder("stages_");
+        Write("stages/template.json", R"({"name": "$name", "objects": [
+            {"name": "$name", "components": [{"type": "Mission_X", "fields": {"level": "$level"}}]},
+            {"name": "PersonManager", "components": [{"type": "PersonManager", "fields": {"personList": "$personList"}}]},
+            {"name": "Map", "template": "InGame/Stage/Map"},
+            {"name": "Actors", "children": "$actors"}]})");
+        Write("resources/InGame/Actors/Boss.json", R"({"object": {"name": "Target_Boss"}})");
+    }
+
+    void Write(const std::string& file, const std::string& text) const {
+        std::filesystem::create_directories((data_ / file).parent_path());
+        std::ofstream(data_ / file) << text;
+    }
+
+    std::filesystem::path data_;
+};
+
+TEST_F(StageTableTest, ARowBecomesTheTemplateWithItsValuesAndObjects) {
+    Write("stages/Mission_01_Normal_004.json", R"({"level": 4, "actors": [
+        {"template": "InGame/Actors/Boss", "position": [1, 0, 2]},
+        {"template": "InGame/Actors/Boss", "name": "Citizen_01"}],
+      "objects": [{"name": "Map", "template": "InGame/Stage/Map_Night"}, {"name": "Spots"}]})");
+    const std::filesystem::path out = data_ / "out";
+    std::string error;
+    ASSERT_TRUE(stagegen::Generate(data_.string(), out.string(), &error)) << error;
+
+    std::ifstream in(out / "Mission_01_Normal_004.json");
+    const json doc = json::parse(in, nullptr, false);
+    const json expected = json::parse(R"({"name": "Mission_01_Normal_004", "objects": [
+        {"name": "Mission_01_Normal_004", "components": [{"type": "Mission_X", "fields": {"level": 4}}]},
+        {"name": "PersonManager", "components": [{"type": "PersonManager", "fields": {"personList":
+            [{"ref": "Actors/Target_Boss"}, {"ref": "Actors/Citizen_01"}]}}]},
+        {"name": "Map", "template": "InGame/Stage/Map_Night"},
+        {"name": "Actors", "children": [{"template": "InGame/Actors/Boss", "position": [1, 0, 2]},
+                                        {"template": "InGame/Actors/Boss", "name": "Citizen_01"}]},
+        {"name": "Spots"}]})");
+    EXPECT_EQ(doc, expected);
+}
+
+TEST_F(StageTableTest, AFaultyRowStopsTheBuildNamingItsFileAndWritesNothing) {
+    struct Row {
+        const char* name;
+        const char* file;  // under the data folder
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"misspelt key", "stages/Mission_00_Normal_005.json", R"({"levle": 1, "level": 1, "actors": []})",
+         "unknown key \"levle\""},
+        {"missing value", "stages/Mission_00_Normal_005.json", R"({"actors": []})", "no \"level\""},
+        {"name stated", "stages/Mission_00_Normal_005.json", R"({"name": "X", "level": 1, "actors": []})",
+         "comes from the file name"},
+        {"actors not a list", "stages/Mission_00_Normal_005.json", R"({"level": 1, "actors": {}})",
+         "\"actors\" is missing or not an array"},
+        {"unknown actor template", "stages/Mission_00_Normal_005.json",
+         R"({"level": 1, "actors": [{"template": "InGame/Actors/Nobody"}]})", "actor template InGame/Actors/Nobody"},
+        {"not JSON", "stages/Mission_00_Normal_005.json", "{\"level\": 1,", "not a JSON object"},
+        {"hand-written too", "scenes/Mission_00_Normal_000.json", "{}", "writes this stage too"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(data_ / "scenes");
+        std::filesystem::remove(data_ / "stages/Mission_00_Normal_005.json");
+        Write("stages/Mission_00_Normal_000.json", R"({"level": 0, "actors": []})");
+        Write(row.file, row.text);
+        const std::filesystem::path out = data_ / "out";
+        std::filesystem::remove_all(out);
+        std::string error;
+        EXPECT_FALSE(stagegen::Generate(data_.string(), out.string(), &error));
+        const std::string stage = row.file[1] == 't' ? "Mission_00_Normal_005.json" : "Mission_00_Normal_000.json";
+        EXPECT_NE(error.find("stages/" + stage), std::string::npos) << error;
+        EXPECT_NE(error.find(row.message), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(out / "Mission_00_Normal_000.json"));
     }
 }
 

@@ -103,7 +103,7 @@ class ZoomSliderTest : public RigFixture {
         slider->GuidePos_Up = rect("GuidePos_Up", 150);
         slider->Button_Slider = rect("Button_Slider", 0);
         slider->ZoomLineText = engine::GameObject::Create("ZoomLine", track)->AddComponent<engine::Text>();
-        slider->player = rig;
+        rig->WireHud({.zoomUI = slider});
         slider->MaxZoom = 10;
         slider->Init();
     }

@@ -69,7 +69,7 @@ protected:
     UI_GlobalRanking* OpenRanking() {
         ui->Show("UI_PlayMenu");
         if (!Press("UI_PlayMenu", "Button_Mission")) return nullptr;
-        if (!Press("UI_MissionMenu", "Chapter/Button_ShootingRange")) return nullptr;
+        if (!Press("UI_MissionMenu", "ThemeSlide/Content/Chapter_0/Button_ShootingRange")) return nullptr;
         return ui->Get<UI_GlobalRanking>("UI_GlobalRanking");
     }
     bool RankingIn() {

@@ -115,10 +115,13 @@ TEST_F(RankingScreen, BandEdgesOpponentDrawAndCountdown) {
 }
 
 TEST_F(RankingScreen, AChapterWithoutBandRowsHasNoBandAndNoOpponentKey) {
-    MainMenu::Instance()->missionLoadManager->currentChapter = 2;  // the tables have no bands for it
     server->SetRankScore("Orvane_PVP_Tier_2_Rank", 101, 900, "Ace");
     server->SetRankScore("Orvane_PVP_Tier_2_Rank", 102, 800, "Bob");
-    UI_GlobalRanking* screen = OpenRanking();
+    ui->Show("UI_PlayMenu");
+    ASSERT_TRUE(Press("UI_PlayMenu", "Button_Mission"));
+    MainMenu::Instance()->missionLoadManager->currentChapter = 2;  // the tables have no bands for it
+    ASSERT_TRUE(Press("UI_MissionMenu", "ThemeSlide/Content/Chapter_0/Button_ShootingRange"));
+    UI_GlobalRanking* screen = ui->Get<UI_GlobalRanking>("UI_GlobalRanking");
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(RankingIn());
     EXPECT_TRUE(screen->RankingGroupSet.empty());
@@ -155,7 +158,7 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
 
     // A stat the weapon cannot meet: the start stops there and nothing connects.
     panel->currentDataMission->Ability_Attack = std::vector<std::string>{"100000"};
-    panel->CheckNeedAbility(0, GameDefine::MissionType::ShootingRange, 0);
+    panel->SetMission(GameDefine::MissionType::ShootingRange, 0);
     EXPECT_FALSE(panel->CheckNeedAbilityList());
     ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
     EXPECT_FALSE(engine::EventLog::Find("requirement_failed").empty());

@@ -1,0 +1,146 @@
+#include "devtools/MakeEasySaveDatas.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "engine/config/Settings.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Paths.h"
+#include "engine/storage/SaveFile.h"
+#include "net/ProtocolUtil.h"
+#include "net/VelkErrorManager.h"
+
+ENGINE_REGISTER_COMPONENT(MakeEasySaveDatas)
+
+namespace {
+// What differs between the two tables.
+struct TableJob {
+    const char* type;       // the query's "type"
+    const char* table;      // the name in the event
+    const char* assetName;  // shipped text asset, also the save file's stem
+    const char* doneLine;
+};
+constexpr TableJob kBalance{"balance_v2", "balance", "B2GVHaBkxC", "Make Balance"};
+constexpr TableJob kLocalization{"localization_v2", "localization", "L2xXieoJDX", "Make Localization"};
+
+void Refuse(const TableJob& job, const std::string& why) {
+    engine::Log::Warn(std::string(job.doneLine) + ": " + why + "; the table files are left as they were");
+}
+
+// One table: fetch, decipher, read the whole array, and only then replace the save file and the asset.
+template <class Item, class Store>
+engine::Routine Download(TableJob job, engine::Ref<Store> store) {
+    const std::string url = MakeEasySaveDatas::RequestUrl(job.type);
+    if (url.empty()) {
+        Refuse(job, std::string("no data server is set (") + MakeEasySaveDatas::kDataServerSetting + ")");
+        co_return;
+    }
+    auto request = engine::HttpRequest::Create("GET", url);
+    request->SetTimeout(double(engine::Settings::GetInt(MakeEasySaveDatas::kTimeoutSetting, 60)));
+    request->Send();
+    while (!request->IsDone()) co_await engine::WaitSeconds(0.1);
+
+    if (!request->IsSuccessStatus()) {
+        Refuse(job, request->State() == engine::HttpState::Finished
+                        ? "the data server answered " + std::to_string(request->StatusCode())
+                        : std::string("the request ended ") + engine::ToString(request->State()));
+        co_return;
+    }
+    std::string why;
+    const std::optional<std::string> text = ProtocolUtil::DecryptString(request->Text(), &why);
+    if (!text) {
+        Refuse(job, "the reply does not decipher (" + why + ")");
+        co_return;
+    }
+    std::vector<Item> items;
+    if (!engine::json::Read(*text, items, &why)) {
+        Refuse(job, "the reply is not an array of table entries (" + why + ")");
+        co_return;
+    }
+    if (!store) {
+        Refuse(job, "its store is gone");
+        co_return;
+    }
+
+    const std::string saveFile = std::string(job.assetName) + ".es";
+    StoreFile& file = store->Store();
+    if (!file.DeleteAndReopen()) {
+        Refuse(job, "could not delete " + saveFile);
+        co_return;
+    }
+    file.ClearCache();
+    if (!store->SetDatas_Fast(&items)) {
+        engine::Log::Error(std::string(job.doneLine) + ": writing " + saveFile + " failed; the asset is left as it was");
+        co_return;
+    }
+    store->SetData(Store::kMarkerKey, "Loaded");
+    if (!file.Commit()) co_return;
+
+    const std::string out = MakeEasySaveDatas::OutputPath(std::string(job.assetName) + ".txt");
+    const std::optional<std::string> bytes = engine::SaveFile::ReadBytes(file.Folder(), saveFile, &why);
+    std::error_code ec;
+    const std::filesystem::path outPath(out);
+    std::filesystem::create_directories(outPath.parent_path(), ec);
+    if (!bytes || ec ||
+        !engine::SaveFile::WriteBytes(outPath.parent_path().string(), outPath.filename().string(), *bytes, &why)) {
+        engine::Log::Error(std::string(job.doneLine) + ": could not write " + out + ": " + (ec ? ec.message() : why));
+        co_return;
+    }
+    GameUtils::Log(job.doneLine);
+    engine::EventLog::Emit("table_written", {{"table", job.table}, {"path", out}, {"entries", items.size()}},
+                           std::string("table ") + job.table + " written to " + out + " (" +
+                               std::to_string(items.size()) + " entries)");
+}
+
+template <class Store>
+Store* FindStore(engine::Component& tool, Store* MainCore::*member) {
+    MainCore* core = MainCore::Instance();
+    if (core && core->*member) return core->*member;
+    return tool.GetComponent<Store>();
+}
+}  // namespace
+
+std::string MakeEasySaveDatas::RequestUrl(const std::string& type) {
+    std::string server = engine::Settings::Get(kDataServerSetting, "");
+    if (server.empty()) return "";
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    const std::string password =
+        engine::Settings::Get(VelkErrorManager::kPasswordSetting, VelkErrorManager::kShippedPassword);
+    return server + "/utils/GetJSONData.aspx?type=" + engine::HttpClient::EscapeQueryValue(type) +
+           "&appid=" + std::to_string(kAppId) + "&password=" + engine::HttpClient::EscapeQueryValue(password) +
+           "&encrypt=1";
+}
+
+std::string MakeEasySaveDatas::OutputPath(const std::string& fileName) {
+    std::string folder = engine::Settings::Get(kOutputFolderSetting, "");
+    if (folder.empty()) folder = (std::filesystem::path(engine::Paths::PersistentDataPath()) / "TableBuild").string();
+    return (std::filesystem::path(folder) / "00_Orvane" / "Resources" / fileName).string();
+}
+
+BalanceDataManager_v2* MakeEasySaveDatas::Balance() { return FindStore(*this, &MainCore::balanceDataManager_v2); }
+LocalizationDataManager_v2* MakeEasySaveDatas::Localization() {
+    return FindStore(*this, &MainCore::localizationDataManager_v2);
+}
+
+void MakeEasySaveDatas::Start() {
+    GameUtils::Log("DownloadAndMakeFile()");
+    StartRoutine(HttpGet_Balance_v2());
+    StartRoutine(HttpGet_Localization_v2());
+}
+
+engine::Routine MakeEasySaveDatas::HttpGet_Balance_v2() {
+    return Download<PData_BalanceItem_v2>(kBalance, engine::Ref<BalanceDataManager_v2>(Balance()));
+}
+
+engine::Routine MakeEasySaveDatas::HttpGet_Localization_v2() {
+    return Download<PData_LocalizationItem_v2>(kLocalization, engine::Ref<LocalizationDataManager_v2>(Localization()));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What a runner's aim step aims at. Spawned copies share their template's name, so a path through an
+// actor ("TargetPool/Inmate/Head") means the nearest living actor at that path; any other path, or one
+// with no living actor, is the object it names.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class GameObject;
+}
+
+// Null when nothing is at the path.
+engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3& from);

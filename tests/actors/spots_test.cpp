@@ -1,0 +1,161 @@
+// The randomised layouts of the repeatable-mode stages, on the test clock: the Wanted spots drawn with
+// memory (two draws on a fresh stage differ, a lost stage replays its spots and clothes), the escape
+// wait after the HUD, and the wave stages' player spot, map objects and shoot time.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "actors/Actor.h"
+#include "actors/ActorMoveController.h"
+#include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetRandomizer.h"
+#include "actors/PlayerTargetWaypointMutator.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/UserSecureDataManager.h"
+#include "engine/log/EventLog.h"
+#include "engine/object/MeshRenderer.h"
+#include "tests/player/StageFixture.h"
+
+namespace {
+
+using PS = GameDefine::GamePlayState;
+
+class SpotsTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        stage_ = "Mission_00_Wanted_000";
+    }
+    static std::pair<int, int> LastSpots() {
+        const auto spots = engine::EventLog::Find("spots");
+        if (spots.empty()) return {-1, -1};
+        return {spots.back().fields["player"].get<int>(), spots.back().fields["target"].get<int>()};
+    }
+    static UserSecureDataManager* Progress() { return MainCore::Instance()->userSecureDataManager; }
+    static Actor* Target() { return engine::GameObject::Find("Actors/Target_Boss")->GetComponent<Actor>(); }
+    static std::string Clothes() {
+        return engine::GameObject::Find("Actors/Target_Boss/Model")->GetComponent<engine::MeshRenderer>()->material.mainTexture;
+    }
+};
+
+TEST_F(SpotsTest, AFreshStageDrawsAnewAndALostOneReplaysItsSpotsAndClothes) {
+    std::pair<int, int> first;
+    beforeStart_ = [&first] {
+        first = LastSpots();
+        PlayerTargetRandomizer::StartRandomizedMission();
+    };
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    const std::pair<int, int> second = LastSpots();
+    // Two groups and three target spots each: the second draw differs in both.
+    EXPECT_NE(first.first, second.first);
+    EXPECT_NE(first.second, second.second);
+    PlayerTargetRandomizer* randomizer = PlayerTargetRandomizer::Instance();
+    ASSERT_NE(randomizer, nullptr);
+    EXPECT_EQ(rig->GetTransform().Position(), randomizer->currentPlayer->Position());
+    const glm::vec3 spot = randomizer->PlayerTargetTransformSet.points[static_cast<size_t>(second.second)]->Position();
+    EXPECT_EQ(Target()->GetTransform().Position(), spot);
+    ASSERT_EQ(randomizer->waypoints.size(), 2u);
+    EXPECT_EQ(Target()->actorMoveController->runAwayPath.Get(), Target()->actorMoveController->patrolPath.Get());
+    const std::string clothes = Clothes();
+    EXPECT_FALSE(clothes.empty());
+
+    Progress()->SetPlayStateModeProgressData(0, GameDefine::MissionType::Wanted, PS::Fail);
+    beforeStart_ = nullptr;
+    ASSERT_NE(StartMission(), nullptr);
+    EXPECT_EQ(LastSpots(), second);
+    EXPECT_EQ(Clothes(), clothes);
+    EXPECT_EQ(Target()->GetTransform().Position(), spot);
+}
+
+TEST_F(SpotsTest, TheTargetWalksToItsEscapePointAfterTheWaitAndTheMissionIsLost) {
+    ASSERT_NE(StartMission(), nullptr);
+    // The stage's wait becomes 30 s; the table is read when the stage starts again.
+    BalanceDataManager_v2* balance = MainCore::Instance()->balanceDataManager_v2;
+    nlohmann::json table = nlohmann::json::parse(*balance->GetData("Chapter0_Mode3"));
+    for (auto& wait : table["EscapeWaitingTime"]) wait = "30";
+    balance->SetData("Chapter0_Mode3", table.dump());
+    engine::EventLog::Clear();
+    ASSERT_NE(StartMission(), nullptr);
+    const double shown = engine::EventLog::Find("mission_start").front().time;
+    engine::Engine::RunFor(29.0, kStageDt);
+    EXPECT_TRUE(engine::EventLog::Find("actor_move").empty());
+    engine::Engine::RunFor(2.0, kStageDt);
+    const auto moves = engine::EventLog::Find("actor_move");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].fields["actor"], "Target_Boss");
+    EXPECT_EQ(moves[0].fields["move"], "patrol");
+    EXPECT_NEAR(moves[0].time - shown, 30.0, 2 * kStageDt);
+    engine::Engine::RunFor(60.0, kStageDt);
+    ASSERT_FALSE(engine::EventLog::Find("mission_result").empty());
+    EXPECT_EQ(engine::EventLog::Find("target_run_away").size(), 1u);
+    EXPECT_EQ(engine::EventLog::Find("mission_result").back().fields["reason"], 2);
+}
+
+class WaveSpotsTest : public SpotsTest {
+protected:
+    void SetUp() override {
+        SpotsTest::SetUp();
+        stage_ = "Mission_00_PrisonEscape_000";
+    }
+    static PlayerTargetWaypointMutator* Mutator() {
+        return GameWaveManager::Current()->playerTargetWaypointMutator.Get();
+    }
+};
+
+TEST_F(WaveSpotsTest, TheRigStandsAtTheDrawnSpotAndHalfTheSecondPointsGetAMapObject) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    PlayerTargetWaypointMutator* mutator = Mutator();
+    const int stored = Progress()->GetModeProgressData(0, GameDefine::MissionType::PrisonEscape).PlayerPositionIndex;
+    ASSERT_GE(stored, 0);
+    EXPECT_EQ(mutator->currentIndexTransform.Get(), mutator->GetTransform().GetChild(stored));
+    EXPECT_EQ(rig->GetTransform().Position(), mutator->currentPlayer->Position());
+
+    engine::Transform& objects = *mutator->currentIndexTransform->GetChild(2);
+    struct Row {
+        size_t points;
+        int placed;
+    };
+    const std::vector<engine::Ref<engine::Transform>> all = mutator->TargetWaypointSet[1];
+    ASSERT_EQ(all.size(), 5u);
+    for (const Row& row : {Row{5, 2}, Row{3, 1}, Row{1, 0}}) {
+        SCOPED_TRACE(row.points);
+        mutator->TargetWaypointSet[1].assign(all.begin(), all.begin() + static_cast<long>(row.points));
+        const int before = objects.ChildCount();
+        mutator->SetMapObjectTransform();
+        EXPECT_EQ(objects.ChildCount() - before, row.placed);
+        std::set<int> used(mutator->spawnIndex.begin(), mutator->spawnIndex.end());
+        EXPECT_EQ(used.size(), static_cast<size_t>(row.placed));
+        for (int i = before; i < objects.ChildCount(); ++i) {
+            const glm::vec3 p = objects.GetChild(i)->LocalPosition();
+            bool nearAPoint = false;
+            for (int k : used) {
+                const glm::vec3 q = all[static_cast<size_t>(k)]->Position();
+                nearAPoint |= p.z == q.z && std::abs(p.x - q.x) <= 4.0f + 1e-4f;
+            }
+            EXPECT_TRUE(nearAPoint);
+        }
+    }
+}
+
+TEST_F(WaveSpotsTest, AMultiKillShooterAtItsSpotKillsThePlayerAfterTheShootTime) {
+    stage_ = "Mission_00_MultiKill_000";
+    beforeStart_ = [] { Mutator()->ShootTime = 2.0f; };
+    ASSERT_NE(StartMission(), nullptr);
+    engine::Engine::RunFor(40.0, kStageDt);
+    ASSERT_FALSE(engine::EventLog::Find("mission_result").empty());
+    double aimed = -1;
+    for (const auto& e : engine::EventLog::Find("danger_notice"))
+        if (e.fields["level"] == "Level_2") {
+            aimed = e.time;
+            break;
+        }
+    ASSERT_GE(aimed, 0);
+    const auto result = engine::EventLog::Find("mission_result").back();
+    EXPECT_NEAR(result.time - aimed, 2.0, 2 * kStageDt);
+    EXPECT_EQ(result.fields["state"], "Fail");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The repeatable modes' shipped scripts played by the runner: inmates stream out and leave, multi-kill
+// targets shoot the player, and a Wanted target walks off and is replayed with the same spots.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/app/RunKestrane.h"
+
+namespace {
+
+RunResult PlayMode(const std::string& mission, const std::string& script, const fs::path& dir) {
+    return RunKestrane("--mission " + mission + " --script '" + std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" +
+                           script + "' --data-dir '" + (dir / "data").string() + "'",
+                       dir);
+}
+
+TEST(ModeScripts, InmatesSpawnInTicksAndEachLeavesAtItsPathsEnd) {
+    const auto dir = TempDir("prison-escape-waves");
+    RunResult run = PlayMode("Mission_00_PrisonEscape_000", "prison_escape.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto spawns = Of(run, "spawn");
+    ASSERT_FALSE(spawns.empty());
+    std::set<int> ticks;
+    for (const auto& s : spawns) ticks.insert(s["tick"].get<int>());
+    EXPECT_GT(ticks.size(), 1u);
+    EXPECT_EQ(Of(run, "despawn").size(), spawns.size());
+    size_t runs = 0;
+    for (const auto& m : Of(run, "actor_move")) runs += m["move"] == "run_away";
+    EXPECT_EQ(runs, spawns.size());
+    const auto waves = Of(run, "wave");
+    ASSERT_FALSE(waves.empty());
+    EXPECT_EQ(waves[0]["index"], 0);
+    EXPECT_EQ(waves[0]["state"], "InProgress");
+    fs::remove_all(dir);
+}
+
+TEST(ModeScripts, MultiKillTargetsAtTheirSpotsShootThePlayerAndTheMissionFails) {
+    const auto dir = TempDir("multikill-shot-back");
+    RunResult run = PlayMode("Mission_00_MultiKill_000", "multikill_shot_back.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(Of(run, "spawn").empty());
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["state"], "Fail");
+    EXPECT_EQ(results[0]["reason"], 1);
+    fs::remove_all(dir);
+}
+
+TEST(ModeScripts, TheWantedTargetWalksOffAndTheReplayKeepsItsSpots) {
+    const auto dir = TempDir("wanted-escape");
+    RunResult run = PlayMode("Mission_00_Wanted_000", "wanted_escape.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "target_run_away").size(), 1u);
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["reason"], 2);
+    // The layout the first play ended on (the card's draw, then the rig's) is the replay's, every draw of it.
+    const auto starts = Of(run, "mission_start");
+    ASSERT_FALSE(starts.empty());
+    nlohmann::json played;
+    std::vector<nlohmann::json> replayed;
+    for (const auto& s : Of(run, "spots")) {
+        if (s["frame"] < starts[0]["frame"]) played = s;
+        if (s["frame"] > results[0]["frame"]) replayed.push_back(s);
+    }
+    ASSERT_FALSE(played.is_null());
+    ASSERT_FALSE(replayed.empty());
+    for (const auto& s : replayed) {
+        EXPECT_EQ(s["player"], played["player"]);
+        EXPECT_EQ(s["target"], played["target"]);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
