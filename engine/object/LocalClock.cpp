@@ -51,8 +51,7 @@ float LocalClock::DeltaTime() const { return Time::DeltaTime() * TimeScale(); }
 LocalClock* LocalClock::Global() { return g_global.Get(); }
 
 float LocalClock::ScaleFor(const GameObject* go) {
-    if (g_clocks <= 0) return 1.0f;
-    for (const Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent())
+    for (const Transform* t = go && g_clocks > 0 ? &go->GetTransform() : nullptr; t; t = t->Parent())
         if (const auto* clock = t->GetGameObject()->GetComponent<LocalClock>()) return clock->TimeScale();
     const LocalClock* g = Global();
     return g ? g->TimeScale() : 1.0f;

@@ -59,11 +59,10 @@ protected:
     }
 
     // Gives the actor what a run-away needs when the stage content does not: a logic, an agent, a mover and
-    // a way out; and a kinematic body, so entering a trigger is noticed.
+    // a way out.
     static ActorMoveController* Ready(Actor* actor) {
         engine::GameObject* go = actor->GetGameObject();
         if (!actor->actorBoltLogic) actor->actorBoltLogic = go->AddComponent<ActorBoltLogic>();
-        if (!go->GetComponent<engine::Rigidbody>()) go->AddComponent<engine::Rigidbody>()->isKinematic = true;
         if (!actor->actorMoveController) {
             go->SetActive(false);
             go->AddComponent<engine::NavMeshAgent>();

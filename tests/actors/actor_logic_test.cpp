@@ -190,15 +190,22 @@ struct Animated {
     engine::Animator* animator;
 };
 
-Animated Animate(Actor* actor, const std::string& startTrigger = "") {
-    engine::GameObject* go = actor->GetGameObject();
+// The stage's actor with its animator; what it was told before is forgotten.
+Animated Animate(Actor* actor) {
+    auto* animator = actor->GetComponent<engine::Animator>();
+    animator->ClearHistory();
+    return {actor, actor->actorAnimationController.Get(), animator};
+}
+
+// A bare model whose controller sets `startTrigger` when it is created.
+Animated Created(const std::string& startTrigger) {
+    engine::GameObject* go = engine::GameObject::Create("Model");
     go->SetActive(false);
     auto* animator = go->AddComponent<engine::Animator>();
     auto* anim = go->AddComponent<ActorAnimationController>();
     anim->startAnimTriggerName = startTrigger;
-    actor->actorAnimationController = anim;
     go->SetActive(true);
-    return {actor, anim, animator};
+    return {nullptr, anim, animator};
 }
 
 std::vector<std::string> Triggers(const engine::Animator& a) {
@@ -236,10 +243,10 @@ TEST_F(ActorLogicTest, PlayCallsSetTheirTriggersAndRememberThem) {
     EXPECT_EQ(a.anim->currentAnimName, "Wave");
 
     // A start trigger of "Idle" sets nothing; any other is set at creation.
-    Animated idle = Animate(Find("Citizen_02"), "Idle");
+    Animated idle = Created("Idle");
     EXPECT_TRUE(Triggers(*idle.animator).empty());
     EXPECT_EQ(idle.anim->currentAnimName, "");
-    Animated drive = Animate(Find("Citizen_03"), "Drive");
+    Animated drive = Created("Drive");
     EXPECT_EQ(drive.anim->currentAnimName, "Drive");
 }
 
@@ -270,22 +277,18 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
+        // The stage's walker, on a path of its own.
         Actor* actor = Find("Citizen_01");
-        WithLogic("Citizen_01", false);
         engine::GameObject* go = actor->GetGameObject();
         Animated a = Animate(actor);
-        go->SetActive(false);
-        go->AddComponent<engine::NavMeshAgent>()->speed = 1.5f;
-        auto* mover = go->AddComponent<engine::NavPathMover>();
-        auto* move = go->AddComponent<ActorMoveController>();
+        auto* mover = actor->actorMoveController->currentNavMove.Get();
         auto* aim = go->AddComponent<engine::AimSolver>();
-        auto* hit = go->AddComponent<GetHitAnimation>();
-        actor->actorMoveController = move;
-        go->SetActive(true);
+        auto* hit = go->GetComponent<GetHitAnimation>();
+        ASSERT_TRUE(mover && hit);
+        go->GetComponent<engine::NavMeshAgent>()->speed = 1.5f;
         auto* path = engine::GameObject::Create("Path")->AddComponent<engine::WaypointPath>();
         const glm::vec3 p = go->GetTransform().Position();
         path->points = {p, p + glm::vec3(50, 0, 0)};
-        move->currentNavMove = mover;
         ASSERT_TRUE(mover->SetPath(path));
         mover->StartMove();
         if (row.dead) actor->SetPersonActionType(GameDefine::ActorActionType::Dead);

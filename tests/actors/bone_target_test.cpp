@@ -115,7 +115,7 @@ class ThreatAreaTest : public ActorMissionFixture {};
 
 TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
     struct Row { const char* name; const char* actor; bool runs; int screams; };
-    const Row rows[] = {{"a civilian runs, screaming", "Citizen_01", true, 1},
+    const Row rows[] = {{"a civilian runs, screaming (again when it comes back)", "Citizen_01", true, 1},
                         {"a police officer does nothing", "Police_01", false, 0},
                         {"a target does nothing", "Target_Boss", false, 0}};
     for (const Row& row : rows) {
@@ -125,12 +125,9 @@ TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
         ASSERT_TRUE(m->gamePlayDataManager && m->gamePlayDataManager->haveCitizen);
         Actor* actor = Find(row.actor);
         ActorMoveController* move = Ready(actor);
-        engine::GameObject* zone = engine::GameObject::Create("ThreatArea");
-        zone->GetTransform().SetPosition(actor->GetTransform().Position() + glm::vec3(0, 0, -30));
-        auto* box = zone->AddComponent<engine::BoxCollider>();
-        box->size = glm::vec3(4.0f);
-        box->isTrigger = true;
-        zone->AddComponent<ThreatArea>();
+        // The stage's own zone.
+        engine::GameObject* zone = engine::GameObject::Find("ThreatArea");
+        ASSERT_NE(zone, nullptr);
         StepSeconds(0.2);
         const int before = Screams();
         EXPECT_NE(actor->currentActorActionType, GameDefine::ActorActionType::RunAway);
@@ -139,6 +136,12 @@ TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
         StepSeconds(0.2);
         EXPECT_EQ(actor->currentActorActionType == GameDefine::ActorActionType::RunAway, row.runs);
         EXPECT_EQ(Screams() - before, row.screams > 0 ? 2 : 0) << "head and body enter";
+        // Leaving and coming back is a new entry; the mover refuses the second run-away.
+        actor->GetTransform().SetPosition(zone->GetTransform().Position() + glm::vec3(0, 0, -20));
+        StepSeconds(0.1);
+        actor->GetTransform().SetPosition(zone->GetTransform().Position());
+        StepSeconds(0.1);
+        EXPECT_EQ(Screams() - before, row.screams > 0 ? 4 : 0);
         EXPECT_EQ(move->currentNavMove->IsMoving(), row.runs);
     }
 }
