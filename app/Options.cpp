@@ -146,6 +146,7 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"content.cipherSalt", "the bundle cipher's salt"},
         {"content.startTableBundles", "download the table bundles at start (default: true)"},
         {"core.storeUrl", "the store page the game links to"},
+        {"settings.supportMail", "the address of the settings screen's support mail"},
         {"title.storeLink", "the store link of the update dialog"},
         {"title.tosLinkKr", "the terms of service link (Korean)"},
         {"title.ppLinkKr", "the privacy policy link (Korean)"},

@@ -51,6 +51,16 @@ struct Pair {
     }
 };
 
+// Waits for a notice as a frame loop would, giving the processor up between pumps: a spin that never does
+// keeps the relay's own thread waiting for a processor on a loaded machine, and measures that instead.
+template <class F>
+void PumpUntil(engine::RoomClient& c, F done) {
+    while (!done()) {
+        c.Pump();
+        std::this_thread::yield();
+    }
+}
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size())))];
@@ -74,10 +84,10 @@ void BM_RelayRoundTripAt30CallsPerSecond(benchmark::State& state) {
         p.a.Call(engine::RoomTarget::Others, "ReceiveRPC", args);
         p.a.Flush();
         const int seen = p.cb.calls;
-        while (p.cb.calls == seen) p.b.Pump();
+        PumpUntil(p.b, [&] { return p.cb.calls != seen; });
         p.b.Call(engine::RoomTarget::Others, "ReceiveRPC", args);
         p.b.Flush();
-        while (p.ca.calls == before) p.a.Pump();
+        PumpUntil(p.a, [&] { return p.ca.calls != before; });
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         samples.push_back(s);
         state.SetIterationTime(s);

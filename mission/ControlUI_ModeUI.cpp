@@ -22,6 +22,8 @@
 #include "mission/MissionReward.h"
 #include "mission/MissionTexts.h"
 #include "mission/Mission_X.h"
+#include "range/ShootingRangeModeManager.h"
+#include "player/Player.h"
 #include "player/PlayerRotationController.h"
 #include "screens/MissionScreens.h"
 #include "range/PVPScore_ScrollerController.h"
@@ -264,7 +266,11 @@ void ControlUI_ModeUI::SetShootingRangeUI(int playtime) {
         [self](int x) {
             if (self) ShowCountdown(self->Text_ShootingRange_Time.Get(), "ShootingRange", x);
         },
-        [] { engine::Log::Info("ControlUI_ModeUI: the match's time is up"); });
+        [] {
+            engine::Log::Info("ControlUI_ModeUI: the match's time is up");
+            Mission_X* m = Mission_X::Instance();
+            if (m && m->ShootingRangeModeManager) m->ShootingRangeModeManager->GameFinish();
+        });
 }
 
 void ControlUI_ModeUI::SetShootingRangeScore(int self, int other) {

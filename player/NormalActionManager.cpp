@@ -23,6 +23,7 @@ void NormalActionManager::CheckShootRayCast() {
     engine::RaycastHit candidate;
     const bool found = FindCandidate(p->GetTransform().Forward(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Range(),
                                      candidate, true);
+    RangeStep(p->GetTransform().Forward(), Range(), candidate);
     record->hit = candidate;
 
     const engine::GameObject* struck = found ? candidate.GetGameObject() : nullptr;

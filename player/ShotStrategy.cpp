@@ -1,5 +1,7 @@
 #include "player/ShotStrategy.h"
 
+#include <cmath>
+
 #include "actors/Actor.h"
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
@@ -22,6 +24,8 @@
 #include "player/PlayerRotationController.h"
 #include "player/PlayerShootController.h"
 #include "player/PlayerZoomControoller.h"
+#include "range/ShootingMark.h"
+#include "range/ShootingRangeModeManager.h"
 
 void ShotStrategy::Init() {
     Mission_X* mission = Mission_X::Instance();
@@ -104,6 +108,36 @@ bool ShotStrategy::FindCandidate(const glm::vec3& direction, const glm::quat& ro
         if (log) GameUtils::Log("PlayerShootController / RaycastAll () / " + go->Name());
     }
     return found;
+}
+
+float ShotStrategy::RangeDamage(int32_t gunDamage, bool head, float headShotDamage) {
+    const float damage = static_cast<float>(gunDamage) * (head ? headShotDamage : 1.0f);
+    return std::trunc(damage);
+}
+
+bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::RaycastHit& candidate) const {
+    Mission_X* mission = Mission_X::Instance();
+    const Player* p = player.Get();
+    if (!mission || mission->missionType != GameDefine::MissionType::ShootingRange || !p) return false;
+    candidate = engine::RaycastHit();
+    engine::RaycastHit hit;
+    const bool met = engine::Physics::Raycast(p->GetTransform().Position(), direction, hit, range);
+    if (met) candidate = hit;
+    const engine::GameObject* struck = met ? hit.GetGameObject() : nullptr;
+    ShootingMark* mark = nullptr;
+    for (const engine::Transform* t = struck ? &struck->GetTransform() : nullptr; t && !mark; t = t->Parent())
+        mark = t->GetGameObject()->GetComponent<ShootingMark>();
+    ShootingRangeModeManager* match = mission->ShootingRangeModeManager.Get();
+    if (!match) return true;
+    if (mark) {
+        const bool head = struck->Name() == "Head";
+        const PlayerShootController* hub = p->playerShootController;
+        match->HitShootingMark(mark, RangeDamage(currentGunDamage, head, hub ? hub->headShotDamage : 1.0f), head,
+                               direction);
+    } else {
+        match->Shoot(direction);
+    }
+    return true;
 }
 
 void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,

@@ -49,6 +49,14 @@ class ShotStrategy : public engine::Component {
                        engine::RaycastHit& candidate, bool log) const;
     float Range() const;
     void CountMiss() const;
+    // The shooting range's step of the ray test, for every strategy: on a ShootingRange mission (true) a
+    // fresh ray from the rig along `direction` replaces `candidate` (empty when it meets nothing) and goes
+    // to the match as a hit on the range target it met, or as a miss. Elsewhere false, nothing changed.
+    bool RangeStep(const glm::vec3& direction, float range, engine::RaycastHit& candidate) const;
+  public:
+    // The damage a range hit carries: the gun's, times the head factor on a head, truncated.
+    static float RangeDamage(int32_t gunDamage, bool head, float headShotDamage);
+  protected:
     // The `shot` event and the line the player reads for it.
     static void EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                          const std::vector<std::string>& pierced);

@@ -11,8 +11,6 @@
 
 using nlohmann::json;
 
-engine::SubtractiveRandom PhotonLauncher::rand;
-
 namespace {
 engine::RoomClient& Client() { return engine::RoomClient::Shared(); }
 }  // namespace
@@ -157,7 +155,10 @@ void PhotonLauncher::OnCall(const engine::RoomCall& call) {
     info.sender.actor = call.sender;
     Log("PhotonLauncher / ReceiveRPC / " + name + " / " + info.sender.nickname + " / " + GetTime());
     auto it = RPCCallBacks.find(name);
-    if (it == RPCCallBacks.end() || !it->second) return;
+    if (it == RPCCallBacks.end() || !it->second) {
+        if (UnknownRPC) UnknownRPC(name, info);
+        return;
+    }
     it->second(call.args[1], info);
 }
 

@@ -42,7 +42,8 @@ public:
     static void Describe(engine::FieldSet<PhotonLauncher>& f);
 
     int ReadyCount = 0;
-    static engine::SubtractiveRandom rand;
+    // The room's shared sequence; one per launcher, so two clients in one process draw apart.
+    engine::SubtractiveRandom rand;
     static constexpr const char* ReadyKey = "r";
     static constexpr const char* RandomSeedKey = "s";
     static constexpr int SeatCount = 2;
@@ -50,6 +51,8 @@ public:
     std::map<std::string, PlayerHandler> PlayerPropertiesUpdateCallback;
     std::map<PhotonLauncherEvent, EventHandler> EventCallbacks;
     std::map<std::string, RpcHandler> RPCCallBacks;
+    // A relayed call whose name has no handler (dropped).
+    std::function<void(const std::string& name, const PhotonMessageInfo& info)> UnknownRPC;
 
     void Awake() override;
     void OnEnable() override;

@@ -7,9 +7,17 @@
 #include "core/GameUtils.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/time/Timers.h"
 
 ENGINE_REGISTER_COMPONENT(ShootingMark)
+
+void ShootingMark::Describe(engine::FieldSet<ShootingMark>& f) {
+    f.Field("Head", &ShootingMark::Head)
+        .Field("Body", &ShootingMark::Body)
+        .Field("destroyable", &ShootingMark::destroyable)
+        .Field("colliders", &ShootingMark::colliders);
+}
 
 namespace {
 std::string Num(double v) {
@@ -61,6 +69,15 @@ void ShootingMark::Initialize(const ShootingRangeScoring& scoring, const Shootin
     hp = data.TargetHpMax;
     distancePoint = data.AppearDistance;
     score = scoring.BaseScore(data);
+    animator = GetGameObject()->GetComponentInChildren<engine::Animator>(true);
+}
+
+void ShootingMark::PlayAnimation(bool spawn) {
+    if (animator) animator->Play(spawn ? "Stand" : "Down");
+}
+
+void ShootingMark::SetColliders(bool on) {
+    if (colliders) colliders->SetActive(on);
 }
 
 void ShootingMark::SetZ(float z) {
@@ -98,12 +115,16 @@ void ShootingMark::Spawn() {
     GetGameObject()->SetActive(true);
     isAlive = true;
     isSpawned = true;
+    PlayAnimation(true);
+    SetColliders(true);
 }
 
 void ShootingMark::Despawn() {
     DisposeTimers();
     isAlive = false;
     isSpawned = false;
+    PlayAnimation(false);
+    SetColliders(false);
     // The fall-down plays before the model goes.
     engine::Ref<ShootingMark> self(this);
     disposables.Add(engine::Timers::After(3.0, [self] {
@@ -112,8 +133,25 @@ void ShootingMark::Despawn() {
 }
 
 void ShootingMark::BeDestroyed() {
-    DisposeTimers();
     engine::Ref<ShootingMark> self(this);
+    // Off on the next frame, so the shot that broke it still finds what it struck this frame.
+    engine::Ref<engine::GameObject> group = colliders;
+    engine::Disposable off = engine::Timers::AfterFrames(1, [group] {
+        if (group) group->SetActive(false);
+    });
+    DisposeTimers();
+    disposables.Add(std::move(off));
+    if (engine::GameObject* part = destroyable.Get()) {
+        auto* body = part->GetComponent<engine::Rigidbody>();
+        if (!body) body = part->AddComponent<engine::Rigidbody>();
+        body->useGravity = true;
+        body->isKinematic = false;
+        body->AddForce(glm::vec3(random_.Range(400, 600), random_.Range(200, 300), random_.Range(-200, 200)));
+        body->AddTorque(random_.OnUnitSphere() * 100.0f);
+        part->GetTransform().SetParent(nullptr, true);
+        engine::GameObject::Destroy(part, 2.0);
+        destroyable.Reset();
+    }
     disposables.Add(engine::Timers::After(2.0, [self] {
         if (self) self->Despawn();
     }));

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/random/Random.h"
 #include "engine/time/Disposable.h"
 #include "range/ShootingMarkSpawnDataset.h"
 #include "range/ShootingRangeModeData.h"
@@ -34,8 +37,8 @@ public:
 
 class ShootingMark : public engine::Component {
 public:
-    // Every field is set by Initialize from the schedule entry; the model template carries none yet.
-    static void Describe(engine::FieldSet<ShootingMark>&) {}
+    // The template sets the model parts; everything else comes from the schedule entry in Initialize.
+    static void Describe(engine::FieldSet<ShootingMark>& f);
 
     float hp = 100;
     float score = 100;
@@ -44,6 +47,10 @@ public:
     bool isSpawned = false;
     bool isNew = true;
     ShootingMarkSpawnDataset::Data data;
+    engine::Ref<engine::Transform> Head, Body;  // aim parts
+    engine::Ref<engine::GameObject> destroyable;  // breaks off when the target is destroyed
+    engine::Ref<engine::GameObject> colliders;    // the hit colliders, on only while the target can be hit
+    engine::Ref<engine::Animator> animator;       // found among the children: "Stand", "Down"
 
     // `scoring` belongs to the target manager, the parent of every target, and outlives it.
     void Initialize(const ShootingRangeScoring& scoring, const ShootingMarkSpawnDataset::Data& spawnData);
@@ -52,6 +59,7 @@ public:
     void Spawn();
     void Despawn();
     void BeDestroyed();
+    void PlayAnimation(bool spawn);
     // Applies one hit and returns its points. A hit on a target at 0 hp scores 0 and changes nothing else.
     // `playAnim` (a fresh hit) chooses the destruction over a plain despawn when the hit kills.
     float BeHit(float damage, bool playAnim, bool isHeadshot);
@@ -59,7 +67,9 @@ public:
 
 private:
     void SetZ(float z);
+    void SetColliders(bool on);
 
     const ShootingRangeScoring* scoring_ = nullptr;
+    engine::Random random_;  // the breaking part's push: looks only, never shared
     engine::CompositeDisposable disposables;
 };

@@ -4,9 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameUtils.h"
+#include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "engine/physics/DevDraw.h"
 #include "engine/pool/Pool.h"
 #include "mission/Mission_X.h"
 
@@ -79,6 +83,30 @@ ShootingMark* ShootingMarkManager::Spawn(const ShootingMarkSpawnDataset::Data& e
     mark->Initialize(scoring, d);
     marks.emplace_back(mark);
     return mark;
+}
+
+ShootingMarkSpawnDataset ShootingMarkManager::GetSpawnData(const std::string& key, int timeLimit) {
+    MainCore* core = MainCore::Instance();
+    BalanceDataManager_v2* balance = core ? core->balanceDataManager_v2 : nullptr;
+    const std::optional<std::string> rows = balance ? balance->GetData(key) : std::nullopt;
+    GameUtils::Log(key + ": " + rows.value_or("null") + " (" + std::to_string(timeLimit) + " s)");
+    ShootingMarkSpawnDataset out;
+    std::string error;
+    if (!ShootingMarkSpawnDataset::InitializeFromJson(rows.value_or(""), GameUtils::GetServerTimeMs(), random_, out, &error))
+        engine::Log::Warn("ShootingMarkManager: the target rows under " + key + " do not read (" + error +
+                          "); the match has no targets");
+    return out;
+}
+
+void ShootingMarkManager::DrawGizmos() const {
+    for (float x : spawnPosX) {
+        if (!spawnPosY.empty())
+            for (float z : spawnPosBottomZ) engine::DevDraw::WireSphere({x, spawnPosY[0], z}, 0.1f, "cyan");
+        if (spawnPosY.size() > 1)
+            for (float z : spawnPosTopZ) engine::DevDraw::WireSphere({x, spawnPosY[1], z}, 0.1f, "green");
+        for (float y : spawnPosY)
+            for (float z : spawnPosSideZ) engine::DevDraw::WireSphere({x, y, z}, 0.1f, "magenta");
+    }
 }
 
 bool ShootingMarkManager::StartSpawn(ShootingMarkSpawnDataset& dataset, int timeLimitSeconds, std::string* error) {

@@ -29,6 +29,13 @@ public:
     // The match's shared sequence, [min, max): the room transport's draw.
     std::function<int(int, int)> sharedRange;
 
+    // The master's schedule from the balance rows under `key`, generated at the server clock now. A key
+    // that is missing or holds no rows gives an empty schedule (logged): the match then has no targets.
+    ShootingMarkSpawnDataset GetSpawnData(const std::string& key, int timeLimit);
+    const std::vector<float>& GetSpawnDistance() const { return spawnPosX; }
+    // The scene editor's marks at the spawn places: cyan bottom rows, green top rows, magenta sides.
+    void DrawGizmos() const;
+
     // Extends the schedule to the end of the match and builds every target. Refused (false, logged, `error`
     // set) when an entry names a model, distance, height or side this range lacks; the targets built so far
     // stay and the match cannot be played alike on both clients.

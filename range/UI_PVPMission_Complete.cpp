@@ -60,7 +60,9 @@ void UI_PVPMission_Complete::SetResult(bool isWin, int rankScore, int battleCoin
                                ", battle coins " + std::to_string(battleCoinNormal + battleCoinDefault));
 }
 
-void UI_PVPMission_Complete::Button_Next_Clicked() {
+void UI_PVPMission_Complete::Button_Next_Clicked() { BackToRanking(); }
+
+void UI_PVPMission_Complete::BackToRanking() {
     MainCore* core = MainCore::Instance();
     if (!core || !core->gameSceneManager) return;
     core->gameSceneManager->LoadScene_GamePlayToMainMenu([] {

@@ -26,6 +26,8 @@ public:
     void Show();
     void SetResult(bool isWin, int rankScore, int battleCoinNormal, int battleCoinDefault);
     void Button_Next_Clicked();
+    // The lobby with the play hub, the mission selection and the ranking screen open again.
+    static void BackToRanking();
 
 private:
     bool shown_ = false;

@@ -1,5 +1,9 @@
 #include "screens/MissionScreens.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/ModeMissionDraw.h"
+#include "mission/AdmobManager.h"
+#include "mission/CurrencyUtils.h"
+#include "net/VelkErrorManager.h"
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
@@ -281,32 +285,52 @@ bool InFirstRunPhase() {
            progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0) < 2;
 }
 
-// Pays the stage's mission energy unless the first-run phase makes it free; false (the energy dialog
-// open) when the pool is short.
-bool PayRetryEnergy(const Mission_X& m, UI_TopMenu* top, bool firstRunFree = true) {
-    if (firstRunFree && InFirstRunPhase()) return true;
+// Entry `level` of the stage's UseEnergy column; 0 when the table has none.
+int StageEnergyCost(const Mission_X& m) {
     MissionReward* reward = m.missionReward.Get();
     const std::string* costText =
         reward && reward->dataMission && m.level >= 0
             ? DataMission::At(reward->dataMission->UseEnergy, static_cast<size_t>(m.level))
             : nullptr;
-    int cost = 0;
-    if (costText) {
-        try {
-            cost = std::stoi(*costText);
-        } catch (...) {
-            cost = 0;
-        }
+    if (!costText) return 0;
+    try {
+        return std::stoi(*costText);
+    } catch (...) {
+        return 0;
     }
+}
+
+// The energy dialog opens when the pool cannot pay `cost`.
+bool CanPayEnergy(int cost) {
     EnergyManager* energy = Core() ? Core()->energyManager : nullptr;
-    if (!energy) return true;
-    if (!energy->canUseEnergy(cost)) {
-        if (UIPopUpManager* r = Registry()) r->Show("UI_PopUp_Energy");
-        return false;
-    }
-    energy->minusEnergy(cost);
+    if (!energy || energy->canUseEnergy(cost)) return true;
+    if (UIPopUpManager* r = Registry()) r->Show("UI_PopUp_Energy");
+    return false;
+}
+
+void SpendEnergy(int cost, UI_TopMenu* top) {
+    if (EnergyManager* energy = Core() ? Core()->energyManager : nullptr) energy->minusEnergy(cost);
     if (top) top->SetView();
+}
+
+// Pays the stage's mission energy unless the first-run phase makes it free; false (the energy dialog
+// open) when the pool is short.
+bool PayRetryEnergy(const Mission_X& m, UI_TopMenu* top, bool firstRunFree = true) {
+    if (firstRunFree && InFirstRunPhase()) return true;
+    const int cost = StageEnergyCost(m);
+    if (!CanPayEnergy(cost)) return false;
+    SpendEnergy(cost, top);
     return true;
+}
+
+// The random mission draw with the running mission's chapter and type in place of the lobby's selection.
+DataModeProgress DrawForRunningMission(engine::Random& random, const DataModeProgress& previous) {
+    Mission_X* m = Mission_X::Instance();
+    return m ? modedraw::Draw(random, previous, m->chapter, m->missionType) : previous;
+}
+
+void ShowModeButton(engine::Button* button, bool chosen) {
+    if (button) button->GetGameObject()->SetActive(chosen);
 }
 
 }  // namespace
@@ -320,7 +344,17 @@ void UI_MissionResultFailMenu::Describe(engine::FieldSet<UI_MissionResultFailMen
 }
 
 void UI_MissionResultFailMenu_Mode::Describe(engine::FieldSet<UI_MissionResultFailMenu_Mode>& f) {
-    f.Base<UI_MissionResultFailMenu>();
+    f.Base<UI_MissionResultFailMenu>()
+        .Field("SkipPrice", &UI_MissionResultFailMenu_Mode::SkipPrice)
+        .Field("Button_Skip", &UI_MissionResultFailMenu_Mode::Button_Skip);
+}
+
+void UI_MissionResultFailMenu_Mode::Awake() {
+    UI_MissionResultFailMenu::Awake();
+    if (engine::Button* b = Button_Skip.Get())
+        b->onClick.AddListener([this] {
+            if (IsChosen()) Click_SkipButton();
+        });
 }
 
 bool UI_MissionResultFailMenu::IsChosen() const {
@@ -354,6 +388,8 @@ void UI_MissionResultFailMenu::Show(int type) {
     shownReason = type;
     Announce();
     GetGameObject()->SetActive(true);
+    // One template serves both variants; only the modes offer a skip.
+    if (auto* mode = GetComponent<UI_MissionResultFailMenu_Mode>()) ShowModeButton(mode->Button_Skip.Get(), mode->IsChosen());
     SetView(type);
     engine::EventLog::Emit("result_screen",
                            {{"screen", ScreenName()}, {"reason", type}, {"text", FailText ? FailText->GetText() : ""}},
@@ -379,6 +415,41 @@ void UI_MissionResultFailMenu_Mode::SetView(int type) {
     const std::string key = RandomStem(*m) + "_Fail_" + std::to_string(type);
     GameUtils::Log(key);
     SetText(FailText.Get(), Localized(key));
+    MissionReward* reward = m->missionReward.Get();
+    coinPrice = reward && reward->dataMission ? ModeEntry(*m, reward->dataMission->MissionSkipCoin) : std::string();
+    SetText(SkipPrice.Get(), coinPrice);
+}
+
+DataModeProgress UI_MissionResultFailMenu_Mode::GetRandomDataModeProgress(const DataModeProgress& previous) {
+    return DrawForRunningMission(random_, previous);
+}
+
+void UI_MissionResultFailMenu_Mode::Click_SkipButton() {
+    GameUtils::Log("Click_SkipButton ()");
+    Mission_X* m = Mission_X::Instance();
+    UserSecureDataManager* progress = Progress();
+    if (!m || !progress) return;
+    CurrencyAmount coins = progress->GetCoin();
+    const int cost = StageEnergyCost(*m);
+    EnergyManager* energy = Core() ? Core()->energyManager : nullptr;
+    const bool energyOk = !energy || energy->canUseEnergy(cost);
+    if (!CurrencyUtils::IsMore(coins, coinPrice) || !energyOk) {
+        if (energyOk) {
+            GameUtils::Log("Need More Money!!");
+            return;
+        }
+        CanPayEnergy(cost);
+        return;
+    }
+    CurrencyUtils::Subtract(coins, coinPrice);
+    progress->SetCoin(coins);
+    if (UI_TopMenu* top = uiTopMenu.Get()) top->SetView();
+    progress->SetPlayStateModeProgressData(m->chapter, m->missionType, GameDefine::GamePlayState::Fail);
+    const DataModeProgress record = progress->GetModeProgressData(m->chapter, m->missionType);
+    if (DataModeProgress::CheckClear(record)) GetRandomDataModeProgress(record);
+    SpendEnergy(cost, uiTopMenu.Get());
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, 0));
+    StageStarted(*m, m->level, false);
 }
 
 void UI_MissionResultFailMenu::Click_Button_Retry() {
@@ -393,8 +464,11 @@ void UI_MissionResultFailMenu_Mode::Click_Button_Retry() {
     GameUtils::Log("Click_Button_Retry ()");
     Mission_X* m = Mission_X::Instance();
     if (!m || !PayRetryEnergy(*m, uiTopMenu.Get())) return;
+    currentChapter = m->chapter;
+    currentMissionType = m->missionType;
+    currentLevel = m->level;
     // The saved random mission stays, so the same one is played again.
-    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, 0));
+    LoadScene(MissionLoadManager::SceneName(currentChapter, currentMissionType, 0));
     StageStarted(*m, m->level, true);
 }
 
@@ -413,7 +487,41 @@ void UI_MissionResultSuccessMenu_1::Describe(engine::FieldSet<UI_MissionResultSu
 }
 
 void UI_MissionResultSuccessMenu_Mode::Describe(engine::FieldSet<UI_MissionResultSuccessMenu_Mode>& f) {
-    f.Base<UI_MissionResultSuccessMenu_1>();
+    f.Base<UI_MissionResultSuccessMenu_1>().Field("Button_Continue", &UI_MissionResultSuccessMenu_Mode::Button_Continue);
+}
+
+void UI_MissionResultSuccessMenu_Mode::Awake() {
+    UI_MissionResultSuccessMenu_1::Awake();
+    if (engine::Button* b = Button_Continue.Get())
+        b->onClick.AddListener([this] {
+            if (IsChosen()) Click_ContinueButton();
+        });
+}
+
+DataModeProgress UI_MissionResultSuccessMenu_Mode::GetRandomDataModeProgress(const DataModeProgress& previous) {
+    return DrawForRunningMission(random_, previous);
+}
+
+void UI_MissionResultSuccessMenu_Mode::Click_ContinueButton() {
+    GameUtils::Log("Click_ContinueButton ()");
+    Mission_X* m = Mission_X::Instance();
+    UserSecureDataManager* progress = Progress();
+    if (!m || !progress) return;
+    const DataModeProgress record = progress->GetModeProgressData(m->chapter, m->missionType);
+    if (DataModeProgress::CheckClear(record)) GetRandomDataModeProgress(record);
+    const int cost = StageEnergyCost(*m);
+    if (!CanPayEnergy(cost)) return;
+    if (EnergyManager* energy = Core() ? Core()->energyManager : nullptr) energy->minusEnergy(cost);
+    if (Core() && Core()->adsMediation) Core()->adsMediation->Ads_Interstitial = true;
+    try {
+        if (Core() && Core()->admobManager) Core()->admobManager->ShowInterstitial();
+    } catch (const std::exception& e) {
+        // The mission loads anyway.
+        VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::AdmobManager, e.what());
+    }
+    if (UI_TopMenu* top = uiTopMenu.Get()) top->SetView();
+    LoadScene(MissionLoadManager::SceneName(m->chapter, m->missionType, 0));
+    StageStarted(*m, m->level, false);
 }
 
 void UI_MissionResultSuccessMenu_2::Describe(engine::FieldSet<UI_MissionResultSuccessMenu_2>& f) {
@@ -455,6 +563,8 @@ void UI_MissionResultSuccessMenu_1::Show() {
     if (!m) return;
     Announce();
     GetGameObject()->SetActive(true);
+    // One template serves both variants; only the modes offer Continue.
+    if (auto* mode = GetComponent<UI_MissionResultSuccessMenu_Mode>()) ShowModeButton(mode->Button_Continue.Get(), false);
     HideTopButtons(uiTopMenu.Get());
     HideHudAndScope(*m);
     SetText(SuccessText.Get(), Localized(StageStem(*m) + "_Success"));
@@ -485,6 +595,7 @@ void UI_MissionResultSuccessMenu_Mode::Show() {
     Announce();
     GetGameObject()->SetActive(true);
     HideTopButtons(uiTopMenu.Get());
+    ShowModeButton(Button_Continue.Get(), true);
     SetText(SuccessText.Get(), Localized(RandomStem(*m) + "_Success"));
     ShowRewards();
     engine::EventLog::Emit("result_screen",

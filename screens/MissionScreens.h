@@ -5,7 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "core/GameDefine.h"
+#include "core/data/DataModeProgress.h"
 #include "engine/object/Component.h"
+#include "engine/random/Random.h"
 
 namespace engine {
 template <class T>
@@ -121,6 +124,10 @@ public:
     bool checkVoice = false;
     // The reason the screen was last shown for; 0 before.
     int shownReason = 0;
+    // The mission the mode retry reloads; written only by that retry.
+    int currentChapter = 0;
+    GameDefine::MissionType currentMissionType = static_cast<GameDefine::MissionType>(-1);
+    int currentLevel = 0;
 
     void Awake() override;
     void OnEnable() override;
@@ -132,11 +139,23 @@ public:
     // This variant is the one the mission took (both sit on one screen object).
     bool IsChosen() const;
 };
+// The failure screen of the repeatable modes adds Skip: coins and energy buy a newly drawn mission.
 class UI_MissionResultFailMenu_Mode : public UI_MissionResultFailMenu {
 public:
     static void Describe(engine::FieldSet<UI_MissionResultFailMenu_Mode>& f);
+    engine::Ref<engine::Text> SkipPrice;
+    engine::Ref<engine::Button> Button_Skip;
+    // The skip's price in coins as decimal text, from the mission table when the screen is filled.
+    std::string coinPrice;
+
+    void Awake() override;
     void Click_Button_Retry() override;
     void SetView(int type) override;
+    void Click_SkipButton();
+    DataModeProgress GetRandomDataModeProgress(const DataModeProgress& previous);
+
+private:
+    engine::Random random_{0x5C1Full};
 };
 
 // The success screen: the clear's coins, the pending dialogs, and Next.
@@ -163,10 +182,19 @@ protected:
     // Steps of Show shared by the variants: amounts, voice, pending dialogs, fonts.
     void ShowRewards();
 };
+// The success screen of the repeatable modes adds Continue: the next random mission of the same mode.
 class UI_MissionResultSuccessMenu_Mode : public UI_MissionResultSuccessMenu_1 {
 public:
     static void Describe(engine::FieldSet<UI_MissionResultSuccessMenu_Mode>& f);
+    engine::Ref<engine::Button> Button_Continue;
+
+    void Awake() override;
     void Show() override;
+    void Click_ContinueButton();
+    DataModeProgress GetRandomDataModeProgress(const DataModeProgress& previous);
+
+private:
+    engine::Random random_{0xC0417ull};
 };
 // The success screen with the double-coin video offer.
 class UI_MissionResultSuccessMenu_2 : public UI_MissionResultSuccessMenu_1 {

@@ -1,6 +1,17 @@
 #include "screens/UI_PopUp_Energy.h"
 
+#include "core/GameUtils.h"
 #include "core/MainCore.h"
+#include "core/MainMenu.h"
+#include "core/data/DataMission.h"
+#include "core/data/LocalizationItem.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/Timers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "mission/MissionLoadManager.h"
+#include "mission/MissionReward.h"
+#include "mission/Mission_X.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "core/ui/UIPopUpVisible.h"
@@ -16,7 +27,16 @@
 ENGINE_REGISTER_COMPONENT(UI_PopUp_Energy)
 
 void UI_PopUp_Energy::Describe(engine::FieldSet<UI_PopUp_Energy>& f) {
-    f.Field("ListItems", &UI_PopUp_Energy::ListItems).Field("type", &UI_PopUp_Energy::type);
+    f.Field("ListItems", &UI_PopUp_Energy::ListItems)
+        .Field("ListItemPos", &UI_PopUp_Energy::ListItemPos)
+        .Field("timeText", &UI_PopUp_Energy::timeText)
+        .Field("requiredEnergyText", &UI_PopUp_Energy::requiredEnergyText)
+        .Field("type", &UI_PopUp_Energy::type);
+}
+
+void UI_PopUp_Energy::OnDisable() {
+    showTimer.Dispose();
+    showTimer = engine::Disposable();
 }
 
 void UI_PopUp_Energy::Awake() {
@@ -48,12 +68,37 @@ bool UI_PopUp_Energy::PoolFull() {
     return type == Type::PVP ? !energy->LowBattleEnergy() : !energy->lowEnergy();
 }
 
+std::string UI_PopUp_Energy::RequiredEnergy() const {
+    const DataMission* row = nullptr;
+    int level = 0;
+    if (MainMenu* lobby = MainMenu::Instance()) {
+        MissionNeedPowerCheckManager* check = lobby->missionNeedPowerCheckManager.Get();
+        if (check && check->dataMission) {
+            row = &*check->dataMission;
+            level = lobby->missionLoadManager ? lobby->missionLoadManager->currentLevel : 0;
+        }
+    }
+    // A mission's own row wins over the lobby's.
+    if (Mission_X* m = Mission_X::Instance()) {
+        if (MissionReward* reward = m->missionReward.Get(); reward && reward->dataMission) {
+            row = &*reward->dataMission;
+            level = m->level;
+        }
+    }
+    if (!row) return "1";
+    const std::string* cost = type == Type::PVP ? DataMission::At(row->UseBattleEnergy, 0)
+                                                : DataMission::At(row->UseEnergy, static_cast<size_t>(std::max(level, 0)));
+    return cost ? *cost : "1";
+}
+
 void UI_PopUp_Energy::ShowCallback() {
     for (size_t i = 0; i < ListItems.size(); ++i) Row(i, true);
+    if (engine::Text* t = requiredEnergyText.Get()) t->SetText(RequiredEnergy());
     SetView();
 }
 
 void UI_PopUp_Energy::SetView() {
+    ShowTime();
     MainCore* core = MainCore::Instance();
     Row(1, core && core->adsMediation && core->adsMediation->IsAvailable_Video());
     if (PoolFull()) {
@@ -63,6 +108,37 @@ void UI_PopUp_Energy::SetView() {
     } else {
         Row(2, true);
     }
+    size_t slot = 0;
+    for (const auto& item : ListItems) {
+        engine::GameObject* row = item.Get();
+        if (!row || !row->ActiveSelf()) continue;
+        if (slot < ListItemPos.size())
+            if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->anchoredPosition = ListItemPos[slot];
+        ++slot;
+    }
+}
+
+void UI_PopUp_Energy::ShowTime() {
+    showTimer.Dispose();
+    showTimer = engine::Disposable();
+    engine::Ref<UI_PopUp_Energy> self(this);
+    showTimer = engine::Timers::After(0.5, [self] {
+        if (self) self->Tick();
+    }, engine::TimeKind::Unscaled);
+}
+
+std::pair<int64_t, int64_t> UI_PopUp_Energy::MinutesSeconds(int64_t remainingTicks) {
+    return {remainingTicks / engine::DateTime::TicksPerMinute,
+            (remainingTicks / engine::DateTime::TicksPerSecond) % 60};
+}
+
+void UI_PopUp_Energy::Tick() {
+    MainCore* core = MainCore::Instance();
+    EnergyManager* energy = core ? core->energyManager : nullptr;
+    const int64_t target = energy ? (type == Type::PVP ? energy->battleChargeTicks : energy->chargeTicks) : 0;
+    const auto [minutes, seconds] = MinutesSeconds(target - GameUtils::GetGameTime().Ticks());
+    if (LocalizationItem* t = timeText.Get()) t->SetText_UIText(std::to_string(minutes), std::to_string(seconds));
+    SetView();
 }
 
 void UI_PopUp_Energy::Click_RefillEnergy_Diamond() {

@@ -1,6 +1,7 @@
 #include "engine/object/SceneDocument.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -262,9 +263,17 @@ std::vector<GameObject*> BuildObjects(const json& objects, Transform* parent, Sc
         for (const json& j : objects)
             if (GameObject* go = MakeObject(b, j, parentGo, scene, "", nullptr)) b.roots.push_back(go);
     }
-    for (const PendingFields& p : b.fields) {
+    // A placement's value replaces its template's: the template's is never read, so a reference it holds
+    // to an object the stage lacks is no fault.
+    std::map<std::pair<const Component*, std::string>, size_t> lastWriter;
+    for (size_t i = 0; i < b.fields.size(); ++i)
+        for (auto it = b.fields[i].fields->begin(); it != b.fields[i].fields->end(); ++it)
+            lastWriter[{b.fields[i].component, it.key()}] = i;
+    for (size_t i = 0; i < b.fields.size(); ++i) {
+        const PendingFields& p = b.fields[i];
         const DocResolver resolver(b, p.scope);
         for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+            if (lastWriter[{p.component, it.key()}] != i) continue;
             const FieldInfo* field = nullptr;
             for (const FieldInfo& f : p.info->fields)
                 if (f.name == it.key()) field = &f;

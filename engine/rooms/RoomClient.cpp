@@ -36,6 +36,8 @@ const char* TargetName(RoomTarget t) {
 }
 
 [[maybe_unused]] const int kPumpHook = FrameHooks::Add(FramePhase::FrameStart, [] { RoomClient::Shared().Pump(); });
+// What the frame queued leaves with it, not a frame later at the next pump.
+[[maybe_unused]] const int kFlushHook = FrameHooks::Add(FramePhase::EndOfFrame, [] { RoomClient::Shared().Flush(); });
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] { RoomClient::Shared().Reset(); });
 }  // namespace
 
@@ -366,6 +368,7 @@ void RoomClient::Dispatch(const json& n) {
         Each([&](RoomListener& l) { l.OnMasterClientSwitched(player); });
     } else if (ev == "propertyChanged") {
         const json props = n.contains("props") && n["props"].is_object() ? n["props"] : json::object();
+        propsActor_ = intOf("actor");
         if (n.value("target", "") == "player") {
             const int actor = intOf("player");
             for (auto& [k, v] : props.items()) players_[actor].props[k] = v;

@@ -6,8 +6,8 @@
 // may be called from another thread, and reconnect-and-rejoin.
 //
 // Nothing blocks: requests are queued and sent, and notices delivered to the listeners, during Pump on the
-// main thread. Shared() is the game's connection and is pumped at the start of every engine frame; tests may
-// make further clients and pump them by hand. Requests refused because of the state return false and log.
+// main thread. Shared() is the game's connection: pumped at the start of every engine frame and flushed at
+// its end, so what a frame queues leaves with it; tests may make further clients and pump them by hand. Requests refused because of the state return false and log.
 // The client pings the relay every second and drops a relay it has not heard from for 5 s ("ServerTimeout").
 #include <atomic>
 #include <chrono>
@@ -118,6 +118,8 @@ public:
     int MaxPlayers() const { return maxPlayers_; }
     int PlayerCount() const;
     const nlohmann::json& RoomProperties() const { return roomProps_; }
+    // The actor whose setting the latest property notice reports (as the relay stamps it).
+    int LastPropertiesActor() const { return propsActor_; }
     std::vector<RoomPlayer> Players() const;
     const std::string& Nickname() const { return nickname_; }
 
@@ -148,7 +150,7 @@ private:
     std::function<void(const std::string&)> sceneLoader_;
 
     std::string room_, token_;
-    int actor_ = 0, master_ = 0, maxPlayers_ = 0;
+    int actor_ = 0, master_ = 0, maxPlayers_ = 0, propsActor_ = 0;
     nlohmann::json roomProps_ = nlohmann::json::object();
     std::map<int, RoomPlayer> players_;
 

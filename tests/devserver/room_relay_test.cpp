@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "devserver/RoomRelay.h"
+#include "engine/core/Engine.h"
+#include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomFrame.h"
 
@@ -260,3 +262,41 @@ TEST_F(RoomRelayTest, PausedNoticesWaitInOrder) {
 }
 
 }  // namespace
+
+namespace {
+// Queues one call from its first Update, as a match's component does.
+struct CallsOnce : engine::Component {
+    bool sent = false;
+    void Update() override {
+        if (!sent) sent = RoomClient::Shared().Call(RoomTarget::Others, "fromUpdate", json::array({1}));
+    }
+};
+}  // namespace
+
+TEST_F(RoomRelayTest, TheGameConnectionSendsWhatAFrameQueuedAtThatFramesEnd) {
+    engine::Engine::Reset();
+    RoomClient& game = RoomClient::Shared();
+    Peer b;
+    ConnectPeer(b, "Bert");
+    ASSERT_TRUE(game.Connect(relay->Address(), "Anna", "1"));
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            engine::Engine::Step(1.0f / 30.0f);
+            b.client.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return game.GetState() == RoomClient::State::Connected; }));
+    ASSERT_TRUE(game.CreateRoom("L0", 2, {{"C0", 100}}, {"C0"}));
+    ASSERT_TRUE(stepUntil([&] { return game.InRoom(); }));
+    ASSERT_TRUE(b.client.JoinRandomRoom("L0", "", 2));
+    ASSERT_TRUE(stepUntil([&] { return b.client.InRoom() && game.PlayerCount() == 2; }));
+
+    auto* caller = engine::GameObject::Create("caller")->AddComponent<CallsOnce>();
+    engine::Engine::Step(1.0f / 30.0f);
+    ASSERT_TRUE(caller->sent);
+    // No further frame: the call must already be on its way.
+    EXPECT_TRUE(PumpUntil({&b}, [&] { return !b.rec.calls.empty(); }, 2));
+    engine::Engine::Reset();
+}

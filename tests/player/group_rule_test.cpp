@@ -34,11 +34,35 @@ class GroupRuleTest : public StageFixture {
     Player* Start() {
         Player* rig = StartMission();
         if (!rig) return nullptr;
+        PlaceGroup();
         engine::Ref<PlayerShootController> hub(rig->playerShootController);
         hub->RaycastAll = [hub](const glm::quat& q, float d) {
             return hub ? hub->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
         };
         return rig;
+    }
+
+    // The stage's own inmates come in waves; these tests want a fixed group standing still.
+    static void PlaceGroup() {
+        struct Spot {
+            const char* name;
+            glm::vec3 at;
+            float turn;
+        };
+        const Spot spots[] = {{"Target_Boss", {12, 0, 80}, 180}, {"Inmate_01", {4, 0, 76}, 150},
+                              {"Inmate_02", {18, 0, 86}, 90},    {"Inmate_03", {-4, 0, 90}, 270},
+                              {"Inmate_04", {22, 0, 70}, 200}};
+        engine::GameObject* actors = engine::GameObject::Find("Actors");
+        ASSERT_NE(actors, nullptr);
+        for (const Spot& spot : spots) {
+            engine::GameObject* go = engine::Resources::Instantiate("InGame/Actors/Person", &actors->GetTransform());
+            ASSERT_NE(go, nullptr);
+            go->SetName(spot.name);
+            go->GetTransform().SetPosition(spot.at);
+            go->GetTransform().SetLocalEulerAngles({0, spot.turn, 0});
+            go->GetComponent<Actor>()->actorID = GameDefine::ActorID::Target;
+        }
+        engine::Engine::StepFrames(1, kStageDt);
     }
 
     static KillGroupModeManager* Rule() { return KillGroupModeManager::Instance(); }
@@ -114,7 +138,7 @@ TEST_F(GroupRuleTest, ADrumCountsAsAHitButNotAsATarget) {
     ASSERT_NE(rig, nullptr);
     Actor* drum = Make("Drum_01", GameDefine::ActorID::MapObject, glm::vec3(8, 0, 60), true);
     drum->actorEnergy->currentEnergy = 100000;
-    Make("Citizen_01", GameDefine::ActorID::Citizen, glm::vec3(-8, 0, 60));
+    Make("Bystander_01", GameDefine::ActorID::Citizen, glm::vec3(-8, 0, 60));
     Actor* boss = Person("Target_Boss");
     const int left = Rule()->targetsLeft;
     PlayerShootController* hub = rig->playerShootController;
@@ -133,7 +157,7 @@ TEST_F(GroupRuleTest, ADrumCountsAsAHitButNotAsATarget) {
         {"single ray on a drum", {"Drum_01"}, false, 1, 0, 1, {}},
         {"volley: two pellets on a drum, one on a target", {"Drum_01", "Drum_01", "Target_Boss"}, false, 2, 0, 2,
          {"Target_Boss"}},
-        {"piercing a drum and a civilian", {"Drum_01", "Citizen_01"}, true, 1, 1, 1, {"Citizen_01"}},
+        {"piercing a drum and a civilian", {"Drum_01", "Bystander_01"}, true, 1, 1, 1, {"Bystander_01"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

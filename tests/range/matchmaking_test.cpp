@@ -4,6 +4,8 @@
 #include "engine/time/Time.h"
 #include "engine/random/SubtractiveRandom.h"
 #include "range/PhotonLauncher.h"
+#include "mission/Mission_X.h"
+#include "range/ShootingRangeModeManager.h"
 #include "tests/range/RangeFixture.h"
 
 namespace {
@@ -110,7 +112,8 @@ TEST_F(Matchmaking, TheGuestFollowsTheMasterAndSharesItsSequenceAndCalls) {
     ASSERT_TRUE(Run([&] { return peerLog.Has("entered"); }));
     peer.SetSceneLoader([](const std::string&) {});
     ASSERT_TRUE(peer.LoadLevel("PVP_0"));
-    ASSERT_TRUE(Run([&] { return InMatch(); }));
+    // Once the match controller has registered its handlers, the test's own replace them.
+    ASSERT_TRUE(Run([&] { return InMatch() && Mission_X::Instance() && Mission_X::Instance()->ShootingRangeModeManager; }));
     EXPECT_FALSE(PhotonMatcher::thread.joinable());  // a guest never starts the keep-alive thread
 
     PhotonLauncher* launcher = Launcher();

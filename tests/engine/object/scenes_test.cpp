@@ -320,6 +320,20 @@ TEST_F(ScenesTest, PlacedTemplatesTakeOnlyWhatThePlacementStates) {
     EXPECT_NE(GameObject::Find("Actors/Person"), nullptr) << "an unknown type in the values skips only those";
 }
 
+TEST_F(ScenesTest, AValueThePlacementReplacesIsNeverReadFromTheTemplate) {
+    // The template points at an object this scene lacks; the placement states another value.
+    docs["resources/Flow"] = json{{"object", Obj("Flow", {{"components", {{{"type", "Probe"},
+        {"fields", {{"buddy", {{"ref", "Actors/Boss"}}}, {"label", "kept"}}}}}}})}};
+    docs["scenes/S"] = SceneDoc({{{"template", "Flow"}, {"fields", {{"Probe", {{"buddy", nullptr}}}}}}});
+    testing::internal::CaptureStderr();
+    Finish(SceneManager::LoadScene("S"));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warnings.find("Actors/Boss"), std::string::npos) << warnings;
+    auto* p = GameObject::Find("Flow")->GetComponent<Probe>();
+    EXPECT_FALSE(p->buddy);
+    EXPECT_EQ(p->label, "kept") << "the values the placement leaves alone are the template's";
+}
+
 TEST_F(ScenesTest, ATemplatePlacingItselfIsRefusedAndTheSceneStillLoads) {
     docs["resources/Loop"] = json{{"object", {{"template", "Loop"}, {"name", "Loop"}}}};
     docs["scenes/S"] = SceneDoc({Obj("Before"), {{"template", "Loop"}}, Obj("After")});

@@ -1,0 +1,753 @@
+#include "range/ShootingRangeModeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
+
+#include "core/GameSceneManager.h"
+#include "core/GameUtils.h"
+#include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/GameDataManager.h"
+#include "core/data/UserSecureDataManager.h"
+#include "core/sound/GameSoundManager.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/graph/SceneGraph.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/pool/Pool.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/time/Timers.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "mission/ControlUI.h"
+#include "mission/ControlUI_ModeUI.h"
+#include "mission/CurrencyUtils.h"
+#include "mission/EnergyManager.h"
+#include "mission/GamePlayDataManager.h"
+#include "mission/Mission_X.h"
+#include "net/InstantDeviceID.h"
+#include "net/Protocols.h"
+#include "player/Player.h"
+#include "player/PlayerPowerSetting.h"
+#include "player/PlayerReloadController.h"
+#include "player/PlayerShootController.h"
+#include "range/ShootingMark.h"
+#include "range/ShootingMarkManager.h"
+#include "range/ShootingRangeAIManager.h"
+#include "range/UI_PVPMission_Complete.h"
+
+using nlohmann::json;
+
+ENGINE_REGISTER_COMPONENT(ShootingRangeModeManager)
+
+void ShootingRangeModeManager::Describe(engine::FieldSet<ShootingRangeModeManager>& f) {
+    f.Field("SpawnManager", &ShootingRangeModeManager::SpawnManager)
+        .Field("AIManager", &ShootingRangeModeManager::AIManager)
+        .Field("Launcher", &ShootingRangeModeManager::Launcher)
+        .Field("UI_PopUp_Loading", &ShootingRangeModeManager::UI_PopUp_Loading)
+        .Field("UI_MissionMenu_Complete", &ShootingRangeModeManager::UI_MissionMenu_Complete)
+        .Field("PlayerPositions", &ShootingRangeModeManager::PlayerPositions);
+}
+
+namespace {
+engine::RoomClient& Client() { return engine::RoomClient::Shared(); }
+MainCore* Core() { return MainCore::Instance(); }
+BalanceDataManager_v2* Balance() { return Core() ? Core()->balanceDataManager_v2 : nullptr; }
+GameSoundManager* Sound() { return Core() ? Core()->gameSoundManager : nullptr; }
+void Log(const std::string& line) { GameUtils::Log("ShootingRangeModeManager / " + line); }
+
+std::optional<double> Number(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+std::string NumberText(double v) {
+    char out[64];
+    std::snprintf(out, sizeof out, "%.10g", v);
+    return out;
+}
+// A stat limited to the terms and written back as decimal text; a stat that is no number is left as it is.
+void Cap(std::string& stat, double limit, bool atLeast) {
+    const auto v = Number(stat);
+    if (!v) return;
+    stat = NumberText(atLeast ? std::max(*v, limit) : std::min(*v, limit));
+}
+// The set-up's JSON text: the property holds text; an object is taken as it is.
+template <class T>
+bool ReadProperty(const json& value, T& out, std::string* error) {
+    if (value.is_string()) return engine::json::Read(value.get<std::string>(), out, error);
+    return engine::json::FromJson(value, out, error);
+}
+void RestartParticles(engine::GameObject* go) {
+    if (!go) return;
+    if (auto* ps = go->GetComponentInChildren<engine::ParticleSystem>(true)) {
+        ps->Stop(true);
+        ps->Play(true);
+    }
+}
+glm::vec3 Vec(const json& v) { return {v.value("x", 0.0f), v.value("y", 0.0f), v.value("z", 0.0f)}; }
+bool IsVec(const json& v) {
+    return v.is_object() && v.contains("x") && v.contains("y") && v.contains("z") && v["x"].is_number() &&
+           v["y"].is_number() && v["z"].is_number() &&
+           std::isfinite(v["x"].get<double>()) && std::isfinite(v["y"].get<double>()) && std::isfinite(v["z"].get<double>());
+}
+}  // namespace
+
+// ----- start -----
+
+void ShootingRangeModeManager::Start() {
+    if (Mission_X* m = Mission_X::Instance()) m->ShootingRangeModeManager = engine::Ref<ShootingRangeModeManager>(this);
+    RegisterHandlers();
+    const json& props = Client().RoomProperties();
+    std::string error;
+    if (!props.contains("d") || !ReadProperty(props["d"], MissionData, &error))
+        Log("Start() / the match terms \"d\" do not read (" + error + "); the match runs on empty terms");
+    phase_ = Phase::Starting;
+    engine::Ref<ShootingRangeModeManager> self(this);
+    disposables_.Add(engine::Timers::AfterFrames(2, [self] {
+        if (self) self->PublishSeat();
+    }));
+    if (MainCore* core = Core(); core && core->uiPopUpManager) {
+        core->uiPopUpManager->Dispose("UI_GlobalRanking");
+        core->uiPopUpManager->HideAll();
+    }
+}
+
+void ShootingRangeModeManager::RegisterHandlers() {
+    PhotonLauncher* l = Launcher.Get();
+    if (!l) {
+        engine::Log::Error("ShootingRangeModeManager: no room transport; the match cannot start");
+        return;
+    }
+    engine::Ref<ShootingRangeModeManager> self(this);
+    l->EventCallbacks[PhotonLauncherEvent::OnStart] = [self](const PhotonLauncher::Values&) {
+        if (self) self->ReceiveGameStartEvent();
+    };
+    l->EventCallbacks[PhotonLauncherEvent::OnPlayerLeftRoom] = [self](const PhotonLauncher::Values& p) {
+        if (!self || p.empty() || !p[0].is_object()) return;
+        engine::RoomPlayer player;
+        player.actor = p[0].value("actor", 0);
+        player.nickname = p[0].value("nickname", "");
+        player.isMaster = p[0].value("isMaster", false);
+        self->ReceiveOnPlayerLeftRoomEvent(player);
+    };
+    l->EventCallbacks[PhotonLauncherEvent::OnDisconnected] = [self](const PhotonLauncher::Values& p) {
+        if (self) self->ReceiveOnDisconnectedEvent(!p.empty() && p[0].is_string() ? p[0].get<std::string>() : "");
+    };
+    l->RPCCallBacks[RPCs.at(RPC::HitShootingMark)] = [self](const json& a, const PhotonMessageInfo& i) {
+        if (self) self->ReceiveHitRPC(a, i);
+    };
+    l->RPCCallBacks[RPCs.at(RPC::Shoot)] = [self](const json& a, const PhotonMessageInfo& i) {
+        if (self) self->ReceiveShootRPC(a, i);
+    };
+    l->UnknownRPC = [self](const std::string& name, const PhotonMessageInfo& i) {
+        if (self) self->Refuse(name, i.sender.actor, "not a call of the match");
+    };
+    l->PlayerPropertiesUpdateCallback.emplace(PlayerProperties.at(PlayerProperty::PlayerData),
+                                              [self](const engine::RoomPlayer& p, const json& v) {
+                                                  if (self) self->ReceivePlayerDataProperty(p, v);
+                                              });
+    l->RoomPropertiesUpdateCallback.emplace(RoomProperties.at(RoomProperty::GameInitialized), [self](const json& v) {
+        if (self) self->ReceiveGameInitializedMessage(v);
+    });
+}
+
+void ShootingRangeModeManager::PublishSeat() {
+    if (GameSoundManager* s = Sound()) {
+        s->AllStop_BGM();
+        s->AllStop_AMB();
+    }
+    MainCore* core = Core();
+    if (core && core->energyManager) core->energyManager->MinusBattleEnergy(MissionData.UseBattleEnergy);
+    Mission_X* m = Mission_X::Instance();
+    GamePlayDataManager* setup = m ? m->gamePlayDataManager.Get() : nullptr;
+    PlayerData seat;
+    if (setup && setup->sumWeaponData) {
+        DataWeapon& w = *setup->sumWeaponData;
+        Cap(w.normal_attack, MissionData.MaxAbility_Attack, false);
+        Cap(w.normal_clipSize, MissionData.MaxAbility_ClipSize, false);
+        Cap(w.normal_maxZoom, MissionData.MaxAbility_MaxZoom, false);
+        Cap(w.normal_range, MissionData.MaxAbility_Range, false);
+        Cap(w.normal_reloadTime, MissionData.MaxAbility_ReloadTime, true);  // never quicker than the terms
+        Cap(w.normal_stability, MissionData.MaxAbility_Stability, false);
+        if (m->player && m->player->playerPowerSetting) m->player->playerPowerSetting->SetPowersForce(w);
+        seat.Weapon = w;
+    } else {
+        Log("PublishSeat() / no mission weapon; the seat goes without one");
+    }
+    seat.ActorNumber = Client().LocalActor();
+    seat.Nickname = core && core->instantDeviceID ? core->instantDeviceID->GetNickName() : Client().Nickname();
+    seat.IsAI = false;
+    seat.HaveSilencer = m && m->player && m->player->haveSilencer;
+    Log("PublishSeat() / actor: " + std::to_string(seat.ActorNumber));
+    Client().SetPlayerProperties({{PlayerProperties.at(PlayerProperty::PlayerData), engine::json::Write(seat)}});
+    if (phase_ == Phase::Starting) phase_ = Phase::WaitingForSetUp;
+}
+
+// ----- the set-up -----
+
+void ShootingRangeModeManager::ReceivePlayerDataProperty(const engine::RoomPlayer& player, const json& value) {
+    if (!Client().IsMaster() || Initialized) return;
+    PlayerData seat;
+    std::string error;
+    if (!ReadProperty(value, seat, &error)) {
+        Log("ReceivePlayerDataProperty() / the seat of actor " + std::to_string(player.actor) + " does not read (" +
+            error + "); it is left out");
+        return;
+    }
+    // The seat is the player's whose property it is, whatever the text says.
+    seat.ActorNumber = player.actor;
+    GameData.PlayerDataset[player.actor] = std::move(seat);
+    if (Client().PlayerCount() == static_cast<int>(GameData.PlayerDataset.size())) GameDataInitialize();
+}
+
+void ShootingRangeModeManager::GameDataInitialize() {
+    if (Initialized) return;
+    BalanceDataManager_v2* balance = Balance();
+    if (SpawnManager) GameData.SpawnDataset = SpawnManager->GetSpawnData(MissionData.TargetKey, MissionData.TimeLimit);
+    GameData.ModeData = ModeData{};
+    GameData.ModeData.InitializeFromDatabase([balance](const std::string& key) {
+        return balance ? balance->GetData(key) : std::nullopt;
+    });
+    GameData.GameFinishTimestamp = GameUtils::GetServerTimeMs() + static_cast<int64_t>(MissionData.TimeLimit) * 1000;
+
+    const int players = Client().PlayerCount();
+    const int maxPlayers = Client().MaxPlayers() > 0 ? Client().MaxPlayers() : PhotonLauncher::SeatCount;
+    if (players < maxPlayers) {
+        std::vector<std::string> names;
+        if (auto text = balance ? balance->GetData("AI_NickName") : std::nullopt) {
+            const json list = json::parse(*text, nullptr, false);
+            if (list.is_array())
+                for (const auto& n : list)
+                    if (n.is_string()) names.push_back(n.get<std::string>());
+        }
+        for (int missing = players; missing < maxPlayers; ++missing) {
+            int actor = players + 1;
+            while (GameData.PlayerDataset.count(actor)) ++actor;
+            PlayerData ai;
+            ai.ActorNumber = actor;
+            ai.Nickname = names.empty() ? "AI" : names[static_cast<size_t>(random_.Range(0, int(names.size())))];
+            ai.IsAI = true;
+            GameData.PlayerDataset[actor] = std::move(ai);
+        }
+    }
+    std::vector<int> pool;
+    for (int i = 0; i < static_cast<int>(PlayerPositions.size()); ++i) pool.push_back(i);
+    for (auto& [actor, seat] : GameData.PlayerDataset) {
+        if (pool.empty()) break;
+        const size_t pick = static_cast<size_t>(random_.Range(0, static_cast<int>(pool.size())));
+        seat.PositionIndex = pool[pick];
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    if (ShootingRangeAIManager* ai = AIManager.Get()) {
+        ai->LoadData(MissionData.AIKey);
+        for (auto& [actor, seat] : GameData.PlayerDataset) {
+            seat.AiParameter = ai->SelectAIParameter();
+            if (!seat.Weapon)
+                if (const ShootingRangeAIDataset* d = ai->SelectAIDataset()) {
+                    seat.Weapon = d->weapon;
+                    seat.HaveSilencer = d->haveSilencer;
+                }
+        }
+    }
+    Log("GameDataInitialize() / seats: " + std::to_string(GameData.PlayerDataset.size()) +
+        ", targets: " + std::to_string(GameData.SpawnDataset.spawnDataset.size()));
+    Client().SetRoomProperties({{RoomProperties.at(RoomProperty::GameInitialized), engine::json::Write(GameData)}});
+    Initialized = true;
+}
+
+void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) {
+    const int setter = Client().LastPropertiesActor();
+    if (setter != Client().MasterActor()) {
+        Refuse("gi", setter, "the set-up comes from the master only");
+        return;
+    }
+    if (seatsPlaced_) {
+        Refuse("gi", setter, "the set-up is already placed");
+        return;
+    }
+    GameInitialData data;
+    std::string error;
+    if (!ReadProperty(value, data, &error)) {
+        EndLikeLostConnection("the set-up does not read (" + error + ")");
+        return;
+    }
+    GameData = std::move(data);
+    Initialized = true;
+    phase_ = Phase::Placing;
+    // Seats are placed from the next frame on, once the set-up holds both.
+}
+
+void ShootingRangeModeManager::Update() {
+    if (phase_ != Phase::Placing || seatsPlaced_) return;
+    if (GameData.PlayerDataset.size() != 2) return;
+    PlaceSeats();
+}
+
+void ShootingRangeModeManager::PlaceSeats() {
+    for (auto& [actor, seat] : GameData.PlayerDataset) {
+        const int i = seat.PositionIndex;
+        engine::Transform* at = i >= 0 && i < static_cast<int>(PlayerPositions.size())
+                                    ? PlayerPositions[static_cast<size_t>(i)].Get()
+                                    : nullptr;
+        if (!at) {
+            EndLikeLostConnection("seat " + std::to_string(actor) + " names a position this range lacks");
+            return;
+        }
+        seat.Position = at->Position();
+    }
+    if (!GameData.PlayerDataset.count(Client().LocalActor())) {
+        EndLikeLostConnection("the set-up has no seat for this client");
+        return;
+    }
+    seatsPlaced_ = true;
+    Mission_X* m = Mission_X::Instance();
+    if (m && m->player) m->player->GetGameObject()->GetTransform().SetPosition(GameData.PlayerDataset[Client().LocalActor()].Position);
+    if (SpawnManager) {
+        SpawnManager->scoring.rules = GameData.ModeData;
+        SpawnManager->scoring.weaponType = MissionData.WeaponType;
+        engine::Ref<PhotonLauncher> launcher = Launcher;
+        SpawnManager->sharedRange = [launcher](int a, int b) { return launcher ? launcher->GetNextRandomRange(a, b) : a; };
+    }
+    int ready = 1;
+    if (Client().IsMaster()) ready += std::max(0, Client().MaxPlayers() - Client().PlayerCount());
+    phase_ = Phase::WaitingForStart;
+    engine::Ref<ShootingRangeModeManager> self(this);
+    disposables_.Add(engine::Timers::AfterFrames(1, [self, ready] {
+        if (self && self->Launcher) self->Launcher->SetReady(ready);
+    }));
+}
+
+// ----- play -----
+
+void ShootingRangeModeManager::ReceiveGameStartEvent() {
+    if (phase_ != Phase::WaitingForStart) {
+        Log("ReceiveGameStartEvent() / not waiting for the start; ignored");
+        return;
+    }
+    if (UI_PopUp_Loading) UI_PopUp_Loading->SetActive(false);
+    if (SpawnManager) {
+        std::string error;
+        if (!SpawnManager->StartSpawn(GameData.SpawnDataset, MissionData.TimeLimit, &error)) {
+            EndLikeLostConnection(error);
+            return;
+        }
+    }
+    targetsBuilt_ = true;
+    phase_ = Phase::Playing;
+    if (Client().IsMaster() && AIManager)
+        for (const auto& [actor, seat] : GameData.PlayerDataset)
+            if (seat.IsAI) AIManager->StartAIAgent(actor);
+    if (AIManager)
+        for (int actor : takeOverAtStart_) AIManager->StartAIAgent(actor, true);
+    takeOverAtStart_.clear();
+    if (GameSoundManager* s = Sound()) {
+        s->AllStop_BGM();
+        s->AllStop_AMB();
+        s->Play_ES_InGame_Voice_MissionStart();
+    }
+    Mission_X* m = Mission_X::Instance();
+    if (m && m->B_MissionFlows_Start) engine::Graphs::TriggerEvent(m->B_MissionFlows_Start.Get(), "MissionStart");
+    if (m && m->player && m->player->playerReloadController && m->player->playerReloadController->ReloadSoundAction)
+        m->player->playerReloadController->ReloadSoundAction();
+    const int64_t now = GameUtils::GetServerTimeMs();
+    StartCountdown(now);
+
+    json seats = json::array();
+    std::string line;
+    for (const auto& [actor, seat] : GameData.PlayerDataset) {
+        seats.push_back({{"actor", actor}, {"nickname", seat.Nickname}, {"ai", seat.IsAI}, {"local", IsLocal(actor)}});
+        line += (line.empty() ? "" : " vs ") + seat.Nickname + (seat.IsAI ? " (computer)" : "");
+    }
+    const int64_t seconds = (GameData.GameFinishTimestamp - now) / 1000;
+    engine::EventLog::Emit("match_start",
+                           {{"seats", seats}, {"targets", SpawnManager ? SpawnManager->marks.size() : 0}, {"seconds", seconds}},
+                           "match: " + line + ", " + std::to_string(seconds) + " s");
+    // Hits that came before the targets, in the order they came.
+    std::deque<PendingHit> waiting;
+    waiting.swap(pending_);
+    for (auto& p : waiting) ReceiveHitRPC(p.args, p.info);
+}
+
+void ShootingRangeModeManager::StartCountdown(int64_t nowMs) {
+    const int64_t seconds = std::max<int64_t>(0, (GameData.GameFinishTimestamp - nowMs) / 1000);
+    Mission_X* m = Mission_X::Instance();
+    ControlUI* hud = m ? m->controlUI.Get() : nullptr;
+    if (hud && hud->controlUI_ModeUI) hud->controlUI_ModeUI->SetShootingRangeUI(static_cast<int>(seconds));
+}
+
+void ShootingRangeModeManager::OnApplicationFocus(bool focus) {
+    // Only a running match has a countdown to restart; before the start it would end the match at once.
+    if (!focus || phase_ != Phase::Playing) return;
+    StartCountdown(GameUtils::GetServerTimeMs());
+}
+
+void ShootingRangeModeManager::ReceiveOnPlayerLeftRoomEvent(const engine::RoomPlayer& player) {
+    Log("ReceiveOnPlayerLeftRoomEvent() / actor: " + std::to_string(player.actor));
+    if (phase_ == Phase::Finished) return;
+    if (Initialized) {
+        // Before the set-up is placed the seat is still wanted: the computer takes it once the match runs.
+        if (AIManager && GameData.PlayerDataset.count(player.actor)) {
+            if (targetsBuilt_)
+                AIManager->StartAIAgent(player.actor, true);
+            else
+                takeOverAtStart_.push_back(player.actor);
+        }
+        return;
+    }
+    // Before the set-up: the master (or the one who becomes it) drops the leaver and builds from the seats
+    // it has, so the set-up holds this client's seat and a computer seat.
+    const bool masterLeft = player.isMaster || player.actor == Client().MasterActor();
+    if (!Client().IsMaster() && !masterLeft) return;
+    GameData.PlayerDataset.erase(player.actor);
+    for (const auto& p : Client().Players()) {
+        if (!p.active || p.actor == player.actor || GameData.PlayerDataset.count(p.actor)) continue;
+        auto pd = p.props.find(PlayerProperties.at(PlayerProperty::PlayerData));
+        PlayerData seat;
+        if (pd != p.props.end() && ReadProperty(*pd, seat, nullptr)) {
+            seat.ActorNumber = p.actor;
+            GameData.PlayerDataset[p.actor] = std::move(seat);
+        }
+    }
+    // Without this client's own seat yet, the set-up is built when it comes (ReceivePlayerDataProperty).
+    if (GameData.PlayerDataset.count(Client().LocalActor())) GameDataInitialize();
+}
+
+void ShootingRangeModeManager::ReceiveOnDisconnectedEvent(const std::string& cause) {
+    Log("ReceiveOnDisconnectedEvent() / " + cause);
+    // The relay's time-out and its own logic are the service's causes 3 and 5: worth a rejoin.
+    if ((cause == "ServerTimeout" || cause == "DisconnectByServerLogic") && !rejoinTried_ && phase_ != Phase::Finished) {
+        rejoinTried_ = true;
+        std::string error;
+        if (Client().ReconnectAndRejoin(&error)) return;
+        Log("ReceiveOnDisconnectedEvent() / the rejoin cannot start (" + error + ")");
+    }
+    Mission_X* m = Mission_X::Instance();
+    if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return;
+    EndLikeLostConnection("the connection is lost (" + cause + ")");
+}
+
+void ShootingRangeModeManager::EndLikeLostConnection(const std::string& why) {
+    if (phase_ == Phase::Finished || leaving_) return;
+    leaving_ = true;
+    engine::Log::Warn("ShootingRangeModeManager: " + why + "; back to the lobby");
+    engine::EventLog::Emit("match_lost", {{"reason", why}}, "match lost: " + why);
+    if (AIManager) AIManager->Dispose();
+    if (Client().IsConnected()) Client().Disconnect();
+    UI_PVPMission_Complete::BackToRanking();
+}
+
+void ShootingRangeModeManager::GameFinish() {
+    Mission_X* m = Mission_X::Instance();
+    if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return;
+    if (m) m->currentGamePlayState = GameDefine::GamePlayState::Success;
+    phase_ = Phase::Finished;
+    std::string opponent;
+    for (const auto& [actor, seat] : GameData.PlayerDataset)
+        if (!IsLocal(actor)) opponent = seat.Nickname;
+    if (AIManager) AIManager->Dispose();
+    if (Launcher) {
+        Launcher->LeaveRoom();
+        Launcher->Disconnect();
+    }
+    const bool win = playerScore > otherPlayerScore;
+    const ModeData& r = GameData.ModeData;
+    const int rankScore = (win ? r.Mode5_WinRankScore : r.Mode5_DefeatRankScore) +
+                          (r.Mode5_InGameScoreToRankScore > 0 ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToRankScore)) : 0);
+    const int scoreCoin = r.Mode5_InGameScoreToBattleCoin > 0
+                              ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToBattleCoin))
+                              : 0;
+    Log(std::string("GameFinish() / IsWin: ") + (win ? "True" : "False"));
+    MainCore* core = Core();
+    std::string own = core && core->instantDeviceID ? core->instantDeviceID->GetNickName() : "";
+    if (UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr) {
+        CurrencyAmount coins = progress->GetBattleCoin();
+        CurrencyUtils::Merge(coins, CurrencyUtils::GetNumberStringToCurrency(
+                                        std::to_string(static_cast<int64_t>(MissionData.GetBattleCoin) + scoreCoin)));
+        progress->SetBattleCoin(coins);
+        progress->CommitToServer();
+    }
+    if (UI_PVPMission_Complete* panel = UI_MissionMenu_Complete.Get()) {
+        panel->Show();
+        panel->SetResult(win, rankScore, MissionData.GetBattleCoin, scoreCoin);
+    }
+    engine::EventLog::Emit("result_screen",
+                           {{"screen", "UI_PVPMission_Complete"}, {"win", win}, {"self", static_cast<int>(playerScore)},
+                            {"other", static_cast<int>(otherPlayerScore)}, {"rankScore", rankScore},
+                            {"battleCoin", MissionData.GetBattleCoin}, {"scoreCoin", scoreCoin}},
+                           std::string(win ? "win " : "defeat ") + std::to_string(static_cast<int>(playerScore)) + ":" +
+                               std::to_string(static_cast<int>(otherPlayerScore)));
+    const int chapter = core && core->gameDataManager ? core->gameDataManager->GetLastSelectChapter() : 0;
+    const std::string key = "Orvane_PVP_Tier_" + std::to_string(chapter) + "_Rank";
+    Protocol_GameRank::Request([](DefineType::ResponseCode, const std::string&) {}, REQ_GameRank_CallType_v5::Register_GameScore,
+                               json::array({key, std::to_string(rankScore), opponent, own}).dump());
+}
+
+// ----- calls -----
+
+bool ShootingRangeModeManager::IsLocal(int actor) const { return actor == Client().LocalActor(); }
+
+float ShootingRangeModeManager::HeadFactor() const {
+    Mission_X* m = Mission_X::Instance();
+    if (m && m->player && m->player->playerShootController && m->player->playerShootController->headShotDamage > 0)
+        return m->player->playerShootController->headShotDamage;
+    BalanceDataManager_v2* balance = Balance();
+    const auto rate = balance ? balance->GetData("HeadShot_DamageRate") : std::nullopt;
+    const auto v = rate ? Number(*rate) : std::nullopt;
+    return v && *v > 0 ? static_cast<float>(*v) : 1.0f;
+}
+
+float ShootingRangeModeManager::MaxDamage(const PlayerData& seat) const {
+    if (!seat.Weapon) return 0;
+    const float attack = static_cast<float>(std::max(Number(seat.Weapon->normal_attack).value_or(0),
+                                                     Number(seat.Weapon->max_attack).value_or(0)));
+    return attack * std::max(1.0f, HeadFactor());
+}
+
+void ShootingRangeModeManager::Refuse(const std::string& call, int sender, const std::string& reason) {
+    engine::Log::Warn("ShootingRangeModeManager: call \"" + call + "\" from actor " + std::to_string(sender) +
+                      " is dropped: " + reason);
+    engine::EventLog::Emit("call_refused", {{"call", call}, {"sender", sender}, {"reason", reason}},
+                           "call " + call + " from " + std::to_string(sender) + " refused: " + reason);
+}
+
+const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(const std::string& call,
+                                                                                const PhotonMessageInfo& info, int actor) {
+    const int sender = info.sender.actor;
+    if (!Client().InRoom()) {
+        Refuse(call, sender, "this client is in no room");
+        return nullptr;
+    }
+    if (info.seq <= lastSeq_) {
+        Refuse(call, sender, "a replay of call " + std::to_string(info.seq));
+        return nullptr;
+    }
+    auto it = GameData.PlayerDataset.find(actor);
+    if (it == GameData.PlayerDataset.end()) {
+        Refuse(call, sender, "actor " + std::to_string(actor) + " has no seat");
+        return nullptr;
+    }
+    // A computer seat, or a leaver's, is played by the other client still in the room.
+    bool seatInRoom = false, senderInRoom = false;
+    for (const auto& p : Client().Players()) {
+        if (!p.active) continue;
+        seatInRoom |= p.actor == actor;
+        senderInRoom |= p.actor == sender;
+    }
+    const bool own = actor == sender;
+    const bool played = !seatInRoom && senderInRoom;
+    if (!own && !played) {
+        Refuse(call, sender, "seat " + std::to_string(actor) + " is not the sender's");
+        return nullptr;
+    }
+    lastSeq_ = info.seq;
+    return &it->second;
+}
+
+void ShootingRangeModeManager::HitShootingMark(ShootingMark* mark, float damage, bool headshot, const glm::vec3& dir) {
+    if (!mark || !Launcher || phase_ != Phase::Playing) return;
+    // A target that has not come up yet cannot be hit; a dead one still takes the shot.
+    if (!mark->isSpawned && mark->isAlive) return;
+    const int index = SpawnManager ? SpawnManager->GetShootingMarkIndex(mark) : -1;
+    Launcher->SendRPC(RPCs.at(RPC::HitShootingMark),
+                      json::array({Client().LocalActor(), index, damage, headshot, GameUtils::GetServerTimeMs()}),
+                      engine::RoomTarget::AllBuffered);
+    PlayShootEffect(Client().LocalActor(), dir, true);
+}
+
+void ShootingRangeModeManager::Shoot(const glm::vec3& dir) {
+    if (!Launcher || phase_ != Phase::Playing) return;
+    Launcher->SendRPC(RPCs.at(RPC::Shoot), json::array({Client().LocalActor(), json{{"x", dir.x}, {"y", dir.y}, {"z", dir.z}}}),
+                      engine::RoomTarget::Others);
+}
+
+void ShootingRangeModeManager::ReceiveHitRPC(const json& a, const PhotonMessageInfo& info) {
+    const std::string call = RPCs.at(RPC::HitShootingMark);
+    const bool shaped = a.is_array() && a.size() == 5 && a[0].is_number_integer() && a[1].is_number_integer() &&
+                        a[2].is_number() && a[3].is_boolean() && a[4].is_number_integer();
+    if (!shaped) {
+        Refuse(call, info.sender.actor, "not [int, int, float, bool, long]");
+        return;
+    }
+    if (!Initialized || !targetsBuilt_) {
+        if (phase_ == Phase::Finished) return;
+        pending_.push_back({a, info});
+        return;
+    }
+    const int actor = a[0].get<int>();
+    const int index = a[1].get<int>();
+    const double damage = a[2].get<double>();
+    const PlayerData* seat = CheckCall(call, info, actor);
+    if (!seat) return;
+    if (!SpawnManager || !SpawnManager->GetShootingMark(index)) {
+        Refuse(call, info.sender.actor, "target " + std::to_string(index) + " is not in the list");
+        return;
+    }
+    if (!std::isfinite(damage) || damage < 0 || damage > MaxDamage(*seat) * (1 + 1e-6)) {
+        Refuse(call, info.sender.actor, "damage " + NumberText(damage) + " is outside 0 to " + NumberText(MaxDamage(*seat)));
+        return;
+    }
+    ApplyHit(actor, index, static_cast<float>(damage), a[3].get<bool>(), a[4].get<int64_t>(), info.timestamp);
+}
+
+void ShootingRangeModeManager::ApplyHit(int actor, int index, float damage, bool head, int64_t time, int64_t serverTime) {
+    ShootingMark* mark = SpawnManager->GetShootingMark(index);
+    const int64_t now = GameUtils::GetServerTimeMs();
+    const bool fresh = ShootingRangeScoring::IsFresh(now, time);
+    const float points = mark->BeHit(damage, fresh, head);
+    const bool self = IsLocal(actor);
+    (self ? playerScore : otherPlayerScore) += points;
+    const PlayerData& seat = GameData.PlayerDataset.at(actor);
+    Mission_X* m = Mission_X::Instance();
+    ControlUI_ModeUI* mode = m && m->controlUI ? m->controlUI->controlUI_ModeUI.Get() : nullptr;
+    if (points > 0 && mode) mode->SetAdditionalScore(self, seat.Nickname, static_cast<int>(points));
+    if (fresh) {
+        if (!self) {
+            engine::Transform* part = head ? mark->Head.Get() : mark->Body.Get();
+            const glm::vec3 at = (part ? part->Position() : mark->GetGameObject()->GetTransform().Position()) +
+                                 random_.InsideUnitSphere() * (head ? 0.15f : 0.3f);
+            const glm::vec3 d = at - seat.Position;
+            PlayShootEffect(actor, glm::length(d) > 0 ? glm::normalize(d) : glm::vec3(1, 0, 0), true);
+        }
+        if (points > 0) ShowScorePopup(*mark, self, static_cast<int>(points));
+    }
+    Log("ReceiveHitMessage() / mark: " + std::to_string(index) + ", damage: " + NumberText(damage) + ", actor: " +
+        std::to_string(actor) + "(" + (self ? "True" : "False") + "), time: " + std::to_string(time) + "/" +
+        std::to_string(serverTime) + "(" + (fresh ? "True" : "False") + ")");
+    engine::EventLog::Emit("match_hit",
+                           {{"shooter", actor}, {"ai", seat.IsAI}, {"index", index}, {"damage", damage}, {"head", head},
+                            {"points", static_cast<int>(points)}, {"fresh", fresh},
+                            {"self", static_cast<int>(playerScore)}, {"other", static_cast<int>(otherPlayerScore)}},
+                           seat.Nickname + " hits target " + std::to_string(index) + ": +" +
+                               std::to_string(static_cast<int>(points)) + " (" + std::to_string(static_cast<int>(playerScore)) +
+                               ":" + std::to_string(static_cast<int>(otherPlayerScore)) + ")");
+    UpdateScoreUI();
+}
+
+void ShootingRangeModeManager::ShowScorePopup(const ShootingMark& mark, bool self, int points) {
+    engine::SpawnPool* pool = engine::PoolManager::Get(ShootingMarkManager::kPoolName);
+    engine::GameObject* popup = pool ? pool->Spawn("VFX_PVP_Score") : nullptr;
+    if (!popup) return;
+    if (engine::GameObject* canvas = engine::GameObject::Find("ScoreEffectCanvas"))
+        popup->GetTransform().SetParent(&canvas->GetTransform(), false);
+    const glm::vec3 t = mark.GetGameObject()->GetTransform().Position();
+    engine::Transform& tr = popup->GetTransform();
+    tr.SetPosition({t.x - 0.5f, 1.5f, t.z - 0.5f});
+    tr.SetRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+    engine::Tweens::Move(tr, {t.x - 0.5f, 2.5f, t.z - 0.5f}, 1.5f);
+    engine::Ref<engine::Text> text(popup->GetComponentInChildren<engine::Text>(true));
+    const std::string colour = self ? "00FF00" : "FF0000";
+    const std::string body = "+" + std::to_string(points);
+    if (text) text->SetText("<color=#" + colour + "FF>" + body + "</color>");
+    engine::Ref<engine::GameObject> ref(popup);
+    engine::Tweens::Value(1.0f, 0.0f, 2.0f, [text, colour, body](float alpha) {
+        char a[3];
+        std::snprintf(a, sizeof a, "%02X", static_cast<unsigned>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+        if (text) text->SetText("<color=#" + colour + a + ">" + body + "</color>");
+    }).OnComplete([ref] {
+        engine::SpawnPool* p = engine::PoolManager::Get(ShootingMarkManager::kPoolName);
+        if (ref && p) p->Despawn(ref.Get());
+    });
+}
+
+void ShootingRangeModeManager::ReceiveShootRPC(const json& a, const PhotonMessageInfo& info) {
+    const std::string call = RPCs.at(RPC::Shoot);
+    if (!a.is_array() || a.size() != 2 || !a[0].is_number_integer() || !IsVec(a[1])) {
+        Refuse(call, info.sender.actor, "not [int, vector]");
+        return;
+    }
+    if (!Initialized || !seatsPlaced_) return;  // nothing to draw yet; a miss scores nothing
+    if (!CheckCall(call, info, a[0].get<int>())) return;
+    PlayShootEffect(a[0].get<int>(), Vec(a[1]), false);
+}
+
+void ShootingRangeModeManager::UpdateScoreUI() {
+    Mission_X* m = Mission_X::Instance();
+    ControlUI_ModeUI* mode = m && m->controlUI ? m->controlUI->controlUI_ModeUI.Get() : nullptr;
+    if (mode) mode->SetShootingRangeScore(static_cast<int>(playerScore), static_cast<int>(otherPlayerScore));
+}
+
+void ShootingRangeModeManager::PlayShootEffect(int actorNumber, const glm::vec3& dir, bool onScratch) {
+    auto it = GameData.PlayerDataset.find(actorNumber);
+    if (it == GameData.PlayerDataset.end()) return;
+    const PlayerData& seat = it->second;
+    const std::string type = seat.Weapon ? seat.Weapon->weaponType : "";
+    GameSoundManager* s = Sound();
+    const char* fire = "SniperFire";
+    const char* bullet = "Bullet_000";
+    if (type == "2") {
+        fire = "AssaultFire";
+        if (s) seat.HaveSilencer ? s->Play_ES_InGame_Fire_AssaultRifle_Silencer() : s->Play_ES_InGame_Fire_AssaultRifle();
+    } else if (type == "3") {
+        fire = "ShotgunFire";
+        bullet = "ShotgunBullet_000";
+        if (s) seat.HaveSilencer ? s->Play_ES_InGame_Fire_Shotgun_Silencer() : s->Play_ES_InGame_Fire_Shotgun();
+    } else if (type == "4") {
+        fire = "PistolFire";
+        if (s) seat.HaveSilencer ? s->Play_ES_InGame_Fire_Pistol_Silencer() : s->Play_ES_InGame_Fire_Pistol();
+    } else if (s) {
+        seat.HaveSilencer ? s->Play_ES_InGame_Fire_SniperRifle_Silencer() : s->Play_ES_InGame_Fire_SniperRifle();
+    }
+    // The master's own seat shows "P1" impacts on both clients, the other seat "P2".
+    const bool p1 = Client().IsMaster() == IsLocal(actorNumber);
+    const std::string impact = std::string("VFX_PVP_Impact000_") + (p1 ? "P1" : "P2");
+
+    const glm::vec3 from = seat.Position;
+    const glm::vec3 lookAt = GetGameObject()->GetTransform().Position() + dir * 100.0f;
+    glm::vec3 fwd = lookAt - from;
+    const glm::quat rot = glm::length(fwd) > 0 ? glm::quatLookAtLH(glm::normalize(fwd), glm::vec3(0, 1, 0))
+                                               : glm::quat(1, 0, 0, 0);
+    engine::SpawnPool* pool = engine::PoolManager::Get(ShootingMarkManager::kPoolName);
+    if (pool) {
+        engine::GameObject* b = pool->Spawn(bullet, from, rot);
+        engine::GameObject* f = pool->Spawn(fire, from, rot);
+        RestartParticles(f);
+        if (b) {
+            engine::Ref<engine::GameObject> bref(b), fref(f);
+            engine::Tweens::Move(b->GetTransform(), from + dir * 100.0f, 0.2f)
+                .SetEase(engine::Ease::Linear)
+                .SetUnscaled(true)
+                .OnComplete([bref, fref] {
+                    engine::SpawnPool* p = engine::PoolManager::Get(ShootingMarkManager::kPoolName);
+                    if (!p) return;
+                    if (bref) p->Despawn(bref.Get());
+                    if (fref) p->Despawn(fref.Get());
+                });
+        } else if (f) {
+            pool->Despawn(f, 0.2);
+        }
+    }
+    if (!onScratch || !pool) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, dir, hit) || !hit.collider) return;
+    engine::Transform* t = &hit.collider->GetGameObject()->GetTransform();
+    ShootingMark* mark = nullptr;
+    for (; t && !mark; t = t->Parent()) mark = t->GetGameObject()->GetComponent<ShootingMark>();
+    if (!mark) return;
+    const glm::quat turn = glm::rotation(glm::vec3(0, 1, 0), glm::length(hit.normal) > 0 ? glm::normalize(hit.normal) : glm::vec3(0, 1, 0));
+    engine::GameObject* fx = pool->Spawn(impact, hit.point, turn);
+    if (!fx) return;
+    RestartParticles(fx);
+    fx->GetTransform().SetParent(&mark->GetGameObject()->GetTransform(), true);
+    engine::Ref<engine::GameObject> fxref(fx);
+    disposables_.Add(engine::Timers::After(5.0, [fxref] {
+        engine::SpawnPool* p = engine::PoolManager::Get(ShootingMarkManager::kPoolName);
+        if (fxref && p) p->Despawn(fxref.Get());
+    }));
+}
+
+void ShootingRangeModeManager::OnDestroy() {
+    Mission_X* m = Mission_X::Instance();
+    if (m && m->ShootingRangeModeManager.Get() == this) m->ShootingRangeModeManager.Reset();
+}
