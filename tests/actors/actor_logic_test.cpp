@@ -20,6 +20,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/pool/Pool.h"
 #include "mission/ControlUI.h"
+#include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
@@ -305,6 +306,41 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         EXPECT_EQ(a.anim->currentAnimName, row.flinches ? "Idle" : "");
         Seconds(0.6);
         EXPECT_TRUE(aim->Enabled());
+    }
+}
+
+TEST_F(ActorLogicTest, AShotPlaysTheHitOrDeathStateWhenTheBulletLands) {
+    struct Row { const char* name; int damage; const char* state; bool stopped; };
+    const Row rows[] = {{"wounded: the hit", 10, "GetHit", false}, {"killed: the death", 500, "Death", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Actor* citizen = Find("Citizen_01");
+        Animated a = Animate(citizen);
+        Shoot(citizen, Zone::Body, row.damage);
+        EXPECT_NE(a.animator->CurrentStateName(), row.state) << "not before the bullet lands";
+        Land();
+        EXPECT_EQ(a.animator->CurrentStateName(), row.state);
+        // The dead body's agent is switched off; its logic raised "OnDead" on its graphs.
+        EXPECT_EQ(!citizen->GetComponent<engine::NavMeshAgent>()->Enabled(), row.stopped);
+    }
+}
+
+TEST_F(ActorLogicTest, AVictimOfAnotherActorPlaysItsDeath) {
+    struct Row { const char* name; void (MissionFlow_End::*kill)(Actor*, Actor*); const char* victim; };
+    const Row rows[] = {{"a civilian killed", &MissionFlow_End::KillCitizen, "Citizen_02"},
+                        {"an officer killed", &MissionFlow_End::KillPolice, "Police_01"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Animated victim = Animate(Find(row.victim));
+        MissionFlow_End* end = m->B_MissionFlows_End->GetComponent<MissionFlow_End>();
+        (end->*row.kill)(Find("Target_Boss"), victim.actor);
+        EXPECT_EQ(victim.animator->CurrentStateName(), "Death");
+        const float y = victim.animator->GetFloat("GetHitY");
+        EXPECT_TRUE(y >= 0.5f && y <= 1.5f) << y;
     }
 }
 
