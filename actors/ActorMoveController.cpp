@@ -208,7 +208,10 @@ bool ActorMoveController::BeginRunAway() {
     if (state == ActorActionType::RunAway || state == ActorActionType::Dead) return false;
     actor->SetPersonActionType(ActorActionType::RunAway);
     if (ActorBoltLogic* logic = actor->actorBoltLogic.Get()) logic->CancelTimer();
-    EmitMove("run_away");
+    // A multi-kill target's way is to its firing spot, not away.
+    const Mission_X* m = Mission_X::Instance();
+    const bool toSpot = m && m->missionType == GameDefine::MissionType::MultiKill && actor->actorID == GameDefine::ActorID::Target;
+    EmitMove(toSpot ? "to_spot" : "run_away");
     return true;
 }
 
@@ -380,7 +383,10 @@ bool ActorMoveController::BeginSplineRunAway(const char* how) {
     actor->SetPersonActionType(ActorActionType::RunAway);
     GameUtils::Log(how);
     if (ActorBoltLogic* logic = actor->actorBoltLogic.Get()) logic->CancelTimer();
-    EmitMove("run_away");
+    // A multi-kill target's way is to its firing spot, not away.
+    const Mission_X* m = Mission_X::Instance();
+    const bool toSpot = m && m->missionType == GameDefine::MissionType::MultiKill && actor->actorID == GameDefine::ActorID::Target;
+    EmitMove(toSpot ? "to_spot" : "run_away");
     return true;
 }
 

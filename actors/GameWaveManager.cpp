@@ -24,6 +24,7 @@
 #include "mission/ControlUI_ModeUI.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
+#include "player/PlayerMoveController.h"
 
 ENGINE_REGISTER_COMPONENT(WaveEvent)
 ENGINE_REGISTER_COMPONENT(GameWaveManager)
@@ -144,7 +145,10 @@ void WaveEvent::ProgressWave() {
         case WaveType::PrisonEscape: StartEndlessSpawn(); break;
         default: StartSpawn(); break;
     }
-    // The rig's own path travel is not built yet; a rig without a path mover has nothing to move on.
+    if (!movePlayer) return;
+    const Mission_X* m = Mission_X::Instance();
+    Player* rig = m ? m->player.Get() : nullptr;
+    if (PlayerMoveController* travel = rig ? rig->playerMoveController : nullptr) travel->StartPathAgain();
 }
 
 void WaveEvent::CheckPrevious() {
@@ -312,7 +316,6 @@ engine::WaypointPath* WaveEvent::SetRandomPath(engine::Transform*) {
         engine::Log::Warn("WaveEvent '" + Name() + "': the wave manager has no wayPointManager; no run-away path is made");
         return nullptr;
     }
-    ++spawned_;
     engine::GameObject* pathObject =
         engine::GameObject::Create("RunAwayPath" + std::to_string(GameUtils::GetGameTime().Ticks()), parent);
     auto* path = pathObject->AddComponent<engine::WaypointPath>();

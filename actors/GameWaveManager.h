@@ -8,6 +8,8 @@
 // start the next. Each state change logs a `wave` event {index, state}; each spawned copy a `spawn` event
 // {actor, tick}, each copy returned to its pool a `despawn` event {actor}. Main thread only; the tick and
 // spawn timers run on the scaled clock, so slow motion slows the spawning.
+// Graph operations: WaveEvent SetStart, SetFinish, CheckPrevious, TestClear; GameWaveManager StartWave(int),
+// Test_Finish.
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +78,9 @@ public:
     void SetState(GameDefine::WaveState state);
 
 private:
-    // Steps 3 to 5 of the tick streams, shared by both spawning kinds.
-    void StartTicks(bool allowOverride);
+    // The tick streams, shared by both spawning kinds; the endless (prison-escape) kind reads its row here
+    // and takes the developer override.
+    void StartTicks(bool endless);
     void StartTick();
     void SpawnOne();
     // The watch of a condition, each frame, that runs `then` once when it first holds.
@@ -86,8 +89,6 @@ private:
     engine::CompositeDisposable watches_;
     int crowdCount = 0;
     int tick_ = 0;
-    // Copies spawned since the wave started (every stream together); names the path objects apart.
-    int spawned_ = 0;
     engine::Random random_{0x3A7E5EEDull};
 };
 

@@ -264,11 +264,8 @@ void PlayerTargetRandomizer::SetAngle_Test() {
     temp->GetTransform().SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
     spot->SetRotation(temp->GetTransform().Rotation());
     engine::GameObject::Destroy(temp);
-    std::vector<const engine::Transform*> sweep{&actor->GetTransform()};
-    float left = leftAngle, right = rightAngle;
-    PlayerSpots::PlaceRig(*spot, sweep, left, right);
-    leftAngle = left;
-    rightAngle = right;
+    PlayerSpots::PlaceRig(*spot, {&actor->GetTransform()}, leftAngle, rightAngle);
+    // The authoring view keeps fixed limits, whatever the sweep found.
     Mission_X* m = Mission_X::Instance();
     if (Player* rig = m ? m->player.Get() : nullptr; rig && rig->playerRotationController)
         rig->playerRotationController->SetDefualtRotationFromEulerByDetail(spot->EulerAngles(), 50, 50, 40, 40);
@@ -293,7 +290,11 @@ void PersonSelectClothes::Wear(int index) {
 }
 
 void PersonSelectClothes::OnEnable() {
-    if (!IsPerson() || clotheTextures.empty()) return;
+    if (!IsPerson()) return;
+    if (clotheTextures.empty()) {
+        engine::Log::Warn("PersonSelectClothes '" + Name() + "': no clothes textures; the person keeps its own");
+        return;
+    }
     Wear(random_.Range(0, static_cast<int32_t>(clotheTextures.size())));
 }
 

@@ -2,7 +2,8 @@
 // spawn ticks (1 s apart, 5 inmates a tick, 0.1 s between them) from the briefing's start button and then
 // the inmates' way out, 45 s on the test clock. Reports the cost of one frame; the most instances the pool
 // held at once and the copies out at that moment; free_most, the most returned instances it kept at once
-// (the cull count, 10, plus the returns of the last second, which the 1 s cull delay has not reached);
+// (the cull count, 10, plus the returns of the last second, which the 1 s cull delay has not reached), over
+// the whole run and while the 20 ticks spawn (free_most_ticking);
 // and pool_end, what it holds at the end, every inmate gone (the cull count).
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ void BM_PrisonEscapeSpawnTicks(benchmark::State& state) {
     int most = 0, outAtMost = 0, frames = 0;
     double stepping = 0;
     int atEnd = 0;
-    int freeMost = 0;
+    int freeMost = 0, freeMostTicking = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!StartStage(folder)) {
@@ -88,6 +89,7 @@ void BM_PrisonEscapeSpawnTicks(benchmark::State& state) {
                 outAtMost = out;
             }
             freeMost = std::max(freeMost, all - out);
+            if (f * kDt <= 20.0f) freeMostTicking = std::max(freeMostTicking, all - out);
         }
         atEnd = kept ? kept->CountAll() : -1;
     }
@@ -98,6 +100,7 @@ void BM_PrisonEscapeSpawnTicks(benchmark::State& state) {
     state.counters["out_at_most"] = outAtMost;
     state.counters["cull"] = kCull;
     state.counters["free_most"] = freeMost;
+    state.counters["free_most_ticking"] = freeMostTicking;
     state.counters["pool_end"] = atEnd;
 }
 BENCHMARK(BM_PrisonEscapeSpawnTicks)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -3,6 +3,8 @@
 // data key and account.
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "devserver/DevServer.h"
 
 namespace devserver {
@@ -22,7 +24,8 @@ ojson StoredDatas(sqlite3* db, int64_t userID) {
     EnsureTable(db);
     ojson list = ojson::array();
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key, dataJSON FROM older_userdatas WHERE userID = ?1 ORDER BY key", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "SELECT key, dataJSON FROM older_userdatas WHERE userID = ?1 ORDER BY key", -1, &s,
+                       nullptr);
     sqlite3_bind_int64(s, 1, userID);
     while (s && sqlite3_step(s) == SQLITE_ROW) {
         ojson item;
@@ -35,13 +38,18 @@ ojson StoredDatas(sqlite3* db, int64_t userID) {
     return list;
 }
 
-bool AccountExists(sqlite3* db, int64_t userID) {
+// The device the account last signed in on; none for an unknown account.
+std::optional<std::string> CurrentDevice(sqlite3* db, int64_t userID) {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM accounts WHERE userID = ?1", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "SELECT currentDevice FROM accounts WHERE userID = ?1", -1, &s, nullptr);
     sqlite3_bind_int64(s, 1, userID);
-    const bool found = s && sqlite3_step(s) == SQLITE_ROW;
+    std::optional<std::string> device;
+    if (s && sqlite3_step(s) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        device = text ? reinterpret_cast<const char*>(text) : "";
+    }
     sqlite3_finalize(s);
-    return found;
+    return device;
 }
 
 int64_t UserIdOf(const std::string& createOrLoginRecord) {
@@ -69,15 +77,18 @@ DevServer::Reply DevServer::Login_v4(const json& req) {
     out["BalanceData"] = {{"BalanceDataVersion", 0}, {"BalanceDataList", ojson::array()}};
     out["LocalizationData"] = {{"LocalizationDataVersion", 0}, {"LocalizationDataList", ojson::array()}};
     out["NoticeData"] = {{"NoticeDataVersion", 0}, {"NoticeDataList", ojson::array()}};
-    out["CrosspromotionData"] = {{"CrossPromotionDataVersion", 0}, {"CrosspromotionDataList", ojson::array()}};
+    out["CrosspromotionData"] = {{"CrossPromotionDataVersion", 0},
+                                 {"CrosspromotionDataList", ojson::array()}};
     ojson rewarded;
     rewarded["RewardedCrosspromotionDataVersion"] = 0;
-    rewarded["RewardedCrosspromotionData"] = {{"CrossPromotion_AppID", 0}, {"RewardType", 0}, {"RewradAmount", 0}};
+    rewarded["RewardedCrosspromotionData"] = {
+        {"CrossPromotion_AppID", 0}, {"RewardType", 0}, {"RewradAmount", 0}};
     out["RewardedCrosspromotionData"] = rewarded;
     out["PostData"] = {{"postItems", ojson::array()}};
     out["UserDatasJSON"] = StoredDatas(db_, UserIdOf(signIn.record));
     ojson rank;
-    for (const char* field : {"RankKey", "Rank", "Score", "NickName", "TopNickName", "TopScore"}) rank[field] = "";
+    for (const char* field : {"RankKey", "Rank", "Score", "NickName", "TopNickName", "TopScore"})
+        rank[field] = "";
     out["RankData"] = rank;
     out["SaleEventJSON"] = "";
     return Reply{Code::Success, out.dump(), ""};
@@ -86,9 +97,15 @@ DevServer::Reply DevServer::Login_v4(const json& req) {
 DevServer::Reply DevServer::UserDatas_V2(const json& req) {
     const auto id = req.find("UniqueID");
     const int64_t userID = id != req.end() && id->is_number_integer() ? id->get<int64_t>() : 0;
-    if (!AccountExists(db_, userID)) return Reply{Code::NotFindUser, "{}", ""};
+    const std::optional<std::string> device = CurrentDevice(db_, userID);
+    if (!device) return Reply{Code::NotFindUser, "{}", ""};
+    // As with the current upload: only the device that signed in last may read or write the account.
+    const auto asked = req.find("DeviceID");
+    if (asked == req.end() || !asked->is_string() || asked->get<std::string>() != *device)
+        return Reply{Code::SessionFail, "{}", ""};
     const auto callType = req.find("CallType");
-    const int64_t call = callType != req.end() && callType->is_number_integer() ? callType->get<int64_t>() : -1;
+    const int64_t call =
+        callType != req.end() && callType->is_number_integer() ? callType->get<int64_t>() : -1;
     if (call != 0 && call != 1) return Reply{Code::Fail, "{}", "CallType must be Update (0) or Select (1)"};
     EnsureTable(db_);
     const auto datas = req.find("jsonDatas");
@@ -96,7 +113,8 @@ DevServer::Reply DevServer::UserDatas_V2(const json& req) {
         for (const json& item : *datas) {
             if (!item.is_object() || !item.contains("key") || !item["key"].is_number_integer()) continue;
             sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO older_userdatas VALUES (?1, ?2, ?3)", -1, &s, nullptr);
+            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO older_userdatas VALUES (?1, ?2, ?3)", -1, &s,
+                               nullptr);
             sqlite3_bind_int64(s, 1, userID);
             sqlite3_bind_int64(s, 2, item["key"].get<int64_t>());
             const auto text = item.find("dataJSON");

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "net/wire/Envelope.h"
@@ -111,11 +110,15 @@ int TableDataServer::Serve(const std::string& type, const std::string& appId, co
     }
     if (fault) {
         switch (fault->kind) {
-            case FaultKind::EmptyBody: return answer(200, "");
-            case FaultKind::BadBase64: return answer(200, "%%% not base64 %%%");
+            case FaultKind::EmptyBody:
+                return answer(200, "");
+            case FaultKind::BadBase64:
+                return answer(200, "%%% not base64 %%%");
             case FaultKind::None:
-            case FaultKind::ReplyCode: break;
-            default: return answer(500, "fault");
+            case FaultKind::ReplyCode:
+                break;
+            default:
+                return answer(500, "fault");
         }
     }
     std::string error;
@@ -130,7 +133,9 @@ int TableDataServer::Serve(const std::string& type, const std::string& appId, co
 std::shared_ptr<TableDataServer> MountTableData(httplib::Server& server, TableDataOptions options) {
     auto data = std::make_shared<TableDataServer>(std::move(options));
     server.Get("/utils/GetJSONData.aspx", [data](const httplib::Request& req, httplib::Response& res) {
-        auto param = [&req](const char* key) { return req.has_param(key) ? req.get_param_value(key) : std::string(); };
+        auto param = [&req](const char* key) {
+            return req.has_param(key) ? req.get_param_value(key) : std::string();
+        };
         std::string body;
         res.status = data->Serve(param("type"), param("appid"), param("password"), param("encrypt"), &body);
         res.set_content(body, "text/plain");

@@ -28,7 +28,7 @@ struct TableDataOptions {
 };
 
 class TableDataServer {
-public:
+  public:
     struct Request {
         std::string type;
         bool passwordAccepted = false;
@@ -55,7 +55,7 @@ public:
     int Serve(const std::string& type, const std::string& appId, const std::string& password,
               const std::string& encrypt, std::string* body);
 
-private:
+  private:
     TableDataOptions options_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         }
         std::printf("rooms on %s\n", relay.Address().c_str());
     }
+    if (!tablesRoot.empty()) std::printf("table data: %sutils/GetJSONData.aspx\n", server.BaseUrl().c_str());
     std::printf("team-chat webhook: %s\n", devserver::WebhookUrl(server.BaseUrl(), 1, webhookToken).c_str());
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -10,7 +10,7 @@
 #include "engine/random/Random.h"
 
 class AIParameterTester : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<AIParameterTester>& f);
 
     bool Show = false;
@@ -25,6 +25,6 @@ public:
     void OnEnable() override;
     void OnDrawGizmos();
 
-private:
+  private:
     engine::Random random_;
 };

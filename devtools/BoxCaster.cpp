@@ -19,7 +19,8 @@ void BoxCaster::OnDrawGizmos() {
     const glm::vec3 forward = t.Forward();
     const glm::vec3 scale = t.LossyScale();
     engine::RaycastHit hit;
-    const bool struck = engine::Physics::BoxCast(origin, scale / 6.0f, forward, hit, t.Rotation(), kMaxDistance);
+    const bool struck =
+        engine::Physics::BoxCast(origin, scale / 6.0f, forward, hit, t.Rotation(), kMaxDistance);
     engine::Gizmos::SetColor(engine::Gizmos::kRed);
     if (struck) {
         engine::Gizmos::DrawRay(origin, forward * hit.distance);

@@ -5,7 +5,7 @@
 #include "engine/object/Component.h"
 
 class BoxCaster : public engine::Component {
-public:
+  public:
     static constexpr float kMaxDistance = 100;
 
     void OnEnable() override;

@@ -3,23 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include "actors/SpawnModeData.h"
+#include "armory/ArmoryNotices.h"
+#include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
-#include "armory/ArmoryNotices.h"
 #include "engine/config/Settings.h"
+#include "engine/log/EventLog.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
-#include "mission/AdmobManager.h"
-#include "net/PlatformServices.h"
-#include "engine/log/EventLog.h"
 #include "engine/time/Clock.h"
 #include "lobby/UI_TopMenu.h"
+#include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "net/NetworkManager.h"
+#include "net/PlatformServices.h"
 #include "net/Protocols.h"
 
 using GameDefine::MissionType;
@@ -84,7 +86,9 @@ void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide() 
 void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide() {
     ShowScreen("UI_PopUp_Tutorial_StartPack_Guide");
 }
-void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() { ShowScreen("UI_PopUp_Tutorial_Wanted_Guide"); }
+void DeveloperOptions::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide() {
+    ShowScreen("UI_PopUp_Tutorial_Wanted_Guide");
+}
 
 void DeveloperOptions::SendJandiAppEvent_ON() { SetTeamChatCopy(true); }
 void DeveloperOptions::SendJandiAppEvent_OFF() { SetTeamChatCopy(false); }
@@ -112,6 +116,13 @@ void DeveloperOptions::AddScoreToLeaderboard() {
 }
 void DeveloperOptions::ShowAchievementsUI() { engine::GameServices::ShowAchievementsUI(); }
 void DeveloperOptions::ShowLeaderboardUI() { engine::GameServices::ShowLeaderboardUI(); }
+
+void DeveloperOptions::Play_PrisonEscapeMode() {
+    SpawnModeData::testSetter(true, PrisonEscapeMode_TickDelayTime,
+                              static_cast<float>(PrisonEscapeMode_TickTargetCount));
+    MainCore* core = MainCore::Instance();
+    if (core && core->gameSceneManager) core->gameSceneManager->LoadScene("Mission_00_PrisonEscape_001");
+}
 
 void DeveloperOptions::SetStageAllOpen() {
     if (UserSecureDataManager* p = Progress()) {
@@ -144,7 +155,8 @@ void DeveloperOptions::RecoveryBattleEnergy() {
 void DeveloperOptions::GetSpecialGuns() {
     UserSecureDataManager* p = Progress();
     if (!p) return;
-    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"}) p->AddBuyWeaponList(key);
+    for (const char* key : {"Key_Special_T0-0", "Key_Special_T0-1", "Key_Special_T0-2"})
+        p->AddBuyWeaponList(key);
 }
 
 void DeveloperOptions::RankingUp() {
@@ -173,7 +185,8 @@ void DeveloperOptions::TestTimeSync() {
 }
 
 void DeveloperOptions::OpenWebBrowser() {
-    engine::Links::Open(engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
+    engine::Links::Open(
+        engine::Settings::Get(kCommunityLinkSetting, "https://community.example.invalid/kestrane"));
 }
 void DeveloperOptions::OpenFacebook() {
     engine::Links::Open("fb://page/" + engine::Settings::Get(kSocialPageIdSetting, "100000000000000"));
@@ -184,10 +197,12 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
     static const std::vector<Action> actions = {
         {"ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
          &D::ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide},
-        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide},
         {"ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
          &D::ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide},
-        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
+        {"ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide",
+         &D::ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide},
         {"ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide", &D::ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide},
         {"SendJandiAppEvent_ON", &D::SendJandiAppEvent_ON},
         {"SendJandiAppEvent_OFF", &D::SendJandiAppEvent_OFF},
@@ -199,6 +214,7 @@ const std::vector<DeveloperOptions::Action>& DeveloperOptions::Actions() {
         {"ShowAchievementsUI", &D::ShowAchievementsUI},
         {"SetStageAllOpen", &D::SetStageAllOpen},
         {"ShowLeaderboardUI", &D::ShowLeaderboardUI},
+        {"Play_PrisonEscapeMode", &D::Play_PrisonEscapeMode},
         {"SkipTutorial", &D::SkipTutorial},
         {"SkipTutorial_ToChapter1", &D::SkipTutorial_ToChapter1},
         {"ShowMeTheMoney", &D::ShowMeTheMoney},
@@ -270,6 +286,7 @@ bool SetDeveloperProperty(const std::string& name, double value, std::string& er
         error = "no developer property '" + name + "'";
         return false;
     }
-    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}}, "developer option " + name + " = " + stored.dump());
+    engine::EventLog::Emit("dev_property", {{"name", name}, {"value", stored}},
+                           "developer option " + name + " = " + stored.dump());
     return true;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class DeveloperOptions {
-public:
+  public:
     // Made on first use; lives until the process ends. Nothing of it is saved.
     static DeveloperOptions& Current();
 
@@ -33,6 +33,9 @@ public:
     void ShowAchievementsUI();
     void SetStageAllOpen();
     void ShowLeaderboardUI();
+    // Spawn data in test mode with the two properties (for the rest of the run), then the test scene
+    // "Mission_00_PrisonEscape_001".
+    void Play_PrisonEscapeMode();
     void SkipTutorial();
     // Ends the first-run phase: the highest Normal stage of chapter 0 becomes 2.
     void SkipTutorial_ToChapter1();

@@ -79,7 +79,8 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store) {
     }
     file.ClearCache();
     if (!store->SetDatas_Fast(&items)) {
-        engine::Log::Error(std::string(job.doneLine) + ": writing " + saveFile + " failed; the asset is left as it was");
+        engine::Log::Error(std::string(job.doneLine) + ": writing " + saveFile +
+                           " failed; the asset is left as it was");
         co_return;
     }
     store->SetData(Store::kMarkerKey, "Loaded");
@@ -91,8 +92,10 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store) {
     const std::filesystem::path outPath(out);
     std::filesystem::create_directories(outPath.parent_path(), ec);
     if (!bytes || ec ||
-        !engine::SaveFile::WriteBytes(outPath.parent_path().string(), outPath.filename().string(), *bytes, &why)) {
-        engine::Log::Error(std::string(job.doneLine) + ": could not write " + out + ": " + (ec ? ec.message() : why));
+        !engine::SaveFile::WriteBytes(outPath.parent_path().string(), outPath.filename().string(), *bytes,
+                                      &why)) {
+        engine::Log::Error(std::string(job.doneLine) + ": could not write " + out + ": " +
+                           (ec ? ec.message() : why));
         co_return;
     }
     GameUtils::Log(job.doneLine);
@@ -116,17 +119,20 @@ std::string MakeEasySaveDatas::RequestUrl(const std::string& type) {
     const std::string password =
         engine::Settings::Get(VelkErrorManager::kPasswordSetting, VelkErrorManager::kShippedPassword);
     return server + "/utils/GetJSONData.aspx?type=" + engine::HttpClient::EscapeQueryValue(type) +
-           "&appid=" + std::to_string(kAppId) + "&password=" + engine::HttpClient::EscapeQueryValue(password) +
-           "&encrypt=1";
+           "&appid=" + std::to_string(kAppId) +
+           "&password=" + engine::HttpClient::EscapeQueryValue(password) + "&encrypt=1";
 }
 
 std::string MakeEasySaveDatas::OutputPath(const std::string& fileName) {
     std::string folder = engine::Settings::Get(kOutputFolderSetting, "");
-    if (folder.empty()) folder = (std::filesystem::path(engine::Paths::PersistentDataPath()) / "TableBuild").string();
+    if (folder.empty())
+        folder = (std::filesystem::path(engine::Paths::PersistentDataPath()) / "TableBuild").string();
     return (std::filesystem::path(folder) / "00_Orvane" / "Resources" / fileName).string();
 }
 
-BalanceDataManager_v2* MakeEasySaveDatas::Balance() { return FindStore(*this, &MainCore::balanceDataManager_v2); }
+BalanceDataManager_v2* MakeEasySaveDatas::Balance() {
+    return FindStore(*this, &MainCore::balanceDataManager_v2);
+}
 LocalizationDataManager_v2* MakeEasySaveDatas::Localization() {
     return FindStore(*this, &MainCore::localizationDataManager_v2);
 }
@@ -142,5 +148,6 @@ engine::Routine MakeEasySaveDatas::HttpGet_Balance_v2() {
 }
 
 engine::Routine MakeEasySaveDatas::HttpGet_Localization_v2() {
-    return Download<PData_LocalizationItem_v2>(kLocalization, engine::Ref<LocalizationDataManager_v2>(Localization()));
+    return Download<PData_LocalizationItem_v2>(kLocalization,
+                                               engine::Ref<LocalizationDataManager_v2>(Localization()));
 }

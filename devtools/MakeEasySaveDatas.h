@@ -19,7 +19,7 @@ class BalanceDataManager_v2;
 class LocalizationDataManager_v2;
 
 class MakeEasySaveDatas : public engine::Component {
-public:
+  public:
     static constexpr const char* kDataServerSetting = "tools.dataServerUrl";
     static constexpr const char* kOutputFolderSetting = "tools.tableOutputFolder";
     // Whole-request limit of the downloads, in seconds.
@@ -36,7 +36,7 @@ public:
     // Where the shipped asset `fileName` is copied.
     static std::string OutputPath(const std::string& fileName);
 
-private:
+  private:
     // The stores of the core when it is up, else those beside the tool in its scene.
     BalanceDataManager_v2* Balance();
     LocalizationDataManager_v2* Localization();

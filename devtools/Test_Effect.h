@@ -8,7 +8,7 @@
 #include "engine/object/ComponentRegistry.h"
 
 class Test_Effect : public engine::Component {
-public:
+  public:
     static void Describe(engine::FieldSet<Test_Effect>& f);
 
     // Resource paths of the five effect templates.
@@ -21,7 +21,7 @@ public:
     void EffectButton_3() { Place(3); }
     void EffectButton_4() { Place(4); }
 
-private:
+  private:
     // A slot without a template is logged and places nothing.
     void Place(size_t index);
 };

@@ -17,6 +17,7 @@
 #include "lobby/SelectionTexts.h"
 #include "lobby/UI_MissionMenu.h"
 #include "lobby/UI_MissionMenu_SideMenu.h"
+#include "screens/MissionWarningDialogs.h"
 #include "mission/MissionLoadManager.h"
 
 using GameDefine::GunType;
@@ -280,6 +281,7 @@ void Item_StageRecommended::Click_Button() {
     }
     MainCore* core = MainCore::Instance();
     if (core && core->uiPopUpManager) core->uiPopUpManager->Show(dialog);
+    missionwarning::HandOver(dialog, *this);
     engine::EventLog::Emit("mission_warning",
                            {{"dialog", dialog}, {"weaponKey", weaponKey}, {"gunType", GameDefine::ToString(tempGunType)},
                             {"requirement", GameDefine::ToString(needAbilityType)}},

@@ -8,7 +8,7 @@
 #include "engine/data/Json.h"
 
 class JsonHelper {
-public:
+  public:
     template <class T>
     struct Wrapper {
         std::vector<T> array;

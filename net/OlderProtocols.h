@@ -12,9 +12,23 @@
 
 enum class REQ_UserDatas_CallType : int32_t { Update = 0, Select = 1 };
 enum class REQ_UserDatas_DataType : int32_t {
-    UserUpgrade = 0, Character_A = 1, Character_B = 2, Material = 3, Goods = 4, UserExp = 5, Clan = 6,
-    UserSelected = 7, MainMenuSlot = 8, Ticket = 9, Parts_1 = 10, Parts_2 = 11, Parts_3 = 12, RecentLogin = 13,
-    LevelClear = 14, Relics = 15, RankScore = 16
+    UserUpgrade = 0,
+    Character_A = 1,
+    Character_B = 2,
+    Material = 3,
+    Goods = 4,
+    UserExp = 5,
+    Clan = 6,
+    UserSelected = 7,
+    MainMenuSlot = 8,
+    Ticket = 9,
+    Parts_1 = 10,
+    Parts_2 = 11,
+    Parts_3 = 12,
+    RecentLogin = 13,
+    LevelClear = 14,
+    Relics = 15,
+    RankScore = 16
 };
 
 struct UserDatas_JSON {
@@ -45,8 +59,8 @@ struct REQ_Login {
     std::optional<std::string> Localization;
     int32_t AppVersionCode = 0;
     std::optional<std::string> RealDeviceID;
-    int32_t BalanceDataVersion = 0, LocalizationDataVersion = 0, NoticeDataVersion = 0, CrossPromotionDataVersion = 0,
-            RewardedCrosspromotionDataVersion = 0;
+    int32_t BalanceDataVersion = 0, LocalizationDataVersion = 0, NoticeDataVersion = 0,
+            CrossPromotionDataVersion = 0, RewardedCrosspromotionDataVersion = 0;
     // Left empty by the builder.
     std::optional<PData_BalanceData_v2_Version> BalanceData_v2_Version;
     std::optional<PData_Localization_v2_Version> LocalizationData_v2_Version;
@@ -93,15 +107,15 @@ struct RES_UserDatas {
 ENGINE_JSON_FIELDS(RES_UserDatas, jsonDatas)
 
 class Protocol_Create : public ProtocolBuilder<Protocol_Create> {
-public:
+  public:
     static void Request(ProtocolCallback callback);
 };
 class Protocol_Login : public ProtocolBuilder<Protocol_Login> {
-public:
+  public:
     static void Request(ProtocolCallback callback);
 };
 class Protocol_UserDatas : public ProtocolBuilder<Protocol_UserDatas> {
-public:
+  public:
     static void Request(ProtocolCallback callback, REQ_UserDatas_CallType callType,
                         const std::optional<std::vector<UserDatas_JSON>>& jsonDatas = std::nullopt);
 };

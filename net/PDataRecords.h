@@ -50,9 +50,9 @@ struct PData_CrosspromotionItem {
     std::optional<std::string> CrossPromotion_Title, CrossPromotion_Detail, CrossPromotion_StoreURL,
         CrossPromotion_ImageURL_L, CrossPromotion_ImageURL_S, CrossPromotion_VideoURL;
 };
-ENGINE_JSON_FIELDS(PData_CrosspromotionItem, CrossPromotion_AppID, CrossPromotion_Title, CrossPromotion_Detail,
-                   CrossPromotion_StoreURL, CrossPromotion_ImageURL_L, CrossPromotion_ImageURL_S,
-                   CrossPromotion_VideoURL)
+ENGINE_JSON_FIELDS(PData_CrosspromotionItem, CrossPromotion_AppID, CrossPromotion_Title,
+                   CrossPromotion_Detail, CrossPromotion_StoreURL, CrossPromotion_ImageURL_L,
+                   CrossPromotion_ImageURL_S, CrossPromotion_VideoURL)
 struct PData_Crosspromotion {
     int32_t CrossPromotionDataVersion = 0;
     std::vector<PData_CrosspromotionItem> CrosspromotionDataList;
@@ -70,7 +70,8 @@ struct PData_RewardedCrosspromotion {
     int32_t RewardedCrosspromotionDataVersion = 0;
     PData_RewardedCrosspromotionItem RewardedCrosspromotionData;
 };
-ENGINE_JSON_FIELDS(PData_RewardedCrosspromotion, RewardedCrosspromotionDataVersion, RewardedCrosspromotionData)
+ENGINE_JSON_FIELDS(PData_RewardedCrosspromotion, RewardedCrosspromotionDataVersion,
+                   RewardedCrosspromotionData)
 
 struct PData_Item {
     int32_t ItemID = 0;

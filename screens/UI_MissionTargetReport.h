@@ -2,6 +2,7 @@
 // The Wanted target card: the photograph the scene's capture camera takes of the drawn target, the
 // target's name and location texts and the mission's number. Filled once, when the card first becomes
 // active (the texts at once, the photograph two frame ends later); showing it again only reactivates it.
+// Graph operations: Show, Hide.
 #include "screens/MissionScreens.h"
 
 namespace engine {

@@ -1,6 +1,8 @@
 #include "screens/UI_PopUp_GetGift.h"
 
 #include "core/MainCore.h"
+#include "core/data/LocalizationDataManager_v2.h"
+#include "core/ui/UIPopUpManager.h"
 #include "core/ui/UIPopUpVisible.h"
 #include "engine/data/Format.h"
 #include "engine/object/ComponentRegistry.h"
@@ -24,16 +26,36 @@ std::string UI_PopUp_GetGift::ScreenName() const {
 }
 
 void UI_PopUp_GetGift::Awake() {
-    if (auto* visible = GetComponent<UIPopUpVisible>()) visible->ShowCallback.AddListener([this] { ShowCallback(); });
-    titleui::BindClick(GetTransform(), "Panel/Button_OK", [this] { Click_OK(); });
+    if (auto* visible = GetComponent<UIPopUpVisible>()) {
+        visible->ShowCallback.AddListener([this] { ShowCallback(); });
+        visible->HideCallback.AddListener([this] { HideCallback(); });
+    }
+    titleui::BindClick(GetTransform(), "Panel/Button_OK", [this] { Click_Hide(); });
 }
 
 void UI_PopUp_GetGift::ShowCallback() {
+    using Kind = GameDefine::BonusADsType;
+    const char* key = type == Kind::Coin           ? "UI_PopUp_GiftCoin_Text_0"
+                      : type == Kind::Diamond      ? "UI_PopUp_GiftDiamond_Video_Text_0"
+                      : type == Kind::Energy       ? "UI_PopUp_GiftEnergy_Text_0"
+                      : type == Kind::BattleEnergy ? "UI_PopUp_GetGiftBattleEnergy_Text_0"
+                                                   : nullptr;
     MainCore* core = MainCore::Instance();
-    const bool energy = type == GameDefine::BonusADsType::Energy || type == GameDefine::BonusADsType::BattleEnergy;
-    const int amount = energy ? 1 : core && core->adsMediation ? core->adsMediation->GiftAmount(type) : 0;
-    if (engine::Text* t = text1.Get())
-        t->SetText(engine::Format(screenhelpers::Localized(ScreenName() + "_Text"), amount));
+    LocalizationDataManager_v2* table = core ? core->localizationDataManager_v2 : nullptr;
+    engine::Text* t = text1.Get();
+    if (!key || !t || !table) return;
+    const bool energy = type == Kind::Energy || type == Kind::BattleEnergy;
+    const int amount = energy ? 1 : core->adsMediation ? core->adsMediation->GiftAmount(type) : 0;
+    const auto entry = table->GetData(table->language, key);
+    std::string shown = entry ? entry->Localization_Data : std::string();
+    for (size_t at = shown.find("{0}"); at != std::string::npos; at = shown.find("{0}", at))
+        shown.replace(at, 3, std::to_string(amount));
+    t->SetText(shown);
+    if (entry) t->SetFontSize(entry->Localization_Size);
+    table->SetFont_UIText(t, 0);
 }
 
-void UI_PopUp_GetGift::Click_OK() { screenhelpers::Hide(ScreenName()); }
+void UI_PopUp_GetGift::Click_Hide() {
+    MainCore* core = MainCore::Instance();
+    if (core && core->uiPopUpManager) core->uiPopUpManager->Hide();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The reward notice of a watched video ("UI_PopUp_GetGiftCoin", "...Diamond", "...Energy",
-// "...BattleEnergy"): its localized text with the amount in "{0}" (the gift amount, or 1 for energy).
+// "...BattleEnergy"): its kind's localized entry with the amount in "{0}" (the lobby chapter's gift
+// amount, or 1 for energy); a kind without an entry leaves the template's text.
 #include "core/GameDefine.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
@@ -20,7 +21,9 @@ public:
 
     void Awake() override;
     void ShowCallback();
-    void Click_OK();
+    void HideCallback() {}
+    // Closes the top screen.
+    void Click_Hide();
     // The screen name of the kind.
     std::string ScreenName() const;
 };

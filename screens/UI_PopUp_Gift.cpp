@@ -15,19 +15,24 @@ void UI_PopUp_Gift::Describe(engine::FieldSet<UI_PopUp_Gift>& f) {
 }
 
 void UI_PopUp_Gift::Awake() {
-    if (auto* visible = GetComponent<UIPopUpVisible>()) visible->ShowCallback.AddListener([this] { ShowCallback(); });
-    titleui::BindClick(GetTransform(), "Panel/Button_Video", [this] { Click_Video(); });
+    if (auto* visible = GetComponent<UIPopUpVisible>()) {
+        visible->ShowCallback.AddListener([this] { ShowCallback(); });
+        visible->HideCallback.AddListener([this] { HideCallback(); });
+    }
+    titleui::BindClick(GetTransform(), "Panel/Button_Video", [this] { Click_Button_AD(); });
     titleui::BindClick(GetTransform(), "Panel/Button_Close", [this] { Click_Hide(); });
 }
 
 void UI_PopUp_Gift::ShowCallback() {
+    if (type != GameDefine::BonusADsType::Coin && type != GameDefine::BonusADsType::Diamond) return;
     MainCore* core = MainCore::Instance();
     const int amount = core && core->adsMediation ? core->adsMediation->GiftAmount(type) : 0;
     if (engine::Text* t = text.Get()) t->SetText(std::to_string(amount));
 }
 
-void UI_PopUp_Gift::Click_Video() {
+void UI_PopUp_Gift::Click_Button_AD() {
     MainCore* core = MainCore::Instance();
+    if (type != GameDefine::BonusADsType::Coin && type != GameDefine::BonusADsType::Diamond) return;
     if (core && core->adsMediation) {
         if (type == GameDefine::BonusADsType::Diamond)
             core->adsMediation->BonusGiftDiamond();

@@ -20,6 +20,8 @@ public:
 
     void Awake() override;
     void ShowCallback();
-    void Click_Video();
+    void HideCallback() {}
+    // Asks for the video of a coin or diamond gift and closes the top screen; other kinds do nothing.
+    void Click_Button_AD();
     void Click_Hide();
 };

@@ -32,7 +32,9 @@ void Add(GizmoShape shape) {
 void Gizmos::SetColor(const glm::vec4& color) { S().color = color; }
 glm::vec4 Gizmos::GetColor() { return S().color; }
 
-void Gizmos::DrawLine(const glm::vec3& from, const glm::vec3& to) { Add({GizmoShape::Kind::Line, {}, from, to}); }
+void Gizmos::DrawLine(const glm::vec3& from, const glm::vec3& to) {
+    Add({GizmoShape::Kind::Line, {}, from, to});
+}
 void Gizmos::DrawRay(const glm::vec3& from, const glm::vec3& direction) {
     Add({GizmoShape::Kind::Ray, {}, from, direction});
 }
@@ -65,12 +67,21 @@ void Gizmos::Repaint() {
     for (const GizmoShape& g : S().drawn) {
         nlohmann::json fields = {{"shape", KindName(g.kind)}, {"color", ColorName(g.color)}};
         switch (g.kind) {
-            case GizmoShape::Kind::Line: fields["from"] = Vec(g.a), fields["to"] = Vec(g.b); break;
-            case GizmoShape::Kind::Ray: fields["from"] = Vec(g.a), fields["direction"] = Vec(g.b); break;
-            case GizmoShape::Kind::WireCube: fields["center"] = Vec(g.a), fields["size"] = Vec(g.b); break;
-            case GizmoShape::Kind::WireSphere: fields["center"] = Vec(g.a), fields["radius"] = g.radius; break;
+            case GizmoShape::Kind::Line:
+                fields["from"] = Vec(g.a), fields["to"] = Vec(g.b);
+                break;
+            case GizmoShape::Kind::Ray:
+                fields["from"] = Vec(g.a), fields["direction"] = Vec(g.b);
+                break;
+            case GizmoShape::Kind::WireCube:
+                fields["center"] = Vec(g.a), fields["size"] = Vec(g.b);
+                break;
+            case GizmoShape::Kind::WireSphere:
+                fields["center"] = Vec(g.a), fields["radius"] = g.radius;
+                break;
         }
-        EventLog::Emit("gizmo", fields, std::string("gizmo ") + KindName(g.kind) + " in " + ColorName(g.color));
+        EventLog::Emit("gizmo", fields,
+                       std::string("gizmo ") + KindName(g.kind) + " in " + ColorName(g.color));
     }
 }
 
@@ -88,10 +99,14 @@ std::string Gizmos::ColorName(const glm::vec4& c) {
 
 const char* Gizmos::KindName(GizmoShape::Kind kind) {
     switch (kind) {
-        case GizmoShape::Kind::Line: return "line";
-        case GizmoShape::Kind::Ray: return "ray";
-        case GizmoShape::Kind::WireCube: return "wire_cube";
-        case GizmoShape::Kind::WireSphere: return "wire_sphere";
+        case GizmoShape::Kind::Line:
+            return "line";
+        case GizmoShape::Kind::Ray:
+            return "ray";
+        case GizmoShape::Kind::WireCube:
+            return "wire_cube";
+        case GizmoShape::Kind::WireSphere:
+            return "wire_sphere";
     }
     return "?";
 }

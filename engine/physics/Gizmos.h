@@ -6,11 +6,10 @@
 //   Disposables().Add(engine::Gizmos::AddDrawer([this] { OnDrawGizmos(); }));   // in OnEnable
 //   engine::Gizmos::SetColor(engine::Gizmos::kRed); engine::Gizmos::DrawRay(from, dir);
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/time/Disposable.h"
 
@@ -26,7 +25,7 @@ struct GizmoShape {
 };
 
 class Gizmos {
-public:
+  public:
     static constexpr glm::vec4 kWhite{1, 1, 1, 1}, kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kCyan{0, 1, 1, 1};
 
     static void SetColor(const glm::vec4& color);

@@ -93,6 +93,24 @@ TEST_F(SpotsTest, TheTargetWalksToItsEscapePointAfterTheWaitAndTheMissionIsLost)
     EXPECT_EQ(engine::EventLog::Find("mission_result").back().fields["reason"], 2);
 }
 
+TEST_F(SpotsTest, AnEmptyLayoutPlacesNothing) {
+    ASSERT_NE(StartMission(), nullptr);
+    const glm::vec3 at = Target()->GetTransform().Position();
+    const size_t drawn = engine::EventLog::Find("spots").size();
+    PlayerTargetRandomizer* randomizer = PlayerTargetRandomizer::Instance();
+    // No target spots in any group, then no groups at all.
+    for (engine::Transform* group : randomizer->GetTransform().Children())
+        for (engine::Transform* spot : group->GetChild(1)->GetChild(0)->Children()) engine::GameObject::Destroy(spot->GetGameObject());
+    engine::Engine::StepFrames(1, kStageDt);
+    Progress()->SetPlayStateModeProgressData(0, GameDefine::MissionType::Wanted, PS::Ready);
+    PlayerTargetRandomizer::StartRandomizedMission();
+    for (engine::Transform* group : randomizer->GetTransform().Children()) engine::GameObject::Destroy(group->GetGameObject());
+    engine::Engine::StepFrames(1, kStageDt);
+    PlayerTargetRandomizer::StartRandomizedMission();
+    EXPECT_EQ(engine::EventLog::Find("spots").size(), drawn);
+    EXPECT_EQ(Target()->GetTransform().Position(), at);
+}
+
 class WaveSpotsTest : public SpotsTest {
 protected:
     void SetUp() override {
@@ -156,6 +174,9 @@ TEST_F(WaveSpotsTest, AMultiKillShooterAtItsSpotKillsThePlayerAfterTheShootTime)
     const auto result = engine::EventLog::Find("mission_result").back();
     EXPECT_NEAR(result.time - aimed, 2.0, 2 * kStageDt);
     EXPECT_EQ(result.fields["state"], "Fail");
+    const auto moves = engine::EventLog::Find("actor_move");
+    ASSERT_FALSE(moves.empty());
+    for (const auto& m : moves) EXPECT_EQ(m.fields["move"], "to_spot");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "actors/SpawnModeData.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
+#include "devtools/RunnerTargets.h"
 #include "engine/log/EventLog.h"
 #include "engine/pool/Pool.h"
 #include "tests/player/StageFixture.h"
@@ -182,6 +183,26 @@ TEST_F(SpawnWaveTest, ARowSpawnsItsTicksOnTheClockAndEachCopyLeavesAtItsPathsEnd
     }
 }
 
+TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
+    struct Case {
+        const char* stage;
+        const char* firstEvent;  // what the stage's layout shows within 10 s of the start
+    };
+    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
+                          {"Mission_00_PrisonEscape_001", "spawn"},
+                          {"Mission_00_MultiKill_000", "spawn"},
+                          {"Mission_00_Wanted_000", "capture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        engine::EventLog::Clear();
+        stage_ = c.stage;
+        ASSERT_NE(StartMission(), nullptr);
+        engine::Engine::RunFor(10.0, kStageDt);
+        EXPECT_FALSE(engine::EventLog::Find(c.firstEvent).empty());
+        EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
+    }
+}
+
 TEST_F(SpawnWaveTest, ARetryKeepsItsRowAndAFreshStageDrawsAnother) {
     ASSERT_NE(StartMission(), nullptr);
     UserSecureDataManager* progress = MainCore::Instance()->userSecureDataManager;
@@ -225,6 +246,31 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     const size_t deaths = engine::EventLog::Find("actor_dead").size();
     again->Dead();
     EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), deaths + 1);
+}
+
+TEST_F(SpawnWaveTest, TheRunnersAimMeansTheNearestLivingCopy) {
+    UseRow({"Spawn_C0_M2_0"}, Row("1.0", "3", "0.3", "0"));
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    engine::Engine::RunFor(2.5, kStageDt);
+    const glm::vec3 eye = rig->GetTransform().Position();
+    std::vector<Actor*> copies = GameWaveManager::Current()->targetPool->GetComponentsInChildren<Actor>();
+    ASSERT_EQ(copies.size(), 3u);
+    for (int alive = 3; alive > 0; --alive) {
+        SCOPED_TRACE(alive);
+        Actor* nearest = nullptr;
+        for (Actor* a : copies)
+            if (a->isLive && (!nearest || glm::distance(eye, a->GetTransform().Position()) <
+                                              glm::distance(eye, nearest->GetTransform().Position())))
+                nearest = a;
+        engine::GameObject* aimed = RunnerFindAimTarget("TargetPool/Inmate/Head", eye);
+        ASSERT_NE(aimed, nullptr);
+        EXPECT_EQ(aimed->GetTransform().Parent(), &nearest->GetTransform());
+        nearest->Dead();
+    }
+    // With every copy dead the path still names a body, and a path through no actor names its object.
+    EXPECT_NE(RunnerFindAimTarget("TargetPool/Inmate/Head", eye), nullptr);
+    EXPECT_EQ(RunnerFindAimTarget("Map/Ground", eye), engine::GameObject::Find("Map/Ground"));
 }
 
 TEST_F(SpawnWaveTest, AnEmptyListPlacesNothing) {

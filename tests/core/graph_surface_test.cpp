@@ -78,6 +78,17 @@ const SurfaceRow kSurfaces[] = {
      {"PlayerDecalController.DrawHitDecal(object, vector3, quaternion)",
       "PlayerDecalController.DrawHitDecal_Preload(object, vector3, quaternion)"}},
     {"GameObject", {"GameObject.SetActive(bool)"}},
+    {"NavPathMover", {"NavPathMover.StartMove()"}},
+    {"WaveEvent", {"WaveEvent.SetStart()", "WaveEvent.SetFinish()", "WaveEvent.CheckPrevious()", "WaveEvent.TestClear()"}},
+    {"GameWaveManager", {"GameWaveManager.StartWave(int)", "GameWaveManager.Test_Finish()"}},
+    {"UI_MissionTargetReport", {"UI_MissionTargetReport.Show()", "UI_MissionTargetReport.Hide()"}},
+    {"CarBoltLogic",
+     {"CarBoltLogic.WayPoint_1()", "CarBoltLogic.SetSmokeEffect(object)", "CarBoltLogic.SetSmokeEffect(object, float)",
+      "CarBoltLogic.SetExplodeEffect(object)", "CarBoltLogic.SetExplodeEffect(object, float)",
+      "CarBoltLogic.SetDespawnEffect(string)"}},
+    {"CarNavMoveEvent", {"CarNavMoveEvent.CallEvent(string)"}},
+    {"CarEffectController", {"CarEffectController.Play_CarExplosion()"}},
+    {"MovingObj", {"MovingObj.Spawn()", "MovingObj.DeSpawn(object)", "MovingObj.Tween(object, vector3, vector3)"}},
 };
 
 std::vector<std::string> Without(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -12,7 +12,7 @@
 namespace {
 
 class OlderLocalizationTest : public BootFixture {
-protected:
+  protected:
     OlderLocalizationTest() { withServer = false; }
     void SetUp() override {
         BootFixture::SetUp();
@@ -40,9 +40,11 @@ TEST_F(OlderLocalizationTest, AnAbsentKeyReadsNoneOnceThenEmpty) {
 TEST_F(OlderLocalizationTest, AWholeTableWritesItsVersionAndEntriesForALaterStart) {
     PData_Localization table{12, {{"English", "Key_A", "Alpha", 30, 0}, {"Korean", "Key_A", "알파", 28, 1}}};
     ASSERT_TRUE(store->SetDatas(table));
-    EXPECT_EQ(File().Load("LocalizationData_English" "Key_A"),
-              std::optional<std::string>(
-                  R"({"Language":"English","Localization_Key":"Key_A","Localization_Data":"Alpha","Localization_Size":30,"Localization_FontIndex":0})"));
+    EXPECT_EQ(
+        File().Load("LocalizationData_English"
+                    "Key_A"),
+        std::optional<std::string>(
+            R"({"Language":"English","Localization_Key":"Key_A","Localization_Data":"Alpha","Localization_Size":30,"Localization_FontIndex":0})"));
 
     // Another start reads the file, not the cache.
     Restart();

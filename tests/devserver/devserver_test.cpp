@@ -97,6 +97,40 @@ TEST(DevServerTest, AccountsProgressNicknamesAndBans) {
     EXPECT_EQ(c.Code(c.Call(Op::CreateOrLogin, {{"ID", ""}, {"Type", "Guest"}, {"DeviceID", "devB"}})), Code::BanMember);
 }
 
+TEST(DevServerTest, OlderOperationsSignInAndKeepUserDatasPerAccount) {
+    DevServer server;
+    ASSERT_TRUE(server.Start());
+    Client c(server);
+    const json account = {{"ID", ""}, {"Type", "Guest"}, {"DeviceID", "devA"}, {"Platform", "Android"},
+                          {"AppID", 53}, {"RealDeviceID", "os"}};
+    auto created = c.Call(Op::Create_v1, account);
+    ASSERT_EQ(c.Code(created), Code::Success);
+    EXPECT_EQ(created.record, json::parse(R"({"UserDatasJSON":[]})"));
+    auto login = c.Call(Op::Login_v4, account);
+    ASSERT_EQ(c.Code(login), Code::Success);
+    const int32_t a = login.record["UserInfoData"]["UniqueID"];
+    EXPECT_EQ(a, c.Login("devA"));
+    EXPECT_EQ(login.record["NoticeData"], json::parse(R"({"NoticeDataVersion":0,"NoticeDataList":[]})"));
+
+    auto datas = [&](const std::string& device, int callType, json list = nullptr) {
+        return c.Call(Op::UserDatas_V2, {{"AppID", 53}, {"DeviceID", device}, {"Platform", "Android"}, {"UniqueID", a},
+                                         {"AppVersionCode", 5}, {"CallType", callType}, {"jsonDatas", list},
+                                         {"RealDeviceID", "os"}});
+    };
+    auto stored = datas("devA", 0, json::parse(R"([{"key":5,"dataJSON":"{\"exp\":9}"}])"));
+    ASSERT_EQ(c.Code(stored), Code::Success);
+    EXPECT_EQ(datas("devA", 1).record, json::parse(R"({"jsonDatas":[{"key":5,"dataJSON":"{\"exp\":9}"}]})"));
+    EXPECT_EQ(c.Call(Op::Login_v4, account).record["UserDatasJSON"].size(), 1u);
+    // Another device cannot read or overwrite the account; an unknown call is refused.
+    EXPECT_EQ(c.Code(datas("devZ", 1)), Code::SessionFail);
+    EXPECT_EQ(c.Code(datas("devZ", 0, json::parse(R"([{"key":5,"dataJSON":"stolen"}])"))), Code::SessionFail);
+    EXPECT_EQ(c.Code(datas("devA", 7)), Code::Fail);
+    EXPECT_EQ(datas("devA", 1).record["jsonDatas"][0]["dataJSON"], "{\"exp\":9}");
+
+    server.Ban(a, "cheating");
+    EXPECT_EQ(c.Code(c.Call(Op::Login_v4, account)), Code::BanMember);
+}
+
 TEST(DevServerTest, ServerCheckVersionsRankingMailAndLogs) {
     DevServer server;
     server.SetAppVersions(10, 5);

@@ -16,28 +16,47 @@ std::string Script(const fs::path& path, const std::string& steps) {
 TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
     const std::string data = " --data-dir " + Quote(dir / "data");
-    const std::string script = Script(dir / "dev.json",
-                                      R"({"dev_action":"ShowMeTheMoney"},)"
-                                      R"({"dev_property":"PrisonEscapeMode_TickDelayTime","value":1.5},)"
-                                      R"({"dev_property":"PrisonEscapeMode_TickTargetCount","value":4})");
+    const std::string script =
+        Script(dir / "dev.json", R"({"dev_action":"ShowMeTheMoney"},)"
+                                 R"({"dev_property":"PrisonEscapeMode_TickDelayTime","value":1.5},)"
+                                 R"({"dev_property":"PrisonEscapeMode_TickTargetCount","value":4})");
     RunResult run = RunKestrane("--dev --script " + script + data, dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The panel lists every action in its order, and both properties with their starting values.
     auto panel = Of(run, "dev_panel");
     ASSERT_EQ(panel.size(), 1u);
     EXPECT_EQ(panel[0]["actions"].get<std::vector<std::string>>(),
-              (std::vector<std::string>{
-                  "ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
-                  "ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
-                  "ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
-                  "ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide", "ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide",
-                  "SendJandiAppEvent_ON", "SendJandiAppEvent_OFF", "Test_UI_PopUp_ArmoryMenu_BuyComplete",
-                  "RequestRewardBasedVideo", "ShowVideo", "UnlockAchievement", "AddScoreToLeaderboard",
-                  "ShowAchievementsUI", "SetStageAllOpen", "ShowLeaderboardUI", "SkipTutorial",
-                  "SkipTutorial_ToChapter1", "ShowMeTheMoney", "ResetMoney", "RecoveryBattleEnergy", "GetSpecialGuns",
-                  "RankingUp", "GetPost", "TestTimeSync", "SendProtocol_ServerTime", "OpenWebBrowser", "OpenFacebook"}));
-    EXPECT_EQ(panel[0]["properties"], nlohmann::json::parse(R"([{"name":"PrisonEscapeMode_TickDelayTime","value":5.0},)"
-                                                            R"({"name":"PrisonEscapeMode_TickTargetCount","value":2}])"));
+              (std::vector<std::string>{"ShowTutorial_UI_PopUp_Tutorial_CompletedMission10_Guide",
+                                        "ShowTutorial_UI_PopUp_Tutorial_PrisonBreaker_Guide",
+                                        "ShowTutorial_UI_PopUp_Tutorial_SpecialOperations_Guide",
+                                        "ShowTutorial_UI_PopUp_Tutorial_StartPack_Guide",
+                                        "ShowTutorial_UI_PopUp_Tutorial_Wanted_Guide",
+                                        "SendJandiAppEvent_ON",
+                                        "SendJandiAppEvent_OFF",
+                                        "Test_UI_PopUp_ArmoryMenu_BuyComplete",
+                                        "RequestRewardBasedVideo",
+                                        "ShowVideo",
+                                        "UnlockAchievement",
+                                        "AddScoreToLeaderboard",
+                                        "ShowAchievementsUI",
+                                        "SetStageAllOpen",
+                                        "ShowLeaderboardUI",
+                                        "Play_PrisonEscapeMode",
+                                        "SkipTutorial",
+                                        "SkipTutorial_ToChapter1",
+                                        "ShowMeTheMoney",
+                                        "ResetMoney",
+                                        "RecoveryBattleEnergy",
+                                        "GetSpecialGuns",
+                                        "RankingUp",
+                                        "GetPost",
+                                        "TestTimeSync",
+                                        "SendProtocol_ServerTime",
+                                        "OpenWebBrowser",
+                                        "OpenFacebook"}));
+    EXPECT_EQ(panel[0]["properties"],
+              nlohmann::json::parse(R"([{"name":"PrisonEscapeMode_TickDelayTime","value":5.0},)"
+                                    R"({"name":"PrisonEscapeMode_TickTargetCount","value":2}])"));
     auto actions = Of(run, "dev_action");
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0]["name"], "ShowMeTheMoney");
@@ -67,14 +86,16 @@ TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
 
 TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
-    RunResult run = RunKestrane("--dev --script " KESTRANE_BUILD_DIR "/data/scripts/dev_options.json --data-dir " +
-                                    Quote(dir / "data"),
-                                dir);
+    RunResult run =
+        RunKestrane("--dev --script " KESTRANE_BUILD_DIR "/data/scripts/dev_options.json --data-dir " +
+                        Quote(dir / "data"),
+                    dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Names(run, "dev_action"),
-              (std::vector<std::string>{"ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney", "SkipTutorial_ToChapter1",
-                                        "GetSpecialGuns", "SendJandiAppEvent_ON", "RecoveryBattleEnergy",
-                                        "Test_UI_PopUp_ArmoryMenu_BuyComplete", "GetPost"}));
+    EXPECT_EQ(
+        Names(run, "dev_action"),
+        (std::vector<std::string>{"SendJandiAppEvent_ON", "ShowMeTheMoney", "ResetMoney", "ShowMeTheMoney",
+                                  "SkipTutorial_ToChapter1", "GetSpecialGuns", "RecoveryBattleEnergy",
+                                  "Test_UI_PopUp_ArmoryMenu_BuyComplete", "GetPost"}));
     EXPECT_EQ(Of(run, "dev_property").size(), 2u);
     auto progress = Of(run, "progress");
     ASSERT_EQ(progress.size(), 2u);
@@ -87,16 +108,19 @@ TEST(DevRunner, TheShippedScriptTopsUpResetsAndSkipsToChapterOne) {
     EXPECT_TRUE(obtained);
     // The server took the test post.
     bool posted = false;
-    for (const auto& e : Of(run, "reply")) posted |= e.value("protocol", "") == "Protocol_Post" && e.value("rCode", -1) == 0;
+    for (const auto& e : Of(run, "reply"))
+        posted |= e.value("protocol", "") == "Protocol_Post" && e.value("rCode", -1) == 0;
     EXPECT_TRUE(posted) << run.output;
+    // With the team-chat copy on, the top-ups' analytics events reach the webhook.
+    EXPECT_FALSE(Of(run, "webhook_posted").empty());
 }
 
 TEST(DevRunner, TheToolSceneWritesBothTablesIntoTheOutputFolder) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
     const fs::path out = dir / "project";
     std::ofstream(dir / "settings.json") << nlohmann::json{{"tools.tableOutputFolder", out.string()}}.dump();
-    RunResult run = RunKestrane("--scene Tool_MakeEasySaveDatas --seconds 5 --settings " + Quote(dir / "settings.json") +
-                                    " --data-dir " + Quote(dir / "data"),
+    RunResult run = RunKestrane("--scene Tool_MakeEasySaveDatas --seconds 5 --settings " +
+                                    Quote(dir / "settings.json") + " --data-dir " + Quote(dir / "data"),
                                 dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> tables;
@@ -111,14 +135,17 @@ TEST(DevRunner, TheToolSceneWritesBothTablesIntoTheOutputFolder) {
 
 TEST(DevRunner, ARepaintOfTheTestSceneLogsItsDrawings) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_dev_runner_");
-    std::ofstream(dir / "repaint.json") << R"({"steps":[{"expect_scene":"Test_Tools","timeout":5},{"repaint":true}]})";
-    RunResult run = RunKestrane("--dev --scene Test_Tools --script " + Quote(dir / "repaint.json") + " --data-dir " +
-                                    Quote(dir / "data"),
+    std::ofstream(dir / "repaint.json")
+        << R"({"steps":[{"expect_scene":"Test_Tools","timeout":5},{"repaint":true}]})";
+    RunResult run = RunKestrane("--dev --scene Test_Tools --script " + Quote(dir / "repaint.json") +
+                                    " --data-dir " + Quote(dir / "data"),
                                 dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> shapes;
-    for (const auto& e : Of(run, "gizmo")) shapes.push_back(e["shape"].get<std::string>() + " " + e["color"].get<std::string>());
+    for (const auto& e : Of(run, "gizmo"))
+        shapes.push_back(e["shape"].get<std::string>() + " " + e["color"].get<std::string>());
     // The box cast hits the wall; the aim scatter has three sample shots.
-    EXPECT_EQ(shapes, (std::vector<std::string>{"ray red", "wire_cube red", "wire_sphere red", "line green", "line cyan",
-                                                "line green", "line cyan", "line green", "line cyan"}));
+    EXPECT_EQ(shapes,
+              (std::vector<std::string>{"ray red", "wire_cube red", "wire_sphere red", "line green",
+                                        "line cyan", "line green", "line cyan", "line green", "line cyan"}));
 }

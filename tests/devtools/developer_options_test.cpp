@@ -3,21 +3,22 @@
 #include <cmath>
 #include <limits>
 
+#include "actors/SpawnModeData.h"
+#include "armory/ArmoryNotices.h"
 #include "core/StaticSet.h"
+#include "core/TutorialManager.h"
+#include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
-#include "armory/ArmoryNotices.h"
-#include "core/data/LocalizationDataManager_v2.h"
-#include "mission/AdmobManager.h"
 #include "devtools/DeveloperOptions.h"
 #include "engine/log/Log.h"
+#include "engine/object/Resources.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SignIn.h"
-#include "engine/object/Resources.h"
 #include "engine/ui/Text.h"
-#include "core/TutorialManager.h"
 #include "lobby/UI_TopMenu.h"
+#include "mission/AdmobManager.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "net/AppEventManager.h"
@@ -36,7 +37,8 @@ class DeveloperOptionsTest : public BootFixture {
         progress = core->userSecureDataManager;
         energy = core->energyManager;
         ASSERT_TRUE(progress && energy && core->uiPopUpManager);
-        ASSERT_TRUE(StepUntil([this] { return energy->maxEnerge > 0 && !core->uiPopUpManager->IsBusyOverlayVisible(); }));
+        ASSERT_TRUE(StepUntil(
+            [this] { return energy->maxEnerge > 0 && !core->uiPopUpManager->IsBusyOverlayVisible(); }));
         engine::EventLog::Clear();
     }
     void Run(const std::string& action) {
@@ -96,10 +98,13 @@ TEST_F(DeveloperOptionsTest, StageActionsWriteTheirTableAndLeaveOtherProgress) {
         int specialStages[3];
     };
     constexpr int kAsBefore = -2;
-    for (const Row& r : {Row{"SetStageAllOpen", 2, {9, 9, 9}, 2, {2, 2, 2}},
-                         Row{"SkipTutorial", 2, {9, 9, 9}, 1, {2, 2, 1}},
-                         Row{"SkipTutorial_ToChapter1", kAsBefore, {2, kAsBefore, kAsBefore}, kAsBefore,
-                             {kAsBefore, kAsBefore, kAsBefore}}}) {
+    for (const Row& r :
+         {Row{"SetStageAllOpen", 2, {9, 9, 9}, 2, {2, 2, 2}}, Row{"SkipTutorial", 2, {9, 9, 9}, 1, {2, 2, 1}},
+          Row{"SkipTutorial_ToChapter1",
+              kAsBefore,
+              {2, kAsBefore, kAsBefore},
+              kAsBefore,
+              {kAsBefore, kAsBefore, kAsBefore}}}) {
         SCOPED_TRACE(r.action);
         progress->ResetAllData();
         progress->SetCoin(CurrencyUtils::GetNumberStringToCurrency("42"));
@@ -116,9 +121,11 @@ TEST_F(DeveloperOptionsTest, StageActionsWriteTheirTableAndLeaveOtherProgress) {
         EXPECT_EQ(progress->GetMaxClearChapter(MissionType::Normal), want(r.normalChapter, normalBefore));
         EXPECT_EQ(progress->GetMaxClearChapter(MissionType::Special), want(r.specialChapter, specialBefore));
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(progress->GetUserMaxStage(MissionType::Normal, c), want(r.normalStages[c], stagesBefore[0][c]))
+            EXPECT_EQ(progress->GetUserMaxStage(MissionType::Normal, c),
+                      want(r.normalStages[c], stagesBefore[0][c]))
                 << "chapter " << c;
-            EXPECT_EQ(progress->GetUserMaxStage(MissionType::Special, c), want(r.specialStages[c], stagesBefore[1][c]))
+            EXPECT_EQ(progress->GetUserMaxStage(MissionType::Special, c),
+                      want(r.specialStages[c], stagesBefore[1][c]))
                 << "chapter " << c;
         }
         EXPECT_EQ(Full(progress->GetCoin()), "42");
@@ -195,10 +202,11 @@ TEST_F(DeveloperOptionsTest, PropertiesStoreWhatTheyCanHoldAndRefuseTheRest) {
         double value;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Bad& b : {Bad{"PrisonEscapeMode_TickTargetCount", 2.5}, Bad{"PrisonEscapeMode_TickTargetCount", 3e9},
-                         Bad{"PrisonEscapeMode_TickTargetCount", std::nan("")},
-                         Bad{"PrisonEscapeMode_TickDelayTime", inf}, Bad{"PrisonEscapeMode_TickDelayTime", 1e300},
-                         Bad{"PrisonEscapeMode_TickDelayTime", std::nan("")}, Bad{"NoSuchProperty", 1}}) {
+    for (const Bad& b :
+         {Bad{"PrisonEscapeMode_TickTargetCount", 2.5}, Bad{"PrisonEscapeMode_TickTargetCount", 3e9},
+          Bad{"PrisonEscapeMode_TickTargetCount", std::nan("")}, Bad{"PrisonEscapeMode_TickDelayTime", inf},
+          Bad{"PrisonEscapeMode_TickDelayTime", 1e300}, Bad{"PrisonEscapeMode_TickDelayTime", std::nan("")},
+          Bad{"NoSuchProperty", 1}}) {
         SCOPED_TRACE(std::string(b.name) + " " + std::to_string(b.value));
         error.clear();
         EXPECT_FALSE(SetDeveloperProperty(b.name, b.value, error));
@@ -219,7 +227,8 @@ TEST_F(DeveloperOptionsTest, TheClockReportLogsFiveLinesInWholeMilliseconds) {
     const engine::DateTime server = engine::DateTime::FromTicks(client.Ticks() + 905'000'005);
     core->staticSet->ClientDateTime = client;
     core->staticSet->ServerDateTime = server;
-    engine::Clock::SetUtcNow(engine::DateTime::FromTicks(client.Ticks() + 2 * engine::DateTime::TicksPerSecond));
+    engine::Clock::SetUtcNow(
+        engine::DateTime::FromTicks(client.Ticks() + 2 * engine::DateTime::TicksPerSecond));
     const bool wasLogging = StaticSet::IsLog;
     const engine::Log::Level level = engine::Log::GetLevel();
     StaticSet::IsLog = true;
@@ -260,18 +269,20 @@ TEST_F(DeveloperOptionsTest, PlatformPokesReachTheirServices) {
         const char* call;  // what the service records
     };
     StepUntil([] { return false; }, 0.2);  // let the start-up's own video requests settle
-    for (const Row& r : {Row{"RequestRewardBasedVideo", engine::Ads::Calls, "requested rewarded "},
-                         Row{"UnlockAchievement", engine::GameServices::Calls, "progress achievement_first_head_shot 100"},
-                         Row{"AddScoreToLeaderboard", engine::GameServices::Calls, "score Leaderboard_001 100"},
-                         Row{"ShowAchievementsUI", engine::GameServices::Calls, "show achievements"},
-                         Row{"ShowLeaderboardUI", engine::GameServices::Calls, "show leaderboard"},
-                         Row{"OpenWebBrowser", engine::Links::Opened, "https://community.example.invalid/kestrane"},
-                         Row{"OpenFacebook", engine::Links::Opened, "fb://page/100000000000000"}}) {
+    for (const Row& r :
+         {Row{"RequestRewardBasedVideo", engine::Ads::Calls, "requested rewarded "},
+          Row{"UnlockAchievement", engine::GameServices::Calls, "progress achievement_first_head_shot 100"},
+          Row{"AddScoreToLeaderboard", engine::GameServices::Calls, "score Leaderboard_001 100"},
+          Row{"ShowAchievementsUI", engine::GameServices::Calls, "show achievements"},
+          Row{"ShowLeaderboardUI", engine::GameServices::Calls, "show leaderboard"},
+          Row{"OpenWebBrowser", engine::Links::Opened, "https://community.example.invalid/kestrane"},
+          Row{"OpenFacebook", engine::Links::Opened, "fb://page/100000000000000"}}) {
         SCOPED_TRACE(r.action);
         engine::Ads::Reset();
         engine::GameServices::Reset();
         engine::Links::Reset();
-        if (std::string(r.action) == "RequestRewardBasedVideo") core->admobManager->IsRequestRewardBasedVideo = false;
+        if (std::string(r.action) == "RequestRewardBasedVideo")
+            core->admobManager->IsRequestRewardBasedVideo = false;
         Run(r.action);
         StepUntil([] { return false; }, 0.1);
         const std::vector<std::string> calls = r.calls();
@@ -287,10 +298,49 @@ TEST_F(DeveloperOptionsTest, PlatformPokesReachTheirServices) {
 
 TEST_F(DeveloperOptionsTest, TheWeaponObtainedTestShowsItsRifle) {
     Run("Test_UI_PopUp_ArmoryMenu_BuyComplete");
-    auto* screen = core->uiPopUpManager->Get<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    auto* screen =
+        core->uiPopUpManager->Get<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->weaponKey, "Key_SniperRifle_T0-5");
     ASSERT_TRUE(screen->weaponName);
-    EXPECT_EQ(screen->weaponName->GetText(), core->localizationDataManager_v2->GetWeaponName("Key_SniperRifle_T0-5"));
+    EXPECT_EQ(screen->weaponName->GetText(),
+              core->localizationDataManager_v2->GetWeaponName("Key_SniperRifle_T0-5"));
     EXPECT_FALSE(screen->weaponName->GetText().empty());
+}
+
+TEST_F(DeveloperOptionsTest, ThePrisonEscapeTestStartsWithTheChosenSpawnValues) {
+    std::string error;
+    ASSERT_TRUE(SetDeveloperProperty("PrisonEscapeMode_TickDelayTime", 1.5, error)) << error;
+    ASSERT_TRUE(SetDeveloperProperty("PrisonEscapeMode_TickTargetCount", 4, error)) << error;
+    Run("Play_PrisonEscapeMode");
+    EXPECT_TRUE(SpawnModeData::test);
+    EXPECT_FLOAT_EQ(SpawnModeData::TickDelayTime, 1.5f);
+    EXPECT_FLOAT_EQ(SpawnModeData::TickTargetCount, 4.0f);
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::IsLoaded("Mission_00_PrisonEscape_001"); }));
+}
+
+TEST_F(DeveloperOptionsTest, EachGuideActionOpensItsGuide) {
+    for (const char* guide :
+         {"UI_PopUp_Tutorial_CompletedMission10_Guide", "UI_PopUp_Tutorial_PrisonBreaker_Guide",
+          "UI_PopUp_Tutorial_SpecialOperations_Guide", "UI_PopUp_Tutorial_StartPack_Guide",
+          "UI_PopUp_Tutorial_Wanted_Guide"}) {
+        SCOPED_TRACE(guide);
+        Run(std::string("ShowTutorial_") + guide);
+        EXPECT_TRUE(core->uiPopUpManager->CheckIsView(guide));
+        core->uiPopUpManager->Hide(guide);
+    }
+}
+
+TEST_F(DeveloperOptionsTest, ShowVideoPlaysALoadedVideoAndNothingWithoutOne) {
+    ASSERT_TRUE(StepUntil([] { return engine::Ads::IsRewardedLoaded(); }));
+    engine::Ads::Reset();
+    Run("ShowVideo");  // nothing loaded since the reset: the service shows nothing
+    EXPECT_TRUE(engine::Ads::Calls().empty());
+    core->admobManager->IsRequestRewardBasedVideo = false;
+    Run("RequestRewardBasedVideo");
+    ASSERT_TRUE(StepUntil([] { return engine::Ads::IsRewardedLoaded(); }));
+    Run("ShowVideo");
+    const auto calls = engine::Ads::Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("opening rewarded ", 0), 0u) << calls.back();
 }

@@ -27,7 +27,7 @@ std::string Bytes(const fs::path& path) {
 }  // namespace
 
 class TableToolTest : public BootFixture {
-protected:
+  protected:
     void SetUp() override {
         withServer = false;
         BootFixture::SetUp();
@@ -40,8 +40,9 @@ protected:
     }
     void TearDown() override {
         data->ReleaseHeld();
-        for (const char* key : {MakeEasySaveDatas::kDataServerSetting, MakeEasySaveDatas::kOutputFolderSetting,
-                                MakeEasySaveDatas::kTimeoutSetting, VelkErrorManager::kPasswordSetting})
+        for (const char* key :
+             {MakeEasySaveDatas::kDataServerSetting, MakeEasySaveDatas::kOutputFolderSetting,
+              MakeEasySaveDatas::kTimeoutSetting, VelkErrorManager::kPasswordSetting})
             engine::Settings::Erase(key);
         BootFixture::TearDown();
     }
@@ -76,7 +77,8 @@ TEST_F(TableToolTest, WritesBothTablesAsAssetsTheStoresRead) {
     engine::Settings::Set(VelkErrorManager::kPasswordSetting, "devdatapassword12345");
     data.reset();
     server = std::make_unique<devserver::DevServer>();
-    data = devserver::MountTableData(server->Http(), {KESTRANE_BUILD_DIR "/data/tables", "", "devdatapassword12345"});
+    data = devserver::MountTableData(server->Http(),
+                                     {KESTRANE_BUILD_DIR "/data/tables", "", "devdatapassword12345"});
     ASSERT_TRUE(server->Start());
     engine::Settings::Set(MakeEasySaveDatas::kDataServerSetting, server->BaseUrl());
     PlaceStaleFiles();
@@ -95,8 +97,9 @@ TEST_F(TableToolTest, WritesBothTablesAsAssetsTheStoresRead) {
     }
     std::map<std::string, std::string> paths;  // the two downloads end in either order
     for (const auto& e : written) paths[e.fields["table"]] = e.fields["path"];
-    EXPECT_EQ(paths, (std::map<std::string, std::string>{{"balance", Asset("B2GVHaBkxC.txt").string()},
-                                                         {"localization", Asset("L2xXieoJDX.txt").string()}}));
+    EXPECT_EQ(paths,
+              (std::map<std::string, std::string>{{"balance", Asset("B2GVHaBkxC.txt").string()},
+                                                  {"localization", Asset("L2xXieoJDX.txt").string()}}));
     // The asset is the store's save file, byte for byte, and holds nothing stale.
     EXPECT_EQ(Bytes(Asset("B2GVHaBkxC.txt")), Bytes(SaveFile("B2GVHaBkxC.es")));
     EXPECT_EQ(Bytes(Asset("L2xXieoJDX.txt")), Bytes(SaveFile("L2xXieoJDX.es")));

@@ -3,11 +3,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "actors/WeaponTarget.h"
 #include "devtools/AIParameterTester.h"
 #include "devtools/BoxCaster.h"
+#include "devtools/CameraGun.h"
 #include "devtools/Test_Effect.h"
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Camera.h"
 #include "engine/physics/Gizmos.h"
 #include "engine/ui/Button.h"
 #include "tests/core/BootFixture.h"
@@ -16,7 +21,7 @@ using engine::Gizmos;
 using engine::GizmoShape;
 
 class TestToolsTest : public BootFixture {
-protected:
+  protected:
     void SetUp() override {
         withServer = false;
         BootFixture::SetUp();
@@ -38,8 +43,8 @@ protected:
 };
 
 static void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
-    EXPECT_LT(glm::length(a - b), tolerance) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
-                                             << b.z;
+    EXPECT_LT(glm::length(a - b), tolerance)
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST_F(TestToolsTest, TheBoxCastDrawsItsHitOrItsFullLength) {
@@ -82,7 +87,8 @@ TEST_F(TestToolsTest, TheAimScatterDrawsItsCircleAndOneShotPerRay) {
         int rayCount;
         glm::vec3 aim;
     };
-    for (const Row& r : {Row{"head, three rays", true, 3, {0, 1.7f, 40}}, Row{"body, no rays", false, 0, {0, 1.1f, 40}}}) {
+    for (const Row& r :
+         {Row{"head, three rays", true, 3, {0, 1.7f, 40}}, Row{"body, no rays", false, 0, {0, 1.1f, 40}}}) {
         SCOPED_TRACE(r.name);
         tester->ToHead = r.toHead;
         tester->RayCount = r.rayCount;
@@ -98,7 +104,8 @@ TEST_F(TestToolsTest, TheAimScatterDrawsItsCircleAndOneShotPerRay) {
         auto onward = Drawn(GizmoShape::Kind::Line, Gizmos::kCyan);
         ASSERT_EQ(shots.size(), size_t(r.rayCount));
         ASSERT_EQ(onward.size(), size_t(r.rayCount));
-        EXPECT_EQ(Gizmos::Drawn().size(), size_t(1 + 2 * r.rayCount + 2));  // and the box caster's ray and cube
+        EXPECT_EQ(Gizmos::Drawn().size(),
+                  size_t(1 + 2 * r.rayCount + 2));  // and the box caster's ray and cube
         for (int i = 0; i < r.rayCount; ++i) {
             const glm::vec3 p = shots[i].b;
             ExpectNear(shots[i].a, origin);
@@ -120,13 +127,73 @@ TEST_F(TestToolsTest, EachEffectButtonPlacesItsTemplateWhereTheTemplateStands) {
         SCOPED_TRACE(i);
         const std::string name = "Test_Effect_" + std::to_string(i);
         ASSERT_FALSE(engine::GameObject::Find(name));
-        auto* button = engine::GameObject::Find("Test_Effect/EffectButton_" + std::to_string(i))->GetComponent<engine::Button>();
+        auto* button = engine::GameObject::Find("Test_Effect/EffectButton_" + std::to_string(i))
+                           ->GetComponent<engine::Button>();
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->Click());
         engine::GameObject* placed = engine::GameObject::Find(name);
         ASSERT_TRUE(placed);
         ExpectNear(placed->GetTransform().Position(), positions[i]);
         EXPECT_NEAR(placed->GetTransform().EulerAngles().y, 45.0f * i, 1e-2f);
-        for (int j = i + 1; j < 5; ++j) EXPECT_FALSE(engine::GameObject::Find("Test_Effect_" + std::to_string(j)));
+        for (int j = i + 1; j < 5; ++j)
+            EXPECT_FALSE(engine::GameObject::Find("Test_Effect_" + std::to_string(j)));
+    }
+}
+
+TEST_F(TestToolsTest, AClickDamagesAFigureBoneAndNothingElse) {
+    auto* figure = Tool<Health>("TestFigure");
+    ASSERT_TRUE(figure && Tool<CameraGun>("TestCamera"));
+    ASSERT_EQ(figure->health, 100);
+    auto click = [](const char* name) {
+        engine::Camera* camera = engine::Camera::Main();
+        const glm::vec3 at =
+            camera->WorldToScreenPoint(engine::GameObject::Find(name)->GetTransform().Position());
+        engine::Touches::Tap(0, glm::vec2(at.x, at.y));
+        engine::Engine::StepFrames(3);
+    };
+    click("Crate");  // a collider without a WeaponTarget
+    EXPECT_EQ(figure->health, 100);
+    click("TestFigure/Head");
+    EXPECT_EQ(figure->health, 80);
+    click("TestFigure/Spine");
+    EXPECT_EQ(figure->health, 60);
+    // Only the frame the button went down shoots.
+    engine::Touches::MouseDown({960, 540});
+    engine::Engine::StepFrames(5);
+    engine::Touches::MouseUp();
+    engine::Engine::StepFrames(1);
+    EXPECT_EQ(figure->health, 40);  // the head at the centre, struck once
+}
+
+TEST_F(TestToolsTest, TheCameraOrbitsAndLooksAtTheFigureWhateverItsAngleOrDistance) {
+    auto* gun = Tool<CameraGun>("TestCamera");
+    ASSERT_TRUE(gun);
+    const glm::vec3 lookAt =
+        engine::GameObject::Find("TestFigure")->GetTransform().Position() + glm::vec3(0, 1.7f, 0);
+    struct Row {
+        const char* name;
+        float yRot, distance;
+        float horizontal, scroll;
+        float wantYRot, wantDistance;
+    };
+    for (const Row& r :
+         {Row{"turned to exactly 360, it stays", 359, 3, -1, 0, 360, 3},
+          Row{"past 360 it is 0 again", 359.5f, 3, -1, 0, 0, 3}, Row{"past -360 too", -359.5f, 3, 1, 0, 0, 3},
+          Row{"a quarter turn", 0, 3, -1, 0, 1, 3}, Row{"scrolled in", 90, 3, 0, 1, 90, 2},
+          Row{"scrolled past the look-at point", 0, 3, 0, 4, 0, -1}}) {
+        SCOPED_TRACE(r.name);
+        gun->yRot = r.yRot;
+        gun->distance = r.distance;
+        engine::Input::SetAxis("Horizontal", r.horizontal);
+        engine::Input::Scroll(r.scroll);
+        engine::Engine::StepFrames(1);
+        engine::Input::SetAxis("Horizontal", 0);
+        engine::Engine::StepFrames(1);
+        EXPECT_FLOAT_EQ(gun->yRot, r.wantYRot);
+        EXPECT_FLOAT_EQ(gun->distance, r.wantDistance);
+        const engine::Transform& camera = gun->GetTransform();
+        const float a = glm::radians(r.wantYRot);
+        ExpectNear(camera.Position(), lookAt + glm::vec3(std::sin(a), 0, std::cos(a)) * r.wantDistance);
+        ExpectNear(camera.Forward(), glm::normalize(lookAt - camera.Position()));
     }
 }

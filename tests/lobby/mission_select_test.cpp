@@ -251,7 +251,13 @@ TEST_F(MissionSelect, AFailedStatPicksTheDialogByTheOwnedWeapons) {
     UI_MissionMenu* menu = Open();
     UI_MissionMenu_SideMenu* panel = menu->ui_MissionMenu_SideMenu_Normal.Get();
     const int level = selection->currentLevel;
+    // The stage's row in the table too: a warning dialog judges the stage afresh from it.
     auto require = [&](const char* attack, const char* reload) {
+        BalanceDataManager_v2* balance = core->balanceDataManager_v2;
+        nlohmann::json table = nlohmann::json::parse(*balance->GetData("Chapter0_Mode0"));
+        table["Ability_Attack"][static_cast<size_t>(level)] = attack;
+        table["Ability_ReloadTime"][static_cast<size_t>(level)] = reload;
+        balance->SetData("Chapter0_Mode0", table.dump());
         DataMission row = *panel->currentDataMission;
         (*row.Ability_Attack)[static_cast<size_t>(level)] = attack;
         (*row.Ability_ReloadTime)[static_cast<size_t>(level)] = reload;
@@ -423,9 +429,7 @@ namespace {
 // Every stage the selection can start, by the tables' stage counts and mode tabs, loads to its briefing.
 // The stages other branches bring are allowed to be missing until they arrive.
 TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
-    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000",
-                                             "Mission_00_Wanted_000",
-                                             "Mission_00_MultiKill_000"};
+    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000"};
     std::vector<std::string> stages;
     for (int chapter = 0; chapter < selection->maxChapter; ++chapter) {
         for (int level = 0; level < 10; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Normal, level));

@@ -162,9 +162,16 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
     EXPECT_FALSE(panel->CheckNeedAbilityList());
     ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
     EXPECT_FALSE(engine::EventLog::Find("requirement_failed").empty());
+    // The failed item's warning: nothing the player owns reaches the attack.
+    EXPECT_TRUE(ui->CheckIsView("UI_PopUp_MissionWarning_Armory"));
     Run([] { return false; }, 0.3);
     EXPECT_FALSE(screen->UI_PopUp_Waiting->ActiveSelf());
     EXPECT_EQ(engine::RoomClient::Shared().GetState(), engine::RoomClient::State::Disconnected);
+
+    // Starting anyway from the warning goes to matchmaking, not to a stage.
+    ASSERT_TRUE(Press("UI_PopUp_MissionWarning_Armory", "Panel/Button_Yes"));
+    EXPECT_FALSE(ui->CheckIsView("UI_PopUp_MissionWarning_Armory"));
+    EXPECT_TRUE(Run([screen] { return screen->UI_PopUp_Waiting->ActiveSelf(); }, 10));
 }
 
 }  // namespace

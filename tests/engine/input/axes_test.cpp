@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class AxesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
 };
