@@ -59,25 +59,25 @@ void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Ran
                               {d.Magazine_LVMin, d.Magazine_LVMax}};
     for (int i = 0; i < 7; ++i) levels[i] = random.Range(bounds[i][0], bounds[i][1]);
 
-    DataParts_Spec_ spec;
+    DataParts_Spec_ sum;
     if (parts) {
         const std::vector<DataParts_Spec>* lists[7] = {&parts->Silencer, &parts->Muzzle, &parts->Ammo, &parts->Body,
                                                        &parts->Grip,     &parts->Scope,  &parts->Magazine};
         // A level past its table adds the rows the table has.
         for (int i = 0; i < 7; ++i)
             for (int row = 0; row <= levels[i] && row < static_cast<int>(lists[i]->size()); ++row)
-                spec.AddSpec((*lists[i])[static_cast<size_t>(row)]);
+                sum.AddSpec((*lists[i])[static_cast<size_t>(row)]);
     }
     if (weapon) {
         auto add = [](std::string& stat, const engine::Decimal& plus) {
             stat = (engine::Decimal::ParseOr(stat) + plus).ToString();
         };
-        add(weapon->normal_attack, spec.attack);
-        add(weapon->normal_range, spec.range);
-        add(weapon->normal_stability, spec.stability);
-        add(weapon->normal_maxZoom, spec.maxZoom);
-        add(weapon->normal_clipSize, spec.clipSize);
-        add(weapon->normal_reloadTime, spec.reloadTime);
+        add(weapon->normal_attack, sum.attack);
+        add(weapon->normal_range, sum.range);
+        add(weapon->normal_stability, sum.stability);
+        add(weapon->normal_maxZoom, sum.maxZoom);
+        add(weapon->normal_clipSize, sum.clipSize);
+        add(weapon->normal_reloadTime, sum.reloadTime);
     } else {
         GameUtils::Log("ShootingRangeAIDataset / GenerateParameter() / no weapon row for " + gunKey);
     }
