@@ -135,6 +135,7 @@ void Actor::MarkDead(const std::string& how) {
 }
 
 void Actor::StopMovers(bool switchOff) {
+    if (const ActorMoveController* move = actorMoveController.Get()) move->EmitMove("stop");
     auto* agent = GetComponent<engine::NavMeshAgent>();
     if (agent && agent->IsActiveAndEnabled()) {
         agent->speed = 0.0f;
@@ -230,6 +231,9 @@ void Actor::OnTargetDespawn() {
 void Actor::StartShootPlayer() {
     GameUtils::Log("Person / StartShootPlayer()");
     if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
+    if (ActorAnimationController* anim = actorAnimationController.Get()) anim->Play_StandShoot();
+    if (ActorBoltLogic* logic = actorBoltLogic.Get()) logic->ShootPlayerWithNoDamages();
+    // The danger notice stays at its highest while a shooter's timer is pending.
     if (Mission_X* m = Mission_X::Instance())
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
     DisposePlayerDeadTimer();

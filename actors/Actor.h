@@ -156,6 +156,8 @@ public:
     // The horizontal hit direction against `forward`: 0 from the front, +-90 from a side, 180 behind.
     static float HitAngleX(glm::vec3 forward, glm::vec3 point, glm::vec3 weaponPosition);
     float GetRandomHitAngleY();
+    // The vertical value of a death shown without a hit of its own (a blast, a kill by another actor).
+    float RandomDeathHitAngleY() { return random_.Range(0.5f, 1.5f); }
 
     // The multiplier of head hits from the balance table (1 when the table does not say).
     static float HeadShotDamageRate();

@@ -310,7 +310,10 @@ bool ActorBoltLogic::CanPatrol() const {
 void ActorBoltLogic::StopNavMove() {
     const Actor* a = person.Get();
     if (ActorAnimationController* anim = a ? a->actorAnimationController.Get() : nullptr) anim->Play_Idle();
-    if (engine::NavPathMover* mover = PathMover(a)) mover->Stop();
+    if (engine::NavPathMover* mover = PathMover(a)) {
+        mover->Stop();
+        a->actorMoveController->EmitMove("stop");
+    }
 }
 
 void ActorBoltLogic::MovePause(float sec) {

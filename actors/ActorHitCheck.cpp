@@ -395,7 +395,7 @@ void ActorHitCheck::ExplodeDrum(float radius) {
 
 void ActorHitCheck::PlayDeathEffectByDrum(float angle) {
     getHitAngleX = angle;
-    const float y = random_.Range(0.5f, 1.5f);
+    const float y = RandomDeathHitAngleY();
     engine::Ref<ActorHitCheck> self(this);
     QueueEffect([self, y] {
         ActorHitCheck* h = self.Get();

@@ -331,7 +331,9 @@ void ActorMoveController::ChangeSpeed_SplineMove(float speed) {
 
 void ActorMoveController::Stop_SplineMove() {
     engine::SplineMover* spline = currentSplineMove.Get();
-    if (spline && spline->HasMovement()) spline->Stop();
+    if (!spline || !spline->HasMovement()) return;
+    spline->Stop();
+    EmitMove("stop");
 }
 
 void ActorMoveController::Reset_SplineMove() {

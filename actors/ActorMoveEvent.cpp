@@ -18,6 +18,10 @@ ENGINE_GRAPH_OPERATION(ActorMoveEvent, "Action_NavMovePath_4", &ActorMoveEvent::
 ENGINE_GRAPH_OPERATION(ActorMoveEvent, "Action_NavMovePath_5", &ActorMoveEvent::Action_NavMovePath_5)
 ENGINE_GRAPH_OPERATION(ActorMoveEvent, "Action_NavMovePath_6", &ActorMoveEvent::Action_NavMovePath_6)
 ENGINE_GRAPH_OPERATION(ActorMoveEvent, "Action_NavMovePath_7", &ActorMoveEvent::Action_NavMovePath_7)
+ENGINE_GRAPH_OPERATION(ActorMoveEvent, "SendEvent_FlowGraph",
+                       [](ActorMoveEvent&, engine::FlowGraphController* graph, std::string name) {
+                           ActorMoveEvent::SendEvent_FlowGraph(graph, name);
+                       })
 ENGINE_GRAPH_OPERATION(ActorMoveEvent, "SendEvent_Script", [](ActorMoveEvent&, engine::GameObject* target, std::string name) {
     ActorMoveEvent::SendEvent_Script(target, name);
 })

@@ -56,6 +56,7 @@ void Orvane::PersonManager::StartRunAwayExceptTargetHostage(Actor* target, Actor
 
 void Orvane::PersonManager::RunAwayNow(const engine::GameObject* spareA, const engine::GameObject* spareB,
                                        bool clearConfusion) {
+    int started = 0;
     // By index: a graph run by a run-away may change the list.
     for (size_t i = 0; i < personList.size(); ++i) {
         Actor* actor = personList[i].Get();
@@ -65,10 +66,14 @@ void Orvane::PersonManager::RunAwayNow(const engine::GameObject* spareA, const e
         ActorMoveController* move = actor->actorMoveController.Get();
         if (!move) continue;
         // The run-away just started keeps the pause it read; later ones start without one.
+        const bool wasRunning = actor->currentActorActionType == GameDefine::ActorActionType::RunAway;
         move->StartRunAway();
+        if (!wasRunning && actor->currentActorActionType == GameDefine::ActorActionType::RunAway) ++started;
         if (clearConfusion) move->confusionTimeForRunway = 0.0f;
     }
-    engine::EventLog::Emit("crowd", {{"reaction", "run_away"}}, "The crowd runs away");
+    // Shown only when someone set off: a crowd already running shows nothing new.
+    engine::EventLog::Emit("crowd", {{"reaction", "run_away"}, {"started", started}},
+                           started > 0 ? "The crowd runs away" : "");
     Mission_X* mission = Mission_X::Instance();
     GamePlayDataManager* setup = mission ? mission->gamePlayDataManager.Get() : nullptr;
     if (!peopleRunAway && setup && setup->haveCitizen) {

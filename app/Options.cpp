@@ -119,7 +119,8 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.settingsFile, v); }},
         {"--language", "LANG", "the device language, a code (ko) or a name (Korean) (default: English)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.language, v); }},
-        {"--grant", "KIND=AMOUNT", "add currency once the stores are up, for checks (coins, diamonds or battlecoins)",
+        {"--grant", "KIND=AMOUNT", "add currency once the stores are up, for checks (coins, diamonds or battlecoins); "
+         "weapon=KEY owns and selects that weapon",
          AddGrant},
         {"--rooms", "HOST:PORT", "the room service of the matches (default: the relay of the runner's own devserver)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.roomsAddress, v); }},

@@ -35,6 +35,11 @@
 #include "engine/object/SceneManager.h"
 #include "engine/physics/Gizmos.h"
 #include "engine/rooms/RoomClient.h"
+#include "core/GameUtils.h"
+#include "mission/Mission_X.h"
+#include "range/ShootingMark.h"
+#include "range/ShootingMarkManager.h"
+#include "range/ShootingRangeModeManager.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +248,33 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
                        [&aim](const nlohmann::json& step, double elapsed, std::string& error) {
                            return aim.Step(step, elapsed, error);
                        });
+    // Aims by drags at the range target that stays up longest, the way "aim" aims at a named object.
+    auto rangeTarget = std::make_shared<std::string>();
+    script.AddStepKind("aim_range", T::Flag, {{"fire", T::Flag}},
+                       [&aim, rangeTarget](const nlohmann::json& step, double elapsed, std::string& error) {
+                           Mission_X* m = Mission_X::Instance();
+                           const ShootingRangeModeManager* match = m ? m->ShootingRangeModeManager.Get() : nullptr;
+                           const ShootingMarkManager* range = match ? match->SpawnManager.Get() : nullptr;
+                           const engine::GameObject* held =
+                               rangeTarget->empty() ? nullptr : engine::GameObject::Find(*rangeTarget);
+                           if (!held) {
+                               const ShootingMark* up =
+                                   range ? range->LongestWaitingTarget(GameUtils::GetServerTimeMs()) : nullptr;
+                               // Its body collider: the aim checks that the ray meets what it aims at.
+                               *rangeTarget = up ? up->GetGameObject()->Name() + "/Colliders/Body" : "";
+                           }
+                           if (rangeTarget->empty()) {
+                               if (elapsed >= step.value("timeout", 30.0))
+                                   error = "no target came up on the range in " + RunnerSeconds(step.value("timeout", 30.0));
+                               return false;
+                           }
+                           nlohmann::json named = step;
+                           named.erase("aim_range");
+                           named["aim"] = *rangeTarget;
+                           if (!aim.Step(named, elapsed, error)) return false;
+                           rangeTarget->clear();
+                           return true;
+                       });
     script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
         return RunnerReportProgress(step, error);
     });
@@ -361,7 +393,7 @@ int RunGame(const RunnerOptions& options) {
     bool grantsPending = !options.grants.empty();
     auto storesUp = [&] {
         MainCore* core = MainCore::Instance();
-        return core && core->userSecureDataManager &&
+        return core && core->userSecureDataManager && core->IsInitialized() &&
                (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
     };
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {

@@ -39,6 +39,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "mission/Mission_X.h"
+#include "player/BuckshotActionManager.h"
 #include "player/NormalActionManager.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
@@ -105,7 +106,8 @@ struct PoolCounts {
 
 class ShootingMission {
   public:
-    bool Build(std::string& error) {
+    // With `fireEveryStep` false nothing fires on its own: the caller shoots through Aim and Shoot.
+    bool Build(std::string& error, bool fireEveryStep = true) {
         engine::Engine::Reset();
         engine::EventLog::Clear();
         engine::EventLog::SetPrintLines(false);
@@ -167,8 +169,32 @@ class ShootingMission {
         }
 
         building_ = BoundsCentre(engine::GameObject::Find("Map/Building_01"));
-        shots_ = engine::Streams::EveryFixedUpdate().Subscribe([this] { Fire(); });
+        if (fireEveryStep) shots_ = engine::Streams::EveryFixedUpdate().Subscribe([this] { Fire(); });
         return true;
+    }
+
+    // Re-arms the rig with a shotgun of `rays` rays and `spread` degrees, its pellets made as the gun
+    // type's set-up makes them.
+    void ArmShotgun(int rays, float spread) {
+        hub_->weaponType = GameDefine::GunType::ShotGun;
+        hub_->oneShotQuantity = rays;
+        hub_->bulletSpreadAngle = spread;
+        hub_->SetShootAction();
+        bullets_->SpawnBullet();
+    }
+
+    // One press at the next bystander's body, the delay gate open and the magazine full; the seconds
+    // the press took.
+    double TimedShot() {
+        engine::Transform& t = rig_->GetTransform();
+        t.LookAt(BoundsCentre(bodies_[static_cast<size_t>(shots++) % bodies_.size()]));
+        bullets_->CurrentBulletCount = bullets_->MaxBulletCount > 0 ? bullets_->MaxBulletCount : 30;
+        for (NormalActionManager* n : rig_->GetGameObject()->GetComponents<NormalActionManager>()) n->shootDelayTrigger = false;
+        for (BuckshotActionManager* b : rig_->GetGameObject()->GetComponents<BuckshotActionManager>())
+            b->shootDelayTrigger = false;
+        const auto start = std::chrono::steady_clock::now();
+        hub_->Shoot();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
     ~ShootingMission() {
@@ -217,17 +243,23 @@ class ShootingMission {
     engine::Disposable shots_;
 };
 
-void BM_MissionShot(benchmark::State& state) {
+// The devserver up and the mission built, or the benchmark skipped with why.
+bool Ready(benchmark::State& state, ShootingMission& world, bool fireEveryStep) {
     if (!TheServer().dev || !TheServer().dev->Running()) {
         state.SkipWithError("the devserver did not start");
-        return;
+        return false;
     }
-    ShootingMission world;
     std::string error;
-    if (!world.Build(error)) {
+    if (!world.Build(error, fireEveryStep)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_MissionShot(benchmark::State& state) {
+    ShootingMission world;
+    if (!Ready(state, world, true)) return;
     for (auto _ : state) world.Frame();
     if (world.shots < 2000) {
         state.SkipWithError("fewer than 2,000 shots were fired");
@@ -249,6 +281,44 @@ void BM_MissionShot(benchmark::State& state) {
         state.counters[k + "_2000"] = world.at2000.*member;
     }
 }
+// A volley of 8 rays against the crowd of 100 beside a single ray, one press a frame: first 300 single
+// shots, then the volleys, one per benchmark iteration. Counters: the mean cost of a press of each kind,
+// their ratio (at most 8: a volley is 8 rays), and the pool's pellet instances after 1,000 and 2,000
+// volleys (equal: the volley's pellets are made once and reused).
+void BM_VolleyAgainstSingleShot(benchmark::State& state) {
+    ShootingMission world;
+    if (!Ready(state, world, false)) return;
+    constexpr int kSingles = 300;
+    double single = 0.0;
+    for (int i = 0; i < kSingles; ++i) {
+        single += world.TimedShot();
+        world.Frame();
+    }
+    world.ArmShotgun(8, 6.0f);
+    double volley = 0.0;
+    long volleys = 0;
+    int pellets1000 = 0, pellets2000 = 0;
+    const auto pellets = [] { return CountKind(engine::PoolManager::Get(kPool), {"ShotgunBullet_"}); };
+    for (auto _ : state) {
+        volley += world.TimedShot();
+        ++volleys;
+        if (volleys == 1000) pellets1000 = pellets();
+        if (volleys == 2000) pellets2000 = pellets();
+        world.Frame();
+    }
+    if (volleys < 2000) {
+        state.SkipWithError("fewer than 2,000 volleys were fired");
+        return;
+    }
+    const double singleUs = single / kSingles * 1e6, volleyUs = volley / static_cast<double>(volleys) * 1e6;
+    state.counters["single_shot_us"] = singleUs;
+    state.counters["volley_us"] = volleyUs;
+    state.counters["volley_per_single"] = volleyUs / singleUs;
+    state.counters["pellets_1000"] = pellets1000;
+    state.counters["pellets_2000"] = pellets2000;
+}
+BENCHMARK(BM_VolleyAgainstSingleShot)->Unit(benchmark::kMicrosecond)->Iterations(2100);
+
 // 1,500 frames: 50 s of play, about 2,500 shots at the default 0.02 s physics step, so the flights (5 s
 // of real time each) land many times over before the counts are read.
 BENCHMARK(BM_MissionShot)->Unit(benchmark::kMicrosecond)->Iterations(1500);

@@ -166,8 +166,13 @@ void DevServer::Stop() {
 
 int64_t DevServer::ServerTicks() const {
     using namespace std::chrono;
-    const int64_t unixMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() +
-                           int64_t(options_.serverTimeOffsetSeconds * 1000);
+    double offset = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);  // a test may move the offset while a reply is written
+        offset = options_.serverTimeOffsetSeconds;
+    }
+    const int64_t unixMs =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + int64_t(offset * 1000);
     return unixMs * 10000 + 621355968000000000LL;
 }
 

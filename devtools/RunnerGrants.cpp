@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/Log.h"
 #include "lobby/UI_TopMenu.h"
@@ -34,13 +35,24 @@ bool Fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return false;
 }
+
+constexpr const char* kWeapon = "weapon";
+
+bool GrantWeapon(UserSecureDataManager& progress, BalanceDataManager_v2* balance, const std::string& key,
+                 std::string* error) {
+    if (!balance || !balance->GetWeaponData(key)) return Fail(error, "no weapon '" + key + "' in the balance table");
+    progress.AddBuyWeaponList(key);
+    progress.SetSelectedWeapon(key);
+    return true;
+}
 }  // namespace
 
 bool CheckGrantForChecks(const std::string& kind, const std::string& amount, std::string* error) {
+    if (kind == kWeapon) return !amount.empty() || Fail(error, "a weapon grant needs a weapon key");
     if (!FindKind(kind)) {
         std::string names;
         for (const GrantKind& k : Kinds()) names += (names.empty() ? "" : ", ") + std::string(k.name);
-        return Fail(error, "unknown kind '" + kind + "' (" + names + ")");
+        return Fail(error, "unknown kind '" + kind + "' (" + names + ", " + kWeapon + ")");
     }
     CurrencyAmount add;
     std::string parseError;
@@ -53,6 +65,7 @@ bool TryGrantForChecks(const std::string& kind, const std::string& amount, std::
     MainCore* core = MainCore::Instance();
     UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
     if (!progress) return Fail(error, "no progress store yet");
+    if (kind == kWeapon) return GrantWeapon(*progress, core->balanceDataManager_v2, amount, error);
     CurrencyAmount add;
     CurrencyUtils::TryParse(amount, add, nullptr);
     const GrantKind* k = FindKind(kind);

@@ -182,10 +182,11 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     const bool settled = phase_ == Phase::Look;
     if (phase_ == Phase::Settle) {
         if (--settle_ > 0) return false;
-        // Learn how far a pixel turns the view from the drag just made.
+        // Learn how far a pixel turns the view from the drag just made; drags of a pixel or so are lost
+        // in the sway, but a running target's corrections are rarely larger than a few.
         const glm::vec2 moved = errorBeforeDrag_ - err;
         for (int axis = 0; axis < 2; ++axis)
-            if (std::fabs(dragPixels_[axis]) >= 4.0f && std::fabs(moved[axis]) > 1e-4f &&
+            if (std::fabs(dragPixels_[axis]) >= 2.0f && std::fabs(moved[axis]) > 1e-4f &&
                 (moved[axis] > 0) == (dragPixels_[axis] > 0))
                 gain_[axis] = std::clamp(std::fabs(dragPixels_[axis] / moved[axis]), 0.05f, 5000.0f);
         phase_ = Phase::Look;
@@ -198,7 +199,10 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
 
     const glm::vec2 predicted = err - drift;
     const float tolerance = glm::degrees(std::atan2(radius, std::max(distance, 0.01f))) * 0.5f;
-    const bool onAim = glm::length(predicted) <= tolerance;
+    // As wide as the band below that no drag corrects: a view held just outside the narrower one by an
+    // exact stop (no sway to carry it in) would wait there for ever.
+    const float kept = tolerance * 1.5f;
+    const bool onAim = glm::length(predicted) <= kept;
     // The tap's shot leaves one frame later, when the view has drifted on once more.
     bool onObject = true;
     if (offset == glm::vec2(0.0f)) onObject = RayObject(*rig, Direction(Angles(ShotDirection(*rig)) + drift)) == target;
@@ -223,11 +227,13 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     if (giveUp("the view never settled on it")) return false;
 
     // Small errors are left to the sway for a moment before a fresh drag corrects them.
-    if (glm::length(err) <= tolerance * 1.5f) return false;
-    glm::vec2 pixels = err * gain_;
+    if (glm::length(err) <= kept) return false;
+    // A running target goes on while the drag and its settling last: turn to where it will be then.
+    const glm::vec2 ahead = err - drift * static_cast<float>(kDragFrames + 2);
+    glm::vec2 pixels = ahead * gain_;
     for (int axis = 0; axis < 2; ++axis) pixels[axis] = std::clamp(pixels[axis], -kMaxDragPixels, kMaxDragPixels);
     dragPixels_ = pixels;
-    errorBeforeDrag_ = err;
+    errorBeforeDrag_ = ahead;
     frame_ = 0;
     phase_ = Phase::Drag;
     RunnerDragStep(dragPixels_.x, dragPixels_.y, kDragFrames, frame_++);

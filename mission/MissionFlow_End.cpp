@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/Actor.h"
+#include "actors/GetHitAnimation.h"
 #include "core/GameDefine.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -271,6 +272,8 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
         hitOne->Dead();
     else
         hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
+    if (GetHitAnimation* anim = hitOne->GetComponent<GetHitAnimation>())
+        anim->PlayDeathAnimation(getHitAngleX, hitOne->actorHitCheck ? hitOne->actorHitCheck->RandomDeathHitAngleY() : 1.0f, "Death");
 
     if (blood) {
         blood->GetTransform().SetParent(&hitOne->GetTransform());

@@ -18,7 +18,7 @@ void BuckshotActionManager::Describe(engine::FieldSet<BuckshotActionManager>&) {
 
 void BuckshotActionManager::Init() {
     ShotStrategy::Init();
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const PlayerShootController* hub = shoot_;
     if (!hub) return;
     bulletSpreadAngle = hub->bulletSpreadAngle;
     oneShotQuantity = hub->oneShotQuantity;
@@ -27,7 +27,7 @@ void BuckshotActionManager::Init() {
 void BuckshotActionManager::Shoot() {
     // Cleared even for a refused press: a flag left from the last volley would turn its next hit into
     // a final kill.
-    if (player && player->playerShootController) player->playerShootController->LastShot = false;
+    if (shoot_) shoot_->LastShot = false;
     Fire([this] { CheckShootRayCast(); }, false);
 }
 
@@ -49,7 +49,7 @@ void BuckshotActionManager::CheckShootRayCast() {
     Player* p = player.Get();
     HitAction* record = hitAction.Get();
     if (!p || !record) return;
-    PlayerShootController* hub = p->playerShootController;
+    PlayerShootController* hub = shoot_;
     const float range = Range();
     const glm::vec3 forward = p->GetTransform().Forward();
 
@@ -110,11 +110,11 @@ void BuckshotActionManager::CheckShootRayCast() {
 }
 
 void BuckshotActionManager::ShootBuilding(HitAction* hit) {
-    if (player && player->playerBulletController)
-        player->playerBulletController->ThrowBullet_Building(hit->hit, hit->direction, hit->index);
+    if (bullets_)
+        bullets_->ThrowBullet_Building(hit->hit, hit->direction, hit->index);
 }
 
 void BuckshotActionManager::ShootSky(HitAction* hit) {
-    if (player && player->playerBulletController)
-        player->playerBulletController->ThrowBullet_Sky(hit->direction, hit->index);
+    if (bullets_)
+        bullets_->ThrowBullet_Sky(hit->direction, hit->index);
 }

@@ -22,7 +22,7 @@ void ImpactPoint::Describe(engine::FieldSet<ImpactPoint>& f) { f.Field("radius",
 
 void ImpactPoint::UpdateRadius() {
     const Mission_X* mission = Mission_X::Instance();
-    const Player* rig = mission ? mission->player.Get() : nullptr;
+    const Player* rig = rig_.Get();
     const MissionReward* reward = mission ? mission->missionReward.Get() : nullptr;
     if (!rig || !reward || !reward->dataMission) return;
     const std::string* text = DataMission::At(reward->dataMission->BulletDetectionRate,

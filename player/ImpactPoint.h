@@ -7,6 +7,7 @@ namespace engine {
 template <class T>
 class FieldSet;
 }
+class Player;
 
 class ImpactPoint : public engine::Component {
   public:
@@ -19,4 +20,8 @@ class ImpactPoint : public engine::Component {
 
   private:
     void UpdateRadius();
+
+    // The rig whose bullet struck, handed over by its bullet controller at each borrowing.
+    friend class PlayerBulletController;
+    engine::Ref<Player> rig_;
 };

@@ -42,6 +42,9 @@ void KillmodeManager::Describe(engine::FieldSet<KillmodeManager>&) {}
 void KillmodeManager::Init() {
     Mission_X* mission = Mission_X::Instance();
     player = mission ? mission->player.Get() : nullptr;
+    shoot_ = player ? player->playerShootController : nullptr;
+    bullets_ = player ? player->playerBulletController : nullptr;
+    decals_ = player ? player->playerDecalController : nullptr;
     const GamePlayDataManager* data = GetComponent<GamePlayDataManager>();
     if (data && data->sumWeaponData) {
         const char* text = data->sumWeaponData->normal_attack.c_str();
@@ -52,8 +55,7 @@ void KillmodeManager::Init() {
 }
 
 float KillmodeManager::FlightTime() const {
-    const PlayerBulletController* bullets = player ? player->playerBulletController : nullptr;
-    return bullets ? bullets->throwBulletTime : 5.0f;
+    return bullets_ ? bullets_->throwBulletTime : 5.0f;
 }
 
 void KillmodeManager::HitZone(ActorCollider* zone, const engine::RaycastHit& hit) {
@@ -118,14 +120,13 @@ bool KillmodeManager::AsTarget(const Actor& actor) const {
 
 void KillmodeManager::AfterTargetDamage(const std::function<void()>& finalFlight,
                                         const std::function<void()>& flight, bool pellet) {
-    PlayerShootController* hub = player ? player->playerShootController : nullptr;
-    const bool last = hub && hub->LastShot;
+    const bool last = shoot_ && shoot_->LastShot;
     const std::string flag = last ? "True" : "False";
     if (!GroupRule() && !pellet) GameUtils::Log("KillModeManager - LastShot : " + flag);
     if (GroupRule() && pellet && last) GameUtils::Log("KillGroupModeManager - LastShot : " + flag);
     if (last) {
         engine::Time::SetTimeScale(0.0f);
-        if (player && player->playerBulletController) player->playerBulletController->throwBulletTime = 5.0f;
+        if (bullets_) bullets_->throwBulletTime = 5.0f;
         Mission_X* mission = Mission_X::Instance();
         if (mission && mission->controlUI) mission->controlUI->GetGameObject()->SetActive(false);
         finalFlight();
@@ -152,13 +153,13 @@ void KillmodeManager::ShootTarget(const engine::RaycastHit& hit) {
     ActorCollider* zone = ZoneOf(hit);
     if (!zone) return;
     HitZone(zone, hit);
-    engine::Ref<Player> rig = player;
+    engine::Ref<PlayerBulletController> bullets = bullets_;
     AfterTargetDamage(
-        [rig, hit] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(hit);
+        [bullets, hit] {
+            if (bullets) bullets->ThrowBullet_LastShot_Target(hit);
         },
-        [rig, hit] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Citizen(hit);
+        [bullets, hit] {
+            if (bullets) bullets->ThrowBullet_Citizen(hit);
         });
 }
 
@@ -167,18 +168,18 @@ void KillmodeManager::ShootTarget(HitAction* pellet) {
     ActorCollider* zone = ZoneOf(pellet->hit);
     if (!zone) return;
     HitZone(zone, pellet->hit);
-    engine::Ref<Player> rig = player;
+    engine::Ref<PlayerBulletController> bullets = bullets_;
     const engine::RaycastHit hit = pellet->hit;
     const glm::vec3 direction = pellet->direction;
     const std::string index = pellet->index;
     AfterTargetDamage(
-        [rig, hit, direction, index] {
-            if (rig && rig->playerBulletController)
-                rig->playerBulletController->ThrowBullet_LastShot_Target(hit, direction, index);
+        [bullets, hit, direction, index] {
+            if (bullets)
+                bullets->ThrowBullet_LastShot_Target(hit, direction, index);
         },
-        [rig, hit, direction, index] {
-            if (rig && rig->playerBulletController)
-                rig->playerBulletController->ThrowBullet_Citizen(hit, direction, index, engine::Ease::Linear);
+        [bullets, hit, direction, index] {
+            if (bullets)
+                bullets->ThrowBullet_Citizen(hit, direction, index, engine::Ease::Linear);
         },
         true);
 }
@@ -186,14 +187,14 @@ void KillmodeManager::ShootTarget(HitAction* pellet) {
 void KillmodeManager::ShootTarget(HitPenetration& record) {
     if (!GroupRule()) GameUtils::Log("KillModeManager / ShootTarget()");
     for (const engine::RaycastHit& h : record.hits_Target) HitZone(ZoneOf(h), h);
-    engine::Ref<Player> rig = player;
+    engine::Ref<PlayerBulletController> bullets = bullets_;
     const HitPenetration flown = record;
     AfterTargetDamage(
-        [rig, flown] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_LastShot_Target(flown);
+        [bullets, flown] {
+            if (bullets) bullets->ThrowBullet_LastShot_Target(flown);
         },
-        [rig, flown] {
-            if (rig && rig->playerBulletController) rig->playerBulletController->ThrowBullet_Penetration(flown);
+        [bullets, flown] {
+            if (bullets) bullets->ThrowBullet_Penetration(flown);
         });
 }
 
@@ -205,7 +206,7 @@ void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit) {
     StartLanding([self, target, hit] {
         if (self && target) self->HitZone(target.Get(), hit);
     });
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Citizen(hit);
+    if (bullets_) bullets_->ThrowBullet_Citizen(hit);
 }
 
 void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit, const glm::vec3& direction,
@@ -213,10 +214,9 @@ void KillmodeManager::ShootCitizen(const engine::RaycastHit& hit, const glm::vec
     ActorCollider* zone = ZoneOf(hit);
     if (!zone) return;
     HitZone(zone, hit);
-    PlayerBulletController* bullets = player ? player->playerBulletController : nullptr;
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    PlayerBulletController* bullets = bullets_.Get();
     // Once a pellet of this volley has completed the mission, the rest fly with the final kill's easing.
-    const engine::Ease ease = hub && hub->LastShot && bullets ? bullets->throwBulletEaseType : engine::Ease::Linear;
+    const engine::Ease ease = shoot_ && shoot_->LastShot && bullets ? bullets->throwBulletEaseType : engine::Ease::Linear;
     if (bullets) bullets->ThrowBullet_Citizen(hit, direction, index, ease);
     StartLanding([] {});
 }
@@ -231,7 +231,7 @@ void KillmodeManager::ShootCitizen(HitPenetration& record) {
             if (self && target) self->HitZone(target.Get(), h);
         });
     }
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Penetration(record);
+    if (bullets_) bullets_->ThrowBullet_Penetration(record);
 }
 
 void KillmodeManager::StartLanding(std::function<void()> landed) {
@@ -247,7 +247,7 @@ void KillmodeManager::StartLanding(std::function<void()> landed) {
 }
 
 void KillmodeManager::PlayHitEffects() {
-    PlayerDecalController* decals = player ? player->playerDecalController : nullptr;
+    PlayerDecalController* decals = decals_.Get();
     if (!decals) return;
     // An effect may queue further effects; those wait for the next landing.
     auto effects = std::move(decals->ActorHitEffect);
@@ -276,14 +276,12 @@ bool KillmodeManager::Lethal(int64_t damage, const Actor& actor) {
 bool KillmodeManager::Lethal(const engine::RaycastHit& hit, const Actor& actor) const {
     const ActorCollider* zone = ZoneOf(hit);
     const bool head = zone && zone->currentPersonColliderType == ActorCollider::PersonColliderType::Head;
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
-    const float headRate = hub ? hub->headShotDamage : 1.0f;
+    const float headRate = shoot_ ? shoot_->headShotDamage : 1.0f;
     return Lethal(head ? static_cast<int64_t>(static_cast<float>(currentGunDamage) * headRate) : currentGunDamage, actor);
 }
 
 int64_t KillmodeManager::VolleyDamage(const HitShotGun& entry) const {
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
-    const float headRate = hub ? hub->headShotDamage : 1.0f;
+    const float headRate = shoot_ ? shoot_->headShotDamage : 1.0f;
     int64_t sum = 0;
     for (const engine::RaycastHit& h : entry.hits_Raycast) {
         const ActorCollider* zone = ZoneOf(h);

@@ -17,6 +17,9 @@ template <class T>
 class FieldSet;
 }
 class Player;
+class PlayerShootController;
+class PlayerBulletController;
+class PlayerDecalController;
 class HitAction;
 struct HitPenetration;
 struct HitShotGun;
@@ -74,6 +77,11 @@ class KillmodeManager : public engine::Component, public KillRule {
     void HitZone(ActorCollider* zone, const engine::RaycastHit& hit);
     float FlightTime() const;
 
+    // The rig's hub, bullets and decals, taken by Init: the rule lives in the mission scene, apart from
+    // the rig, which may go first.
+    engine::Ref<PlayerShootController> shoot_;
+    engine::Ref<PlayerBulletController> bullets_;
+    engine::Ref<PlayerDecalController> decals_;
     // Landing timers end with the scene: nothing may land on a destroyed rig or actor.
     engine::CompositeDisposable landings_;
 };

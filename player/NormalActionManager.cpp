@@ -19,7 +19,7 @@ void NormalActionManager::CheckShootRayCast() {
     Player* p = player.Get();
     HitAction* record = hitAction.Get();
     if (!p || !record) return;
-    PlayerShootController* hub = p->playerShootController;
+    PlayerShootController* hub = shoot_;
     engine::RaycastHit candidate;
     const bool found = FindCandidate(p->GetTransform().Forward(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Range(),
                                      candidate, true);
@@ -45,11 +45,11 @@ void NormalActionManager::CheckShootRayCast() {
 
 void NormalActionManager::ShootBuilding(HitAction* hit) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Building");
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Building(hit->hit);
+    if (bullets_) bullets_->ThrowBullet_Building(hit->hit);
 }
 
 void NormalActionManager::ShootSky(HitAction*) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Sky");
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Sky();
+    if (bullets_) bullets_->ThrowBullet_Sky();
 }
 

@@ -11,6 +11,7 @@
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerShootController.h"
+#include "range/ShootingMark.h"
 
 ENGINE_REGISTER_COMPONENT(PenetrationActionManager)
 
@@ -34,7 +35,7 @@ void PenetrationActionManager::CheckShootRayCast() {
     Player* p = player.Get();
     HitAction* record = hitAction.Get();
     if (!p || !record) return;
-    PlayerShootController* hub = p->playerShootController;
+    PlayerShootController* hub = shoot_;
     HitPenetration& pierce = record->hitPenetration;
     pierce.hits_Target.clear();
     pierce.buildingHit = false;
@@ -68,6 +69,12 @@ void PenetrationActionManager::CheckShootRayCast() {
         }
     }
 
+    // In the shooting range the match hears of the shot; a hit on a range target is the record's hit.
+    if (engine::RaycastHit rangeHit; RangeStep(p->GetTransform().Forward(), Range(), rangeHit)) {
+        const engine::GameObject* struck = rangeHit.GetGameObject();
+        if (struck && struck->GetComponentInParent<ShootingMark>()) record->hit = rangeHit;
+    }
+
     // Nobody behind the wall is pierced; one standing exactly at it is.
     if (pierce.buildingHit)
         std::erase_if(pierce.hits_Target, [building](const engine::RaycastHit& h) { return h.distance > building; });
@@ -96,11 +103,11 @@ void PenetrationActionManager::CheckShootRayCast() {
 
 void PenetrationActionManager::ShootBuilding(HitAction* hit) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Building");
-    if (player && player->playerBulletController)
-        player->playerBulletController->ThrowBullet_Building(hit->hitPenetration.hit_Building);
+    if (bullets_)
+        bullets_->ThrowBullet_Building(hit->hitPenetration.hit_Building);
 }
 
 void PenetrationActionManager::ShootSky(HitAction*) {
     GameUtils::Log("PlayerShootController / CheckShootRayCast () / Sky");
-    if (player && player->playerBulletController) player->playerBulletController->ThrowBullet_Sky();
+    if (bullets_) bullets_->ThrowBullet_Sky();
 }

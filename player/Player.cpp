@@ -23,6 +23,7 @@
 #include "player/PlayerShootController.h"
 #include "player/PlayerZoomControoller.h"
 #include "player/Scope.h"
+#include "player/ShotStrategy.h"
 #include "player/ZoomUI.h"
 
 ENGINE_REGISTER_COMPONENT(Player)
@@ -99,6 +100,17 @@ void Player::WireControllers() {
         c->look_ = playerRotationController;
         c->rotationGun_ = playerRotationGun;
     }
+}
+
+void Player::WireStrategy(ShotStrategy& s) const {
+    s.shoot_ = playerShootController;
+    s.bullets_ = playerBulletController;
+    s.reload_ = playerReloadController;
+    s.look_ = playerRotationController;
+    s.zoom_ = playerZoomControoller;
+    s.cameras_ = playerCameraController;
+    s.range_ = playerGunRangeController;
+    s.gunSelect_ = playerGunSelectController;
 }
 
 // The HUD lives in the mission scene, apart from the rig: its parts hold weak references and check them.

@@ -2,7 +2,8 @@
 // The player rig's hub: its twelve controllers, the ready flag and the event raised when the rig is armed.
 // The controllers do not reach each other through the hub: each holds the siblings it uses, wired once
 // in Player::Awake (WireControllers). The HUD's parts hold the controllers they drive or read, wired by
-// WireHud when the rig's loader binds the rig to its mission. Other code outside the rig reaches the
+// WireHud when the rig's loader binds the rig to its mission; a shot strategy, by WireStrategy when the
+// shot is armed; the kill rule takes its own in its Init. Other code outside the rig reaches the
 // controllers through these members.
 #include "engine/object/Component.h"
 #include "engine/ui/UIEvent.h"
@@ -26,6 +27,7 @@ class PlayerPowerSetting;
 class PlayerGunRangeController;
 class PlayerMoveController;
 class LimbSolver;
+class ShotStrategy;
 class ControlUI;
 class ZoomUI;
 class Button_Shoot;
@@ -80,6 +82,9 @@ class Player : public engine::Component {
     // The one place where the HUD learns the rig: each part gets the controllers it uses (weak
     // references, as the HUD and the rig go separately). Player_Loader calls it once the rig is bound.
     void WireHud(const PlayerHud& hud);
+
+    // A shot strategy, added to this object when the shot is armed, learns its siblings here.
+    void WireStrategy(ShotStrategy& strategy) const;
 
   private:
     void WireControllers();

@@ -230,10 +230,12 @@ void PlayerBulletController::Probe(const glm::vec3& point) {
     engine::SpawnPool* pool = Pool();
     engine::GameObject* go = pool ? pool->Spawn(kProbe, point, glm::quat(1, 0, 0, 0)) : nullptr;
     if (!go) return;
-    if (ImpactPoint* probe = go->GetComponent<ImpactPoint>())
+    if (ImpactPoint* probe = go->GetComponent<ImpactPoint>()) {
+        probe->rig_ = player;
         probe->CheckArea();
-    else
+    } else {
         Return(GoRef(go));
+    }
 }
 
 // ------------------------------------------------------------------------------------------- flights

@@ -18,6 +18,7 @@
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerDecalController.h"
+#include "player/PlayerHolders.h"  // PlayerCameraController
 #include "player/PlayerMission.h"
 #include "player/PlayerShootController.h"
 #include "player/PlayerZoomControoller.h"
@@ -217,6 +218,7 @@ void PlayerGunSelectController::SetGunPartsLoadComplete() {
 
 void PlayerGunSelectController::PlaceScopeView() {
     Scope* scope = gun ? gun->scope.Get() : nullptr;
+    if (scope && hub_ && hub_->playerCameraController) scope->fpsCamera_ = hub_->playerCameraController->FPSCamera;
     engine::SpawnPool* pool = scope ? engine::PoolManager::Get("GamePoolManager") : nullptr;
     engine::GameObject* view = pool ? pool->Spawn("ScopeView") : nullptr;
     if (view) {

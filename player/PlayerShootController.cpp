@@ -52,6 +52,8 @@ void PlayerShootController::SetShootAction() {
 
 template <class Strategy>
 void PlayerShootController::Arm(Strategy* strategy) {
+    Player* rig = player ? player.Get() : GetComponent<Player>();
+    if (rig) rig->WireStrategy(*strategy);
     strategy->Init();
     engine::Ref<Strategy> fire(strategy);
     ShootAction = [fire] {

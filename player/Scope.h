@@ -39,6 +39,11 @@ class Scope : public engine::Component {
 
     // A tuning aid: the rig's first-person camera's world position less the eyepiece's.
     void DebugZoomPos();
+
+  private:
+    // The rig's first-person camera, handed over by the weapon mount when it places the lens view.
+    friend class PlayerGunSelectController;
+    engine::Ref<engine::GameObject> fpsCamera_;
 };
 
 class ScopeView : public engine::Component {

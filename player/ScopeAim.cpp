@@ -32,11 +32,6 @@ ENGINE_REGISTER_COMPONENT(ScopeAim_Loader)
 namespace {
 using MT = GameDefine::MissionType;
 
-Player* Rig() {
-    Mission_X* m = Mission_X::Instance();
-    return m ? m->player.Get() : nullptr;
-}
-
 float ParseStat(const std::string& text) {
     char* end = nullptr;
     const float v = std::strtof(text.c_str(), &end);
@@ -389,9 +384,7 @@ void ScopeAim_Mark::Init(ScopeAim* controller, glm::vec2 canvasSize) {
 }
 
 void Scope::DebugZoomPos() {
-    const Player* rig = Rig();
-    const PlayerCameraController* cams = rig ? rig->playerCameraController : nullptr;
-    const engine::GameObject* fps = cams ? cams->FPSCamera.Get() : nullptr;
+    const engine::GameObject* fps = fpsCamera_.Get();
     const engine::Transform* root = ScopeRoot.Get();
     const engine::Transform* eyepiece = root && root->ChildCount() > 0 ? root->GetChild(0) : nullptr;
     if (fps && eyepiece) FPSCameraPos_ScopeRootPos_WorldDistance = fps->GetTransform().Position() - eyepiece->Position();

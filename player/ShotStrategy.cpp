@@ -31,7 +31,7 @@ void ShotStrategy::Init() {
     Mission_X* mission = Mission_X::Instance();
     player = mission && mission->player ? mission->player.Get() : GetComponent<Player>();
     hitAction = GetGameObject()->AddComponent<HitAction>();
-    const PlayerShootController* hub = player ? player->playerShootController : nullptr;
+    const PlayerShootController* hub = shoot_;
     if (!hub) return;
     weaponType = hub->weaponType;
     currentGunDamage = hub->currentGunDamage;
@@ -41,10 +41,8 @@ void ShotStrategy::Init() {
 }
 
 namespace {
-engine::GameObject* MainCameraObject(const Player* p) {
-    if (p->playerCameraController && p->playerCameraController->MainCamera)
-        return p->playerCameraController->MainCamera.Get();
-    const PlayerZoomControoller* zoom = p->playerZoomControoller;
+engine::GameObject* MainCameraObject(const PlayerCameraController* cameras, const PlayerZoomControoller* zoom) {
+    if (cameras && cameras->MainCamera) return cameras->MainCamera.Get();
     return zoom && zoom->MainCamera ? zoom->MainCamera->GetGameObject() : nullptr;
 }
 }  // namespace
@@ -52,12 +50,11 @@ engine::GameObject* MainCameraObject(const Player* p) {
 void ShotStrategy::Fire(const std::function<void()>& rayTest, bool rayTestFirst) {
     Player* p = player.Get();
     if (!p) return;
-    PlayerReloadController* reload = p->playerReloadController;
+    PlayerReloadController* reload = reload_;
     if (shootDelayTrigger || (reload && reload->reloading)) return;
-    PlayerShootController* hub = p->playerShootController;
-    if (hub) hub->PlayFireSound();
+    if (PlayerShootController* hub = shoot_) hub->PlayFireSound();
     shootDelayTrigger = true;
-    if (PlayerBulletController* bullets = p->playerBulletController) {
+    if (PlayerBulletController* bullets = bullets_) {
         bullets->CurrentBulletCount -= 1;
         bullets->SetUIView();
     }
@@ -71,8 +68,7 @@ void ShotStrategy::Fire(const std::function<void()>& rayTest, bool rayTestFirst)
     shootDelayTimer_ = engine::Timers::After(shootDelay, [self] {
         if (!self) return;
         // The empty magazine is noticed only now, once the shot has had its time.
-        Player* rig = self->player.Get();
-        if (rig && rig->playerReloadController) rig->playerReloadController->CheckReload();
+        if (PlayerReloadController* r = self->reload_) r->CheckReload();
         self->shootDelayTimer_ = engine::Disposable();
         self->shootDelayTrigger = false;
     });
@@ -82,8 +78,7 @@ void ShotStrategy::Fire(const std::function<void()>& rayTest, bool rayTestFirst)
 }
 
 float ShotStrategy::Range() const {
-    const Player* p = player.Get();
-    return p && p->playerGunRangeController ? p->playerGunRangeController->currentGunRange : 1000.0f;
+    return range_ ? range_->currentGunRange : 1000.0f;
 }
 
 void ShotStrategy::CountMiss() const {
@@ -94,7 +89,7 @@ bool ShotStrategy::FindCandidate(const glm::vec3& direction, const glm::quat& ro
                                  engine::RaycastHit& candidate, bool log) const {
     const Player* p = player.Get();
     if (!p) return false;
-    const PlayerShootController* hub = p->playerShootController;
+    const PlayerShootController* hub = shoot_;
     candidate = engine::RaycastHit();
     bool found = engine::Physics::Raycast(p->GetTransform().Position(), direction, candidate, range);
     if (!hub || !hub->RaycastAll) return found;
@@ -131,7 +126,7 @@ bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::Ra
     if (!match) return true;
     if (mark) {
         const bool head = struck->Name() == "Head";
-        const PlayerShootController* hub = p->playerShootController;
+        const PlayerShootController* hub = shoot_;
         match->HitShootingMark(mark, RangeDamage(currentGunDamage, head, hub ? hub->headShotDamage : 1.0f), head,
                                direction);
     } else {
@@ -168,8 +163,7 @@ void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit,
 
 void ShotStrategy::ShakeScopeAim() {
     DisableShakeTweener();
-    Player* p = player.Get();
-    if (!p) return;
+    if (!player) return;
 
     // The view kick: the look is turned by every step of a 2D shake, so a shake that runs to its end
     // turns the view back where it was.
@@ -181,18 +175,17 @@ void ShotStrategy::ShakeScopeAim() {
                             ShotStrategy* m = self.Get();
                             if (!m) return;
                             const glm::vec2 now(x);
-                            Player* rig = m->player.Get();
-                            if (rig && rig->playerRotationController)
-                                rig->playerRotationController->AddRotationDelta(m->kickOffset_ - now);
+                            if (PlayerRotationController* look = m->look_)
+                                look->AddRotationDelta(m->kickOffset_ - now);
                             m->kickOffset_ = now;
                         },
                         ShakeScopeAim_Time, glm::vec3(ShakeScopeAim_Strength, ShakeScopeAim_Strength, 0.0f), 10,
                         90.0f, true)
                         .SetLink(this);
 
-    PlayerZoomControoller* zoom = p->playerZoomControoller;
+    PlayerZoomControoller* zoom = zoom_;
     engine::GameObject* overlay = zoom ? zoom->ScopeAim.Get() : nullptr;
-    engine::GameObject* camera = MainCameraObject(p);
+    engine::GameObject* camera = MainCameraObject(cameras_, zoom_);
     if (overlay) overlay->GetTransform().SetPosition(glm::vec3(0.0f));
     if (camera) camera->GetTransform().SetLocalPosition(glm::vec3(0.0f));
 
@@ -226,10 +219,9 @@ void ShotStrategy::DisableShakeTweener() {
 }
 
 void ShotStrategy::EjectShell() {
-    const Player* p = player.Get();
-    const PlayerBulletController* bullets = p ? p->playerBulletController : nullptr;
+    const PlayerBulletController* bullets = bullets_;
     if (!bullets || bullets->ShellEffect.empty()) return;
-    const PlayerGunSelectController* mount = p->playerGunSelectController;
+    const PlayerGunSelectController* mount = gunSelect_;
     const Sniper::Gun* gun = mount ? mount->gun.Get() : nullptr;
     const engine::Transform* magazine = gun ? gun->MagazinePos_1.Get() : nullptr;
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");

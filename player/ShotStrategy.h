@@ -18,6 +18,14 @@
 class Player;
 class HitAction;
 class Actor;
+class PlayerShootController;
+class PlayerBulletController;
+class PlayerReloadController;
+class PlayerRotationController;
+class PlayerZoomControoller;
+class PlayerCameraController;
+class PlayerGunRangeController;
+class PlayerGunSelectController;
 
 class ShotStrategy : public engine::Component {
   public:
@@ -61,7 +69,19 @@ class ShotStrategy : public engine::Component {
     static void EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                          const std::vector<std::string>& pierced);
 
+    // Siblings on the rig's object, which the strategy is added to; handed over by Player::WireStrategy
+    // before Init. The hub and the bullets serve every strategy; the rest serve the shared steps.
+    PlayerShootController* shoot_ = nullptr;
+    PlayerBulletController* bullets_ = nullptr;
+    PlayerReloadController* reload_ = nullptr;
+    PlayerRotationController* look_ = nullptr;
+    PlayerZoomControoller* zoom_ = nullptr;
+    PlayerCameraController* cameras_ = nullptr;
+    PlayerGunRangeController* range_ = nullptr;
+    PlayerGunSelectController* gunSelect_ = nullptr;
+
   private:
+    friend class Player;
     void EjectShell();
     void AlarmCrowd();
 

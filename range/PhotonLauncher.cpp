@@ -13,6 +13,17 @@ using nlohmann::json;
 
 namespace {
 engine::RoomClient& Client() { return engine::RoomClient::Shared(); }
+
+// A peer's value of a type its handler does not expect is a broken message: the handler's work on it is
+// dropped and logged, never left to end the frame.
+template <class F>
+void Guarded(PhotonLauncher& launcher, const std::string& what, F&& handler) {
+    try {
+        handler();
+    } catch (const json::exception& e) {
+        launcher.Log("PhotonLauncher / " + what + " / dropped, a value of the wrong type: " + e.what());
+    }
+}
 }  // namespace
 
 PhotonLauncher::PhotonLauncher() {
@@ -111,7 +122,7 @@ void PhotonLauncher::OnRoomPropertiesUpdate(const json& changed) {
         Log("PhotonLauncher / OnRoomPropertiesUpdate() / no handler for " + first.key());
         return;
     }
-    it->second(first.value());
+    Guarded(*this, "room property " + first.key(), [&] { it->second(first.value()); });
 }
 
 void PhotonLauncher::OnPlayerPropertiesUpdate(const engine::RoomPlayer& player, const json& changed) {
@@ -122,7 +133,7 @@ void PhotonLauncher::OnPlayerPropertiesUpdate(const engine::RoomPlayer& player, 
         Log("PhotonLauncher / OnPlayerPropertiesUpdate() / no handler for " + first.key());
         return;
     }
-    it->second(player, first.value());
+    Guarded(*this, "player property " + first.key(), [&] { it->second(player, first.value()); });
 }
 
 void PhotonLauncher::OnPlayerLeftRoom(const engine::RoomPlayer& player) {
@@ -138,6 +149,11 @@ void PhotonLauncher::OnLeftRoom() {
 void PhotonLauncher::OnDisconnected(const std::string& cause) {
     Log("PhotonLauncher / OnDisconnected / " + cause);
     EventCallback(PhotonLauncherEvent::OnDisconnected, {cause});
+}
+
+void PhotonLauncher::OnJoinRandomFailed(int code, const std::string& message) {
+    Log("PhotonLauncher / OnJoinRandomFailed / " + std::to_string(code) + " " + message);
+    EventCallback(PhotonLauncherEvent::OnDisconnected, {"RejoinFailed"});
 }
 
 void PhotonLauncher::OnCall(const engine::RoomCall& call) {
@@ -159,7 +175,7 @@ void PhotonLauncher::OnCall(const engine::RoomCall& call) {
         if (UnknownRPC) UnknownRPC(name, info);
         return;
     }
-    it->second(call.args[1], info);
+    Guarded(*this, "ReceiveRPC " + name, [&] { it->second(call.args[1], info); });
 }
 
 void PhotonAIAgent::AddAIPattern(const std::string& id, Pattern factory) {

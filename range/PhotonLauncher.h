@@ -74,6 +74,8 @@ public:
     void OnPlayerLeftRoom(const engine::RoomPlayer& player) override;
     void OnLeftRoom() override;
     void OnDisconnected(const std::string& cause) override;
+    // In the match scene a join can only be a rejoin: its failure is the connection lost for good.
+    void OnJoinRandomFailed(int code, const std::string& message) override;
     void OnCall(const engine::RoomCall& call) override;
 };
 

@@ -1,8 +1,10 @@
 #include "range/PhotonMatcher.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 
 #include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
@@ -20,6 +22,11 @@ std::atomic<bool> PhotonMatcher::threadRun{true};
 std::thread PhotonMatcher::thread;
 
 namespace {
+// Wakes the keep-alive thread out of its 100 ms wait when it is stopped, so the join does not hold the frame
+// for the rest of the wait. Made before the joiner below, so they outlive it.
+std::mutex g_keepAliveMutex;
+std::condition_variable g_keepAliveWake;
+
 // A process that ends while the thread runs joins it rather than aborting; made after `thread`, so it goes first.
 struct JoinAtExit {
     ~JoinAtExit() { PhotonMatcher::AbortThread(); }
@@ -117,7 +124,11 @@ void PhotonMatcher::Disconnect() {
 
 void PhotonMatcher::AbortThread() {
     if (!thread.joinable()) return;
-    threadRun = false;
+    {
+        std::lock_guard lock(g_keepAliveMutex);
+        threadRun = false;
+    }
+    g_keepAliveWake.notify_all();
     thread.join();
     thread = std::thread();
 }
@@ -181,11 +192,15 @@ void PhotonMatcher::StartGameScene() {
     threadRun = true;
     thread = std::thread([] {
         int count = 0;
+        std::unique_lock lock(g_keepAliveMutex);
         while (threadRun) {
+            lock.unlock();
             engine::RoomClient::Shared().Flush();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ++count;
+            lock.lock();
+            g_keepAliveWake.wait_for(lock, std::chrono::milliseconds(100), [] { return !threadRun; });
         }
+        lock.unlock();
         GameUtils::Log("PhotonMatcher / ThreadComplete / Count: " + std::to_string(count));
     });
     c.LoadLevel(GameLevel);

@@ -2,9 +2,9 @@
 // Matchmaking of the ranking screen: connects under the player's nickname, joins a recent open two-seat
 // room of the chapter's lobby or creates one carrying the match terms, and, on the room's master, loads
 // the match scene once both seats are taken or `SecondsForWait` after creating the room. While that scene
-// loads, a keep-alive thread flushes the room client every 100 ms; it stops by its flag and is joined by
-// AbortThread (the match scene's transport, Disconnect and destruction call it). Everything else runs on
-// the main thread.
+// loads, a keep-alive thread flushes the room client every 100 ms; it stops by its flag, woken out of its
+// wait, and is joined by AbortThread (the match scene's transport, Disconnect and destruction call it).
+// Everything else runs on the main thread.
 #include <atomic>
 #include <functional>
 #include <map>

@@ -76,6 +76,7 @@ ShootingMark* ShootingMarkManager::Spawn(const ShootingMarkSpawnDataset::Data& e
         if (model) pool->Despawn(model);
         return refuse("has no model with a target in the pool");
     }
+    model->SetName("RangeTarget_" + std::to_string(i));  // one name per target: scripts aim at it by name
     model->GetTransform().SetParent(&GetGameObject()->GetTransform());
     model->GetTransform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
     model->GetTransform().SetPosition({x, y, z});
@@ -93,8 +94,7 @@ ShootingMarkSpawnDataset ShootingMarkManager::GetSpawnData(const std::string& ke
     ShootingMarkSpawnDataset out;
     std::string error;
     if (!ShootingMarkSpawnDataset::InitializeFromJson(rows.value_or(""), GameUtils::GetServerTimeMs(), random_, out, &error))
-        engine::Log::Warn("ShootingMarkManager: the target rows under " + key + " do not read (" + error +
-                          "); the match has no targets");
+        engine::Log::Warn("ShootingMarkManager: the target rows under \"" + key + "\": " + error);
     return out;
 }
 
@@ -132,6 +132,15 @@ ShootingMark* ShootingMarkManager::GetRandomShootingMark() {
         if (m && m->isAlive && m->isSpawned) up.push_back(m.Get());
     if (up.empty()) return nullptr;
     return up[static_cast<size_t>(random_.Range(0, static_cast<int>(up.size())))];
+}
+
+const ShootingMark* ShootingMarkManager::LongestWaitingTarget(int64_t nowMs) const {
+    const ShootingMark* best = nullptr;
+    for (const auto& m : marks) {
+        if (!m || !m->isAlive || !m->isSpawned || nowMs >= m->data.WaitingCompleteTimestamp) continue;
+        if (!best || m->data.WaitingCompleteTimestamp > best->data.WaitingCompleteTimestamp) best = m.Get();
+    }
+    return best;
 }
 
 void ShootingMarkManager::UpdateTargets(int64_t nowMs) {

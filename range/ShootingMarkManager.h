@@ -49,6 +49,9 @@ public:
     }
     // A target on the range, drawn with this client's own generator; nullptr when none is.
     ShootingMark* GetRandomShootingMark();
+    // The target on the range that stays longest before it leaves (nullptr when none does): the one a
+    // player has most time to aim at.
+    const ShootingMark* LongestWaitingTarget(int64_t nowMs) const;
 
     // Moves every target to `nowMs`, in list order.
     void UpdateTargets(int64_t nowMs);

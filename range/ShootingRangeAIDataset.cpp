@@ -21,23 +21,25 @@ ShootingRangeAIDataset ShootingRangeAIDataset::InitializeFromJson(const std::opt
     return out;
 }
 
-void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Random& random) {
-    const Database& d = database;
+float ShootingRangeAIDataset::GunWeightSum(const Database& d) {
+    return d.GunAppearRatio_0 + d.GunAppearRatio_1 + d.GunAppearRatio_2 + d.GunAppearRatio_3 + d.GunAppearRatio_4;
+}
+
+std::string ShootingRangeAIDataset::PickGunKey(const Database& d, float r) {
     const float weights[5] = {d.GunAppearRatio_0, d.GunAppearRatio_1, d.GunAppearRatio_2, d.GunAppearRatio_3,
                               d.GunAppearRatio_4};
     const std::optional<std::string>* ids[5] = {&d.GunID_0, &d.GunID_1, &d.GunID_2, &d.GunID_3, &d.GunID_4};
-    float sum = 0;
-    for (float w : weights) sum += w;
-    const float r = random.Range(0.0f, sum);
-    gunKey = kFallbackGun;
     float running = 0;
     for (int n = 0; n < 5; ++n) {
         running += weights[n];
-        if (r < running) {
-            gunKey = ids[n]->value_or("");
-            break;
-        }
+        if (r < running) return ids[n]->value_or("");
     }
+    return kFallbackGun;
+}
+
+void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Random& random) {
+    const Database& d = database;
+    gunKey = PickGunKey(d, random.Range(0.0f, GunWeightSum(d)));
 
     const float h = random.Range(d.HeadShotRatioMin, d.HeadShotRatioMax);
     const float b = random.Range(d.BodyShotRatioMin, d.BodyShotRatioMax);
@@ -57,25 +59,25 @@ void ShootingRangeAIDataset::GenerateParameter(const Source& source, engine::Ran
                               {d.Magazine_LVMin, d.Magazine_LVMax}};
     for (int i = 0; i < 7; ++i) levels[i] = random.Range(bounds[i][0], bounds[i][1]);
 
-    DataParts_Spec_ spec;
+    DataParts_Spec_ sum;
     if (parts) {
         const std::vector<DataParts_Spec>* lists[7] = {&parts->Silencer, &parts->Muzzle, &parts->Ammo, &parts->Body,
                                                        &parts->Grip,     &parts->Scope,  &parts->Magazine};
         // A level past its table adds the rows the table has.
         for (int i = 0; i < 7; ++i)
             for (int row = 0; row <= levels[i] && row < static_cast<int>(lists[i]->size()); ++row)
-                spec.AddSpec((*lists[i])[static_cast<size_t>(row)]);
+                sum.AddSpec((*lists[i])[static_cast<size_t>(row)]);
     }
     if (weapon) {
         auto add = [](std::string& stat, const engine::Decimal& plus) {
             stat = (engine::Decimal::ParseOr(stat) + plus).ToString();
         };
-        add(weapon->normal_attack, spec.attack);
-        add(weapon->normal_range, spec.range);
-        add(weapon->normal_stability, spec.stability);
-        add(weapon->normal_maxZoom, spec.maxZoom);
-        add(weapon->normal_clipSize, spec.clipSize);
-        add(weapon->normal_reloadTime, spec.reloadTime);
+        add(weapon->normal_attack, sum.attack);
+        add(weapon->normal_range, sum.range);
+        add(weapon->normal_stability, sum.stability);
+        add(weapon->normal_maxZoom, sum.maxZoom);
+        add(weapon->normal_clipSize, sum.clipSize);
+        add(weapon->normal_reloadTime, sum.reloadTime);
     } else {
         GameUtils::Log("ShootingRangeAIDataset / GenerateParameter() / no weapon row for " + gunKey);
     }

@@ -70,6 +70,10 @@ public:
     static ShootingRangeAIDataset InitializeFromJson(const std::optional<std::string>& json, const Source& source,
                                                      engine::Random& random);
     void GenerateParameter(const Source& source, engine::Random& random);
+    // The weapon key for a draw `r` in [0, sum of the weights]: the first whose running weight is above r;
+    // the fallback gun when none is (all weights 0, or r equal to their sum).
+    static std::string PickGunKey(const Database& d, float r);
+    static float GunWeightSum(const Database& d);
 };
 
 ENGINE_JSON_FIELDS(ShootingRangeAIParameter, HeadShotRatio, AccuracyRingRadius, AccuracyRingDistance,

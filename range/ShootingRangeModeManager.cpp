@@ -290,6 +290,11 @@ void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) 
 }
 
 void ShootingRangeModeManager::Update() {
+    // Back in the room after a rejoin: a later loss may try again.
+    if (rejoinTried_ && Client().InRoom()) {
+        rejoinTried_ = false;
+        Log("Update() / rejoined the room");
+    }
     if (phase_ != Phase::Placing || seatsPlaced_) return;
     if (GameData.PlayerDataset.size() != 2) return;
     PlaceSeats();
@@ -448,6 +453,17 @@ void ShootingRangeModeManager::EndLikeLostConnection(const std::string& why) {
     UI_PVPMission_Complete::BackToRanking();
 }
 
+ShootingRangeModeManager::Outcome ShootingRangeModeManager::GetOutcome(float self, float other,
+                                                                      const ShootingRangeModeData& r) {
+    Outcome o;
+    o.win = self > other;
+    // A divisor of 0 or less from the balance would divide by zero; it gives nothing.
+    const auto units = [self](int per) { return per > 0 ? static_cast<int>(self / static_cast<float>(per)) : 0; };
+    o.rankScore = (o.win ? r.Mode5_WinRankScore : r.Mode5_DefeatRankScore) + units(r.Mode5_InGameScoreToRankScore);
+    o.scoreCoin = units(r.Mode5_InGameScoreToBattleCoin);
+    return o;
+}
+
 void ShootingRangeModeManager::GameFinish() {
     Mission_X* m = Mission_X::Instance();
     if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return;
@@ -461,13 +477,10 @@ void ShootingRangeModeManager::GameFinish() {
         Launcher->LeaveRoom();
         Launcher->Disconnect();
     }
-    const bool win = playerScore > otherPlayerScore;
-    const ModeData& r = GameData.ModeData;
-    const int rankScore = (win ? r.Mode5_WinRankScore : r.Mode5_DefeatRankScore) +
-                          (r.Mode5_InGameScoreToRankScore > 0 ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToRankScore)) : 0);
-    const int scoreCoin = r.Mode5_InGameScoreToBattleCoin > 0
-                              ? static_cast<int>(playerScore / static_cast<float>(r.Mode5_InGameScoreToBattleCoin))
-                              : 0;
+    const Outcome o = GetOutcome(playerScore, otherPlayerScore, GameData.ModeData);
+    const bool win = o.win;
+    const int rankScore = o.rankScore;
+    const int scoreCoin = o.scoreCoin;
     Log(std::string("GameFinish() / IsWin: ") + (win ? "True" : "False"));
     MainCore* core = Core();
     std::string own = core && core->instantDeviceID ? core->instantDeviceID->GetNickName() : "";
@@ -497,6 +510,12 @@ void ShootingRangeModeManager::GameFinish() {
 // ----- calls -----
 
 bool ShootingRangeModeManager::IsLocal(int actor) const { return actor == Client().LocalActor(); }
+
+bool ShootingRangeModeManager::PlayerInRoom(int actor) {
+    for (const auto& p : Client().Players())
+        if (p.active && p.actor == actor) return true;
+    return false;
+}
 
 float ShootingRangeModeManager::HeadFactor() const {
     Mission_X* m = Mission_X::Instance();
@@ -539,14 +558,8 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
         return nullptr;
     }
     // A computer seat, or a leaver's, is played by the other client still in the room.
-    bool seatInRoom = false, senderInRoom = false;
-    for (const auto& p : Client().Players()) {
-        if (!p.active) continue;
-        seatInRoom |= p.actor == actor;
-        senderInRoom |= p.actor == sender;
-    }
     const bool own = actor == sender;
-    const bool played = !seatInRoom && senderInRoom;
+    const bool played = !PlayerInRoom(actor) && PlayerInRoom(sender);
     if (!own && !played) {
         Refuse(call, sender, "seat " + std::to_string(actor) + " is not the sender's");
         return nullptr;
@@ -556,6 +569,7 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
 }
 
 void ShootingRangeModeManager::HitShootingMark(ShootingMark* mark, float damage, bool headshot, const glm::vec3& dir) {
+    Log("HitShootingMark()");
     if (!mark || !Launcher || phase_ != Phase::Playing) return;
     // A target that has not come up yet cannot be hit; a dead one still takes the shot.
     if (!mark->isSpawned && mark->isAlive) return;
@@ -567,6 +581,7 @@ void ShootingRangeModeManager::HitShootingMark(ShootingMark* mark, float damage,
 }
 
 void ShootingRangeModeManager::Shoot(const glm::vec3& dir) {
+    Log("Shoot()");
     if (!Launcher || phase_ != Phase::Playing) return;
     Launcher->SendRPC(RPCs.at(RPC::Shoot), json::array({Client().LocalActor(), json{{"x", dir.x}, {"y", dir.y}, {"z", dir.z}}}),
                       engine::RoomTarget::Others);
@@ -626,7 +641,7 @@ void ShootingRangeModeManager::ApplyHit(int actor, int index, float damage, bool
         std::to_string(actor) + "(" + (self ? "True" : "False") + "), time: " + std::to_string(time) + "/" +
         std::to_string(serverTime) + "(" + (fresh ? "True" : "False") + ")");
     engine::EventLog::Emit("match_hit",
-                           {{"shooter", actor}, {"ai", seat.IsAI}, {"index", index}, {"damage", damage}, {"head", head},
+                           {{"shooter", actor}, {"ai", seat.IsAI || !PlayerInRoom(actor)}, {"index", index}, {"damage", damage}, {"head", head},
                             {"points", static_cast<int>(points)}, {"fresh", fresh},
                             {"self", static_cast<int>(playerScore)}, {"other", static_cast<int>(otherPlayerScore)}},
                            seat.Nickname + " hits target " + std::to_string(index) + ": +" +
@@ -667,7 +682,9 @@ void ShootingRangeModeManager::ReceiveShootRPC(const json& a, const PhotonMessag
         Refuse(call, info.sender.actor, "not [int, vector]");
         return;
     }
-    if (!Initialized || !seatsPlaced_) return;  // nothing to draw yet; a miss scores nothing
+    // Before the start there is nothing to draw, and a miss scores nothing; taking its number now would
+    // turn the hits waiting for the targets into replays.
+    if (!targetsBuilt_) return;
     if (!CheckCall(call, info, a[0].get<int>())) return;
     PlayShootEffect(a[0].get<int>(), Vec(a[1]), false);
 }

@@ -69,6 +69,14 @@ public:
 
     static void Describe(engine::FieldSet<ShootingRangeModeManager>& f);
 
+    // What the end of a match gives: a tie is a defeat; rank score and score coins count whole units.
+    struct Outcome {
+        bool win = false;
+        int rankScore = 0;
+        int scoreCoin = 0;
+    };
+    static Outcome GetOutcome(float self, float other, const ShootingRangeModeData& rules);
+
     engine::Ref<ShootingMarkManager> SpawnManager;
     engine::Ref<ShootingRangeAIManager> AIManager;
     engine::Ref<PhotonLauncher> Launcher;
@@ -129,6 +137,8 @@ private:
     void ShowScorePopup(const ShootingMark& mark, bool self, int points);
     void EndLikeLostConnection(const std::string& why);
     bool IsLocal(int actor) const;
+    // An active player of the room has this actor number (a computer seat, or a leaver's, has none).
+    static bool PlayerInRoom(int actor);
 
     Phase phase_ = Phase::Starting;
     bool seatsPlaced_ = false;

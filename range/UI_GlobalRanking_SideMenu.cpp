@@ -71,6 +71,11 @@ bool UI_GlobalRanking_SideMenu::CheckGameStart() {
     return false;
 }
 
+void UI_GlobalRanking_SideMenu::AddNeedAbility_ForWarningPopUp(int, GameDefine::MissionType, int level,
+                                                               engine::Transform* scrollViewContent) {
+    BuildItems(level, scrollViewContent, true, 1.0f);
+}
+
 void UI_GlobalRanking_SideMenu::Click_Button_MissionStart() {
     if (CheckGameStart() && ui_GlobalRanking) ui_GlobalRanking->MissionStartButtonClicked();
 }

@@ -10,6 +10,7 @@ template <class T>
 class FieldSet;
 class Button;
 class Text;
+class Transform;
 }  // namespace engine
 
 class UI_GlobalRanking_SideMenu : public UI_MissionMenu_SideMenu {
@@ -26,6 +27,9 @@ public:
     void Awake() override;
     void SetMission(GameDefine::MissionType missionType, int level) override;
     bool CheckGameStart() override;
+    // Lists the verdicts of the panel's last check, as the mode panel does; no fresh check.
+    void AddNeedAbility_ForWarningPopUp(int chapter, GameDefine::MissionType missionType, int level,
+                                        engine::Transform* scrollViewContent) override;
     void SetMissionInfo(int chapter, GameDefine::MissionType missionType, int level);
     void Click_Button_MissionStart();
     void Click_Button_Upgrade();

@@ -270,6 +270,7 @@ void Animator::ResetLayers() {
         return;
     }
     params_ = controller_->parameters;
+    flagsMaybeSet_ = true;
     layers_.resize(controller_->layers.size());
     for (size_t i = 0; i < layers_.size(); ++i)
         Enter(static_cast<int>(i), controller_->layers[i].defaultState, 0, AnimatorRecord::Kind::Enter);
@@ -308,6 +309,7 @@ const Param* Animator::FindParam(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     EnsureController();
     ParamFor(name, ParamType::Trigger).b = true;
+    flagsMaybeSet_ = true;
     Record(AnimatorRecord::Kind::Trigger, name, "", -1);
 }
 void Animator::ResetTrigger(const std::string& name) {
@@ -322,6 +324,7 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 void Animator::SetBool(const std::string& name, bool value) {
     EnsureController();
     ParamFor(name, ParamType::Bool).b = value;
+    if (value) flagsMaybeSet_ = true;
     Record(AnimatorRecord::Kind::Bool, name, value ? "true" : "false", -1);
 }
 bool Animator::GetBool(const std::string& name) const {
@@ -421,6 +424,8 @@ std::vector<std::string> Animator::StatesEntered() const {
 
 bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     for (const auto& c : t.conditions) {
+        // Most frames no trigger is pending: no name lookups then.
+        if (c.kind == AnimatorCondition::Kind::Trigger && !flagsMaybeSet_) return false;
         const Param* p = FindParam(c.parameter);
         switch (c.kind) {
             case AnimatorCondition::Kind::Trigger:
@@ -451,6 +456,8 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
 
 void Animator::Step(float dt) {
     EnsureController();
+    if (flagsMaybeSet_)
+        flagsMaybeSet_ = std::any_of(params_.begin(), params_.end(), [](const auto& kv) { return kv.second.b; });
     const float step = std::isfinite(dt) && dt > 0 ? dt * speed : 0.0f;
     for (int li = 0; li < LayerCount(); ++li) {
         LayerState& ls = layers_[li];

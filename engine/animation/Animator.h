@@ -171,6 +171,8 @@ private:
     bool controllerTried_ = false;
     std::vector<LayerState> layers_;
     std::map<std::string, AnimatorController::Param> params_;
+    // False only when no trigger or bool is set, so transitions that need one can be passed by quickly.
+    bool flagsMaybeSet_ = true;
     std::deque<AnimatorRecord> history_;
     int liveIndex_ = -1;
 };

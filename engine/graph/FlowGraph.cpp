@@ -146,8 +146,9 @@ bool FlowTasks::RegisterAction(const std::string& name, std::vector<TaskParam> p
 }
 
 bool FlowTasks::RegisterCondition(const std::string& name, std::vector<TaskParam> params, std::string info,
-                                  std::function<bool(TaskContext&)> fn) {
+                                  std::function<bool(TaskContext&)> fn, std::function<void(TaskContext&)> gizmo) {
     FlowTaskInfo t;
+    t.gizmo = std::move(gizmo);
     t.kind = FlowTaskInfo::Kind::Condition;
     t.name = name;
     t.params = std::move(params);
@@ -180,6 +181,37 @@ GraphValue TaskContext::Param(const std::string& name) const {
     if (auto v = graph_.graph.Literal(node, decl->type, error)) return *v;
     Log::Warn(where + ": " + error);
     return GraphValue();
+}
+
+bool TaskContext::SetParam(const std::string& name, const GraphValue& value) const {
+    auto it = params_.find(name);
+    const nlohmann::json* node = it == params_.end() ? nullptr : &it->second;
+    if (!node || !node->is_object() || !node->contains("var") || !(*node)["var"].is_string()) {
+        Log::Warn("flow graph on '" + graph_.GetGameObject()->Name() + "': parameter '" + name +
+                  "' is not bound to a variable; the task's result is not kept");
+        return false;
+    }
+    return graph_.SetVariable((*node)["var"].get<std::string>(), value);
+}
+
+void FlowGraphController::DrawGizmos() {
+    if (!program_) Compile();
+    if (!program_) return;
+    auto draw = [this](const TaskRef& t) {
+        if (!t.info || !t.info->gizmo) return;
+        TaskContext ctx(*this, t.params, t.info->params);
+        t.info->gizmo(ctx);
+    };
+    for (const auto& [name, state] : program_->states) {
+        for (const TaskRef& a : state.actions) draw(a);
+        for (const auto& tr : state.transitions)
+            if (tr.hasCondition) draw(tr.condition);
+    }
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        if (n.kind == Node::Action || n.kind == Node::Condition) draw(n.task);
+        for (const Node& c : n.children) walk(c);
+    };
+    if (program_->bt) walk(program_->root);
 }
 
 FlowGraphController::FlowGraphController() = default;

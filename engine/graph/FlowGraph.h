@@ -47,6 +47,9 @@ public:
     // The parameter's value: its literal or the blackboard variable bound to it, as the declared type;
     // the empty value when unset.
     GraphValue Param(const std::string& name) const;
+    // Writes a parameter bound to a blackboard variable (a literal has nowhere to go); false, logged, when
+    // it is not bound or the variable holds another type.
+    bool SetParam(const std::string& name, const GraphValue& value) const;
 
 private:
     FlowGraphController& graph_;
@@ -63,6 +66,8 @@ struct FlowTaskInfo {
     // Actions: called when the task starts and again every frame while it answers Running.
     std::function<TaskStatus(TaskContext&)> action;
     std::function<bool(TaskContext&)> condition;
+    // The graph editor's drawing pass for the task (development drawing); optional.
+    std::function<void(TaskContext&)> gizmo;
 };
 
 // Registered once per task, e.g. at namespace scope in a .cpp:
@@ -73,7 +78,8 @@ public:
     static bool RegisterAction(const std::string& name, std::vector<TaskParam> params, std::string info,
                                std::function<TaskStatus(TaskContext&)> fn);
     static bool RegisterCondition(const std::string& name, std::vector<TaskParam> params, std::string info,
-                                  std::function<bool(TaskContext&)> fn);
+                                  std::function<bool(TaskContext&)> fn,
+                                  std::function<void(TaskContext&)> gizmo = nullptr);
     static const FlowTaskInfo* Find(const std::string& name);
 };
 
@@ -102,6 +108,8 @@ public:
     // The same with a text argument, which the graph reads from its blackboard variable "eventArgument"
     // (set before the event is taken).
     void SendEvent(const std::string& eventName, const std::string& argument);
+    // The editor's gizmo pass: every task of the graph that draws one, in content order.
+    void DrawGizmos();
     // "" when not a state machine or stopped.
     const std::string& CurrentState() const;
 

@@ -27,8 +27,13 @@ bool NavMeshAgent::StepTowards(const glm::vec3& target) {
     const float travel = speed * Time::DeltaTime() * LocalClock::ScaleFor(GetGameObject());
     if (travel <= 0.0f) return false;
     const glm::vec3 heading = to / distance;
-    if (updateRotation && glm::length(glm::vec2(heading.x, heading.z)) > kArrived)
+    // A straight leg keeps its heading: turn only when it changes.
+    if (updateRotation && glm::length(glm::vec2(heading.x, heading.z)) > kArrived &&
+        (glm::length(heading - lastHeading_) > 1e-4f || t.Rotation() != lastRotation_)) {
         t.LookAt(at + glm::vec3(heading.x, 0.0f, heading.z));
+        lastHeading_ = heading;
+        lastRotation_ = t.Rotation();
+    }
     if (travel >= distance) {
         t.SetPosition(target);
         return true;

@@ -3,6 +3,7 @@
 // destination at `speed` world units per second of its object's time (the scaled frame step times the
 // local clock that applies to it), so slow motion and pause reach it without its owner's help.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/Component.h"
 
@@ -21,6 +22,10 @@ public:
 
     // Moves towards `target` by at most one frame's travel; true once the object stands on it.
     bool StepTowards(const glm::vec3& target);
+
+private:
+    glm::vec3 lastHeading_{0.0f};
+    glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

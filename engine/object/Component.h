@@ -35,7 +35,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // A body on this object (or the other's) began to touch the other collider; a trigger was entered.
-    // The physics step calls both once per touch, on every component of both objects.
+    // The physics step calls both once per touch, on every component of both objects. A trigger that no
+    // body carries also notices a collider without one, when that collider's centre comes inside it.
     virtual void OnCollisionEnter(Collider* /*other*/) {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -12,6 +12,8 @@ ENGINE_REGISTER_COMPONENT(LocalClock)
 
 namespace {
 Ref<LocalClock> g_global;
+// Clocks awake and not yet destroyed; while there are none, no object needs its parents searched.
+int g_clocks = 0;
 }
 
 void LocalClock::Describe(FieldSet<LocalClock>& f) {
@@ -19,6 +21,8 @@ void LocalClock::Describe(FieldSet<LocalClock>& f) {
 }
 
 void LocalClock::Awake() {
+    ++g_clocks;
+    awake_ = true;
     if (global) g_global = this;
 }
 
@@ -28,6 +32,8 @@ void LocalClock::MakeGlobal() {
 }
 
 void LocalClock::OnDestroy() {
+    if (awake_) --g_clocks;
+    awake_ = false;
     if (g_global.Get() == this) g_global.Reset();
 }
 
@@ -45,7 +51,7 @@ float LocalClock::DeltaTime() const { return Time::DeltaTime() * TimeScale(); }
 LocalClock* LocalClock::Global() { return g_global.Get(); }
 
 float LocalClock::ScaleFor(const GameObject* go) {
-    for (const Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent())
+    for (const Transform* t = go && g_clocks > 0 ? &go->GetTransform() : nullptr; t; t = t->Parent())
         if (const auto* clock = t->GetGameObject()->GetComponent<LocalClock>()) return clock->TimeScale();
     const LocalClock* g = Global();
     return g ? g->TimeScale() : 1.0f;

@@ -32,6 +32,9 @@ public:
     // The factor that applies to `go`: the nearest clock on it or above it, else the global clock, else 1.
     static float ScaleFor(const GameObject* go);
     static LocalClock* Global();
+
+private:
+    bool awake_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@ glm::vec4 Material::GetColor(const std::string& property) const {
     return it == colors.end() ? glm::vec4(0.0f, 0.0f, 0.0f, 1.0f) : it->second;
 }
 
+float Material::GetFloat(const std::string& property) const {
+    auto it = floats.find(property);
+    return it == floats.end() ? 0.0f : it->second;
+}
+
 MeshRenderer::~MeshRenderer() = default;
 void MeshRenderer::Describe(FieldSet<MeshRenderer>& f) { f.Field("mesh", &MeshRenderer::mesh); }
 

@@ -124,6 +124,61 @@ void FindTouches(const std::vector<Rigidbody*>& bodies) {
     }
 }
 
+// Touches of a trigger without a body that began in an earlier step, by (trigger, other collider) ids.
+std::set<std::pair<int64_t, int64_t>>& TriggerTouching() {
+    static std::set<std::pair<int64_t, int64_t>> touching;
+    return touching;
+}
+
+bool InsideShape(const WorldShape& shape, const glm::vec3& p) {
+    switch (shape.shape) {
+        case ColliderShape::Box: {
+            const glm::vec3 local = glm::vec3(shape.toLocal * glm::vec4(p, 1.0f));
+            return glm::all(glm::greaterThanEqual(local, shape.boxMin)) && glm::all(glm::lessThanEqual(local, shape.boxMax));
+        }
+        case ColliderShape::Sphere: return glm::length(p - shape.center) <= shape.radius;
+        case ColliderShape::Capsule: {
+            const glm::vec3 ab = shape.b - shape.a;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 0 ? std::clamp(glm::dot(p - shape.a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            return glm::length(p - (shape.a + ab * t)) <= shape.radius;
+        }
+    }
+    return false;
+}
+
+// A trigger that no body carries (a zone laid in the scene) notices colliders without bodies too: one
+// enters when its centre comes inside the zone. Colliders on bodies are the body scan's to report.
+void FindTriggerEntries() {
+    std::set<std::pair<int64_t, int64_t>> now;
+    struct Begun {
+        Ref<Collider> trigger, other;
+    };
+    std::vector<Begun> begun;
+    const std::vector<Collider*> live = ColliderRegistry::List();
+    for (Collider* zone : live) {
+        if (!zone->isTrigger || zone->AttachedRigidbody()) continue;
+        const WorldShape& shape = zone->CachedWorldShape();
+        if (!shape.valid) continue;
+        for (Collider* other : Physics::OverlapSphere(shape.boundsCenter, shape.boundsRadius)) {
+            if (other == zone || other->isTrigger || other->GetGameObject() == zone->GetGameObject()) continue;
+            if (Rigidbody* body = other->AttachedRigidbody(); body && BodyRegistry::Live(body)) continue;
+            if (!InsideShape(shape, other->CachedWorldShape().boundsCenter)) continue;
+            const auto key = std::make_pair(zone->InstanceId(), other->InstanceId());
+            now.insert(key);
+            if (!TriggerTouching().count(key)) begun.push_back({zone, other});
+        }
+    }
+    TriggerTouching().swap(now);
+    for (const Begun& t : begun) {
+        Collider* zone = t.trigger.Get();
+        Collider* other = t.other.Get();
+        if (!zone || !other) continue;
+        Notify(zone->GetGameObject(), other, true);
+        Notify(other->GetGameObject(), zone, true);
+    }
+}
+
 void StepBodies() {
     const float dt = Time::FixedDeltaTime();
     // A body's step may not add or remove bodies, but copy anyway so a callback in the future cannot
@@ -132,6 +187,7 @@ void StepBodies() {
     for (Rigidbody* b : bodies)
         if (BodyRegistry::Live(b)) b->Integrate(dt, GravityValue());
     FindTouches(bodies);
+    FindTriggerEntries();
 }
 
 [[maybe_unused]] const int kStepHook = FrameHooks::Add(FramePhase::FixedStep, StepBodies);
@@ -139,6 +195,7 @@ void StepBodies() {
     ColliderRegistry::Clear();
     BodyRegistry::Clear();
     Touching().clear();
+    TriggerTouching().clear();
     GravityValue() = glm::vec3(0.0f, -9.81f, 0.0f);
 });
 

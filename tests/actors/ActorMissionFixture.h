@@ -4,8 +4,16 @@
 #include <string>
 
 #include "actors/Actor.h"
+#include "actors/ActorBoltLogic.h"
+#include "actors/ActorMoveController.h"
+#include "core/MainCore.h"
+#include "core/sound/GameSoundManager.h"
 #include "devtools/RunnerMission.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavPathMover.h"
+#include "engine/navigation/WaypointPath.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
@@ -48,6 +56,32 @@ protected:
 
     static void StepSeconds(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 30.0) engine::Engine::Step(1.0f / 30.0f);
+    }
+
+    // Gives the actor what a run-away needs when the stage content does not: a logic, an agent, a mover and
+    // a way out.
+    static ActorMoveController* Ready(Actor* actor) {
+        engine::GameObject* go = actor->GetGameObject();
+        if (!actor->actorBoltLogic) actor->actorBoltLogic = go->AddComponent<ActorBoltLogic>();
+        if (!actor->actorMoveController) {
+            go->SetActive(false);
+            go->AddComponent<engine::NavMeshAgent>();
+            go->AddComponent<engine::NavPathMover>();
+            auto* move = go->AddComponent<ActorMoveController>();
+            auto* out = engine::GameObject::Create(actor->Name() + "_Out")->AddComponent<engine::WaypointPath>();
+            out->points = {go->GetTransform().Position() + glm::vec3(0, 0, 40)};
+            move->runAwayPath = out;
+            actor->actorMoveController = move;
+            go->SetActive(true);
+        }
+        return actor->actorMoveController.Get();
+    }
+
+    static int Screams() {
+        int n = 0;
+        for (const std::string& s : MainCore::Instance()->gameSoundManager->Audio().PlayedNames())
+            if (s.find("Scream") != std::string::npos) ++n;
+        return n;
     }
 
     Mission_X* m = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/pool/Pool.h"
 #include "mission/ControlUI.h"
+#include "mission/MissionFlow_End.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
@@ -190,15 +191,22 @@ struct Animated {
     engine::Animator* animator;
 };
 
-Animated Animate(Actor* actor, const std::string& startTrigger = "") {
-    engine::GameObject* go = actor->GetGameObject();
+// The stage's actor with its animator; what it was told before is forgotten.
+Animated Animate(Actor* actor) {
+    auto* animator = actor->GetComponent<engine::Animator>();
+    animator->ClearHistory();
+    return {actor, actor->actorAnimationController.Get(), animator};
+}
+
+// A bare model whose controller sets `startTrigger` when it is created.
+Animated Created(const std::string& startTrigger) {
+    engine::GameObject* go = engine::GameObject::Create("Model");
     go->SetActive(false);
     auto* animator = go->AddComponent<engine::Animator>();
     auto* anim = go->AddComponent<ActorAnimationController>();
     anim->startAnimTriggerName = startTrigger;
-    actor->actorAnimationController = anim;
     go->SetActive(true);
-    return {actor, anim, animator};
+    return {nullptr, anim, animator};
 }
 
 std::vector<std::string> Triggers(const engine::Animator& a) {
@@ -236,10 +244,10 @@ TEST_F(ActorLogicTest, PlayCallsSetTheirTriggersAndRememberThem) {
     EXPECT_EQ(a.anim->currentAnimName, "Wave");
 
     // A start trigger of "Idle" sets nothing; any other is set at creation.
-    Animated idle = Animate(Find("Citizen_02"), "Idle");
+    Animated idle = Created("Idle");
     EXPECT_TRUE(Triggers(*idle.animator).empty());
     EXPECT_EQ(idle.anim->currentAnimName, "");
-    Animated drive = Animate(Find("Citizen_03"), "Drive");
+    Animated drive = Created("Drive");
     EXPECT_EQ(drive.anim->currentAnimName, "Drive");
 }
 
@@ -270,22 +278,18 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
+        // The stage's walker, on a path of its own.
         Actor* actor = Find("Citizen_01");
-        WithLogic("Citizen_01", false);
         engine::GameObject* go = actor->GetGameObject();
         Animated a = Animate(actor);
-        go->SetActive(false);
-        go->AddComponent<engine::NavMeshAgent>()->speed = 1.5f;
-        auto* mover = go->AddComponent<engine::NavPathMover>();
-        auto* move = go->AddComponent<ActorMoveController>();
+        auto* mover = actor->actorMoveController->currentNavMove.Get();
         auto* aim = go->AddComponent<engine::AimSolver>();
-        auto* hit = go->AddComponent<GetHitAnimation>();
-        actor->actorMoveController = move;
-        go->SetActive(true);
+        auto* hit = go->GetComponent<GetHitAnimation>();
+        ASSERT_TRUE(mover && hit);
+        go->GetComponent<engine::NavMeshAgent>()->speed = 1.5f;
         auto* path = engine::GameObject::Create("Path")->AddComponent<engine::WaypointPath>();
         const glm::vec3 p = go->GetTransform().Position();
         path->points = {p, p + glm::vec3(50, 0, 0)};
-        move->currentNavMove = mover;
         ASSERT_TRUE(mover->SetPath(path));
         mover->StartMove();
         if (row.dead) actor->SetPersonActionType(GameDefine::ActorActionType::Dead);
@@ -302,6 +306,41 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         EXPECT_EQ(a.anim->currentAnimName, row.flinches ? "Idle" : "");
         Seconds(0.6);
         EXPECT_TRUE(aim->Enabled());
+    }
+}
+
+TEST_F(ActorLogicTest, AShotPlaysTheHitOrDeathStateWhenTheBulletLands) {
+    struct Row { const char* name; int damage; const char* state; bool stopped; };
+    const Row rows[] = {{"wounded: the hit", 10, "GetHit", false}, {"killed: the death", 500, "Death", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Actor* citizen = Find("Citizen_01");
+        Animated a = Animate(citizen);
+        Shoot(citizen, Zone::Body, row.damage);
+        EXPECT_NE(a.animator->CurrentStateName(), row.state) << "not before the bullet lands";
+        Land();
+        EXPECT_EQ(a.animator->CurrentStateName(), row.state);
+        // The dead body's agent is switched off; its logic raised "OnDead" on its graphs.
+        EXPECT_EQ(!citizen->GetComponent<engine::NavMeshAgent>()->Enabled(), row.stopped);
+    }
+}
+
+TEST_F(ActorLogicTest, AVictimOfAnotherActorPlaysItsDeath) {
+    struct Row { const char* name; void (MissionFlow_End::*kill)(Actor*, Actor*); const char* victim; };
+    const Row rows[] = {{"a civilian killed", &MissionFlow_End::KillCitizen, "Citizen_02"},
+                        {"an officer killed", &MissionFlow_End::KillPolice, "Police_01"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Animated victim = Animate(Find(row.victim));
+        MissionFlow_End* end = m->B_MissionFlows_End->GetComponent<MissionFlow_End>();
+        (end->*row.kill)(Find("Target_Boss"), victim.actor);
+        EXPECT_EQ(victim.animator->CurrentStateName(), "Death");
+        const float y = victim.animator->GetFloat("GetHitY");
+        EXPECT_TRUE(y >= 0.5f && y <= 1.5f) << y;
     }
 }
 

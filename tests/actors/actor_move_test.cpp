@@ -15,6 +15,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavPathMover.h"
+#include "engine/navigation/SplineMover.h"
 #include "engine/navigation/WaypointPath.h"
 #include "engine/object/GameObject.h"
 #include "mission/Mission_X.h"
@@ -50,12 +51,30 @@ protected:
     // 2 waypoints a frame.
     ActorMoveController* Person(const std::string& name, ActorID id, Start start, engine::WaypointPath* patrol,
                                 engine::WaypointPath* runAway) {
+        return Mover(name, id, nullptr, start, patrol, runAway);
+    }
+
+    // An object flying its spline, the same way.
+    ActorMoveController* Object(const std::string& name, ActorID id, GameDefine::ETCObjectType type, Start start,
+                                engine::WaypointPath* patrol, engine::WaypointPath* runAway) {
+        return Mover(name, id, &type, start, patrol, runAway);
+    }
+
+    // `objectType` null: a person on the nav mesh.
+    ActorMoveController* Mover(const std::string& name, ActorID id, const GameDefine::ETCObjectType* objectType,
+                               Start start, engine::WaypointPath* patrol, engine::WaypointPath* runAway) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->SetActive(false);
         auto* actor = go->AddComponent<Actor>();
         actor->actorID = id;
-        go->AddComponent<engine::NavMeshAgent>();
-        go->AddComponent<engine::NavPathMover>();
+        if (objectType) {
+            actor->hitObject = GameDefine::HitObject::Object;
+            actor->objectType = *objectType;
+            go->AddComponent<engine::SplineMover>()->speed = 9.0f;
+        } else {
+            go->AddComponent<engine::NavMeshAgent>();
+            go->AddComponent<engine::NavPathMover>();
+        }
         go->AddComponent<ActorMoveEvent>();
         nlohmann::json events = nlohmann::json::object();
         for (int i = 0; i < 10; ++i) events["Action_NavMovePath_" + std::to_string(i)] = nlohmann::json::array();
@@ -227,6 +246,98 @@ TEST_F(ActorMoveTest, TheCrowdRunsHalfASecondAfterTheAlarmSparingTheInactiveAndT
         EXPECT_EQ(citizen->confusionTimeForRunway, row.confusionAfter);
         EXPECT_EQ(away->confusionTimeForRunway, 1.0f);
     }
+}
+
+TEST_F(ActorMoveTest, SplineObjectsKeepTheirOwnPacesNotTheWalkingOnes) {
+    using Type = GameDefine::ETCObjectType;
+    struct Row { const char* name; Type type; Start start; float speed; };
+    const Row rows[] = {
+        {"drone patrols at 1.5", Type::Drone, Start::Patrol_Walk, 1.5f},
+        {"drone patrols running at 3.5", Type::Drone, Start::Patrol_Run, 3.5f},
+        {"drum patrols at 2.5", Type::Drum, Start::Patrol_Walk, 2.5f},
+        {"glider runs away at 5", Type::HangGlider, Start::RunAway_Run, 5.0f},
+        {"glider walks away at 2.5", Type::HangGlider, Start::RunAway_Walk, 2.5f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        engine::WaypointPath* path = Path("Line", 10);
+        ActorMoveController* move = Object("Drone", ActorID::MapObject, row.type, row.start, path, path);
+        // Still from its enable until the start type moves it a frame later.
+        EXPECT_EQ(move->currentSplineMove->speed, 0.0f);
+        EXPECT_FALSE(move->currentSplineMove->HasMovement());
+        Frames(1);
+        EXPECT_EQ(move->currentSplineMove->speed, row.speed);
+        EXPECT_TRUE(move->currentSplineMove->IsPlaying());
+        Frames(30);
+        EXPECT_NEAR(move->GetTransform().Position().x, row.speed, 0.2f);
+    }
+}
+
+TEST_F(ActorMoveTest, ASplinePatrolRaisesItsWaypointEventsAndItsRunAwayEscapesAtTheLast) {
+    ActorMoveController* move =
+        Object("Drone", ActorID::Target, GameDefine::ETCObjectType::Drone, Start::Patrol_Run, Path("Patrol", 4), Path("Out", 3));
+    Frames(1);
+    Frames(30);  // 3.5 units: every waypoint of the patrol
+    EXPECT_EQ(GraphEvents("Drone"), (std::vector<std::string>{"Action_NavMovePath_0", "Action_NavMovePath_1",
+                                                              "Action_NavMovePath_2", "Action_NavMovePath_3"}));
+    // A second patrol is refused while the first moves.
+    move->StartPatrol();
+    EXPECT_EQ(Moves("Drone", "patrol"), 1);
+    move->StartRunAway();
+    EXPECT_EQ(move->person->currentActorActionType, ActorActionType::RunAway);
+    Frames(60);
+    EXPECT_EQ(engine::EventLog::Find("target_run_away").size(), 1u);
+    EXPECT_EQ(GraphEvents("Drone").size(), 4u);
+    EXPECT_FALSE(move->currentSplineMove->IsPlaying());
+    EXPECT_EQ(move->GetTransform().Position(), glm::vec3(2, 0, 0));
+    move->StartRunAway();
+    EXPECT_EQ(Moves("Drone", "run_away"), 1);
+}
+
+TEST_F(ActorMoveTest, ASplineObjectWhosePatrolIsItsWayOutSpeedsUpOnIt) {
+    engine::WaypointPath* loop = Path("Loop", 20);
+    ActorMoveController* move =
+        Object("Drum", ActorID::Target, GameDefine::ETCObjectType::Drum, Start::Patrol_Walk, loop, loop);
+    Frames(31);
+    const float walked = move->currentSplineMove->Travelled();
+    move->StartRunAway();
+    Frames(30);
+    EXPECT_EQ(move->currentSplineMove->speed, 5.0f);
+    EXPECT_NEAR(move->currentSplineMove->Travelled() - walked, 5.0f, 0.2f);
+    EXPECT_TRUE(engine::EventLog::Find("target_run_away").empty());
+}
+
+TEST_F(ActorMoveTest, ADeadObjectStopsItsSplineAndADeadPersonItsAgentByItsAfterDeathMode) {
+    using After = GameDefine::ActorActionType_AfterDead;
+    struct Row { const char* name; After after; bool agentOn; bool moverOn; };
+    const Row rows[] = {{"None: stopped, left on", After::None, true, true},
+                        {"Freeze: switched off", After::Freeze, false, false},
+                        {"Fallen on the floor: switched off", After::Fallen, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        ActorMoveController* move = Person("Walker", ActorID::MapObject, Start::Patrol_Walk, Path("Patrol", 10), nullptr);
+        move->person->currentActorActionType_AfterDead = row.after;
+        Frames(3);
+        move->person->Dead();
+        auto* agent = move->GetComponent<engine::NavMeshAgent>();
+        EXPECT_EQ(agent->speed, 0.0f);
+        EXPECT_TRUE(agent->isStopped);
+        EXPECT_EQ(agent->Enabled(), row.agentOn);
+        EXPECT_EQ(move->currentNavMove->Enabled(), row.moverOn);
+        EXPECT_FALSE(move->currentNavMove->IsMoving());
+    }
+    SetUp();
+    ActorMoveController* drone =
+        Object("Drone", ActorID::MapObject, GameDefine::ETCObjectType::Drone, Start::Patrol_Walk, Path("Patrol", 10), nullptr);
+    Frames(3);
+    drone->person->Dead();
+    EXPECT_FALSE(drone->currentSplineMove->HasMovement());
+    EXPECT_FALSE(drone->currentSplineMove->Enabled());
+    const glm::vec3 at = drone->GetTransform().Position();
+    Frames(10);
+    EXPECT_EQ(drone->GetTransform().Position(), at);
 }
 
 }  // namespace

@@ -111,39 +111,11 @@ TEST_F(BoneTargetTest, DirectHitsTakeHitPointsUntilTheDeathState) {
     }
 }
 
-class ThreatAreaTest : public ActorMissionFixture {
-protected:
-    // Gives the actor what a run-away needs when the stage content does not: a logic, an agent, a mover and
-    // a way out; and a kinematic body, so entering a trigger is noticed.
-    static ActorMoveController* Ready(Actor* actor) {
-        engine::GameObject* go = actor->GetGameObject();
-        if (!actor->actorBoltLogic) actor->actorBoltLogic = go->AddComponent<ActorBoltLogic>();
-        if (!go->GetComponent<engine::Rigidbody>()) go->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        if (!actor->actorMoveController) {
-            go->SetActive(false);
-            go->AddComponent<engine::NavMeshAgent>();
-            go->AddComponent<engine::NavPathMover>();
-            auto* move = go->AddComponent<ActorMoveController>();
-            auto* out = engine::GameObject::Create(actor->Name() + "_Out")->AddComponent<engine::WaypointPath>();
-            out->points = {go->GetTransform().Position() + glm::vec3(0, 0, 40)};
-            move->runAwayPath = out;
-            actor->actorMoveController = move;
-            go->SetActive(true);
-        }
-        return actor->actorMoveController.Get();
-    }
-
-    static int Screams() {
-        int n = 0;
-        for (const std::string& s : MainCore::Instance()->gameSoundManager->Audio().PlayedNames())
-            if (s.find("Scream") != std::string::npos) ++n;
-        return n;
-    }
-};
+class ThreatAreaTest : public ActorMissionFixture {};
 
 TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
     struct Row { const char* name; const char* actor; bool runs; int screams; };
-    const Row rows[] = {{"a civilian runs, screaming", "Citizen_01", true, 1},
+    const Row rows[] = {{"a civilian runs, screaming (again when it comes back)", "Citizen_01", true, 1},
                         {"a police officer does nothing", "Police_01", false, 0},
                         {"a target does nothing", "Target_Boss", false, 0}};
     for (const Row& row : rows) {
@@ -153,12 +125,9 @@ TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
         ASSERT_TRUE(m->gamePlayDataManager && m->gamePlayDataManager->haveCitizen);
         Actor* actor = Find(row.actor);
         ActorMoveController* move = Ready(actor);
-        engine::GameObject* zone = engine::GameObject::Create("ThreatArea");
-        zone->GetTransform().SetPosition(actor->GetTransform().Position() + glm::vec3(0, 0, -30));
-        auto* box = zone->AddComponent<engine::BoxCollider>();
-        box->size = glm::vec3(4.0f);
-        box->isTrigger = true;
-        zone->AddComponent<ThreatArea>();
+        // The stage's own zone.
+        engine::GameObject* zone = engine::GameObject::Find("ThreatArea");
+        ASSERT_NE(zone, nullptr);
         StepSeconds(0.2);
         const int before = Screams();
         EXPECT_NE(actor->currentActorActionType, GameDefine::ActorActionType::RunAway);
@@ -167,6 +136,12 @@ TEST_F(ThreatAreaTest, OnlyACivilianWhoEntersScreamsAndRuns) {
         StepSeconds(0.2);
         EXPECT_EQ(actor->currentActorActionType == GameDefine::ActorActionType::RunAway, row.runs);
         EXPECT_EQ(Screams() - before, row.screams > 0 ? 2 : 0) << "head and body enter";
+        // Leaving and coming back is a new entry; the mover refuses the second run-away.
+        actor->GetTransform().SetPosition(zone->GetTransform().Position() + glm::vec3(0, 0, -20));
+        StepSeconds(0.1);
+        actor->GetTransform().SetPosition(zone->GetTransform().Position());
+        StepSeconds(0.1);
+        EXPECT_EQ(Screams() - before, row.screams > 0 ? 4 : 0);
         EXPECT_EQ(move->currentNavMove->IsMoving(), row.runs);
     }
 }

@@ -1,6 +1,7 @@
 // Two runner processes on one devserver and its room relay: the second, started once the first has made
 // its room, joins it and both load the match scene; a runner alone loads it 3 s after making its room.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -53,29 +56,63 @@ protected:
         return std::string(KESTRANE_BUILD_DIR) + "/kestrane --quiet " + args + " --events '" +
                (dir / (name + ".jsonl")).string() + "' > '" + (dir / (name + ".out")).string() + "' 2>&1";
     }
-    std::string Script() const { return std::string(KESTRANE_BUILD_DIR) + "/data/scripts/ranking.json"; }
+    std::string Script(const char* name = "ranking") const {
+        return std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" + name + ".json";
+    }
+    // One devserver and room relay for both runners, and a first run in each one's data folder ("a", "b");
+    // `common` gets the runners' settings option.
+    void StartServersAndFirstRuns(std::string& common) {
+        devserver::DevServerOptions options;
+        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->Start());
+        relay = std::make_unique<devserver::RoomRelay>();
+        ASSERT_TRUE(relay->Start());
+        const fs::path settings = dir / "settings.json";
+        std::ofstream(settings) << json{{"net.protocolUrl", server->ProtocolUrl()},
+                                        {"net.timeUrl", server->TimeUrl()},
+                                        {"net.errorLogUrl", server->ErrorLogUrl()},
+                                        {"content.serverUrl", server->BaseUrl()},
+                                        {"rooms.address", relay->Address()}}
+                                           .dump();
+        common = "--settings '" + settings.string() + "'";
+        for (const char* p : {"a", "b"}) {
+            const std::string first = Kestrane(common + " --data-dir '" + (dir / p).string() + "'", std::string("first_") + p);
+            ASSERT_EQ(std::system(first.c_str()), 0) << p;
+        }
+    }
+    // Forks a shell that runs `command`.
+    static pid_t Spawn(const std::string& command) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+    // Polls a runner's events until `done` holds of them.
+    bool WaitFor(const std::string& name, const std::function<bool(const std::vector<json>&)>& done, int seconds) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (done(ReadEvents(dir / (name + ".jsonl")))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    static std::vector<json> Of(const std::vector<json>& events, const std::string& name) {
+        std::vector<json> out;
+        for (const auto& e : events)
+            if (e.value("event", "") == name) out.push_back(e);
+        return out;
+    }
     fs::path dir;
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<devserver::RoomRelay> relay;
 };
 
 TEST_F(TwoRunners, TheSecondJoinsTheFirstsRoomAndBothLoadTheMatch) {
-    devserver::DevServerOptions options;
-    options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-    devserver::DevServer server(options);
-    ASSERT_TRUE(server.Start());
-    devserver::RoomRelay relay;
-    ASSERT_TRUE(relay.Start());
-    const fs::path settings = dir / "settings.json";
-    std::ofstream(settings) << json{{"net.protocolUrl", server.ProtocolUrl()},
-                                    {"net.timeUrl", server.TimeUrl()},
-                                    {"net.errorLogUrl", server.ErrorLogUrl()},
-                                    {"content.serverUrl", server.BaseUrl()},
-                                    {"rooms.address", relay.Address()}}
-                                       .dump();
-    const std::string common = "--settings '" + settings.string() + "'";
-    for (const char* p : {"a", "b"}) {
-        const std::string first = Kestrane(common + " --data-dir '" + (dir / p).string() + "'", std::string("first_") + p);
-        ASSERT_EQ(std::system(first.c_str()), 0) << p;
-    }
+    std::string common;
+    ASSERT_NO_FATAL_FAILURE(StartServersAndFirstRuns(common));
 
     const std::string runA =
         Kestrane(common + " --data-dir '" + (dir / "a").string() + "' --script '" + Script() + "'", "a");
@@ -114,6 +151,51 @@ TEST_F(TwoRunners, TheSecondJoinsTheFirstsRoomAndBothLoadTheMatch) {
     ASSERT_TRUE(loadedA && loadedB);
     // The joiner filled the room: the master did not wait out its 3 s.
     EXPECT_LT((*loadedA)["time"].get<double>() - (*made)["time"].get<double>(), 3.0);
+}
+
+// Both play the match script in one room: every hit reaches both with the two scores mirrored. Then the
+// joiner freezes: the relay drops it, and the master's computer plays its seat to the result panel.
+TEST_F(TwoRunners, OneMatchScoresAlikeOnBothAndAFrozenPeersSeatGoesToTheComputer) {
+    std::string common;
+    ASSERT_NO_FATAL_FAILURE(StartServersAndFirstRuns(common));
+    auto run = [&](const char* p) {
+        return Kestrane(common + " --data-dir '" + (dir / p).string() + "' --script '" + Script("match") + "'", p);
+    };
+    const pid_t a = Spawn(run("a"));
+    ASSERT_TRUE(WaitFor("a", [](const auto& e) { return FindEvent(e, "room", "action", "created"); }, 60));
+    const pid_t b = Spawn("exec " + run("b"));
+    auto hits = [](int n) { return [n](const std::vector<json>& e) { return static_cast<int>(Of(e, "match_hit").size()) >= n; }; };
+    const bool played = WaitFor("b", hits(3), 90);
+    kill(b, SIGSTOP);  // frozen: its socket stays open and silent
+    ASSERT_TRUE(played);
+
+    ASSERT_TRUE(WaitFor("a", [](const auto& e) { return !Of(e, "result_screen").empty(); }, 150));
+    kill(b, SIGKILL);
+    int status = 0;
+    waitpid(b, &status, 0);
+    waitpid(a, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto eventsA = ReadEvents(dir / "a.jsonl");
+    const auto eventsB = ReadEvents(dir / "b.jsonl");
+    const auto startA = Of(eventsA, "match_start"), startB = Of(eventsB, "match_start");
+    ASSERT_EQ(startA.size(), 1u);
+    ASSERT_EQ(startB.size(), 1u);
+    EXPECT_EQ(startA[0]["seats"][1]["ai"], false);  // two players
+    const auto hitsA = Of(eventsA, "match_hit"), hitsB = Of(eventsB, "match_hit");
+    ASSERT_GE(hitsB.size(), 3u);
+    ASSERT_GE(hitsA.size(), hitsB.size());
+    for (size_t i = 0; i < hitsB.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hitsA[i]["index"], hitsB[i]["index"]);
+        EXPECT_EQ(hitsA[i]["self"], hitsB[i]["other"]);
+        EXPECT_EQ(hitsA[i]["other"], hitsB[i]["self"]);
+    }
+    const auto takeover = Of(eventsA, "ai_seat");
+    ASSERT_EQ(takeover.size(), 1u);
+    EXPECT_EQ(takeover[0]["takeover"], true);
+    EXPECT_EQ(Of(eventsA, "result_screen")[0]["screen"], "UI_PVPMission_Complete");
+    EXPECT_TRUE(FindEvent(eventsA, "screen_shown", "name", "UI_GlobalRanking"));
 }
 
 TEST_F(TwoRunners, ARunnerAloneLoadsTheMatchThreeSecondsAfterMakingItsRoom) {

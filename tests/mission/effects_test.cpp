@@ -151,6 +151,11 @@ TEST_F(EffectsTest, PreloadSpawnsEachNameOnceAndReturnsItASecondLater) {
     ASSERT_NE(StartMission(), nullptr);
     auto* preloader = Mission_X::Instance()->gameEffectPreloader.Get();
     ASSERT_NE(preloader, nullptr);
+    // The stage's own list went out at start-up, one copy a name, and is back a second later.
+    EXPECT_EQ(preloader->preLoadNames.size(), 6u);
+    const int atStart = Pool()->CountSpawned();
+    engine::Engine::RunFor(1.1, kStageDt);
+    EXPECT_EQ(atStart - Pool()->CountSpawned(), static_cast<int>(preloader->preLoadNames.size()));
     preloader->preLoadNames = {};
     const int out = Pool()->CountSpawned();
     preloader->PreLoad();

@@ -84,7 +84,7 @@ TEST_F(HudTest, MissionTextFollowsTheStageKeyAndTheRepeatableModesHideIt) {
     };
     const Row rows[] = {
         {"normal stage 3", GameDefine::MissionType::Normal, 3, true, "Mission: Find the fourth man"},
-        {"special", GameDefine::MissionType::Special, 0, true, "Mission: "},
+        {"special", GameDefine::MissionType::Special, 0, true, "Mission: Eliminate both targets"},
         {"prison escape", GameDefine::MissionType::PrisonEscape, 0, false, ""},
         {"wanted", GameDefine::MissionType::Wanted, 0, false, ""},
         {"multi-kill", GameDefine::MissionType::MultiKill, 0, false, ""},

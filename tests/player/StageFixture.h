@@ -18,6 +18,7 @@
 #include "mission/Mission_X.h"
 #include "player/Player.h"
 #include "player/PlayerRotationController.h"
+#include "player/PlayerShootController.h"
 #include "tests/core/BootFixture.h"
 
 class StageFixture : public BootFixture {
@@ -70,6 +71,15 @@ class StageFixture : public BootFixture {
         look->rotationX = glm::degrees(std::atan2(d.x, d.z));
         look->rotationY = glm::degrees(std::asin(d.y));
         engine::Engine::StepFrames(2, kStageDt);
+    }
+
+    // Binds the rig's ray test to its own ray: on a stage with distance or wind the scope's mark would
+    // turn the shot away from where AimAlong points.
+    static void FireAlongTheRigsRay(Player* rig) {
+        engine::Ref<PlayerShootController> hub(rig->playerShootController);
+        hub->RaycastAll = [hub](const glm::quat& q, float d) {
+            return hub ? hub->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
+        };
     }
 
     static glm::vec3 Centre(const std::string& path) {

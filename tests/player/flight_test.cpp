@@ -434,6 +434,7 @@ class FinalKillTest : public StageFixture {
 TEST_F(FinalKillTest, TheWorldStandsStillWhileTheCamerasRideTheBulletThenTimeComesBackAndTheStageIsWon) {
     Player* rig = StartMission();
     ASSERT_NE(rig, nullptr);
+    engine::Engine::RunFor(1.1, kDt);  // the stage's preloaded effects are back
     AimAt(rig, "Actors/Target_Boss/Head");
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
     ASSERT_NE(pool, nullptr);

@@ -1,6 +1,7 @@
 // The group kill rule on the prison-escape stage: every target's death lowers the count, the last one
 // rides the bullet; drums count hits but are no targets; the shooters' player-dead timers light the
-// danger notice until they die, and a decided mission cancels them all.
+// danger notice until they die, and a decided mission cancels them all. Last, the single-target rule's
+// look-ahead on the first stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "mission/Mission_X.h"
 #include "player/HitAction.h"
 #include "player/KillGroupModeManager.h"
+#include "player/KillmodeManager.h"
 #include "player/Player.h"
 #include "player/PlayerShootController.h"
 #include "tests/player/StageFixture.h"
@@ -30,15 +32,11 @@ class GroupRuleTest : public StageFixture {
         stage_ = "Mission_00_PrisonEscape_000";
     }
 
-    // The stage, with the rig firing along its own ray: the scope's mark would add the stage's wind.
     Player* Start() {
         Player* rig = StartMission();
         if (!rig) return nullptr;
         PlaceGroup();
-        engine::Ref<PlayerShootController> hub(rig->playerShootController);
-        hub->RaycastAll = [hub](const glm::quat& q, float d) {
-            return hub ? hub->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
-        };
+        FireAlongTheRigsRay(rig);
         return rig;
     }
 
@@ -271,6 +269,47 @@ TEST_F(GroupRuleTest, TheLookAheadCountsTheTargetsADrumWouldTakeWithIt) {
     EXPECT_TRUE(rule->CheckLastShot(pierced));
     EXPECT_EQ(Counts().doubleKillCount, 4) << "raised after each pierced hit from two on";
     EXPECT_TRUE(Person("Target_Boss")->isLive) << "nothing is applied";
+}
+
+}  // namespace
+
+namespace {
+
+// The single-target rule's look-ahead on the first stage: one living target, the boss.
+class SingleRuleLookAheadTest : public StageFixture {};
+
+TEST_F(SingleRuleLookAheadTest, OnlyALethalHitOnTheLastLivingTargetIsTheLastShot) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    KillmodeManager* rule = engine::GameObject::FindObjectsOfType<KillmodeManager>().front();
+    const glm::vec3 from = rig->GetTransform().Position();
+    auto onto = [&](const char* path) {
+        engine::RaycastHit hit;
+        EXPECT_TRUE(engine::Physics::Raycast(from, glm::normalize(Centre(path) - from), hit, 1000.0f)) << path;
+        return hit;
+    };
+    const engine::RaycastHit boss = onto("Actors/Target_Boss/Body"), citizen = onto("Actors/Citizen_01/Body");
+    Actor* target = engine::GameObject::Find("Actors/Target_Boss")->GetComponent<Actor>();
+
+    struct Row {
+        const char* name;
+        int32_t bossEnergy;
+        bool onBoss, onCitizen, pierced;
+    };
+    const Row rows[] = {{"lethal", 1, true, false, true}, {"not lethal", 1'000'000, false, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        target->actorEnergy->currentEnergy = row.bossEnergy;
+        EXPECT_EQ(rule->CheckLastShot(boss), row.onBoss);
+        EXPECT_EQ(rule->CheckLastShot(citizen), row.onCitizen) << "a bystander is no target";
+        HitPenetration record;
+        record.hits_Target = {citizen, boss};
+        EXPECT_EQ(rule->CheckLastShot(record), row.pierced);
+    }
+    EXPECT_EQ(Mission_X::Instance()->missionResultData.doubleKillCount, 0) << "one target counts no double kill";
+    EXPECT_TRUE(target->isLive) << "nothing is applied";
+    EXPECT_TRUE(KillmodeManager::CheckTargetActor(target, {target}));
+    EXPECT_FALSE(KillmodeManager::CheckTargetActor(target, {}));
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 // the look it was given.
 #include <gtest/gtest.h>
 
+#include "engine/object/MeshRenderer.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "mission/ControlUI_ModeUI.h"
 #include "mission/MissionReward.h"
 #include "player/Button_Reload.h"
 #include "player/Button_Shoot.h"
+#include "player/Gun.h"
+#include "player/PlayerGunSelectController.h"
+#include "player/PlayerHolders.h"
 #include "player/PlayerBulletController.h"
 #include "player/PlayerReloadController.h"
 #include "player/PlayerShootController.h"
@@ -83,6 +89,50 @@ TEST_F(HudWiringTest, ThePrisonCountdownsEndStopsTheLook) {
     engine::Engine::RunFor(1.0, kStageDt);
     EXPECT_EQ(Mission_X::Instance()->currentGamePlayState, GameDefine::GamePlayState::Fail);
     EXPECT_FALSE(rig->playerRotationController->Enabled());
+}
+
+// The mounted scope measures its eyepiece against the camera of the rig that mounted it, not whatever
+// rig the mission names.
+TEST_F(HudWiringTest, TheMountedScopeMeasuresFromItsOwnRigsCamera) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Scope* scope = rig->playerGunSelectController->gun->scope.Get();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->ScopeRoot.Get(), nullptr);
+    ASSERT_GT(scope->ScopeRoot->ChildCount(), 0u);
+    Mission_X::Instance()->player = nullptr;
+    scope->DebugZoomPos();
+    const glm::vec3 expected = rig->playerCameraController->FPSCamera->GetTransform().Position() -
+                               scope->ScopeRoot->GetChild(0)->Position();
+    EXPECT_EQ(scope->FPSCameraPos_ScopeRootPos_WorldDistance, expected);
+    EXPECT_NE(expected, glm::vec3(0.0f));
+}
+
+// The lens view placed on the mounted scope tells its lens how the player's eye stands to it.
+TEST_F(HudWiringTest, TheMountedLensViewFollowsThePlayersEye) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Scope* scope = rig->playerGunSelectController->gun->scope.Get();
+    ASSERT_NE(scope, nullptr);
+    ScopeView* view = scope->GetGameObject()->GetComponentInChildren<ScopeView>();
+    ASSERT_TRUE(view && view->RearLens);
+    engine::Engine::StepFrames(1, kStageDt);
+    const auto* lens = view->RearLens->GetGameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(lens, nullptr);
+    const glm::vec3 eye = engine::Camera::Main()->GetTransform().Position();
+    EXPECT_NEAR(lens->material.GetFloat("_LensDistance"), glm::length(eye - view->RearLens->Position()), 1e-4f);
+}
+
+// The stage's glass reflects what the player's own camera sees, found by its name once the rig is there.
+TEST_F(HudWiringTest, TheStageWindowReflectsThePlayersView) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    engine::GameObject* window = engine::GameObject::Find("Map/Building_02/Window_01");
+    ASSERT_NE(window, nullptr);
+    const engine::Transform* eye = rig->GetTransform().Find("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(window->GetComponent<engine::PlanarMirror>()->camera.Get(),
+              eye->GetGameObject()->GetComponent<engine::Camera>());
 }
 
 }  // namespace

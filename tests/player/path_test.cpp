@@ -138,3 +138,40 @@ TEST_F(PathTest, AnUnwiredControllerOnlyZoomsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stage with a path: the rig's loader under a carrier that walks from the tower to a second roof.
+class PathStageTest : public StageFixture {
+  protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        stage_ = "Mission_00_Special_000";
+    }
+};
+
+TEST_F(PathStageTest, TheRigWalksFromTheTowerToTheSecondRoofAndStops) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    PlayerMoveController* move = rig->playerMoveController;
+    ASSERT_TRUE(move->initialised) << "the loader wired the carrier";
+    ASSERT_NE(move->currentNavMove.Get(), nullptr);
+    ASSERT_NE(move->animator.Get(), nullptr);
+    EXPECT_EQ(move->playerMoveType, GameDefine::PlayerMoveType::Move);
+    const glm::vec3 start = rig->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(start, glm::vec3(0, 12, 0)), 0.0f, 0.01f);
+
+    engine::EventLog::Clear();
+    move->StartPathAgain();
+    engine::Engine::RunFor(3.0, kStageDt);
+    EXPECT_TRUE(move->animator->GetBool("Move"));
+    engine::Engine::RunFor(7.0, kStageDt);  // 20 units at 3 a second, after the second's wait
+    EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), glm::vec3(0, 12, 20)), 0.0f, 0.01f);
+    EXPECT_FALSE(move->animator->GetBool("Move"));
+    EXPECT_FALSE(move->currentNavMove->IsMoving());
+    std::vector<bool> walks;
+    for (const auto& e : engine::EventLog::Find("player_move")) walks.push_back(e.fields.value("moving", false));
+    EXPECT_EQ(walks, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "actors/Actor.h"
+#include "devtools/RunnerGrants.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/Resources.h"
+#include "engine/object/SceneManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
 #include "player/BuckshotActionManager.h"
 #include "player/HitAction.h"
 #include "player/Player.h"
 #include "player/PlayerShootController.h"
+#include "player/PlayerZoomControoller.h"
+#include "range/ShootingMark.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -251,6 +256,206 @@ TEST_F(PiercingTest, AShotIntoTheWallAloneIsOneMiss) {
     EXPECT_EQ(shot.value("object", ""), "Building_01");
     EXPECT_TRUE(shot.value("pierced", std::vector<std::string>{"?"}).empty());
     EXPECT_EQ(Counts().miss, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The hits the ray test hands back, in the order given and at the distances given, so the piercing
+// walk can be checked against any order the physics may return.
+struct GivenHit {
+    const char* path;
+    float distance;
+};
+
+class GivenHitsTest : public ShotStrategyTest {
+  protected:
+    static void Give(Player* rig, const std::vector<GivenHit>& given) {
+        std::vector<engine::RaycastHit> hits;
+        const glm::vec3 from = rig->GetTransform().Position();
+        for (const GivenHit& g : given) {
+            engine::RaycastHit h;
+            const glm::vec3 to = Centre(g.path);
+            engine::Collider* c = engine::GameObject::Find(g.path)->GetComponent<engine::Collider>();
+            ASSERT_TRUE(engine::Physics::RaycastCollider(*c, from, glm::normalize(to - from), 1000.0f, h)) << g.path;
+            h.distance = g.distance;
+            hits.push_back(h);
+        }
+        rig->playerShootController->RaycastAll = [hits](const glm::quat&, float) { return hits; };
+    }
+};
+
+TEST_F(GivenHitsTest, EachActorKeepsItsFirstHitAndTheWallCutsStrictlyBehindIt) {
+    struct Row {
+        const char* name;
+        std::vector<GivenHit> hits;
+        std::vector<std::string> pierced;
+        std::string zone;  // the zone the kept hit struck
+        int misses;
+    };
+    const Row rows[] = {
+        {"head and body of one actor", {{"Actors/Target_Boss/Head", 50}, {"Actors/Target_Boss/Body", 49}},
+         {"Target_Boss"}, "Head", 0},
+        {"an actor exactly at the wall", {{"Actors/Citizen_01/Body", 40}, {"Map/Building_01", 40}}, {"Citizen_01"}, "Body", 1},
+        {"an actor just behind the wall", {{"Map/Building_01", 40}, {"Actors/Citizen_01/Body", 40.01f}}, {}, "", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        Arm(rig, GameDefine::GunType::SniperRifle, "1");
+        Give(rig, row.hits);
+        const nlohmann::json shot = FireOnce(rig);
+        EXPECT_EQ(shot.value("pierced", std::vector<std::string>{"?"}), row.pierced);
+        const auto* record = rig->GetGameObject()->GetComponents<HitAction>().back();
+        ASSERT_EQ(record->hitPenetration.hits_Target.size(), row.pierced.size());
+        if (!row.zone.empty()) {
+            EXPECT_EQ(record->hitPenetration.hits_Target[0].GetGameObject()->Name(), row.zone);
+        }
+        EXPECT_EQ(Counts().miss, row.misses) << "a civilian counts a miss through the rule";
+    }
+}
+
+// The piercing shot tests its ray before the recoil puts the scope overlay back at rest; the others after.
+TEST_F(GivenHitsTest, OnlyThePiercingShotTestsItsRayBeforeTheRecoil) {
+    for (const char* pierce : {"1", "0"}) {
+        SCOPED_TRACE(pierce);
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        Arm(rig, GameDefine::GunType::SniperRifle, pierce);
+        engine::GameObject* overlay = rig->playerZoomControoller->ScopeAim.Get();
+        ASSERT_NE(overlay, nullptr);
+        rig->playerZoomControoller->zoomCount = 4.0f;
+        overlay->GetTransform().SetPosition(glm::vec3(7.0f, 0.0f, 0.0f));
+        std::vector<float> seen;
+        engine::Ref<engine::GameObject> o(overlay);
+        rig->playerShootController->RaycastAll = [o, &seen](const glm::quat&, float) {
+            seen.push_back(o ? o->GetTransform().Position().x : -1.0f);
+            return std::vector<engine::RaycastHit>{};
+        };
+        FireOnce(rig);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], std::string(pierce) == "1" ? 7.0f : 0.0f);
+    }
+}
+
+// The piercing stage: two targets in a row in the open, civilians in front of a wall with a target behind.
+class PiercingStageTest : public ShotStrategyTest {
+  protected:
+    void SetUp() override {
+        ShotStrategyTest::SetUp();
+        stage_ = "Mission_00_Normal_004";
+    }
+    // The stage asks for an attack of 145: the starter rifle's body shot leaves its targets standing.
+    Player* StartArmed() {
+        engine::SceneManager::LoadScene("01_MainCore", engine::LoadMode::Single);
+        if (!StepUntil([] { return MainCore::Instance() && MainCore::Instance()->IsInitialized(); })) return nullptr;
+        std::string error;
+        EXPECT_TRUE(TryGrantForChecks("weapon", "Key_SniperRifle_T1-1", &error)) << error;
+        return StartMission();
+    }
+};
+
+TEST_F(PiercingStageTest, OneBulletThroughTheRowWinsAndTheWallShieldsTheTargetBehindIt) {
+    struct Row {
+        const char* name;
+        const char* aimAt;
+        std::vector<std::string> pierced;
+        std::vector<std::string> dead;  // after the landing
+        const char* result;
+    };
+    const Row rows[] = {
+        {"two targets in a row", "Actors/Target_Boss/Body", {"Target_02", "Target_Boss"}, {"Target_02", "Target_Boss"},
+         "Success"},
+        {"civilians before the wall", "Actors/Citizen_01/Body", {"Citizen_01", "Citizen_02"}, {"Citizen_01", "Citizen_02"},
+         "Fail"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Player* rig = StartArmed();
+        ASSERT_NE(rig, nullptr);
+        FireAlongTheRigsRay(rig);
+        AimAlong(rig, Centre(row.aimAt) - rig->GetTransform().Position());
+        const nlohmann::json shot = FireOnce(rig);
+        EXPECT_EQ(shot.value("strategy", ""), "Penetration") << "the stage's table row sets piercing";
+        std::vector<std::string> pierced = shot.value("pierced", std::vector<std::string>{});
+        std::sort(pierced.begin(), pierced.end());
+        EXPECT_EQ(pierced, row.pierced);
+        engine::Engine::RunFor(8.0, kStageDt);
+        std::vector<std::string> dead;
+        for (const auto& e : engine::EventLog::Find("actor_dead")) dead.push_back(e.fields.value("actor", ""));
+        std::sort(dead.begin(), dead.end());
+        EXPECT_EQ(dead, row.dead) << "Target_03 behind the wall is untouched";
+        const auto results = engine::EventLog::Find("mission_result");
+        ASSERT_FALSE(results.empty());
+        EXPECT_EQ(results.back().fields.value("state", ""), row.result);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Centre ray on a wall, the first pellet into nothing, the second on the boss: the pellet into nothing
+// is not numbered, so the boss's pellet goes to the rule as "01".
+TEST_F(GivenHitsTest, APelletIntoNothingTakesNoNumber) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    Arm(rig, GameDefine::GunType::ShotGun, "0", 3, 6.0f);
+    AimAlong(rig, glm::vec3(0, 1, 0.05f));  // the probes along the pellets meet nothing
+    const glm::vec3 from = rig->GetTransform().Position();
+    auto onto = [&](const char* path) {
+        engine::RaycastHit h;
+        engine::Collider* c = engine::GameObject::Find(path)->GetComponent<engine::Collider>();
+        EXPECT_TRUE(engine::Physics::RaycastCollider(*c, from, glm::normalize(Centre(path) - from), 1000.0f, h));
+        return std::vector<engine::RaycastHit>{h};
+    };
+    const std::vector<std::vector<engine::RaycastHit>> answers = {onto("Map/Building_01"), {},
+                                                                  onto("Actors/Target_Boss/Body")};
+    int call = 0;
+    PlayerShootController* hub = rig->playerShootController;
+    hub->RaycastAll = [&](const glm::quat&, float) { return answers[static_cast<size_t>(call++ % 3)]; };
+    std::vector<std::string> ruleIndexes;
+    PlayerShootController::HitOperation rule = hub->ModeShotGunAction;
+    hub->ModeShotGunAction = [&, rule](HitAction* h) {
+        ruleIndexes.push_back(h->index);
+        rule(h);
+    };
+    const nlohmann::json shot = FireOnce(rig);
+    EXPECT_EQ(shot.value("rays", 0), 2);
+    EXPECT_EQ(shot.value("object", ""), "Building_01") << "the centre ray";
+    EXPECT_EQ(ruleIndexes, std::vector<std::string>{"01"});
+    const auto* volley = rig->GetGameObject()->GetComponents<BuckshotActionManager>().back();
+    ASSERT_EQ(volley->hitAction->hitShotGun.size(), 1u);
+    EXPECT_EQ(Counts().hit, 1);
+    EXPECT_EQ(Counts().miss, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shooting range's fresh ray after the piercing walk: a range target it meets becomes the record's hit.
+TEST_F(ShotStrategyTest, OnlyInTheShootingRangeAPiercingShotRecordsTheRangeTargetItMeets) {
+    for (const auto type : {GameDefine::MissionType::ShootingRange, GameDefine::MissionType::Normal}) {
+        const bool range = type == GameDefine::MissionType::ShootingRange;
+        SCOPED_TRACE(range ? "range" : "normal");
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        Arm(rig, GameDefine::GunType::SniperRifle, "1");
+        AimAlong(rig, glm::vec3(0, 1, 0.05f));
+        const engine::Transform& t = rig->GetTransform();
+        engine::GameObject* mark = engine::GameObject::Create("RangeTarget");
+        mark->AddComponent<engine::BoxCollider>()->size = glm::vec3(2.0f);
+        mark->AddComponent<ShootingMark>();
+        mark->GetTransform().SetPosition(t.Position() + t.Forward() * 20.0f);
+        engine::Engine::StepFrames(1, kStageDt);
+        Mission_X::Instance()->missionType = type;
+        FireOnce(rig);
+        const auto* record = rig->GetGameObject()->GetComponents<HitAction>().back();
+        EXPECT_EQ(record->hit.GetGameObject(), range ? mark : nullptr);
+    }
 }
 
 }  // namespace

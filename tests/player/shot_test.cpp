@@ -11,9 +11,12 @@
 #include "engine/graph/SceneGraph.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/pool/Pool.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
+#include "player/ImpactPoint.h"
 #include "player/KillmodeManager.h"
 #include "player/Player.h"
 #include "player/PlayerBulletController.h"
@@ -164,6 +167,31 @@ TEST_F(ShotTest, AThreatAreaBeforeAWallIsShotThrough) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].fields.value("object", ""), "Building_01");
     EXPECT_EQ(Mission_X::Instance()->missionResultData.miss, 1);
+}
+
+// The probe a wall hit leaves hears as far as the stage's detection rate times the firing rig's range,
+// the silenced one when its weapon carries a silencer.
+TEST_F(ShotTest, AWallHitsProbeHearsByTheFiringRigsRange) {
+    for (const bool silenced : {false, true}) {
+        SCOPED_TRACE(silenced ? "silenced" : "unsilenced");
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        rig->haveSilencer = silenced;
+        AimAlong(rig, Centre("Map/Building_01") - rig->GetTransform().Position());
+        rig->playerShootController->Shoot();
+        // The probe hears by the rig that fired, whatever the mission names meanwhile.
+        Mission_X::Instance()->player = nullptr;
+        engine::Engine::RunFor(rig->playerBulletController->throwBulletTime + 0.5, kDt);  // the bullet lands
+        engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+        ASSERT_NE(pool, nullptr);
+        engine::GameObject* probe = pool->Spawn("ImpactPoint");  // the one that listened, taken back
+        ASSERT_NE(probe, nullptr);
+        const Mission_X* m = Mission_X::Instance();
+        const double rate = std::stod(m->missionReward->dataMission->BulletDetectionRate.value()[size_t(m->level)]);
+        const PlayerShootController* shoot = rig->playerShootController;
+        const float range = silenced ? shoot->impactDetectionRange_Silencer : shoot->impactDetectionRange_Normal;
+        EXPECT_FLOAT_EQ(probe->GetComponent<ImpactPoint>()->radius, float(rate) * range);
+    }
 }
 
 TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {

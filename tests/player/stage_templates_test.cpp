@@ -146,6 +146,7 @@ protected:
             {"name": "$name", "components": [{"type": "Mission_X", "fields": {"level": "$level"}}]},
             {"name": "PersonManager", "components": [{"type": "PersonManager", "fields": {"personList": "$personList"}}]},
             {"name": "Map", "template": "InGame/Stage/Map"},
+            {"name": "Player_Loader", "template": "InGame/Stage/Player_Loader"},
             {"name": "Actors", "children": "$actors"}]})");
         Write("resources/InGame/Actors/Boss.json", R"({"object": {"name": "Target_Boss"}})");
     }
@@ -162,7 +163,8 @@ TEST_F(StageTableTest, ARowBecomesTheTemplateWithItsValuesAndObjects) {
     Write("stages/Mission_01_Normal_004.json", R"({"level": 4, "actors": [
         {"template": "InGame/Actors/Boss", "position": [1, 0, 2]},
         {"template": "InGame/Actors/Boss", "name": "Citizen_01"}],
-      "objects": [{"name": "Map", "template": "InGame/Stage/Map_Night"}, {"name": "Spots"}]})");
+      "objects": [{"name": "Map", "template": "InGame/Stage/Map_Night"}, {"name": "Spots"},
+                  {"replaces": "Player_Loader", "name": "Carrier", "children": [{"name": "Player_Loader"}]}]})");
     const std::filesystem::path out = data_ / "out";
     std::string error;
     ASSERT_TRUE(stagegen::Generate(data_.string(), out.string(), &error)) << error;
@@ -174,6 +176,7 @@ TEST_F(StageTableTest, ARowBecomesTheTemplateWithItsValuesAndObjects) {
         {"name": "PersonManager", "components": [{"type": "PersonManager", "fields": {"personList":
             [{"ref": "Actors/Target_Boss"}, {"ref": "Actors/Citizen_01"}]}}]},
         {"name": "Map", "template": "InGame/Stage/Map_Night"},
+        {"name": "Carrier", "children": [{"name": "Player_Loader"}]},
         {"name": "Actors", "children": [{"template": "InGame/Actors/Boss", "position": [1, 0, 2]},
                                         {"template": "InGame/Actors/Boss", "name": "Citizen_01"}]},
         {"name": "Spots"}]})");
@@ -199,6 +202,9 @@ TEST_F(StageTableTest, AFaultyRowStopsTheBuildNamingItsFileAndWritesNothing) {
          R"({"level": 1, "actors": [{"template": "InGame/Actors/Nobody"}]})", "actor template InGame/Actors/Nobody"},
         {"not JSON", "stages/Mission_00_Normal_005.json", "{\"level\": 1,", "not a JSON object"},
         {"hand-written too", "scenes/Mission_00_Normal_000.json", "{}", "writes this stage too"},
+        {"replacing nothing", "stages/Mission_00_Normal_005.json",
+         R"({"level": 1, "actors": [], "objects": [{"replaces": "Nothing", "name": "Carrier"}]})",
+         "no template object \"Nothing\" to replace"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

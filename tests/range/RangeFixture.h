@@ -10,6 +10,7 @@
 #include "core/ui/UIPopUpManager.h"
 #include "devserver/RoomRelay.h"
 #include "engine/rooms/RoomClient.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "mission/MissionLoadManager.h"
@@ -55,11 +56,21 @@ protected:
         relay.reset();
     }
     // Steps the game and pumps the peer, with real time between frames for the sockets.
+    // The server's clock follows the test clock: every reply sets the game clock to the server's, and a
+    // machine too busy to keep the frames' pace would otherwise see the match clock leap ahead.
     bool Run(const std::function<bool()>& done, double seconds = 10) {
         return StepUntil([&] {
+            KeepServerOnTestClock();
             peer.Pump();
             return done();
         }, seconds);
+    }
+    void KeepServerOnTestClock() {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        const int64_t hostTicks = engine::DateTime::UnixEpochTicks +
+                                  std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
+        server->SetServerTimeOffset(static_cast<double>(engine::Clock::UtcNow().Ticks() - hostTicks) /
+                                    static_cast<double>(engine::DateTime::TicksPerSecond));
     }
     bool Press(const std::string& screen, const std::string& path) {
         engine::Button* b = ui->FindButton(screen, path);

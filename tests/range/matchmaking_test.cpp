@@ -139,6 +139,15 @@ TEST_F(Matchmaking, TheGuestFollowsTheMasterAndSharesItsSequenceAndCalls) {
     EXPECT_EQ(launcher->ReadyCount, 2);
     EXPECT_EQ(hits, std::vector<std::string>{"[3,true] from Rival"});
 
+    // A handler reading a value of another type drops that message alone; the next one comes through.
+    launcher->RPCCallBacks["sho"] = [&](const json& args, const PhotonMessageInfo&) {
+        hits.push_back("sho " + std::to_string(args.at(0).get<int>()));
+    };
+    peer.Call(engine::RoomTarget::Others, "ReceiveRPC", json::array({"sho", json::array({"one"})}));
+    peer.Call(engine::RoomTarget::Others, "ReceiveRPC", json::array({"sho", json::array({2})}));
+    ASSERT_TRUE(Run([&] { return hits.size() == 2; }));
+    EXPECT_EQ(hits.back(), "sho 2");
+
     int left = 0;
     launcher->EventCallbacks[PhotonLauncherEvent::OnPlayerLeftRoom] = [&](const PhotonLauncher::Values&) { ++left; };
     peer.Reset();  // the other player's socket closes

@@ -1,5 +1,6 @@
 // The ranking screen opened from the shooting-range tab, filled from the devserver's ranking.
 #include "core/data/LocalizationItem.h"
+#include "lobby/Item_StageRecommended.h"
 #include "net/InstantDeviceID.h"
 #include "range/UI_GlobalRanking_SideMenu.h"
 #include "tests/range/RangeFixture.h"
@@ -167,6 +168,18 @@ TEST_F(RankingScreen, SidePanelJudgesTheWeaponBeforeAStart) {
     Run([] { return false; }, 0.3);
     EXPECT_FALSE(screen->UI_PopUp_Waiting->ActiveSelf());
     EXPECT_EQ(engine::RoomClient::Shared().GetState(), engine::RoomClient::State::Disconnected);
+
+    // A warning dialog's list shows the verdicts the panel last drew, the failing attack first, even when
+    // the row has changed since: the panel is not judged afresh under the dialog.
+    const auto verdicts = panel->needAbilityTypeList;
+    panel->currentDataMission->Ability_Attack = std::vector<std::string>{"0"};
+    engine::GameObject* list = engine::GameObject::Create("WarningList");
+    panel->AddNeedAbility_ForWarningPopUp(0, GameDefine::MissionType::ShootingRange, 0, &list->GetTransform());
+    EXPECT_EQ(panel->needAbilityTypeList, verdicts);
+    ASSERT_GT(list->GetTransform().ChildCount(), 0u);
+    const auto* first = list->GetTransform().GetChild(0)->GetGameObject()->GetComponent<Item_StageRecommended>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->needAbilityType, GameDefine::NeedAbilityType::Ability_Attack_No);
 
     // Starting anyway from the warning goes to matchmaking, not to a stage.
     ASSERT_TRUE(Press("UI_PopUp_MissionWarning_Armory", "Panel/Button_Yes"));

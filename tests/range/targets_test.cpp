@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/pool/Pool.h"
+#include "player/ShotStrategy.h"
 #include "range/ShootingMark.h"
 #include "range/ShootingMarkManager.h"
 
@@ -280,4 +281,15 @@ TEST_F(TargetManager, AnEntryTheRangeCannotPlaceIsRefused) {
     }
 }
 
+}  // namespace
+
+namespace {
+// The player's range shot: the gun's damage, times the head factor on a head, in whole points; and a hit
+// call shows its effects only while it is under a second old.
+TEST(RangeShot, DamageIsTruncatedAndAHitIsFreshForUnderASecond) {
+    EXPECT_EQ(ShotStrategy::RangeDamage(37, true, 2.5f), 92);  // 92.5
+    EXPECT_EQ(ShotStrategy::RangeDamage(37, false, 2.5f), 37);
+    EXPECT_TRUE(ShootingRangeScoring::IsFresh(T + 999, T));
+    EXPECT_FALSE(ShootingRangeScoring::IsFresh(T + 1000, T));
+}
 }  // namespace

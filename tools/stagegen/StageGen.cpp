@@ -109,12 +109,21 @@ bool BuildStage(const fs::path& dataDir, const ordered_json& templ, const std::s
         if (!extra->is_array()) return Fail(error, where + ": \"objects\" is not an array");
         for (const ordered_json& object : *extra) {
             if (!object.is_object()) return Fail(error, where + ": an entry of \"objects\" is not a JSON object");
-            const std::string name = object.value("name", std::string());
+            // An object takes the place of the template's object of its own name, or of the one it names
+            // under "replaces" (a stage that puts the rig's loader under a carrier, say).
+            ordered_json placed = object;
+            std::string name = placed.value("name", std::string());
+            if (auto r = placed.find("replaces"); r != placed.end()) {
+                if (!r->is_string()) return Fail(error, where + ": \"replaces\" is not an object name");
+                name = r->get<std::string>();
+                placed.erase(r);
+            }
             auto same = std::find_if(objects.begin(), objects.end(), [&](const ordered_json& o) {
                 return !name.empty() && o.is_object() && o.value("name", std::string()) == name;
             });
-            if (same != objects.end()) *same = object;
-            else objects.push_back(object);
+            if (same != objects.end()) *same = placed;
+            else if (object.contains("replaces")) return Fail(error, where + ": no template object \"" + name + "\" to replace");
+            else objects.push_back(placed);
         }
     }
     Substitute(out.document, values);
