@@ -7,6 +7,7 @@
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
+#include "core/TutorialManager.h"
 #include "core/data/DataMission.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
@@ -279,10 +280,8 @@ void LoadScene(const std::string& name) {
 }
 
 bool InFirstRunPhase() {
-    UserSecureDataManager* progress = Progress();
-    if (!progress) return true;
-    return progress->GetMaxClearChapter(GameDefine::MissionType::Normal) == -1 &&
-           progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0) < 2;
+    const TutorialManager* tutorial = TutorialManager::Get();
+    return !tutorial || tutorial->IsFirstRunPhase();
 }
 
 // Entry `level` of the stage's UseEnergy column; 0 when the table has none.

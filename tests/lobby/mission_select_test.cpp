@@ -559,9 +559,7 @@ TEST_F(MissionSelect, ThePlayHubOffersTheFirstRifleOnceAndTheRightOneIsGiven) {
 namespace {
 
 // Every stage the selection can start, by the tables' stage counts and mode tabs, loads to its briefing.
-// The stages other branches bring are allowed to be missing until they arrive.
 TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
-    const std::set<std::string> elsewhere = {"Mission_00_Normal_004", "Mission_00_Special_000"};
     std::vector<std::string> stages;
     for (int chapter = 0; chapter < selection->maxChapter; ++chapter) {
         for (int level = 0; level < 10; ++level) stages.push_back(MissionLoadManager::SceneName(chapter, MissionType::Normal, level));
@@ -573,14 +571,14 @@ TEST_F(MissionSelect, EveryStageTheSelectionCanStartLoadsToItsBriefing) {
     for (const std::string& stage : stages) {
         SCOPED_TRACE(stage);
         if (!engine::SceneManager::ReadDocument("scenes/" + stage)) {
-            EXPECT_TRUE(elsewhere.count(stage)) << "no scene";
+            ADD_FAILURE() << "no scene";
             continue;
         }
         core->gameSceneManager->LoadScene(stage);
         EXPECT_TRUE(StepUntil([&] { return engine::SceneManager::IsLoaded(stage) && Shown("UI_MissionInfoMenu"); }));
         ++loaded;
     }
-    EXPECT_GE(loaded + elsewhere.size(), stages.size());
+    EXPECT_EQ(loaded, stages.size());
 }
 
 }  // namespace
