@@ -19,7 +19,16 @@ float Wrap360(float deg) {
     return d;
 }
 float SafeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
+uint64_t gPoseSerial = 0;
 }  // namespace
+
+void Transform::Touch() { stamp_ = ++gPoseSerial; }
+
+uint64_t Transform::PoseStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = std::max(s, t->stamp_);
+    return s;
+}
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -61,6 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         WorldAccess::RemoveRoot(owner_);
     }
     parent_ = parent;
+    Touch();
     if (parent_) {
         parent_->children_.push_back(this);
         WorldAccess::SetSceneRecursive(owner_, parent_->owner_->GetScene().Handle());
@@ -77,6 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = scale;
         }
+        Touch();
     }
     WorldAccess::RefreshActive(owner_);
 }
@@ -156,19 +167,27 @@ std::string Transform::Path() const {
     return path;
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+}
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Touch();
+}
 
 glm::vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -200,13 +219,22 @@ void Transform::Translate(const glm::vec3& delta, bool inWorldSpace) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace) {
     const glm::quat e = EulerToQuat(eulerDegrees);
     if (inWorldSpace) SetRotation(e * Rotation());
-    else localRotation_ = glm::normalize(localRotation_ * e);
+    else {
+        localRotation_ = glm::normalize(localRotation_ * e);
+        Touch();
+    }
 }
 
+// Composed again only when the chain has changed since: queries and point transforms read it many
+// times a frame for objects that mostly stand still.
 glm::mat4 Transform::LocalToWorldMatrix() const {
+    const uint64_t stamp = PoseStamp();
+    if (stamp == worldStamp_) return world_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldStamp_ = stamp;
+    return world_;
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 

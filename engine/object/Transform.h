@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and its place among siblings.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class GameObject;
 
 class Transform : public Object {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
 
     GameObject* GetGameObject() const { return owner_; }
 
@@ -40,11 +41,17 @@ public:
 
     // Local pose.
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     // Degrees, applied z, then x, then y; each in [0, 360).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -75,18 +82,27 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
+    // Grows whenever the local pose or the parent of this transform or of any ancestor changes, so a
+    // cache of anything derived from the world pose is current while this reads the same.
+    uint64_t PoseStamp() const;
+
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
     friend class GameObject;
     friend struct WorldAccess;
+    // Stamps come from one counter, so a change anywhere on the chain makes its largest stamp larger.
+    void Touch();
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint64_t stamp_ = 0;
+    mutable uint64_t worldStamp_ = 0;  // PoseStamp() when world_ was composed (0: never)
+    mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace engine

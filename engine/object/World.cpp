@@ -308,6 +308,7 @@ void WorldAccess::DestroyNow(GameObject* go) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
         go->transform_.parent_ = nullptr;
+        go->transform_.Touch();
     } else {
         RemoveRoot(go);
     }

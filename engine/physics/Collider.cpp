@@ -103,7 +103,7 @@ void FindTouches(const std::vector<Rigidbody*>& bodies) {
         GameObject* go = b->GetGameObject();
         for (Collider* own : go->GetComponentsInChildren<Collider>()) {
             if (own->AttachedRigidbody() != b) continue;
-            const WorldShape& shape = own->ComputeWorldShape();
+            const WorldShape& shape = own->CachedWorldShape();
             if (!shape.valid) continue;
             for (Collider* other : Physics::OverlapSphere(shape.boundsCenter, shape.boundsRadius)) {
                 if (other->AttachedRigidbody() == b) continue;
@@ -260,29 +260,16 @@ WorldShape Collider::ComputeWorldShape() const {
     return w;
 }
 
-bool Collider::CacheCurrent() const {
-    if (cacheChain_.empty() || cacheKey_ != ShapeKey() || cacheCenter_ != center) return false;
-    size_t i = 0;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent(), ++i) {
-        if (i >= cacheChain_.size()) return false;
-        const PoseSnapshot& s = cacheChain_[i];
-        if (s.transform != t || s.position != t->LocalPosition() || s.rotation != t->LocalRotation() ||
-            s.scale != t->LocalScale())
-            return false;
-    }
-    return i == cacheChain_.size();
-}
-
-// Queries run many times a frame over colliders that mostly stand still; comparing the local poses up the
-// chain is far cheaper than composing them again.
+// Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
+// walk up the chain whether anything on it moved.
 const WorldShape& Collider::CachedWorldShape() const {
-    if (CacheCurrent()) return cache_;
+    const uint64_t stamp = GetTransform().PoseStamp();
+    const glm::vec4 key = ShapeKey();
+    if (stamp == cacheStamp_ && key == cacheKey_ && center == cacheCenter_) return cache_;
     cache_ = ComputeWorldShape();
-    cacheKey_ = ShapeKey();
+    cacheStamp_ = stamp;
+    cacheKey_ = key;
     cacheCenter_ = center;
-    cacheChain_.clear();
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        cacheChain_.push_back(PoseSnapshot{t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
     return cache_;
 }
 

@@ -3,7 +3,7 @@
 // rigid body that may carry them. A collider takes part while it is enabled and its object is active.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <vector>
+#include <cstdint>
 
 #include "engine/object/Component.h"
 
@@ -57,15 +57,8 @@ protected:
 
 private:
     friend struct ColliderRegistry;
-    struct PoseSnapshot {
-        const Transform* transform;
-        glm::vec3 position;
-        glm::quat rotation;
-        glm::vec3 scale;
-    };
-    bool CacheCurrent() const;
     int registryIndex_ = -1;
-    mutable std::vector<PoseSnapshot> cacheChain_;
+    mutable uint64_t cacheStamp_ = 0;  // the transform's PoseStamp() when cache_ was made (0: never)
     mutable glm::vec4 cacheKey_{0.0f};
     mutable glm::vec3 cacheCenter_{0.0f};
     mutable WorldShape cache_;

@@ -89,6 +89,40 @@ TEST_F(PhysicsTest, QueriesFollowMovesAndEdits) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "a flattened collider meets nothing";
 }
 
+// Shapes and world matrices are kept between queries; every kind of change up the chain must reach them.
+TEST_F(PhysicsTest, ChangesUpTheChainReachTheNextQuery) {
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent", grand);
+    BoxCollider* box = Box("Box", {0, 0, 5});
+    box->GetTransform().SetParent(&parent->GetTransform());
+    Transform& t = box->GetTransform();
+    RaycastHit hit;
+    auto distance = [&] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f; };
+    ASSERT_NEAR(distance(), 4.5f, 1e-5);
+
+    grand->GetTransform().SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(distance(), 5.5f, 1e-5) << "the grandparent moved";
+    EXPECT_NEAR(glm::distance(t.Position(), glm::vec3(0, 0, 6)), 0.0f, 1e-5);
+    grand->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(distance(), -1.0f, 1e-5) << "the grandparent turned it off the ray";
+    EXPECT_NEAR(glm::distance(t.TransformPoint({0, 0, 0}), glm::vec3(5, 0, 1)), 0.0f, 1e-4);
+    grand->GetTransform().Rotate({0, -90, 0});
+    EXPECT_NEAR(distance(), 5.5f, 1e-4) << "and back";
+    parent->GetTransform().SetLocalScale({1, 1, 2});
+    EXPECT_NEAR(distance(), 10.0f, 1e-4) << "the parent stretched it";
+
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->GetTransform().SetPosition({0, 0, 20});
+    parent->GetTransform().SetParent(&carrier->GetTransform(), false);
+    EXPECT_NEAR(distance(), 29.0f, 1e-4) << "the parent went under another object";
+    carrier->GetTransform().SetPosition({0, 0, 30});
+    box->GetTransform().SetPosition({0, 0, 3});
+    EXPECT_NEAR(distance(), 2.0f, 1e-4) << "moved twice between queries: the last place holds";
+    GameObject::Destroy(carrier);
+    Engine::StepFrames(1, kDt);
+    EXPECT_NEAR(distance(), -1.0f, 1e-5) << "destroyed with its carrier";
+}
+
 TEST_F(PhysicsTest, IgnoreRaycastLayerAndMasks) {
     Layers::SetLayerName(8, "Building");
     BoxCollider* ignored = Box("Ignored", {0, 0, 3});
