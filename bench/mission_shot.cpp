@@ -10,6 +10,7 @@
 // flight that lands frees a bullet for the next, so the counts at 1,000 and 2,000 must be equal.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchLobby.h"
 #include "bench/BenchServer.h"
 
 #include <chrono>
@@ -54,16 +55,7 @@ constexpr int kActors = 100;
 constexpr const char* kPool = "GamePoolManager";
 
 
-// Frames with a little real time between them for the sockets, until `done` holds.
-bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        engine::Engine::Step(kDt);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
+using benchlobby::StepUntil;  // frames with a little real time between them for the sockets
 
 glm::vec3 BoundsCentre(engine::GameObject* go) {
     if (!go) return glm::vec3(0.0f);
