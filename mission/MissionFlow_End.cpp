@@ -299,21 +299,8 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
 float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint,
                                      const glm::vec3& weaponPosition) {
     if (!target) return getHitAngleX;
-    const glm::vec3 d = glm::vec3(weaponPosition.x, hitPoint.y, weaponPosition.z) - hitPoint;
-    const glm::vec3 forward = target->GetTransform().Forward();
-    float a = 0.0f;
-    if (glm::length(d) > 1e-6f && glm::length(forward) > 1e-6f) {
-        const float c = glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(d)), -1.0f, 1.0f);
-        a = glm::degrees(std::acos(c));
-    }
-    if (a > 60.0f && a < 120.0f)
-        a = 90.0f;
-    else if (a < 60.0f)
-        a = 0.0f;
-    if (glm::cross(forward, d).y < 0.0f) a = -a;
-    if (std::fabs(a) > 120.0f) a = 180.0f;
-    getHitAngleX = a;
-    return a;
+    getHitAngleX = ActorHitCheck::HitAngleX(target->GetTransform().Forward(), hitPoint, weaponPosition);
+    return getHitAngleX;
 }
 
 void MissionFlow_End::SetFireEffect(engine::Transform* shootOne, engine::Transform* hitOne) {
