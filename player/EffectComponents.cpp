@@ -3,6 +3,7 @@
 #include "core/MainCore.h"
 #include "core/data/LocalizationDataManager_v2.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -86,14 +87,19 @@ void Zolvar_SpawnOnContact::Describe(engine::FieldSet<Zolvar_SpawnOnContact>& f)
     f.Field("createThis", &Zolvar_SpawnOnContact::createThis);
 }
 
-void Zolvar_SpawnOnContact::OnCollisionEnter(engine::Collider*) {
+void Zolvar_SpawnOnContact::OnCollisionEnter(engine::Collider* other) {
     engine::Transform& t = GetTransform();
-    if (createThis.empty()) {
-        engine::Log::Warn("Zolvar_SpawnOnContact: '" + GetGameObject()->Name() + "' has nothing to create");
-    } else if (engine::GameObject* copy = engine::Resources::Instantiate(createThis)) {
+    const std::string& name = GetGameObject()->Name();
+    engine::GameObject* copy = nullptr;
+    if (createThis.empty()) engine::Log::Warn("Zolvar_SpawnOnContact: '" + name + "' has nothing to create");
+    else copy = engine::Resources::Instantiate(createThis);
+    if (copy) {
         copy->GetTransform().SetPosition(t.Position());
         copy->GetTransform().SetRotation(t.Rotation());
     }
+    const std::string struck = other ? other->GetGameObject()->Name() : "";
+    engine::EventLog::Emit("contact", {{"object", name}, {"other", struck}, {"created", copy ? copy->Name() : ""}},
+                           name + " strikes " + struck + (copy ? ", leaving " + copy->Name() : ""));
     if (auto* body = GetComponent<engine::Rigidbody>()) engine::GameObject::Destroy(body);
     if (auto* renderer = GetComponent<engine::Renderer>()) engine::GameObject::Destroy(renderer);
     p.clear();

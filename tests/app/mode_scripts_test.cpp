@@ -1,5 +1,6 @@
 // The repeatable modes' shipped scripts played by the runner: inmates stream out and leave, multi-kill
-// targets shoot the player, and a Wanted target walks off and is replayed with the same spots.
+// targets shoot the player, a Wanted target walks off and is replayed with the same spots, and a glider shot
+// down over the crowd falls and leaves its wreck where it strikes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -69,6 +70,24 @@ TEST(ModeScripts, TheWantedTargetWalksOffAndTheReplayKeepsItsSpots) {
         EXPECT_EQ(s["player"], played["player"]);
         EXPECT_EQ(s["target"], played["target"]);
     }
+    fs::remove_all(dir);
+}
+
+TEST(ModeScripts, AShotDownGliderFallsAndLeavesItsWreckWhereItStrikes) {
+    const auto dir = TempDir("glider-crash");
+    RunResult run = PlayMode("Mission_01_MultiKill_000", "glider_crash.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json dead;
+    for (const auto& d : Of(run, "actor_dead"))
+        if (d["actor"] == "HangGlider_01") dead = d;
+    ASSERT_FALSE(dead.is_null());
+    // It flies on without a contact until it is shot; then one contact, with the ground, a fall later.
+    const auto contacts = Of(run, "contact");
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0]["object"], "HangGlider_01");
+    EXPECT_EQ(contacts[0]["other"], "Ground");
+    EXPECT_EQ(contacts[0]["created"], "GliderWreck");
+    EXPECT_GT(contacts[0]["time"].get<double>(), dead["time"].get<double>() + 1.0);
     fs::remove_all(dir);
 }
 
