@@ -175,6 +175,10 @@ void WaveEvent::SetTargetSpawnPool() {
     if (pool) return;
     engine::SpawnPool* created = GetGameObject()->AddComponent<engine::SpawnPool>();
     pool = created;
+    engine::GameObject* group = engine::GameObject::Create(created->PoolName() + "_Group", GetGameObject());
+    group->GetTransform().SetLocalPosition({1.5f, 0.0f, 0.0f});
+    group->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    created->group = group;
     engine::SpawnPool::TemplateOptions options;
     options.preload = 5;
     options.cullDespawned = true;

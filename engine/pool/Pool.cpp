@@ -71,6 +71,11 @@ void SpawnPool::Describe(FieldSet<SpawnPool>& f) {
         .Field("preloadAmounts", &SpawnPool::preloadAmounts);
 }
 
+Transform& SpawnPool::Group() {
+    GameObject* g = group.Get();
+    return g && !g->IsDestroying() ? g->GetTransform() : GetTransform();
+}
+
 const std::string& SpawnPool::PoolName() const { return poolName.empty() ? Name() : poolName; }
 
 void SpawnPool::Awake() {
@@ -87,7 +92,7 @@ void SpawnPool::Preload(Entry& e) {
     for (int i = static_cast<int>(e.free.size()); i < e.options.preload; ++i) {
         GameObject* go = MakeInstance(e);
         if (!go) break;
-        go->GetTransform().SetParent(&GetTransform(), false);
+        go->GetTransform().SetParent(&Group(), false);
         e.free.push_back(go);
     }
 }
@@ -203,7 +208,7 @@ GameObject* SpawnPool::Spawn(const std::string& name, const glm::vec3& position,
     if (!go) go = MakeInstance(*e);
     if (!go) return nullptr;
     Transform& t = go->GetTransform();
-    t.SetParent(parent ? parent : &GetTransform(), false);
+    t.SetParent(parent ? parent : &Group(), false);
     t.SetPosition(position);
     t.SetRotation(rotation);
     spawned_[go->InstanceId()] = Out{e, go};
@@ -226,7 +231,7 @@ bool SpawnPool::Despawn(GameObject* instance) {
             i = i->second.object.Get() ? std::next(i) : spawned_.erase(i);
     instance->SetActive(false);
     if (!instance->IsDestroying()) {
-        instance->GetTransform().SetParent(&GetTransform(), false);
+        instance->GetTransform().SetParent(&Group(), false);
         e->free.push_back(instance);
         if (e->options.cullDespawned && static_cast<int>(e->free.size()) > e->options.cullAbove) ScheduleCull(*e);
     }

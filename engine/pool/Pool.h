@@ -40,6 +40,11 @@ public:
     // Instances made when the pool starts, per template in the same order (missing counts are 0).
     std::vector<int> preloadAmounts;
 
+    // Where instances spawned without a parent go and where free ones wait: the pool's own object unless a
+    // group object is set (one the pool does not own; gone, it falls back to the pool's object).
+    Ref<GameObject> group;
+    Transform& Group();
+
     const std::string& PoolName() const;
 
     // Adds a template from a resource path (which may come with a bundle later), or from an object to

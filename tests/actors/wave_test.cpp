@@ -233,6 +233,10 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     // Back in the pool 2 s after its death; the pool hands the same body out next.
     engine::Engine::RunFor(2.5, kStageDt);
     EXPECT_FALSE(pool->IsSpawned(body.Get()));
+    // It waits in the pool's group, which sits beside the wave.
+    EXPECT_EQ(body->GetTransform().Parent(), &pool->Group());
+    EXPECT_EQ(pool->Group().Parent(), &FirstWave()->GetTransform());
+    EXPECT_EQ(pool->Group().LocalPosition(), glm::vec3(1.5f, 0.0f, 0.0f));
     engine::Engine::RunFor(1.0, kStageDt);
     ASSERT_TRUE(pool->IsSpawned(body.Get()));
     Actor* again = body->GetComponent<Actor>();

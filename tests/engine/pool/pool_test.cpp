@@ -89,6 +89,19 @@ TEST_F(PoolTest, SpawnsReusesAndReturns) {
     EXPECT_EQ(probe->awakes, 1);
     EXPECT_EQ(probe->enables, 2);
     EXPECT_EQ(b->GetTransform().Parent(), &pool->GetTransform());
+    // With a group object, parentless spawns and returns go there; once it is gone, back to the pool.
+    GameObject* group = GameObject::Create("Group");
+    pool->group = group;
+    EXPECT_TRUE(pool->Despawn(b));
+    EXPECT_EQ(b->GetTransform().Parent(), &group->GetTransform());
+    b = pool->Spawn("Bullet_000", {4, 5, 6}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(b->GetTransform().Parent(), &group->GetTransform());
+    EXPECT_TRUE(pool->Despawn(b));
+    b = pool->Spawn("Bullet_000", {4, 5, 6}, glm::quat(1, 0, 0, 0), &parent->GetTransform());
+    GameObject::Destroy(group);
+    EXPECT_TRUE(pool->Despawn(b));
+    EXPECT_EQ(b->GetTransform().Parent(), &pool->GetTransform());
+    b = pool->Spawn("Bullet_000", {4, 5, 6}, glm::quat(1, 0, 0, 0));
 
     // Many shots in a row never grow the pool beyond what is out at once.
     for (int i = 0; i < 100; ++i) {
