@@ -29,10 +29,11 @@ AnimationState& S() {
 void StepAll() {
     // A step calls out to nothing, so no animator joins or leaves the list during it.
     const std::vector<Animator*>& live = S().live;
+    const float unscaled = Time::UnscaledDeltaTime();
+    const float scaled = Time::DeltaTime();
     for (Animator* a : live)
         if (a->IsActiveAndEnabled())
-            a->Step(a->unscaledTime ? Time::UnscaledDeltaTime()
-                                    : Time::DeltaTime() * LocalClock::ScaleFor(a->GetGameObject()));
+            a->Step(a->unscaledTime ? unscaled : scaled * LocalClock::ScaleFor(a->GetGameObject()));
 }
 
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, StepAll);
