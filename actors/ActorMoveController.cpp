@@ -436,7 +436,11 @@ float ActorMoveController::GetSpeed() {
     return currentSpeed;
 }
 
-engine::NavMeshAgent* ActorMoveController::Agent() const { return GetComponent<engine::NavMeshAgent>(); }
+engine::NavMeshAgent* ActorMoveController::Agent() const {
+    if (engine::NavMeshAgent* agent = agent_.Get()) return agent;
+    agent_ = GetComponent<engine::NavMeshAgent>();
+    return agent_.Get();
+}
 
 ActorAnimationController* ActorMoveController::Anim() const {
     const Actor* actor = person.Get();

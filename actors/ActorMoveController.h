@@ -107,4 +107,7 @@ private:
     engine::NavMeshAgent* Agent() const;
 
     engine::Disposable hudWatch_;
+    // The object's first agent, kept while it lives: components are only appended and a destroyed one
+    // leaves as its references clear, so it stays the first.
+    mutable engine::Ref<engine::NavMeshAgent> agent_;
 };

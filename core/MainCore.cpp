@@ -48,6 +48,9 @@ ENGINE_REGISTER_COMPONENT(DontDestroySet)
 namespace {
 // The one cached core; a weak reference so it reads null once the core object is gone.
 engine::Ref<MainCore> g_instance;
+// Core components alive. With none, the name search cannot find one: it is skipped unless its log
+// line would show, since Instance() is asked every frame.
+int g_cores = 0;
 
 // A service sits on the core object itself, or, for the overlays that switch their own object on and
 // off, on an object below it.
@@ -65,6 +68,7 @@ MainCore* MainCore::Instance() {
 
 void MainCore::SetInstance() {
     if (g_instance) return;
+    if (g_cores == 0 && !StaticSet::IsLog) return;
     engine::GameObject* go = engine::GameObject::Find("MainCore");
     if (!go) return;
     MainCore* core = go->GetComponent<MainCore>();
@@ -74,6 +78,10 @@ void MainCore::SetInstance() {
     }
     g_instance = core;
 }
+
+MainCore::MainCore() { ++g_cores; }
+
+MainCore::~MainCore() { --g_cores; }
 
 void MainCore::Awake() {
     BindServices();

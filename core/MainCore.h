@@ -48,6 +48,9 @@ public:
     static MainCore* Instance();
     static void SetInstance();
 
+    MainCore();
+    ~MainCore() override;
+
     // The start-up sequence; runs once, when the core object starts.
     void Init();
 

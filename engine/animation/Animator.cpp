@@ -27,12 +27,13 @@ AnimationState& S() {
 }
 
 void StepAll() {
-    // An animator's step never enables or disables others, but work on a copy all the same.
-    std::vector<Animator*> live = S().live;
+    // A step calls out to nothing, so no animator joins or leaves the list during it.
+    const std::vector<Animator*>& live = S().live;
+    const float unscaled = Time::UnscaledDeltaTime();
+    const float scaled = Time::DeltaTime();
     for (Animator* a : live)
         if (a->IsActiveAndEnabled())
-            a->Step(a->unscaledTime ? Time::UnscaledDeltaTime()
-                                    : Time::DeltaTime() * LocalClock::ScaleFor(a->GetGameObject()));
+            a->Step(a->unscaledTime ? unscaled : scaled * LocalClock::ScaleFor(a->GetGameObject()));
 }
 
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, StepAll);
@@ -53,12 +54,12 @@ std::string Text(float v) {
 bool ReadCondition(const json& t, AnimatorTransitionDef& out, std::string& error) {
     if (t.contains("trigger")) {
         if (!t["trigger"].is_string()) return error = "\"trigger\" must be a text", false;
-        out.conditions.push_back({AnimatorCondition::Kind::Trigger, t["trigger"].get<std::string>(), 0, true});
+        out.conditions.push_back({AnimatorCondition::Kind::Trigger, t["trigger"].get<std::string>(), 0, true, -1});
     }
     if (t.contains("bool")) {
         if (!t["bool"].is_string()) return error = "\"bool\" must be a text", false;
         const bool v = t.value("value", true);
-        out.conditions.push_back({AnimatorCondition::Kind::Bool, t["bool"].get<std::string>(), 0, v});
+        out.conditions.push_back({AnimatorCondition::Kind::Bool, t["bool"].get<std::string>(), 0, v, -1});
     }
     for (const char* key : {"float", "int"}) {
         if (!t.contains(key)) continue;
@@ -69,7 +70,7 @@ bool ReadCondition(const json& t, AnimatorTransitionDef& out, std::string& error
         auto add = [&](const char* field, AnimatorCondition::Kind kind) {
             if (!t.contains(field)) return true;
             if (!t[field].is_number()) return false;
-            out.conditions.push_back({kind, p, t[field].get<float>(), true});
+            out.conditions.push_back({kind, p, t[field].get<float>(), true, -1});
             any = true;
             return true;
         };
@@ -86,14 +87,42 @@ bool ReadCondition(const json& t, AnimatorTransitionDef& out, std::string& error
     if (out.conditions.empty() && !out.exitTime) return error = "transition to '" + out.to + "' has no condition", false;
     return true;
 }
+
+// Names become indices once, so a step compares none: the states of each transition and the parameter
+// of each condition (undeclared ones get an absent slot).
+void Resolve(AnimatorController& c) {
+    for (const auto& [key, p] : c.parameters) c.slots.push_back({key, p, true});
+    auto slotOf = [&c](const std::string& name) {
+        for (size_t i = 0; i < c.slots.size(); ++i)
+            if (c.slots[i].name == name) return static_cast<int>(i);
+        c.slots.push_back({name, Param{}, false});
+        return static_cast<int>(c.slots.size() - 1);
+    };
+    for (auto& layer : c.layers) {
+        for (auto& t : layer.transitions) {
+            t.fromIndex = t.from == "Any" ? -1 : layer.IndexOf(t.from);
+            t.toIndex = layer.IndexOf(t.to);
+            for (auto& cond : t.conditions) {
+                cond.slot = slotOf(cond.parameter);
+                if (cond.kind == AnimatorCondition::Kind::Trigger) t.needsTrigger = true;
+            }
+            if (!t.needsTrigger) layer.everyTransitionNeedsTrigger = false;
+        }
+    }
+}
 }  // namespace
 
 // ---- controller ---------------------------------------------------------------------------------
 
 const AnimatorStateDef* AnimatorLayerDef::Find(const std::string& state) const {
-    for (const auto& s : states)
-        if (s.name == state) return &s;
-    return nullptr;
+    const int i = IndexOf(state);
+    return i < 0 ? nullptr : &states[static_cast<size_t>(i)];
+}
+
+int AnimatorLayerDef::IndexOf(const std::string& state) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == state) return static_cast<int>(i);
+    return -1;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& doc, const std::string& name,
@@ -185,6 +214,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         }
         c->layers.push_back(std::move(layer));
     }
+    Resolve(*c);
     return c;
 }
 
@@ -269,7 +299,7 @@ void Animator::ResetLayers() {
         layers_.resize(1);
         return;
     }
-    params_ = controller_->parameters;
+    params_ = controller_->slots;
     flagsMaybeSet_ = true;
     layers_.resize(controller_->layers.size());
     for (size_t i = 0; i < layers_.size(); ++i)
@@ -285,25 +315,35 @@ void Animator::Enter(int layer, const std::string& state, float time, AnimatorRe
     LayerState& ls = layers_[layer];
     const std::string previous = ls.state;
     ls.state = state;
-    ls.def = controller_ ? controller_->layers[layer].Find(state) : nullptr;
+    ls.index = controller_ ? controller_->layers[layer].IndexOf(state) : -1;
+    ls.def = ls.index < 0 ? nullptr : &controller_->layers[layer].states[static_cast<size_t>(ls.index)];
     ls.time = std::max(0.0f, time);
     if (kind == AnimatorRecord::Kind::Play) Record(AnimatorRecord::Kind::Play, state, "", layer);
     Record(AnimatorRecord::Kind::Enter, state, previous, layer);
 }
 
 Param& Animator::ParamFor(const std::string& name, ParamType type) {
-    auto it = params_.find(name);
-    if (it == params_.end()) {
-        Param p;
-        p.type = type;
-        it = params_.emplace(name, p).first;
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].name == name) return ParamAt(i, type);
+    params_.push_back({name, Param{}, false});
+    return ParamAt(params_.size() - 1, type);
+}
+
+Param& Animator::ParamAt(size_t slot, ParamType type) {
+    AnimatorController::Slot& s = params_[slot];
+    // The first write gives an absent parameter its type.
+    if (!s.present) {
+        s.present = true;
+        s.value = Param{};
+        s.value.type = type;
     }
-    return it->second;
+    return s.value;
 }
 
 const Param* Animator::FindParam(const std::string& name) const {
-    auto it = params_.find(name);
-    return it == params_.end() ? nullptr : &it->second;
+    for (const auto& s : params_)
+        if (s.name == name) return s.present ? &s.value : nullptr;
+    return nullptr;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -426,7 +466,8 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     for (const auto& c : t.conditions) {
         // Most frames no trigger is pending: no name lookups then.
         if (c.kind == AnimatorCondition::Kind::Trigger && !flagsMaybeSet_) return false;
-        const Param* p = FindParam(c.parameter);
+        // An absent parameter reads as zero, as the default Param does.
+        const Param* p = c.slot >= 0 ? &params_[static_cast<size_t>(c.slot)].value : FindParam(c.parameter);
         switch (c.kind) {
             case AnimatorCondition::Kind::Trigger:
                 if (!p || !p->b) return false;
@@ -457,7 +498,7 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
 void Animator::Step(float dt) {
     EnsureController();
     if (flagsMaybeSet_)
-        flagsMaybeSet_ = std::any_of(params_.begin(), params_.end(), [](const auto& kv) { return kv.second.b; });
+        flagsMaybeSet_ = std::any_of(params_.begin(), params_.end(), [](const auto& s) { return s.value.b; });
     const float step = std::isfinite(dt) && dt > 0 ? dt * speed : 0.0f;
     for (int li = 0; li < LayerCount(); ++li) {
         LayerState& ls = layers_[li];
@@ -465,23 +506,23 @@ void Animator::Step(float dt) {
         if (!controller_) continue;
         const AnimatorLayerDef& layer = controller_->layers[li];
         const AnimatorTransitionDef* take = nullptr;
-        for (int pass = 0; pass < 2 && !take; ++pass)
+        const bool anyCanGo = flagsMaybeSet_ || !layer.everyTransitionNeedsTrigger;
+        for (int pass = 0; pass < 2 && !take && anyCanGo; ++pass)
             for (const auto& t : layer.transitions) {
-                const bool fromAny = t.from == "Any";
-                if (pass == 0 ? !fromAny : (fromAny || t.from != ls.state)) continue;
+                const bool fromAny = t.fromIndex < 0;
+                if (pass == 0 ? !fromAny : (fromAny || t.fromIndex != ls.index)) continue;
+                // Most frames no trigger is pending.
+                if (t.needsTrigger && !flagsMaybeSet_) continue;
                 if (t.exitTime && NormalizedTime(li) < *t.exitTime) continue;
                 if (!ConditionsHold(t)) continue;
                 // A state re-enters itself from "Any" only when a trigger asks for it.
-                if (fromAny && t.to == ls.state &&
-                    std::none_of(t.conditions.begin(), t.conditions.end(),
-                                 [](const auto& c) { return c.kind == AnimatorCondition::Kind::Trigger; }))
-                    continue;
+                if (fromAny && t.toIndex == ls.index && !t.needsTrigger) continue;
                 take = &t;
                 break;
             }
         if (take) {
             for (const auto& c : take->conditions)
-                if (c.kind == AnimatorCondition::Kind::Trigger) ParamFor(c.parameter, ParamType::Trigger).b = false;
+                if (c.kind == AnimatorCondition::Kind::Trigger) ParamAt(static_cast<size_t>(c.slot), ParamType::Trigger).b = false;
             Enter(li, take->to, 0, AnimatorRecord::Kind::Enter);
         } else if (ls.def && !ls.def->loop && !ls.def->next.empty() && NormalizedTime(li) >= 1.0f) {
             Enter(li, ls.def->next, 0, AnimatorRecord::Kind::Enter);

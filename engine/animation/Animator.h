@@ -49,6 +49,7 @@ struct AnimatorCondition {
     std::string parameter;
     float threshold = 0;
     bool boolValue = true;
+    int slot = -1;  // `parameter` in the controller's slots, resolved when the controller is read
 };
 
 struct AnimatorTransitionDef {
@@ -56,6 +57,11 @@ struct AnimatorTransitionDef {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     std::optional<float> exitTime;  // normalized time of `from` after which the transition may go
+    // Resolved when the controller is read, so a step compares no names: `from` (-1 for "Any") and
+    // `to` in the layer's states, and whether a condition is a trigger.
+    int fromIndex = -1;
+    int toIndex = -1;
+    bool needsTrigger = false;
 };
 
 struct AnimatorLayerDef {
@@ -63,7 +69,10 @@ struct AnimatorLayerDef {
     std::string defaultState;
     std::vector<AnimatorStateDef> states;
     std::vector<AnimatorTransitionDef> transitions;
+    bool everyTransitionNeedsTrigger = true;  // then, with no trigger pending, none can be taken
     const AnimatorStateDef* Find(const std::string& state) const;
+    // The index of `state` in `states` (the first of that name), or -1.
+    int IndexOf(const std::string& state) const;
 };
 
 class AnimatorController {
@@ -76,9 +85,18 @@ public:
         bool b = false;
     };
 
+    // A parameter an animator starts with: the declared ones, then the names conditions read that
+    // are not declared (absent until set, which reads as a zero value).
+    struct Slot {
+        std::string name;
+        Param value;
+        bool present = false;
+    };
+
     std::string name;
     std::vector<AnimatorLayerDef> layers;
     std::map<std::string, Param> parameters;
+    std::vector<Slot> slots;
 
     // nullptr with `error` set for a malformed document.
     static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& doc, const std::string& name,
@@ -157,6 +175,7 @@ private:
     struct LayerState {
         std::string state;
         const AnimatorStateDef* def = nullptr;
+        int index = -1;  // `def` in the layer's states
         float time = 0;
     };
     void EnsureController();
@@ -165,12 +184,15 @@ private:
     bool ConditionsHold(const AnimatorTransitionDef& t) const;
     void Record(AnimatorRecord::Kind kind, const std::string& name, std::string value, int layer);
     AnimatorController::Param& ParamFor(const std::string& name, AnimatorController::ParamType type);
+    AnimatorController::Param& ParamAt(size_t slot, AnimatorController::ParamType type);
     const AnimatorController::Param* FindParam(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     bool controllerTried_ = false;
     std::vector<LayerState> layers_;
-    std::map<std::string, AnimatorController::Param> params_;
+    // The controller's slots first, so a condition reads its parameter by index; names set that the
+    // controller does not know follow.
+    std::vector<AnimatorController::Slot> params_;
     // False only when no trigger or bool is set, so transitions that need one can be passed by quickly.
     bool flagsMaybeSet_ = true;
     std::deque<AnimatorRecord> history_;

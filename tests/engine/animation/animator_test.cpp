@@ -159,6 +159,40 @@ TEST_F(AnimatorTest, ClockAndBrokenControllers) {
     EXPECT_EQ(broken->GetFloat("GetHitY"), 1.5f);
 }
 
+TEST_F(AnimatorTest, UndeclaredParametersReadAsZeroAndAnotherControllerStartsFresh) {
+    // "crouch" is read by a condition but never declared; "Any" back to the current state is not
+    // re-entered without a trigger.
+    const auto doc = nlohmann::json::parse(R"({
+      "parameters": {"armed": true},
+      "layers": [{"default": "A",
+        "states": [{"name": "A", "length": 1, "loop": true}, {"name": "B", "length": 1, "loop": true}],
+        "transitions": [{"from": "Any", "to": "A", "bool": "armed", "value": true},
+                        {"from": "A", "to": "B", "bool": "crouch", "value": false}]}]})");
+    auto* a = GameObject::Create("Guard")->AddComponent<Animator>();
+    ASSERT_TRUE(a->SetControllerDocument(doc));
+    EXPECT_FALSE(a->GetBool("crouch"));
+    EXPECT_FALSE(a->IsTriggerSet("crouch"));
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "B") << "an undeclared bool reads false";
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "A");
+    a->SetBool("crouch", true);
+    a->SetFloat("extra", 2.0f);  // a name no condition reads
+    Engine::StepFrames(3, kDt);
+    EXPECT_EQ(a->CurrentStateName(), "A");
+    EXPECT_EQ(a->GetFloat("extra"), 2.0f);
+    const std::vector<std::string> expected{"A", "B", "A"};
+    EXPECT_EQ(a->StatesEntered(), expected);
+
+    // The file controller's conditions read its own parameters, and nothing set before carries over.
+    ASSERT_TRUE(a->SetController("Actor"));
+    EXPECT_FALSE(a->GetBool("crouch"));
+    EXPECT_EQ(a->GetFloat("extra"), 0.0f);
+    a->SetBool("moving", true);
+    Engine::Step(kDt);
+    EXPECT_EQ(a->CurrentStateName(), "Walk");
+}
+
 TEST_F(AnimatorTest, ParticleSystemsPlayWithTheirChildren) {
     GameObject* fx = GameObject::Create("SniperFire");
     auto* root = fx->AddComponent<ParticleSystem>();
