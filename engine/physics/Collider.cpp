@@ -133,7 +133,7 @@ std::set<std::pair<int64_t, int64_t>>& TriggerTouching() {
 bool InsideShape(const WorldShape& shape, const glm::vec3& p) {
     switch (shape.shape) {
         case ColliderShape::Box: {
-            const glm::vec3 local = glm::vec3(shape.toLocal * glm::vec4(p, 1.0f));
+            const glm::vec3 local = AffinePoint(shape.toLocal, p);
             return glm::all(glm::greaterThanEqual(local, shape.boxMin)) && glm::all(glm::lessThanEqual(local, shape.boxMax));
         }
         case ColliderShape::Sphere: return glm::length(p - shape.center) <= shape.radius;
@@ -218,13 +218,21 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rig
 
 WorldShape Collider::ComputeWorldShape() const {
     WorldShape w;
-    w.shape = Shape();
-    const glm::mat4 m = GetTransform().LocalToWorldMatrix();
+    FillWorldShape(w, GetTransform().WorldMatrix());
+    return w;
+}
+
+void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
     const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-    if (!Finite(s) || s.x < 1e-9f || s.y < 1e-9f || s.z < 1e-9f || !Finite(glm::vec3(m[3]))) return w;
+    if (!Finite(s) || s.x < 1e-9f || s.y < 1e-9f || s.z < 1e-9f || !Finite(glm::vec3(m[3]))) {
+        w = WorldShape{};
+        w.shape = Shape();
+        return;
+    }
+    w.shape = Shape();
     const float maxScale = std::max(s.x, std::max(s.y, s.z));
     w.toWorld = m;
-    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
+    const glm::vec3 c = AffinePoint(m, center);
     w.boundsCenter = c;
     switch (w.shape) {
         case ColliderShape::Box: {
@@ -232,6 +240,7 @@ WorldShape Collider::ComputeWorldShape() const {
             w.boxMin = center - half;
             w.boxMax = center + half;
             w.boundsRadius = glm::length(half) * maxScale;
+            w.toLocal = glm::affineInverse(m);
             break;
         }
         case ColliderShape::Sphere: {
@@ -255,18 +264,17 @@ WorldShape Collider::ComputeWorldShape() const {
             break;
         }
     }
-    if (w.shape == ColliderShape::Box) w.toLocal = glm::affineInverse(m);
     w.valid = std::isfinite(w.boundsRadius);
-    return w;
 }
 
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
-// walk up the chain whether anything on it moved.
+// walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
 const WorldShape& Collider::CachedWorldShape() const {
-    const uint64_t stamp = GetTransform().PoseStamp();
+    const Transform& t = GetTransform();
+    const uint64_t stamp = t.PoseStamp();
     const glm::vec4 key = ShapeKey();
     if (stamp == cacheStamp_ && key == cacheKey_ && center == cacheCenter_) return cache_;
-    cache_ = ComputeWorldShape();
+    FillWorldShape(cache_, t.WorldMatrix());
     cacheStamp_ = stamp;
     cacheKey_ = key;
     cacheCenter_ = center;
