@@ -19,10 +19,8 @@ float Wrap360(float deg) {
     return d;
 }
 float SafeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
-uint64_t gPoseSerial = 0;
 }  // namespace
 
-void Transform::Touch() { stamp_ = ++gPoseSerial; }
 
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
@@ -251,15 +249,26 @@ const glm::mat4& Transform::ComposeWorld(uint64_t& chainStamp) const {
     const glm::mat4& parentWorld = parent_->ComposeWorld(parentStamp);
     chainStamp = std::max(parentStamp, stamp_);
     if (worldStamp_ != chainStamp) {
-        world_ = MulAffine(parentWorld, ComposeLocal(localPosition_, localRotation_, localScale_));
+        if (localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f)) {
+            // A part merely offset from its parent (a head, a body): the parent's axes, moved.
+            const glm::vec3& p = localPosition_;
+            world_ = parentWorld;
+            world_[3] = ((parentWorld[0] * p.x + parentWorld[1] * p.y) + parentWorld[2] * p.z) + parentWorld[3];
+        } else {
+            world_ = MulAffine(parentWorld, ComposeLocal(localPosition_, localRotation_, localScale_));
+        }
         worldStamp_ = chainStamp;
     }
     return world_;
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
+    // Nothing anywhere moved since this was last composed or checked: no walk up the chain.
+    if (worldSerial_ == changeSerial_) return world_;
     uint64_t stamp;
-    return ComposeWorld(stamp);
+    ComposeWorld(stamp);
+    worldSerial_ = changeSerial_;
+    return world_;
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 

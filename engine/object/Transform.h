@@ -92,6 +92,8 @@ public:
 
     // Grows whenever the local pose or the parent of this transform or of any ancestor changes, so a
     // cache of anything derived from the world pose is current while this reads the same.
+    // Grows with every change to any transform: while it reads the same, no pose anywhere has changed.
+    static uint64_t ChangeSerial() { return changeSerial_; }
     uint64_t PoseStamp() const {
         uint64_t s = stamp_;
         for (const Transform* t = parent_; t; t = t->parent_) s = s < t->stamp_ ? t->stamp_ : s;
@@ -105,7 +107,8 @@ private:
     friend class GameObject;
     friend struct WorldAccess;
     // Stamps come from one counter, so a change anywhere on the chain makes its largest stamp larger.
-    void Touch();
+    void Touch() { stamp_ = ++changeSerial_; }
+    inline static uint64_t changeSerial_ = 0;
     // The world matrix, composed again where the chain changed; `chainStamp` receives PoseStamp().
     const glm::mat4& ComposeWorld(uint64_t& chainStamp) const;
     GameObject* owner_;
@@ -117,6 +120,7 @@ private:
     uint64_t stamp_ = 0;
     mutable uint64_t worldStamp_ = 0;  // PoseStamp() when world_ was composed (0: never)
     mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldSerial_ = 0;  // ChangeSerial() when world_ was last known current
 };
 
 }  // namespace engine

@@ -222,19 +222,27 @@ WorldShape Collider::ComputeWorldShape() const {
     return w;
 }
 
+// In scalars, written straight into the shape: this runs for every moving collider every step, and
+// glm's small vectors went through the stack. The sums keep glm's order, so the numbers are the same.
 void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
-    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-    if (!Finite(s) || s.x < 1e-9f || s.y < 1e-9f || s.z < 1e-9f || !Finite(glm::vec3(m[3]))) {
+    float s[3];
+    for (int i = 0; i < 3; ++i) s[i] = std::sqrt(m[i][0] * m[i][0] + m[i][1] * m[i][1] + m[i][2] * m[i][2]);
+    const bool usable = std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2]) && s[0] >= 1e-9f &&
+                        s[1] >= 1e-9f && s[2] >= 1e-9f && std::isfinite(m[3][0]) && std::isfinite(m[3][1]) &&
+                        std::isfinite(m[3][2]);
+    if (!usable) {
         w = WorldShape{};
         w.shape = Shape();
         return;
     }
-    w.shape = Shape();
-    const float maxScale = std::max(s.x, std::max(s.y, s.z));
+    const ColliderShape shape = Shape();
+    w.shape = shape;
+    const float maxScale = std::max(s[0], std::max(s[1], s[2]));
     w.toWorld = m;
-    const glm::vec3 c = AffinePoint(m, center);
-    w.boundsCenter = c;
-    switch (w.shape) {
+    float c[3];
+    for (int i = 0; i < 3; ++i) c[i] = (m[0][i] * center.x + m[1][i] * center.y) + (m[2][i] * center.z + m[3][i]);
+    w.boundsCenter = glm::vec3(c[0], c[1], c[2]);
+    switch (shape) {
         case ColliderShape::Box: {
             const glm::vec3 half = glm::abs(static_cast<const BoxCollider*>(this)->size) * 0.5f;
             w.boxMin = center - half;
@@ -244,7 +252,7 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
             break;
         }
         case ColliderShape::Sphere: {
-            w.center = c;
+            w.center = glm::vec3(c[0], c[1], c[2]);
             w.radius = std::abs(static_cast<const SphereCollider*>(this)->radius) * maxScale;
             w.boundsRadius = w.radius;
             break;
@@ -253,14 +261,20 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
             const auto* cap = static_cast<const CapsuleCollider*>(this);
             const int axis = std::clamp(cap->direction, 0, 2);
             const float other = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            w.radius = std::abs(cap->radius) * other;
+            const float radius = std::abs(cap->radius) * other;
             const float halfHeight = std::abs(cap->height) * 0.5f * s[axis];
-            const float segHalf = std::max(0.0f, halfHeight - w.radius);
-            const glm::vec3 dir = glm::vec3(m[axis]) / s[axis];
-            w.center = c;
-            w.a = c - dir * segHalf;
-            w.b = c + dir * segHalf;
-            w.boundsRadius = segHalf + w.radius;
+            const float segHalf = std::max(0.0f, halfHeight - radius);
+            float a[3], b[3];
+            for (int i = 0; i < 3; ++i) {
+                const float dir = m[axis][i] / s[axis];
+                a[i] = c[i] - dir * segHalf;
+                b[i] = c[i] + dir * segHalf;
+            }
+            w.radius = radius;
+            w.center = glm::vec3(c[0], c[1], c[2]);
+            w.a = glm::vec3(a[0], a[1], a[2]);
+            w.b = glm::vec3(b[0], b[1], b[2]);
+            w.boundsRadius = segHalf + radius;
             break;
         }
     }
@@ -270,10 +284,14 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
 // walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
 const WorldShape& Collider::CachedWorldShape() const {
+    const glm::vec4 key = ShapeKey();
+    const bool sameFields = key == cacheKey_ && center == cacheCenter_;
+    // Nothing anywhere moved since the last check: no walk up the chain.
+    if (sameFields && cacheSerial_ == Transform::ChangeSerial()) return cache_;
     const Transform& t = GetTransform();
     const uint64_t stamp = t.PoseStamp();
-    const glm::vec4 key = ShapeKey();
-    if (stamp == cacheStamp_ && key == cacheKey_ && center == cacheCenter_) return cache_;
+    cacheSerial_ = Transform::ChangeSerial();
+    if (sameFields && stamp == cacheStamp_) return cache_;
     FillWorldShape(cache_, t.WorldMatrix());
     cacheStamp_ = stamp;
     cacheKey_ = key;

@@ -15,7 +15,7 @@ constexpr float kEps = 1e-7f;
 
 bool Passes(const Collider* c, int32_t mask, QueryTriggers triggers) {
     if (triggers == QueryTriggers::Ignore && c->isTrigger) return false;
-    return LayerMask::Contains(mask, c->GetGameObject()->Layer());
+    return LayerMask::Contains(mask, c->QueryLayer());
 }
 
 glm::vec2 SphericalUv(const glm::vec3& worldNormal, const glm::quat& rotation) {
