@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -285,7 +286,10 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
 // walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
 const WorldShape& Collider::CachedWorldShape() const {
     const glm::vec4 key = ShapeKey();
-    const bool sameFields = key == cacheKey_ && center == cacheCenter_;
+    // Compared bit for bit: cheaper than float compares, and a field that differs only in the sign of a
+    // zero merely computes the same shape again.
+    const bool sameFields = std::memcmp(&key, &cacheKey_, sizeof key) == 0 &&
+                            std::memcmp(&center, &cacheCenter_, sizeof center) == 0;
     // Nothing anywhere moved since the last check: no walk up the chain.
     if (sameFields && cacheSerial_ == Transform::ChangeSerial()) return cache_;
     const Transform& t = GetTransform();
