@@ -42,6 +42,8 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
+    // Grows with every layer change of any object, for caches of Layer().
+    static uint64_t LayerSerial() { return layerSerial_; }
     // Layers are 0..31; others are refused (logged).
     void SetLayer(int layer);
     void SetLayerRecursively(int layer);
@@ -91,6 +93,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    inline static uint64_t layerSerial_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -19,16 +19,9 @@ float Wrap360(float deg) {
     return d;
 }
 float SafeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
-uint64_t gPoseSerial = 0;
 }  // namespace
 
-void Transform::Touch() { stamp_ = ++gPoseSerial; }
 
-uint64_t Transform::PoseStamp() const {
-    uint64_t s = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = std::max(s, t->stamp_);
-    return s;
-}
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -225,21 +218,62 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace) {
     }
 }
 
+namespace {
+// translate * rotate * scale with no full products: the same numbers glm's three matrices give.
+glm::mat4 ComposeLocal(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                     glm::vec4(p, 1.0f));
+}
+// a * b for matrices whose last rows are (0, 0, 0, 1); the terms dropped are exact zeros.
+glm::mat4 MulAffine(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 m;
+    for (int i = 0; i < 3; ++i) m[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+}  // namespace
+
 // Composed again only when the chain has changed since: queries and point transforms read it many
-// times a frame for objects that mostly stand still.
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    const uint64_t stamp = PoseStamp();
-    if (stamp == worldStamp_) return world_;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    worldStamp_ = stamp;
+// times a frame for objects that mostly stand still. One walk up the chain finds every stale level.
+const glm::mat4& Transform::ComposeWorld(uint64_t& chainStamp) const {
+    if (!parent_) {
+        chainStamp = stamp_;
+        if (worldStamp_ != stamp_) {
+            world_ = ComposeLocal(localPosition_, localRotation_, localScale_);
+            worldStamp_ = stamp_;
+        }
+        return world_;
+    }
+    uint64_t parentStamp;
+    const glm::mat4& parentWorld = parent_->ComposeWorld(parentStamp);
+    chainStamp = std::max(parentStamp, stamp_);
+    if (worldStamp_ != chainStamp) {
+        if (localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f)) {
+            // A part merely offset from its parent (a head, a body): the parent's axes, moved.
+            const glm::vec3& p = localPosition_;
+            world_ = parentWorld;
+            world_[3] = ((parentWorld[0] * p.x + parentWorld[1] * p.y) + parentWorld[2] * p.z) + parentWorld[3];
+        } else {
+            world_ = MulAffine(parentWorld, ComposeLocal(localPosition_, localRotation_, localScale_));
+        }
+        worldStamp_ = chainStamp;
+    }
+    return world_;
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    // Nothing anywhere moved since this was last composed or checked: no walk up the chain.
+    if (worldSerial_ == changeSerial_) return world_;
+    uint64_t stamp;
+    ComposeWorld(stamp);
+    worldSerial_ = changeSerial_;
     return world_;
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
+    return AffinePoint(WorldMatrix(), p);
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));

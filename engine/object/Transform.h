@@ -13,6 +13,12 @@ namespace engine {
 
 class GameObject;
 
+// m * vec4(p, 1) for a matrix whose last row is (0, 0, 0, 1), summed in glm's order so the result is
+// the same; inline, where glm's product is a call.
+inline glm::vec3 AffinePoint(const glm::mat4& m, const glm::vec3& p) {
+    return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) + (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
+
 class Transform : public Object {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
@@ -75,7 +81,9 @@ public:
     // Degrees about local axes (world axes when inWorldSpace).
     void Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace = false);
 
-    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
+    // The same without a copy; valid until this transform or one above it changes.
+    const glm::mat4& WorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -84,7 +92,13 @@ public:
 
     // Grows whenever the local pose or the parent of this transform or of any ancestor changes, so a
     // cache of anything derived from the world pose is current while this reads the same.
-    uint64_t PoseStamp() const;
+    // Grows with every change to any transform: while it reads the same, no pose anywhere has changed.
+    static uint64_t ChangeSerial() { return changeSerial_; }
+    uint64_t PoseStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = s < t->stamp_ ? t->stamp_ : s;
+        return s;
+    }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -93,7 +107,10 @@ private:
     friend class GameObject;
     friend struct WorldAccess;
     // Stamps come from one counter, so a change anywhere on the chain makes its largest stamp larger.
-    void Touch();
+    void Touch() { stamp_ = ++changeSerial_; }
+    inline static uint64_t changeSerial_ = 0;
+    // The world matrix, composed again where the chain changed; `chainStamp` receives PoseStamp().
+    const glm::mat4& ComposeWorld(uint64_t& chainStamp) const;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -103,6 +120,7 @@ private:
     uint64_t stamp_ = 0;
     mutable uint64_t worldStamp_ = 0;  // PoseStamp() when world_ was composed (0: never)
     mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldSerial_ = 0;  // ChangeSerial() when world_ was last known current
 };
 
 }  // namespace engine

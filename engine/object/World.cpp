@@ -499,6 +499,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    ++layerSerial_;
 }
 
 void GameObject::SetLayerRecursively(int layer) {
@@ -507,6 +508,7 @@ void GameObject::SetLayerRecursively(int layer) {
         g->layer_ = layer;
         return true;
     });
+    ++layerSerial_;
 }
 
 void GameObject::SetActive(bool active) {

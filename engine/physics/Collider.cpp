@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -133,7 +134,7 @@ std::set<std::pair<int64_t, int64_t>>& TriggerTouching() {
 bool InsideShape(const WorldShape& shape, const glm::vec3& p) {
     switch (shape.shape) {
         case ColliderShape::Box: {
-            const glm::vec3 local = glm::vec3(shape.toLocal * glm::vec4(p, 1.0f));
+            const glm::vec3 local = AffinePoint(shape.toLocal, p);
             return glm::all(glm::greaterThanEqual(local, shape.boxMin)) && glm::all(glm::lessThanEqual(local, shape.boxMax));
         }
         case ColliderShape::Sphere: return glm::length(p - shape.center) <= shape.radius;
@@ -218,24 +219,41 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rig
 
 WorldShape Collider::ComputeWorldShape() const {
     WorldShape w;
-    w.shape = Shape();
-    const glm::mat4 m = GetTransform().LocalToWorldMatrix();
-    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-    if (!Finite(s) || s.x < 1e-9f || s.y < 1e-9f || s.z < 1e-9f || !Finite(glm::vec3(m[3]))) return w;
-    const float maxScale = std::max(s.x, std::max(s.y, s.z));
+    FillWorldShape(w, GetTransform().WorldMatrix());
+    return w;
+}
+
+// In scalars, written straight into the shape: this runs for every moving collider every step, and
+// glm's small vectors went through the stack. The sums keep glm's order, so the numbers are the same.
+void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
+    float s[3];
+    for (int i = 0; i < 3; ++i) s[i] = std::sqrt(m[i][0] * m[i][0] + m[i][1] * m[i][1] + m[i][2] * m[i][2]);
+    const bool usable = std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2]) && s[0] >= 1e-9f &&
+                        s[1] >= 1e-9f && s[2] >= 1e-9f && std::isfinite(m[3][0]) && std::isfinite(m[3][1]) &&
+                        std::isfinite(m[3][2]);
+    if (!usable) {
+        w = WorldShape{};
+        w.shape = Shape();
+        return;
+    }
+    const ColliderShape shape = Shape();
+    w.shape = shape;
+    const float maxScale = std::max(s[0], std::max(s[1], s[2]));
     w.toWorld = m;
-    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
-    w.boundsCenter = c;
-    switch (w.shape) {
+    float c[3];
+    for (int i = 0; i < 3; ++i) c[i] = (m[0][i] * center.x + m[1][i] * center.y) + (m[2][i] * center.z + m[3][i]);
+    w.boundsCenter = glm::vec3(c[0], c[1], c[2]);
+    switch (shape) {
         case ColliderShape::Box: {
             const glm::vec3 half = glm::abs(static_cast<const BoxCollider*>(this)->size) * 0.5f;
             w.boxMin = center - half;
             w.boxMax = center + half;
             w.boundsRadius = glm::length(half) * maxScale;
+            w.toLocal = glm::affineInverse(m);
             break;
         }
         case ColliderShape::Sphere: {
-            w.center = c;
+            w.center = glm::vec3(c[0], c[1], c[2]);
             w.radius = std::abs(static_cast<const SphereCollider*>(this)->radius) * maxScale;
             w.boundsRadius = w.radius;
             break;
@@ -244,29 +262,41 @@ WorldShape Collider::ComputeWorldShape() const {
             const auto* cap = static_cast<const CapsuleCollider*>(this);
             const int axis = std::clamp(cap->direction, 0, 2);
             const float other = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            w.radius = std::abs(cap->radius) * other;
+            const float radius = std::abs(cap->radius) * other;
             const float halfHeight = std::abs(cap->height) * 0.5f * s[axis];
-            const float segHalf = std::max(0.0f, halfHeight - w.radius);
-            const glm::vec3 dir = glm::vec3(m[axis]) / s[axis];
-            w.center = c;
-            w.a = c - dir * segHalf;
-            w.b = c + dir * segHalf;
-            w.boundsRadius = segHalf + w.radius;
+            const float segHalf = std::max(0.0f, halfHeight - radius);
+            float a[3], b[3];
+            for (int i = 0; i < 3; ++i) {
+                const float dir = m[axis][i] / s[axis];
+                a[i] = c[i] - dir * segHalf;
+                b[i] = c[i] + dir * segHalf;
+            }
+            w.radius = radius;
+            w.center = glm::vec3(c[0], c[1], c[2]);
+            w.a = glm::vec3(a[0], a[1], a[2]);
+            w.b = glm::vec3(b[0], b[1], b[2]);
+            w.boundsRadius = segHalf + radius;
             break;
         }
     }
-    if (w.shape == ColliderShape::Box) w.toLocal = glm::affineInverse(m);
     w.valid = std::isfinite(w.boundsRadius);
-    return w;
 }
 
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
-// walk up the chain whether anything on it moved.
+// walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
 const WorldShape& Collider::CachedWorldShape() const {
-    const uint64_t stamp = GetTransform().PoseStamp();
     const glm::vec4 key = ShapeKey();
-    if (stamp == cacheStamp_ && key == cacheKey_ && center == cacheCenter_) return cache_;
-    cache_ = ComputeWorldShape();
+    // Compared bit for bit: cheaper than float compares, and a field that differs only in the sign of a
+    // zero merely computes the same shape again.
+    const bool sameFields = std::memcmp(&key, &cacheKey_, sizeof key) == 0 &&
+                            std::memcmp(&center, &cacheCenter_, sizeof center) == 0;
+    // Nothing anywhere moved since the last check: no walk up the chain.
+    if (sameFields && cacheSerial_ == Transform::ChangeSerial()) return cache_;
+    const Transform& t = GetTransform();
+    const uint64_t stamp = t.PoseStamp();
+    cacheSerial_ = Transform::ChangeSerial();
+    if (sameFields && stamp == cacheStamp_) return cache_;
+    FillWorldShape(cache_, t.WorldMatrix());
     cacheStamp_ = stamp;
     cacheKey_ = key;
     cacheCenter_ = center;

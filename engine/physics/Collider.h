@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 
@@ -43,6 +44,15 @@ public:
     WorldShape ComputeWorldShape() const;
     // The same, computed again only when a pose along its parent chain or a shape field has changed.
     const WorldShape& CachedWorldShape() const;
+    // The object's layer, read again only after some object's layer changed: queries filter every
+    // collider by it, and the object is one more place in memory to fetch.
+    int QueryLayer() const {
+        if (layerSerial_ != GameObject::LayerSerial()) {
+            layer_ = GetGameObject()->Layer();
+            layerSerial_ = GameObject::LayerSerial();
+        }
+        return layer_;
+    }
     // The rigid body on this object or an ancestor, or null.
     Rigidbody* AttachedRigidbody() const;
     // Position in the registry of live colliders (-1 while not live).
@@ -57,8 +67,12 @@ protected:
 
 private:
     friend struct ColliderRegistry;
+    void FillWorldShape(WorldShape& w, const glm::mat4& toWorld) const;
     int registryIndex_ = -1;
     mutable uint64_t cacheStamp_ = 0;  // the transform's PoseStamp() when cache_ was made (0: never)
+    mutable uint64_t cacheSerial_ = 0;  // Transform::ChangeSerial() when cache_ was last known current
+    mutable uint64_t layerSerial_ = 0;
+    mutable int layer_ = 0;
     mutable glm::vec4 cacheKey_{0.0f};
     mutable glm::vec3 cacheCenter_{0.0f};
     mutable WorldShape cache_;

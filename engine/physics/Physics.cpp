@@ -15,7 +15,7 @@ constexpr float kEps = 1e-7f;
 
 bool Passes(const Collider* c, int32_t mask, QueryTriggers triggers) {
     if (triggers == QueryTriggers::Ignore && c->isTrigger) return false;
-    return LayerMask::Contains(mask, c->GetGameObject()->Layer());
+    return LayerMask::Contains(mask, c->QueryLayer());
 }
 
 glm::vec2 SphericalUv(const glm::vec3& worldNormal, const glm::quat& rotation) {
@@ -70,7 +70,7 @@ bool RayAabb(const glm::vec3& o, const glm::vec3& d, const glm::vec3& mn, const 
 
 bool RayBoxShape(const WorldShape& w, const glm::vec3& o, const glm::vec3& d, RaycastHit& hit) {
     const glm::mat4& inv = w.toLocal;
-    const glm::vec3 lo = glm::vec3(inv * glm::vec4(o, 1.0f));
+    const glm::vec3 lo = AffinePoint(inv, o);
     const glm::vec3 ld = glm::mat3(inv) * d;  // not normalised: local t equals world distance
     float t;
     int axis;
@@ -133,9 +133,8 @@ bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, cons
     return true;
 }
 
-bool RayShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const glm::vec3& d, float maxDistance,
-              RaycastHit& hit) {
-    // Cheap rejection on the bounding sphere first.
+// Cheap rejection on the bounding sphere, which most colliders meet, kept apart so it is inlined.
+bool RayNearBounds(const WorldShape& w, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
     const glm::vec3 oc = w.boundsCenter - o;
     const float along = glm::dot(oc, d);
     const float r2 = w.boundsRadius * w.boundsRadius;
@@ -145,6 +144,11 @@ bool RayShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const 
         if (oc2 - along * along > r2) return false;
         if (along - w.boundsRadius > maxDistance) return false;
     }
+    return true;
+}
+
+[[gnu::noinline]] bool RayExactShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const glm::vec3& d,
+                                     float maxDistance, RaycastHit& hit) {
     bool ok = false;
     switch (w.shape) {
         case ColliderShape::Box: ok = RayBoxShape(w, o, d, hit); break;
@@ -180,6 +184,11 @@ bool RayShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const 
     return true;
 }
 
+inline bool RayShape(const Collider& c, const WorldShape& w, const glm::vec3& o, const glm::vec3& d, float maxDistance,
+                     RaycastHit& hit) {
+    return RayNearBounds(w, o, d, maxDistance) && RayExactShape(c, w, o, d, maxDistance, hit);
+}
+
 bool NormalizeDirection(const glm::vec3& direction, glm::vec3& d) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
@@ -199,7 +208,7 @@ void BoundsInFrame(const WorldShape& w, const glm::quat& toLocal, const glm::vec
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner((i & 1) ? w.boxMax.x : w.boxMin.x, (i & 2) ? w.boxMax.y : w.boxMin.y,
                                    (i & 4) ? w.boxMax.z : w.boxMin.z);
-            const glm::vec3 p = local(glm::vec3(w.toWorld * glm::vec4(corner, 1.0f)));
+            const glm::vec3 p = local(AffinePoint(w.toWorld, corner));
             mn = glm::min(mn, p);
             mx = glm::max(mx, p);
         }
@@ -341,9 +350,9 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
             case ColliderShape::Box: {
                 // Closest point of the box, found in its local space and measured in world space.
                 const glm::mat4& inv = w.toLocal;
-                const glm::vec3 lc = glm::vec3(inv * glm::vec4(center, 1.0f));
+                const glm::vec3 lc = AffinePoint(inv, center);
                 const glm::vec3 q = glm::clamp(lc, w.boxMin, w.boxMax);
-                const glm::vec3 wq = glm::vec3(w.toWorld * glm::vec4(q, 1.0f));
+                const glm::vec3 wq = AffinePoint(w.toWorld, q);
                 touches = glm::dot(wq - center, wq - center) <= radius * radius;
                 break;
             }

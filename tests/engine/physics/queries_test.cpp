@@ -146,6 +146,16 @@ TEST_F(PhysicsTest, IgnoreRaycastLayerAndMasks) {
     EXPECT_EQ(hit.GetGameObject()->Name(), "Ignored");
     // Overlaps test every layer unless told otherwise.
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 0.1f).size(), 1u);
+
+    // Layers changed after the queries above reach the next one, however they were set.
+    ignored->GetGameObject()->SetLayer(0);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Ignored") << "back on the default layer";
+    GameObject* carrier = GameObject::Create("Carrier");
+    ignored->GetTransform().SetParent(&carrier->GetTransform());
+    carrier->SetLayerRecursively(Layers::IgnoreRaycast);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "Wall") << "set with its parent";
 }
 
 TEST_F(PhysicsTest, OnlyLiveCollidersAndTriggersOnRequest) {
