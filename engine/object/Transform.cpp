@@ -56,7 +56,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat rot = Rotation();
     const glm::vec3 scale = LossyScale();
 
+    ++hierarchySerial_;
     if (parent_) {
+        MarkAncestors();
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     } else {

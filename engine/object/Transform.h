@@ -99,6 +99,11 @@ public:
         for (const Transform* t = parent_; t; t = t->parent_) s = s < t->stamp_ ? t->stamp_ : s;
         return s;
     }
+    // Grows whenever the local pose or the parent of a transform below this one changes (not this one's
+    // own): what hangs under a root keeps its shape relative to it while this reads the same.
+    uint64_t BelowStamp() const { return belowStamp_; }
+    // Grows with every change of any transform's parent.
+    static uint64_t HierarchySerial() { return hierarchySerial_; }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -107,8 +112,15 @@ private:
     friend class GameObject;
     friend struct WorldAccess;
     // Stamps come from one counter, so a change anywhere on the chain makes its largest stamp larger.
-    void Touch() { stamp_ = ++changeSerial_; }
+    void Touch() {
+        stamp_ = ++changeSerial_;
+        MarkAncestors();
+    }
+    void MarkAncestors() {
+        for (Transform* t = parent_; t; t = t->parent_) t->belowStamp_ = changeSerial_;
+    }
     inline static uint64_t changeSerial_ = 0;
+    inline static uint64_t hierarchySerial_ = 0;
     // The world matrix, composed again where the chain changed; `chainStamp` receives PoseStamp().
     const glm::mat4& ComposeWorld(uint64_t& chainStamp) const;
     GameObject* owner_;
@@ -118,6 +130,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     uint64_t stamp_ = 0;
+    uint64_t belowStamp_ = 0;
     mutable uint64_t worldStamp_ = 0;  // PoseStamp() when world_ was composed (0: never)
     mutable glm::mat4 world_{1.0f};
     mutable uint64_t worldSerial_ = 0;  // ChangeSerial() when world_ was last known current

@@ -22,8 +22,10 @@ struct ColliderRegistry {
         static std::vector<Collider*> list;
         return list;
     }
+    inline static uint64_t serial = 0;  // grows with every change of the list
     static void Add(Collider* c) {
         if (c->registryIndex_ >= 0) return;
+        ++serial;
         c->registryIndex_ = static_cast<int>(List().size());
         List().push_back(c);
     }
@@ -31,12 +33,14 @@ struct ColliderRegistry {
         auto& l = List();
         const int i = c->registryIndex_;
         if (i < 0 || i >= static_cast<int>(l.size()) || l[i] != c) return;
+        ++serial;
         l[i] = l.back();
         l[i]->registryIndex_ = i;
         l.pop_back();
         c->registryIndex_ = -1;
     }
     static void Clear() {
+        ++serial;
         for (Collider* c : List()) c->registryIndex_ = -1;
         List().clear();
     }
@@ -212,6 +216,7 @@ void Collider::OnEnable() { ColliderRegistry::Add(this); }
 void Collider::OnDisable() { ColliderRegistry::Remove(this); }
 
 const std::vector<Collider*>& Physics::LiveColliders() { return ColliderRegistry::List(); }
+uint64_t Physics::LiveCollidersSerial() { return ColliderRegistry::serial; }
 glm::vec3 Physics::Gravity() { return GravityValue(); }
 void Physics::SetGravity(const glm::vec3& g) { GravityValue() = g; }
 

@@ -67,6 +67,7 @@ protected:
 
 private:
     friend struct ColliderRegistry;
+    friend struct RayBroadPhase;
     void FillWorldShape(WorldShape& w, const glm::mat4& toWorld) const;
     int registryIndex_ = -1;
     mutable uint64_t cacheStamp_ = 0;  // the transform's PoseStamp() when cache_ was made (0: never)

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -254,6 +258,184 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
 
 }  // namespace
 
+// Live colliders grouped by the root of their hierarchy, each group with a sphere in the root's own frame
+// that holds every member's bounds. A ray that misses the sphere skips the members' world shapes, which
+// moving actors would otherwise compose again for every query. A sphere is made again when anything
+// below its root moves or a member's fields change; the root's own motion only carries it along.
+// Roots with one collider, and groups that cannot be bounded, take the per-collider path as before.
+struct RayBroadPhase {
+    struct Member {
+        const Collider* collider;
+        glm::vec4 key;
+        glm::vec3 center;
+    };
+    struct Group {
+        const Transform* root = nullptr;
+        int first = 0, count = 0;  // its range in `members`
+        bool built = false;
+        bool usable = false;
+        uint64_t below = 0;  // the root's BelowStamp() when the sphere was made
+        glm::vec3 localCenter{0.0f};
+        float localRadius = 0;
+    };
+
+    static RayBroadPhase& Get() {
+        static RayBroadPhase broad;
+        return broad;
+    }
+
+    // Marks which groups the ray can reach; the sets are remade only when the live list or a parent changed.
+    void Prepare(const glm::vec3& o, const glm::vec3& d, float maxDistance) {
+        if (liveSerial_ != Physics::LiveCollidersSerial() || hierarchySerial_ != Transform::HierarchySerial())
+            Regroup();
+        for (size_t i = 0; i < groups_.size(); ++i) {
+            Group& g = groups_[i];
+            if (!g.built || !Current(g)) Build(g);
+            reach_[i] = !g.usable || MayReach(g, o, d, maxDistance);
+        }
+    }
+
+    bool Skips(size_t registryIndex) const {
+        const int g = groupOf_[registryIndex];
+        return g >= 0 && !reach_[static_cast<size_t>(g)];
+    }
+
+private:
+    void Regroup() {
+        const std::vector<Collider*>& live = Physics::LiveColliders();
+        liveSerial_ = Physics::LiveCollidersSerial();
+        hierarchySerial_ = Transform::HierarchySerial();
+        byRoot_.clear();
+        for (size_t i = 0; i < live.size(); ++i) byRoot_.emplace_back(live[i]->GetTransform().Root(), i);
+        std::sort(byRoot_.begin(), byRoot_.end());
+        groups_.clear();
+        members_.clear();
+        groupOf_.assign(live.size(), -1);
+        for (size_t at = 0; at < byRoot_.size();) {
+            size_t end = at;
+            while (end < byRoot_.size() && byRoot_[end].first == byRoot_[at].first) ++end;
+            if (end - at >= 2) {
+                Group g;
+                g.root = byRoot_[at].first;
+                g.first = static_cast<int>(members_.size());
+                g.count = static_cast<int>(end - at);
+                for (size_t k = at; k < end; ++k) {
+                    groupOf_[byRoot_[k].second] = static_cast<int>(groups_.size());
+                    members_.push_back({live[byRoot_[k].second], glm::vec4(0.0f), glm::vec3(0.0f)});
+                }
+                groups_.push_back(g);
+            }
+            at = end;
+        }
+        reach_.assign(groups_.size(), 1);
+    }
+
+    static bool SameFields(const Member& m) {
+        const glm::vec4 key = m.collider->ShapeKey();
+        return std::memcmp(&key, &m.key, sizeof key) == 0 &&
+               std::memcmp(&m.collider->center, &m.center, sizeof m.center) == 0;
+    }
+
+    bool Current(const Group& g) const {
+        if (g.root->BelowStamp() != g.below) return false;
+        for (int k = g.first; k < g.first + g.count; ++k)
+            if (!SameFields(members_[static_cast<size_t>(k)])) return false;
+        return true;
+    }
+
+    static void Scales(const glm::mat4& m, float& smallest, float& largest) {
+        smallest = Physics::kInfinity;
+        largest = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float s = glm::length(glm::vec3(m[i]));
+            smallest = std::min(smallest, s);
+            largest = std::max(largest, s);
+        }
+    }
+
+    // The members' world bounds, taken into the root's frame. A root has no parent, so its matrix is
+    // rotation and axis scale only: its smallest and largest axis scales bound any stretch.
+    void Build(Group& g) {
+        g.built = true;
+        g.usable = false;
+        g.below = g.root->BelowStamp();
+        glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
+        for (int k = g.first; k < g.first + g.count; ++k) {
+            Member& m = members_[static_cast<size_t>(k)];
+            m.key = m.collider->ShapeKey();
+            m.center = m.collider->center;
+        }
+        for (int k = g.first; k < g.first + g.count; ++k) {
+            const WorldShape& w = members_[static_cast<size_t>(k)].collider->CachedWorldShape();
+            if (!w.valid) return;
+            mn = glm::min(mn, w.boundsCenter - glm::vec3(w.boundsRadius));
+            mx = glm::max(mx, w.boundsCenter + glm::vec3(w.boundsRadius));
+        }
+        const glm::vec3 center = (mn + mx) * 0.5f;
+        float radius = 0;
+        for (int k = g.first; k < g.first + g.count; ++k) {
+            const WorldShape& w = members_[static_cast<size_t>(k)].collider->CachedWorldShape();
+            radius = std::max(radius, glm::length(w.boundsCenter - center) + w.boundsRadius);
+        }
+        const glm::mat4& m = g.root->WorldMatrix();
+        float smallest, largest;
+        Scales(m, smallest, largest);
+        if (!(smallest >= 1e-6f) || !std::isfinite(largest) || !std::isfinite(radius)) return;
+        g.localCenter = AffinePoint(glm::affineInverse(m), center);
+        g.localRadius = radius / smallest;
+        g.usable = std::isfinite(g.localCenter.x) && std::isfinite(g.localCenter.y) && std::isfinite(g.localCenter.z);
+    }
+
+    // Generous by more than the rounding of the exact tests (which lose digits on long rays), so a
+    // group is only passed over when no member could be hit; anything not a number counts as reached.
+    static bool MayReach(const Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
+        const glm::mat4& m = g.root->WorldMatrix();
+        float smallest, largest;
+        Scales(m, smallest, largest);
+        const glm::vec3 c = AffinePoint(m, g.localCenter);
+        float r = g.localRadius * largest;
+        r += 1e-5f * (r + glm::length(c)) + 1e-4f;
+        const glm::vec3 oc = c - o;
+        const float along = glm::dot(oc, d);
+        const float oc2 = glm::dot(oc, oc);
+        const float r2 = r * r + 1e-5f * oc2 + 1e-4f;
+        if (oc2 > r2) {
+            if (along < 0) return false;
+            if (oc2 - along * along > r2) return false;
+            if (along - r > maxDistance + 1e-5f * along + 1e-3f) return false;
+        }
+        return true;
+    }
+
+    std::vector<Group> groups_;
+    std::vector<Member> members_;
+    std::vector<int> groupOf_;  // by registry index; -1: tested on its own
+    std::vector<char> reach_;   // by group, for the query being made
+    std::vector<std::pair<const Transform*, size_t>> byRoot_;
+    uint64_t liveSerial_ = ~0ull, hierarchySerial_ = ~0ull;
+};
+
+namespace {
+// Every live collider the ray may meet, in the list's order; `onHit` returns how far hits still count.
+template <class OnHit>
+void RayWalk(const glm::vec3& o, const glm::vec3& d, float maxDistance, int32_t layerMask, QueryTriggers triggers,
+             OnHit onHit) {
+    RayBroadPhase& broad = RayBroadPhase::Get();
+    broad.Prepare(o, d, maxDistance);
+    const std::vector<Collider*>& live = Physics::LiveColliders();
+    float reach = maxDistance;
+    RaycastHit h;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (broad.Skips(i)) continue;
+        Collider* c = live[i];
+        if (!Passes(c, layerMask, triggers)) continue;
+        const WorldShape& w = c->CachedWorldShape();
+        if (!w.valid) continue;
+        if (RayShape(*c, w, o, d, reach, h)) reach = onHit(h);
+    }
+}
+}  // namespace
+
 GameObject* RaycastHit::GetGameObject() const {
     Collider* c = collider.Get();
     return c ? c->GetGameObject() : nullptr;
@@ -297,19 +479,14 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     glm::vec3 d;
     if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return false;
     bool found = false;
-    float best = maxDistance;
-    RaycastHit h;
-    for (Collider* c : LiveColliders()) {
-        if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape& w = c->CachedWorldShape();
-        if (!w.valid) continue;
-        // Strictly nearer wins, so of two hits at one distance the first in the list stays.
-        if (RayShape(*c, w, origin, d, best, h) && (!found || h.distance < hit.distance)) {
+    // Strictly nearer wins, so of two hits at one distance the first in the list stays.
+    RayWalk(origin, d, maxDistance, layerMask, triggers, [&](const RaycastHit& h) {
+        if (!found || h.distance < hit.distance) {
             hit = h;
-            best = h.distance;
             found = true;
         }
-    }
+        return hit.distance;
+    });
     return found;
 }
 
@@ -318,13 +495,10 @@ int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std
     out.clear();
     glm::vec3 d;
     if (!NormalizeDirection(direction, d) || !UsableDistance(maxDistance)) return 0;
-    RaycastHit h;
-    for (Collider* c : LiveColliders()) {
-        if (!Passes(c, layerMask, triggers)) continue;
-        const WorldShape& w = c->CachedWorldShape();
-        if (!w.valid) continue;
-        if (RayShape(*c, w, origin, d, maxDistance, h)) out.push_back(h);
-    }
+    RayWalk(origin, d, maxDistance, layerMask, triggers, [&](const RaycastHit& h) {
+        out.push_back(h);
+        return maxDistance;
+    });
     return static_cast<int>(out.size());
 }
 

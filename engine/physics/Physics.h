@@ -110,6 +110,8 @@ public:
 
     // Live colliders (enabled, on active objects), for tools and tests.
     static const std::vector<Collider*>& LiveColliders();
+    // Grows whenever a collider joins or leaves that list.
+    static uint64_t LiveCollidersSerial();
     // One ray against one collider (no layer or trigger filter).
     static bool RaycastCollider(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction,
                                 float maxDistance, RaycastHit& hit);

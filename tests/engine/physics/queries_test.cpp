@@ -425,3 +425,63 @@ TEST_F(PhysicsTest, DecalsLandOnTheTargetsOwnColliders) {
     EXPECT_EQ(DecalPainter::All().front().target.Get(), nullptr);
 }
 }  // namespace
+
+// Rays pass over whole hierarchies whose bounds they miss; a change anywhere in a hierarchy between two
+// queries must still reach the next one.
+TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
+    auto actor = [](const std::string& name, glm::vec3 at) {
+        GameObject* root = GameObject::Create(name);
+        root->GetTransform().SetPosition(at);
+        GameObject* head = GameObject::Create("Head", root);
+        head->GetTransform().SetLocalPosition({0, 1.6f, 0});
+        head->AddComponent<SphereCollider>()->radius = 0.2f;
+        GameObject* body = GameObject::Create("Body", root);
+        body->GetTransform().SetLocalPosition({0, 0.9f, 0});
+        auto* capsule = body->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.3f;
+        capsule->height = 1.8f;
+        return root;
+    };
+    GameObject* walker = actor("Walker", {5, 0, 10});
+    GameObject* other = actor("Other", {0, -1.6f, 20});
+    other->GetTransform().Find("Head")->SetLocalPosition({-3, 1.6f, 0});
+    other->GetTransform().Find("Body")->SetLocalPosition({3, 0.9f, 0});
+    actor("Bystander", {-5, 0, 10});
+    Transform& head = *walker->GetTransform().Find("Head");
+    auto* headSphere = head.GetGameObject()->GetComponent<SphereCollider>();
+    RaycastHit hit;
+    auto nearest = [&] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f; };
+    auto struck = [&] { return hit.GetTransform()->Path(); };
+    ASSERT_EQ(nearest(), -1.0f);
+
+    walker->GetTransform().SetPosition({0, -0.9f, 10});
+    EXPECT_NEAR(nearest(), 9.7f, 1e-4) << "the root moved onto the ray";
+    EXPECT_EQ(struck(), "Walker/Body");
+    walker->GetTransform().SetPosition({5, 0, 10});
+    ASSERT_EQ(nearest(), -1.0f);
+
+    head.SetLocalPosition({-5, 0, 0});
+    EXPECT_NEAR(nearest(), 9.8f, 1e-4) << "a child's offset moved it onto the ray";
+    EXPECT_EQ(struck(), "Walker/Head");
+    head.SetLocalPosition({0, 1.6f, 0});
+    ASSERT_EQ(nearest(), -1.0f);
+
+    headSphere->radius = 6.0f;
+    EXPECT_NEAR(nearest(), 10.0f - std::sqrt(36.0f - 25.0f - 1.6f * 1.6f), 1e-4) << "a collider grew";
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Head"}));
+    headSphere->radius = 0.2f;
+    ASSERT_EQ(nearest(), -1.0f);
+
+    GameObject* arm = GameObject::Create("Arm", walker);
+    arm->GetTransform().SetLocalPosition({-5, 0, 2});
+    arm->AddComponent<BoxCollider>();
+    EXPECT_NEAR(nearest(), 11.5f, 1e-4) << "a collider was added under the root";
+    EXPECT_EQ(struck(), "Walker/Arm");
+    arm->SetActive(false);
+    ASSERT_EQ(nearest(), -1.0f);
+
+    head.SetParent(&other->GetTransform(), false);
+    EXPECT_NEAR(nearest(), 19.8f, 1e-4) << "a child went under another root";
+    EXPECT_EQ(struck(), "Other/Head");
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Head"}));
+}
