@@ -288,11 +288,7 @@ struct RayBroadPhase {
     void Prepare(const glm::vec3& o, const glm::vec3& d, float maxDistance) {
         if (liveSerial_ != Physics::LiveCollidersSerial() || hierarchySerial_ != Transform::HierarchySerial())
             Regroup();
-        for (size_t i = 0; i < groups_.size(); ++i) {
-            Group& g = groups_[i];
-            if (!g.built || !Current(g)) Build(g);
-            reach_[i] = !g.usable || MayReach(g, o, d, maxDistance);
-        }
+        for (size_t i = 0; i < groups_.size(); ++i) reach_[i] = Reaches(groups_[i], o, d, maxDistance);
     }
 
     bool Skips(size_t registryIndex) const {
@@ -328,6 +324,15 @@ private:
             at = end;
         }
         reach_.assign(groups_.size(), 1);
+    }
+
+    // A sphere out of date can only make a group count as reached, which is safe: it is checked and
+    // made again only when it would pass the group over.
+    bool Reaches(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
+        if (g.built && g.usable && MayReach(g, o, d, maxDistance)) return true;
+        if (g.built && Current(g)) return !g.usable;
+        Build(g);
+        return !g.usable || MayReach(g, o, d, maxDistance);
     }
 
     static bool SameFields(const Member& m) {
