@@ -277,6 +277,9 @@ struct RayBroadPhase {
         uint64_t below = 0;  // the root's BelowStamp() when the sphere was made
         glm::vec3 localCenter{0.0f};
         float localRadius = 0;
+        uint64_t worldStamp = 0;  // the root's PoseStamp() for the world sphere (0: none)
+        glm::vec3 worldCenter{0.0f};
+        float worldRadius = 0;
     };
 
     static RayBroadPhase& Get() {
@@ -362,6 +365,7 @@ private:
     // rotation and axis scale only: its smallest and largest axis scales bound any stretch.
     void Build(Group& g) {
         g.built = true;
+        g.worldStamp = 0;
         g.usable = false;
         g.below = g.root->BelowStamp();
         glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
@@ -393,13 +397,19 @@ private:
 
     // Generous by more than the rounding of the exact tests (which lose digits on long rays), so a
     // group is only passed over when no member could be hit; anything not a number counts as reached.
-    static bool MayReach(const Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
-        const glm::mat4& m = g.root->WorldMatrix();
-        float smallest, largest;
-        Scales(m, smallest, largest);
-        const glm::vec3 c = AffinePoint(m, g.localCenter);
-        float r = g.localRadius * largest;
-        r += 1e-5f * (r + glm::length(c)) + 1e-4f;
+    // The world sphere is kept while the root stands still.
+    static bool MayReach(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
+        if (g.worldStamp != g.root->PoseStamp()) {
+            const glm::mat4& m = g.root->WorldMatrix();
+            float smallest, largest;
+            Scales(m, smallest, largest);
+            g.worldCenter = AffinePoint(m, g.localCenter);
+            g.worldRadius = g.localRadius * largest;
+            g.worldRadius += 1e-5f * (g.worldRadius + glm::length(g.worldCenter)) + 1e-4f;
+            g.worldStamp = g.root->PoseStamp();
+        }
+        const glm::vec3& c = g.worldCenter;
+        const float r = g.worldRadius;
         const glm::vec3 oc = c - o;
         const float along = glm::dot(oc, d);
         const float oc2 = glm::dot(oc, oc);
