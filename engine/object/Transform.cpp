@@ -21,8 +21,6 @@ float Wrap360(float deg) {
 float SafeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
 }  // namespace
 
-
-
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
     return glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
@@ -56,9 +54,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat rot = Rotation();
     const glm::vec3 scale = LossyScale();
 
-    ++hierarchySerial_;
+    NoteParentChange();
     if (parent_) {
-        MarkAncestors();
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     } else {

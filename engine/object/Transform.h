@@ -90,10 +90,10 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
-    // Grows whenever the local pose or the parent of this transform or of any ancestor changes, so a
-    // cache of anything derived from the world pose is current while this reads the same.
     // Grows with every change to any transform: while it reads the same, no pose anywhere has changed.
     static uint64_t ChangeSerial() { return changeSerial_; }
+    // Grows whenever the local pose or the parent of this transform or of any ancestor changes, so a
+    // cache of anything derived from the world pose is current while this reads the same.
     uint64_t PoseStamp() const {
         uint64_t s = stamp_;
         for (const Transform* t = parent_; t; t = t->parent_) s = s < t->stamp_ ? t->stamp_ : s;
@@ -118,6 +118,12 @@ private:
     }
     void MarkAncestors() {
         for (Transform* t = parent_; t; t = t->parent_) t->belowStamp_ = changeSerial_;
+    }
+    // Before the parent is left, or once it is first set: the ancestors' shape below them and the
+    // hierarchy have changed.
+    void NoteParentChange() {
+        MarkAncestors();
+        ++hierarchySerial_;
     }
     inline static uint64_t changeSerial_ = 0;
     inline static uint64_t hierarchySerial_ = 0;

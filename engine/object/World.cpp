@@ -307,8 +307,7 @@ void WorldAccess::DestroyNow(GameObject* go) {
     if (Transform* p = go->transform_.parent_) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
-        go->transform_.MarkAncestors();
-        ++Transform::hierarchySerial_;
+        go->transform_.NoteParentChange();
         go->transform_.parent_ = nullptr;
         go->transform_.Touch();
     } else {
@@ -405,8 +404,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     if (parent && !parent->destroying_) {
         go->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&go->transform_);
-        go->transform_.MarkAncestors();
-        ++Transform::hierarchySerial_;
+        go->transform_.NoteParentChange();
         go->sceneHandle_ = parent->sceneHandle_;
         go->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {

@@ -289,12 +289,14 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
 
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
 // walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
+bool Collider::SameShapeFields(const glm::vec4& key, const glm::vec3& center, const glm::vec4& otherKey,
+                               const glm::vec3& otherCenter) {
+    return std::memcmp(&key, &otherKey, sizeof key) == 0 && std::memcmp(&center, &otherCenter, sizeof center) == 0;
+}
+
 const WorldShape& Collider::CachedWorldShape() const {
     const glm::vec4 key = ShapeKey();
-    // Compared bit for bit: cheaper than float compares, and a field that differs only in the sign of a
-    // zero merely computes the same shape again.
-    const bool sameFields = std::memcmp(&key, &cacheKey_, sizeof key) == 0 &&
-                            std::memcmp(&center, &cacheCenter_, sizeof center) == 0;
+    const bool sameFields = SameShapeFields(key, center, cacheKey_, cacheCenter_);
     // Nothing anywhere moved since the last check: no walk up the chain.
     if (sameFields && cacheSerial_ == Transform::ChangeSerial()) return cache_;
     const Transform& t = GetTransform();

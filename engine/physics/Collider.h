@@ -44,6 +44,10 @@ public:
     WorldShape ComputeWorldShape() const;
     // The same, computed again only when a pose along its parent chain or a shape field has changed.
     const WorldShape& CachedWorldShape() const;
+    // Whether shape fields (a ShapeKey() and a centre) are the same, compared bit for bit: cheaper than
+    // float compares, and a field that differs only in the sign of a zero merely computes a shape again.
+    static bool SameShapeFields(const glm::vec4& key, const glm::vec3& center, const glm::vec4& otherKey,
+                                const glm::vec3& otherCenter);
     // The object's layer, read again only after some object's layer changed: queries filter every
     // collider by it, and the object is one more place in memory to fetch.
     int QueryLayer() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -338,16 +337,12 @@ private:
         return !g.usable || MayReach(g, o, d, maxDistance);
     }
 
-    static bool SameFields(const Member& m) {
-        const glm::vec4 key = m.collider->ShapeKey();
-        return std::memcmp(&key, &m.key, sizeof key) == 0 &&
-               std::memcmp(&m.collider->center, &m.center, sizeof m.center) == 0;
-    }
-
     bool Current(const Group& g) const {
         if (g.root->BelowStamp() != g.below) return false;
         for (int k = g.first; k < g.first + g.count; ++k)
-            if (!SameFields(members_[static_cast<size_t>(k)])) return false;
+            if (const Member& m = members_[static_cast<size_t>(k)];
+                !Collider::SameShapeFields(m.collider->ShapeKey(), m.collider->center, m.key, m.center))
+                return false;
         return true;
     }
 
