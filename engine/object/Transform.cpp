@@ -170,13 +170,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     Touch();
 }
 
-glm::vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Touch();
-}
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
     Touch();

@@ -62,10 +62,13 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    // World pose.
-    glm::vec3 Position() const;
-    void SetPosition(const glm::vec3& p);
-    glm::quat Rotation() const;
+    // World pose. The parentless cases are inline: agents read and write their roots every frame.
+    glm::vec3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(const glm::vec3& p) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+        Touch();
+    }
+    glm::quat Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);

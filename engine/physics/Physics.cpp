@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -279,6 +280,11 @@ struct RayBroadPhase {
         uint64_t worldStamp = 0;  // the root's PoseStamp() for the world sphere (0: none)
         glm::vec3 worldCenter{0.0f};
         float worldRadius = 0;
+        // The root's turn and scale the offset of the world sphere was last worked out for.
+        bool placed = false;
+        glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 placedScale{1.0f}, placedOffset{0.0f};
+        float placedRadius = 0;
     };
 
     static RayBroadPhase& Get() {
@@ -361,6 +367,7 @@ private:
     void Build(Group& g) {
         g.built = true;
         g.worldStamp = 0;
+        g.placed = false;
         g.usable = false;
         g.below = g.root->BelowStamp();
         glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
@@ -390,19 +397,45 @@ private:
         g.usable = std::isfinite(g.localCenter.x) && std::isfinite(g.localCenter.y) && std::isfinite(g.localCenter.z);
     }
 
-    // Generous by more than the rounding of the exact tests (which lose digits on long rays), so a
-    // group is only passed over when no member could be hit; anything not a number counts as reached.
-    // The world sphere is kept while the root stands still.
-    static bool MayReach(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
-        if (g.worldStamp != g.root->PoseStamp()) {
-            const glm::mat4& m = g.root->WorldMatrix();
+    // A root that moves carries its sphere: straight from its pose where the rotation is a unit one (as
+    // every setter leaves it), so a group the ray misses never composes its root's matrix; an agent on a
+    // straight leg keeps its turn and scale, and with them the sphere's offset from its position. The
+    // margin takes the coordinates' sizes summed, which is at least their length.
+    static void PlaceWorldSphere(Group& g) {
+        const Transform& t = *g.root;
+        const glm::quat& q = t.LocalRotation();
+        const glm::vec3& s = t.LocalScale();
+        if (!t.Parent() && std::fabs(glm::dot(q, q) - 1.0f) <= 2e-6f) {
+            if (!g.placed || std::memcmp(&q, &g.placedRotation, sizeof q) != 0 ||
+                std::memcmp(&s, &g.placedScale, sizeof s) != 0) {
+                g.placedOffset = q * (s * g.localCenter);
+                // The matrix the members' shapes come from rounds the turn otherwise: a margin for that.
+                const glm::vec3 reach = glm::abs(g.placedOffset);
+                g.placedRadius = g.localRadius * std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z)) +
+                                 1e-5f * (reach.x + reach.y + reach.z);
+                g.placedRotation = q;
+                g.placedScale = s;
+                g.placed = true;
+            }
+            g.worldCenter = t.LocalPosition() + g.placedOffset;
+            g.worldRadius = g.placedRadius;
+        } else {
+            const glm::mat4& m = t.WorldMatrix();
             float smallest, largest;
             Scales(m, smallest, largest);
             g.worldCenter = AffinePoint(m, g.localCenter);
             g.worldRadius = g.localRadius * largest;
-            g.worldRadius += 1e-5f * (g.worldRadius + glm::length(g.worldCenter)) + 1e-4f;
-            g.worldStamp = g.root->PoseStamp();
         }
+        const glm::vec3 size = glm::abs(g.worldCenter);
+        g.worldRadius += 1e-5f * (g.worldRadius + size.x + size.y + size.z) + 1e-4f;
+        g.worldStamp = t.PoseStamp();
+    }
+
+    // Generous by more than the rounding of the exact tests (which lose digits on long rays), so a
+    // group is only passed over when no member could be hit; anything not a number counts as reached.
+    // The world sphere is kept while the root stands still.
+    static bool MayReach(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
+        if (g.worldStamp != g.root->PoseStamp()) PlaceWorldSphere(g);
         const glm::vec3& c = g.worldCenter;
         const float r = g.worldRadius;
         const glm::vec3 oc = c - o;

@@ -480,6 +480,22 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     arm->SetActive(false);
     ASSERT_EQ(nearest(), -1.0f);
 
+    // Two spheres off to one side of their root: a turn swings them onto the ray, and back off it.
+    GameObject* swinging = GameObject::Create("Swinging");
+    swinging->GetTransform().SetPosition({0, 0, 30});
+    for (const float y : {0.0f, 0.5f}) {
+        GameObject* part = GameObject::Create("Part", swinging);
+        part->GetTransform().SetLocalPosition({-4, y, 0});
+        part->AddComponent<SphereCollider>()->radius = 0.2f;
+    }
+    ASSERT_EQ(nearest(), -1.0f);
+    swinging->GetTransform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_NEAR(nearest(), 25.8f, 1e-4) << "a root's turn swung its members onto the ray";
+    EXPECT_EQ(struck(), "Swinging/Part");
+    swinging->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(nearest(), -1.0f);
+    swinging->SetActive(false);
+
     head.SetParent(&other->GetTransform(), false);
     EXPECT_NEAR(nearest(), 19.8f, 1e-4) << "a child went under another root";
     EXPECT_EQ(struck(), "Other/Head");
