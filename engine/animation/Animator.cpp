@@ -89,9 +89,8 @@ bool ReadCondition(const json& t, AnimatorTransitionDef& out, std::string& error
 }
 
 // Names become indices once, so a step compares none: the states of each transition and the parameter
-// of each condition (undeclared ones get an absent slot).
+// of each condition (undeclared ones get an absent slot after the declared ones).
 void Resolve(AnimatorController& c) {
-    for (const auto& [key, p] : c.parameters) c.slots.push_back({key, p, true});
     auto slotOf = [&c](const std::string& name) {
         for (size_t i = 0; i < c.slots.size(); ++i)
             if (c.slots[i].name == name) return static_cast<int>(i);
@@ -148,7 +147,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                 error = "parameter '" + key + "' is neither a number, a bool nor \"trigger\"";
                 return nullptr;
             }
-            c->parameters[key] = p;
+            c->slots.push_back({key, p, true});
         }
     }
     for (const auto& l : doc["layers"]) {
@@ -467,7 +466,7 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
         // Most frames no trigger is pending: no name lookups then.
         if (c.kind == AnimatorCondition::Kind::Trigger && !flagsMaybeSet_) return false;
         // An absent parameter reads as zero, as the default Param does.
-        const Param* p = c.slot >= 0 ? &params_[static_cast<size_t>(c.slot)].value : FindParam(c.parameter);
+        const Param* p = &params_[static_cast<size_t>(c.slot)].value;
         switch (c.kind) {
             case AnimatorCondition::Kind::Trigger:
                 if (!p || !p->b) return false;

@@ -21,7 +21,6 @@
 // Without a controller every Play is accepted on layer 0 as a state of length 0 (ended at once).
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,8 +84,8 @@ public:
         bool b = false;
     };
 
-    // A parameter an animator starts with: the declared ones, then the names conditions read that
-    // are not declared (absent until set, which reads as a zero value).
+    // A parameter an animator starts with: the declared ones in name order, then the names conditions
+    // read that are not declared (absent until set, which reads as a zero value).
     struct Slot {
         std::string name;
         Param value;
@@ -95,7 +94,6 @@ public:
 
     std::string name;
     std::vector<AnimatorLayerDef> layers;
-    std::map<std::string, Param> parameters;
     std::vector<Slot> slots;
 
     // nullptr with `error` set for a malformed document.

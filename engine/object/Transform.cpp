@@ -170,7 +170,6 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     Touch();
 }
 
-
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
     Touch();

@@ -231,8 +231,7 @@ WorldShape Collider::ComputeWorldShape() const {
 // In scalars, written straight into the shape: this runs for every moving collider every step, and
 // glm's small vectors went through the stack. The sums keep glm's order, so the numbers are the same.
 void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
-    float s[3];
-    for (int i = 0; i < 3; ++i) s[i] = std::sqrt(m[i][0] * m[i][0] + m[i][1] * m[i][1] + m[i][2] * m[i][2]);
+    const glm::vec3 s = AxisScales(m);
     const bool usable = std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2]) && s[0] >= 1e-9f &&
                         s[1] >= 1e-9f && s[2] >= 1e-9f && std::isfinite(m[3][0]) && std::isfinite(m[3][1]) &&
                         std::isfinite(m[3][2]);
@@ -289,11 +288,6 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
 
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
 // walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
-bool Collider::SameShapeFields(const glm::vec4& key, const glm::vec3& center, const glm::vec4& otherKey,
-                               const glm::vec3& otherCenter) {
-    return std::memcmp(&key, &otherKey, sizeof key) == 0 && std::memcmp(&center, &otherCenter, sizeof center) == 0;
-}
-
 const WorldShape& Collider::CachedWorldShape() const {
     const glm::vec4 key = ShapeKey();
     const bool sameFields = SameShapeFields(key, center, cacheKey_, cacheCenter_);

@@ -3,7 +3,9 @@
 // rigid body that may carry them. A collider takes part while it is enabled and its object is active.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -30,6 +32,13 @@ struct WorldShape {
     bool valid = false;          // false for a zero or non-finite scale
 };
 
+// The lengths of a matrix's first three columns: the scale along each axis of its frame.
+inline glm::vec3 AxisScales(const glm::mat4& m) {
+    glm::vec3 s;
+    for (int i = 0; i < 3; ++i) s[i] = std::sqrt(m[i][0] * m[i][0] + m[i][1] * m[i][1] + m[i][2] * m[i][2]);
+    return s;
+}
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -46,8 +55,11 @@ public:
     const WorldShape& CachedWorldShape() const;
     // Whether shape fields (a ShapeKey() and a centre) are the same, compared bit for bit: cheaper than
     // float compares, and a field that differs only in the sign of a zero merely computes a shape again.
+    // Inline: the ray broad phase asks it for every member of every group a ray passes by.
     static bool SameShapeFields(const glm::vec4& key, const glm::vec3& center, const glm::vec4& otherKey,
-                                const glm::vec3& otherCenter);
+                                const glm::vec3& otherCenter) {
+        return std::memcmp(&key, &otherKey, sizeof key) == 0 && std::memcmp(&center, &otherCenter, sizeof center) == 0;
+    }
     // The object's layer, read again only after some object's layer changed: queries filter every
     // collider by it, and the object is one more place in memory to fetch.
     int QueryLayer() const {

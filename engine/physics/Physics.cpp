@@ -353,12 +353,12 @@ private:
     }
 
     static void Scales(const glm::mat4& m, float& smallest, float& largest) {
+        const glm::vec3 s = AxisScales(m);
         smallest = Physics::kInfinity;
         largest = 0;
         for (int i = 0; i < 3; ++i) {
-            const float s = glm::length(glm::vec3(m[i]));
-            smallest = std::min(smallest, s);
-            largest = std::max(largest, s);
+            smallest = std::min(smallest, s[i]);
+            largest = std::max(largest, s[i]);
         }
     }
 
