@@ -17,6 +17,7 @@
 #include "devtools/RunnerTargets.h"
 #include "engine/log/EventLog.h"
 #include "engine/pool/Pool.h"
+#include "player/Player.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -118,6 +119,35 @@ TEST_F(WaveOrderTest, AMoveWaveStartsOnTheGraphsSignal) {
     manager->StartWave(0);
     engine::Engine::StepFrames(2, kFrame);
     EXPECT_EQ(States(), (std::vector{WaveState::InProgress}));
+}
+
+TEST_F(WaveOrderTest, AnOnStartWaveWaitsForTheRigAndCheckPreviousForTheWaveBefore) {
+    engine::GameObject* rigObject = engine::GameObject::Create("PlayerRig");
+    rigObject->SetActive(false);
+    mission->player = rigObject->AddComponent<Player>();
+    Wave("A", WaveStartCondition::None, {"a1"});
+    WaveEvent* b = Wave("B", WaveStartCondition::OnStart, {"b1"});
+    WaveEvent* c = Wave("C", WaveStartCondition::AfterPrevious, {"c1"});
+    engine::Engine::StepFrames(3, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::Waiting, WaveState::Waiting}));
+    rigObject->SetActive(true);
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::InProgress, WaveState::Waiting}));
+    // From the graphs' call on, C watches B; a graph ends B.
+    c->CheckPrevious();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::Waiting);
+    b->SetFinish();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::InProgress);
+}
+
+TEST_F(WaveOrderTest, ASpawningWaveOutsideTheModesUsesTheFixedTicks) {
+    WaveEvent* a = Wave("A", WaveStartCondition::AfterPrevious, {});
+    mission->missionType = GameDefine::MissionType::Normal;
+    ASSERT_TRUE(a->SetSpawnData());
+    EXPECT_EQ((std::vector{a->tickeDelayTime, a->tickTargetCount, a->tickTargetSpawnDelay, a->maxSpawnTick}),
+              (std::vector{1.0f, 10.0f, 6.0f, 0.0f}));
 }
 
 // ---- the spawning waves of the mode stages ----------------------------------------------------------
@@ -250,6 +280,28 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     const size_t deaths = engine::EventLog::Find("actor_dead").size();
     again->Dead();
     EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), deaths + 1);
+}
+
+TEST_F(SpawnWaveTest, ACopyOfALaterWaveGoesBackToItsOwnPoolWhichPreloadsFiveAndKeepsTen) {
+    const std::string row = Row("1.0", "15", "0.1", "0");
+    beforeStart_ = [row] {
+        MainCore::Instance()->balanceDataManager_v2->SetData("Spawn_C0_M2_0", "[" + row + "]");
+        // A spawning wave ahead of the stage's one that never starts, so it has no pool.
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* waiting = engine::GameObject::Create("Wave_Waiting", manager->GetGameObject())->AddComponent<WaveEvent>();
+        waiting->waveType = GameDefine::WaveType::PrisonEscape;
+        manager->wave.insert(manager->wave.begin(), engine::Ref<WaveEvent>(waiting));
+    };
+    ASSERT_NE(StartMission(), nullptr);
+    WaveEvent* spawning = GameWaveManager::Current()->wave[1].Get();
+    ASSERT_TRUE(spawning->pool);
+    EXPECT_EQ(spawning->pool->CountFree("Inmate"), 5);
+    engine::Engine::RunFor(40.0, kStageDt);
+    ASSERT_EQ(Spawns().size(), 15u);
+    EXPECT_EQ(engine::EventLog::Find("despawn").size(), 15u);
+    EXPECT_EQ(spawning->pool->CountSpawned(), 0);
+    // Returned copies above ten are culled a second after their return.
+    EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
 }
 
 TEST_F(SpawnWaveTest, TheRunnersAimMeansTheNearestLivingCopy) {
