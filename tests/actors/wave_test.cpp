@@ -16,6 +16,7 @@
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerTargets.h"
 #include "engine/log/EventLog.h"
+#include "engine/object/MeshRenderer.h"
 #include "engine/pool/Pool.h"
 #include "player/Player.h"
 #include "tests/player/StageFixture.h"
@@ -221,7 +222,10 @@ TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
     const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
                           {"Mission_00_PrisonEscape_001", "spawn"},
                           {"Mission_00_MultiKill_000", "spawn"},
-                          {"Mission_00_Wanted_000", "capture"}};
+                          {"Mission_00_Wanted_000", "capture"},
+                          {"Mission_01_PrisonEscape_000", "spawn"},
+                          {"Mission_01_MultiKill_000", "spawn"},
+                          {"Mission_01_Wanted_000", "capture"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         engine::EventLog::Clear();
@@ -259,6 +263,10 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     Actor* first = GameWaveManager::Current()->targetPool->GetComponentInChildren<Actor>();
     ASSERT_NE(first, nullptr);
     const engine::Ref<engine::GameObject> body = first->GetGameObject();
+    // Dressed from the template's clothes when it was switched on.
+    engine::Transform* model = body->GetTransform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetGameObject()->GetComponent<engine::MeshRenderer>()->material.mainTexture.empty());
     first->Dead();
     // Back in the pool 2 s after its death; the pool hands the same body out next.
     engine::Engine::RunFor(2.5, kStageDt);
