@@ -16,6 +16,7 @@
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/MeshRenderer.h"
+#include "screens/UI_MissionTargetReport.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -138,6 +139,20 @@ TEST_F(SpotsTest, TheAuthoringStepKeepsTargetAndEscapePointInView) {
             EXPECT_LE(randomizer->rightAngle, a);
         }
     }
+}
+
+TEST_F(SpotsTest, TheStartFlowShowsTheCardAtTheBriefingAndTheStageSetsItsCarOff) {
+    bool cardShown = false;
+    glm::vec3 parked{0.0f};
+    beforeStart_ = [&] {
+        const auto* card = Mission_X::Instance()->ui_MissionTargetReport.Get();
+        cardShown = card && card->GetGameObject()->ActiveSelf();
+        parked = engine::GameObject::Find("Props/Car_01")->GetTransform().Position();
+    };
+    ASSERT_NE(StartMission(), nullptr);
+    EXPECT_TRUE(cardShown);
+    engine::Engine::RunFor(2.0, kStageDt);
+    EXPECT_GT(glm::distance(parked, engine::GameObject::Find("Props/Car_01")->GetTransform().Position()), 1.0f);
 }
 
 TEST_F(SpotsTest, AnEmptyLayoutPlacesNothing) {

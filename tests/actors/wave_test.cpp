@@ -19,6 +19,7 @@
 #include "engine/object/MeshRenderer.h"
 #include "engine/pool/Pool.h"
 #include "player/Player.h"
+#include "player/PlayerZoomControoller.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -310,6 +311,32 @@ TEST_F(SpawnWaveTest, ACopyOfALaterWaveGoesBackToItsOwnPoolWhichPreloadsFiveAndK
     EXPECT_EQ(spawning->pool->CountSpawned(), 0);
     // Returned copies above ten are culled a second after their return.
     EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
+}
+
+TEST_F(SpawnWaveTest, AWaveThatMovesThePlayerResumesTheRigsTravelASecondLater) {
+    struct Case {
+        bool movePlayer;
+        float zoomAfter;
+    };
+    for (const Case& c : {Case{true, 1.0f}, Case{false, 4.0f}}) {
+        SCOPED_TRACE(c.movePlayer);
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        PlayerZoomControoller* zoom = rig->GetComponent<PlayerZoomControoller>();
+        ASSERT_NE(zoom, nullptr);
+        zoom->zoomCount = 4.0f;
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* wave = engine::GameObject::Create("Wave_Move", manager->GetGameObject())->AddComponent<WaveEvent>();
+        wave->waveType = GameDefine::WaveType::Spawn;
+        wave->waveStartCondition = WaveStartCondition::None;
+        wave->movePlayer = c.movePlayer;
+        wave->gameWaveManager = manager;
+        wave->StartWave();
+        EXPECT_EQ(wave->currentState, WaveState::InProgress);
+        engine::Engine::RunFor(1.2, kStageDt);
+        // The travel resumes unzoomed.
+        EXPECT_EQ(zoom->zoomCount, c.zoomAfter);
+    }
 }
 
 TEST_F(SpawnWaveTest, TheRunnersAimMeansTheNearestLivingCopy) {
