@@ -16,7 +16,10 @@
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerTargets.h"
 #include "engine/log/EventLog.h"
+#include "engine/object/MeshRenderer.h"
 #include "engine/pool/Pool.h"
+#include "player/Player.h"
+#include "player/PlayerZoomControoller.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -120,6 +123,35 @@ TEST_F(WaveOrderTest, AMoveWaveStartsOnTheGraphsSignal) {
     EXPECT_EQ(States(), (std::vector{WaveState::InProgress}));
 }
 
+TEST_F(WaveOrderTest, AnOnStartWaveWaitsForTheRigAndCheckPreviousForTheWaveBefore) {
+    engine::GameObject* rigObject = engine::GameObject::Create("PlayerRig");
+    rigObject->SetActive(false);
+    mission->player = rigObject->AddComponent<Player>();
+    Wave("A", WaveStartCondition::None, {"a1"});
+    WaveEvent* b = Wave("B", WaveStartCondition::OnStart, {"b1"});
+    WaveEvent* c = Wave("C", WaveStartCondition::AfterPrevious, {"c1"});
+    engine::Engine::StepFrames(3, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::Waiting, WaveState::Waiting}));
+    rigObject->SetActive(true);
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::InProgress, WaveState::Waiting}));
+    // From the graphs' call on, C watches B; a graph ends B.
+    c->CheckPrevious();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::Waiting);
+    b->SetFinish();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::InProgress);
+}
+
+TEST_F(WaveOrderTest, ASpawningWaveOutsideTheModesUsesTheFixedTicks) {
+    WaveEvent* a = Wave("A", WaveStartCondition::AfterPrevious, {});
+    mission->missionType = GameDefine::MissionType::Normal;
+    ASSERT_TRUE(a->SetSpawnData());
+    EXPECT_EQ((std::vector{a->tickeDelayTime, a->tickTargetCount, a->tickTargetSpawnDelay, a->maxSpawnTick}),
+              (std::vector{1.0f, 10.0f, 6.0f, 0.0f}));
+}
+
 // ---- the spawning waves of the mode stages ----------------------------------------------------------
 
 class SpawnWaveTest : public StageFixture {
@@ -191,7 +223,10 @@ TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
     const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
                           {"Mission_00_PrisonEscape_001", "spawn"},
                           {"Mission_00_MultiKill_000", "spawn"},
-                          {"Mission_00_Wanted_000", "capture"}};
+                          {"Mission_00_Wanted_000", "capture"},
+                          {"Mission_01_PrisonEscape_000", "spawn"},
+                          {"Mission_01_MultiKill_000", "spawn"},
+                          {"Mission_01_Wanted_000", "capture"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         engine::EventLog::Clear();
@@ -229,6 +264,10 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     Actor* first = GameWaveManager::Current()->targetPool->GetComponentInChildren<Actor>();
     ASSERT_NE(first, nullptr);
     const engine::Ref<engine::GameObject> body = first->GetGameObject();
+    // Dressed from the template's clothes when it was switched on.
+    engine::Transform* model = body->GetTransform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetGameObject()->GetComponent<engine::MeshRenderer>()->material.mainTexture.empty());
     first->Dead();
     // Back in the pool 2 s after its death; the pool hands the same body out next.
     engine::Engine::RunFor(2.5, kStageDt);
@@ -250,6 +289,54 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     const size_t deaths = engine::EventLog::Find("actor_dead").size();
     again->Dead();
     EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), deaths + 1);
+}
+
+TEST_F(SpawnWaveTest, ACopyOfALaterWaveGoesBackToItsOwnPoolWhichPreloadsFiveAndKeepsTen) {
+    const std::string row = Row("1.0", "15", "0.1", "0");
+    beforeStart_ = [row] {
+        MainCore::Instance()->balanceDataManager_v2->SetData("Spawn_C0_M2_0", "[" + row + "]");
+        // A spawning wave ahead of the stage's one that never starts, so it has no pool.
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* waiting = engine::GameObject::Create("Wave_Waiting", manager->GetGameObject())->AddComponent<WaveEvent>();
+        waiting->waveType = GameDefine::WaveType::PrisonEscape;
+        manager->wave.insert(manager->wave.begin(), engine::Ref<WaveEvent>(waiting));
+    };
+    ASSERT_NE(StartMission(), nullptr);
+    WaveEvent* spawning = GameWaveManager::Current()->wave[1].Get();
+    ASSERT_TRUE(spawning->pool);
+    EXPECT_EQ(spawning->pool->CountFree("Inmate"), 5);
+    engine::Engine::RunFor(40.0, kStageDt);
+    ASSERT_EQ(Spawns().size(), 15u);
+    EXPECT_EQ(engine::EventLog::Find("despawn").size(), 15u);
+    EXPECT_EQ(spawning->pool->CountSpawned(), 0);
+    // Returned copies above ten are culled a second after their return.
+    EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
+}
+
+TEST_F(SpawnWaveTest, AWaveThatMovesThePlayerResumesTheRigsTravelASecondLater) {
+    struct Case {
+        bool movePlayer;
+        float zoomAfter;
+    };
+    for (const Case& c : {Case{true, 1.0f}, Case{false, 4.0f}}) {
+        SCOPED_TRACE(c.movePlayer);
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        PlayerZoomControoller* zoom = rig->GetComponent<PlayerZoomControoller>();
+        ASSERT_NE(zoom, nullptr);
+        zoom->zoomCount = 4.0f;
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* wave = engine::GameObject::Create("Wave_Move", manager->GetGameObject())->AddComponent<WaveEvent>();
+        wave->waveType = GameDefine::WaveType::Spawn;
+        wave->waveStartCondition = WaveStartCondition::None;
+        wave->movePlayer = c.movePlayer;
+        wave->gameWaveManager = manager;
+        wave->StartWave();
+        EXPECT_EQ(wave->currentState, WaveState::InProgress);
+        engine::Engine::RunFor(1.2, kStageDt);
+        // The travel resumes unzoomed.
+        EXPECT_EQ(zoom->zoomCount, c.zoomAfter);
+    }
 }
 
 TEST_F(SpawnWaveTest, TheRunnersAimMeansTheNearestLivingCopy) {

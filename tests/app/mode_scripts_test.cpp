@@ -3,6 +3,7 @@
 // down over the crowd falls and leaves its wreck where it strikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/app/RunKestrane.h"
@@ -13,6 +14,42 @@ RunResult PlayMode(const std::string& mission, const std::string& script, const 
     return RunKestrane("--mission " + mission + " --script '" + std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" +
                            script + "' --data-dir '" + (dir / "data").string() + "'",
                        dir);
+}
+
+// ---- the chapter 1 mode stages: the same mode content as chapter 0's, from the same templates ----
+
+TEST(ModeScripts, TheSecondChaptersWantedStageShowsItsCardPhotographsAndLetsTheTargetWalkOff) {
+    const auto dir = TempDir("wanted-chapter1");
+    RunResult run = PlayMode("Mission_01_Wanted_000", "wanted_chapter1.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto shown = Names(run, "screen_shown");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "UI_MissionTargetReport"), shown.end());
+    EXPECT_EQ(Of(run, "capture").size(), 1u);
+    EXPECT_FALSE(Of(run, "spots").empty());
+    EXPECT_EQ(Of(run, "target_run_away").size(), 1u);
+    EXPECT_EQ(run.output.find("no randomiser"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+TEST(ModeScripts, TheSecondChaptersWaveStagesSpawnFromTheirRowsAndAskForNoBoss) {
+    struct Case {
+        const char* stage;
+        const char* script;
+    };
+    for (const Case& c : {Case{"Mission_01_PrisonEscape_000", "prison_escape_chapter1.json"},
+                          Case{"Mission_01_MultiKill_000", "multikill_chapter1.json"}}) {
+        SCOPED_TRACE(c.stage);
+        const auto dir = TempDir(std::string("waves-") + c.stage);
+        RunResult run = PlayMode(c.stage, c.script, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(Of(run, "spawn").empty());
+        const auto spots = Of(run, "spots");
+        ASSERT_EQ(spots.size(), 1u);
+        EXPECT_EQ(spots[0]["target"], -1);
+        // The start flow triggers nothing on a boss the stage lacks.
+        EXPECT_EQ(run.output.find("StartEscape"), std::string::npos) << run.output;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(ModeScripts, InmatesSpawnInTicksAndEachLeavesAtItsPathsEnd) {
