@@ -48,7 +48,7 @@ int Draw(int n, GameDefine::DataModeProgressIndexType type, engine::Random& rand
     const int32_t stored = Stored(record, type);
     if (record.GamePlayState != GameDefine::GamePlayState::Ready && stored != -1) {
         if (stored >= 0 && stored < n) return stored;
-        // Redraw: a stored index the layout no longer has would read past the list.
+        // Otherwise drawn again: a stored index the layout no longer has would read past the list.
         if (outside == OutOfList::KeepStored) return stored;
     }
     int i = random.Range(0, n);

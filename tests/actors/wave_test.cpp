@@ -1,6 +1,7 @@
 // Waves as a mission runs them: the start conditions and death reports of placed waves, and the
 // spawning waves of the repeatable-mode stages on the test clock (the tick rows, the developer override,
-// the row a retry keeps, a pooled copy's fresh life and the empty lists that place nothing).
+// the row a retry keeps, a pooled copy's fresh life and clothes, a later wave's own pool, a wave that
+// moves the player, and the empty lists that place nothing).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "actors/Actor.h"
 #include "actors/ActorMoveController.h"
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetRandomizer.h"
 #include "actors/PlayerTargetWaypointMutator.h"
 #include "actors/SpawnModeData.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -219,19 +221,23 @@ TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
     struct Case {
         const char* stage;
         const char* firstEvent;  // what the stage's layout shows within 10 s of the start
+        size_t randomizers;      // a Wanted scene carries exactly one
+        size_t waveManagers;
     };
-    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
-                          {"Mission_00_PrisonEscape_001", "spawn"},
-                          {"Mission_00_MultiKill_000", "spawn"},
-                          {"Mission_00_Wanted_000", "capture"},
-                          {"Mission_01_PrisonEscape_000", "spawn"},
-                          {"Mission_01_MultiKill_000", "spawn"},
-                          {"Mission_01_Wanted_000", "capture"}};
+    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn", 0, 1},
+                          {"Mission_00_PrisonEscape_001", "spawn", 0, 1},
+                          {"Mission_00_MultiKill_000", "spawn", 0, 1},
+                          {"Mission_00_Wanted_000", "capture", 1, 0},
+                          {"Mission_01_PrisonEscape_000", "spawn", 0, 1},
+                          {"Mission_01_MultiKill_000", "spawn", 0, 1},
+                          {"Mission_01_Wanted_000", "capture", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         engine::EventLog::Clear();
         stage_ = c.stage;
         ASSERT_NE(StartMission(), nullptr);
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<PlayerTargetRandomizer>(true).size(), c.randomizers);
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<GameWaveManager>(true).size(), c.waveManagers);
         engine::Engine::RunFor(10.0, kStageDt);
         EXPECT_FALSE(engine::EventLog::Find(c.firstEvent).empty());
         EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
