@@ -129,3 +129,56 @@ TEST(ModeScripts, AShotDownGliderFallsAndLeavesItsWreckWhereItStrikes) {
 }
 
 }  // namespace
+
+// The chapter's scripted scenes played by the runner: a hostage shot when time runs out, a building
+// blown up by a bomber, and a rooftop sniper who kills the player unless he is shot first.
+namespace {
+
+int EndFlowEvents(const RunResult& run, const std::string& name) {
+    int n = 0;
+    for (const auto& e : Of(run, "graph_event")) n += e["object"] == "MissionFlow_End" && e["name"] == name;
+    return n;
+}
+
+TEST(StageScenesScripts, EachScenePlaysToItsEnd) {
+    struct Row {
+        const char* mission;
+        const char* script;
+        const char* endEvent;  // raised once on the end flow
+        const char* state;
+    };
+    const Row rows[] = {
+        {"Mission_00_Normal_003", "hostage.json", "OnGameOverTimer_KillCitizen", "Fail"},
+        {"Mission_00_Normal_004", "bomb.json", "OnKillCitizen", "Fail"},
+        {"Mission_00_Normal_005", "sniper_shoots.json", "OnPlayerDead", "Fail"},
+        {"Mission_00_Normal_005", "sniper_find.json", nullptr, "Success"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        const auto dir = TempDir(std::string("stage-scene-") + row.script);
+        RunResult run = PlayMode(row.mission, row.script, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto results = Of(run, "mission_result");
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0]["state"], row.state);
+        if (row.endEvent) EXPECT_GE(EndFlowEvents(run, row.endEvent), 1);
+        for (const char* other : {"OnGameOverTimer_KillCitizen", "OnKillCitizen", "OnPlayerDead"})
+            if (!row.endEvent || std::string(other) != row.endEvent) EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
+        if (std::string(row.script) == "sniper_shoots.json") {
+            // Noticed first, then aimed at: the warning rises before the shot.
+            std::vector<std::string> levels;
+            for (const auto& n : Of(run, "danger_notice")) levels.push_back(n["level"]);
+            ASSERT_GE(levels.size(), 2u);
+            EXPECT_EQ(levels[0], "Level_1");
+            EXPECT_EQ(levels[1], "Level_2");
+        }
+        if (std::string(row.script) == "sniper_find.json") {
+            std::set<std::string> dead;
+            for (const auto& d : Of(run, "actor_dead")) dead.insert(d["actor"]);
+            EXPECT_EQ(dead, (std::set<std::string>{"Sniper_01", "Target_Boss"}));
+        }
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
