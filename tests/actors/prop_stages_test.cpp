@@ -1,5 +1,7 @@
 // The shipped stages that carry props and poses, loaded as the game loads them and driven through their own
-// graphs: the target who drives off in his car and the car that smokes and explodes when he is shot.
+// graphs: the target who drives off in his car and the car that smokes and explodes when he is shot; the
+// stage whose poses are set at start, whose walker stops a while on its round, whose crates glide on a line
+// and whose warehouse walls all read as a building.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +28,13 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
         m = Mission_X::Instance();
         ASSERT_TRUE(m->player && m->player->playerDecalController);
+    }
+    void StartMission() {
+        engine::Graphs::TriggerEvent(m->B_MissionFlows_Start.Get(), "MissionStart");
+        engine::Engine::Step(1.0f / 30.0f);
+    }
+    static std::string State(const std::string& actor) {
+        return engine::GameObject::Find("Actors/" + actor)->GetComponent<engine::Animator>()->CurrentStateName();
     }
     static engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
     static engine::SpawnPool* Pool() { return engine::PoolManager::Get("GamePoolManager"); }
@@ -92,6 +101,41 @@ TEST_F(PropStagesTest, TheDrivingTargetsCarSmokesAndExplodesWhenHeIsShot) {
     car->SetActive(true);
     EXPECT_FALSE(explosion->ActiveSelf());
     EXPECT_FALSE(smoke->ActiveSelf());
+}
+
+TEST_F(PropStagesTest, PosesAtStartAHoldOnTheRoundAGlidingCrateAndATaggedWarehouse) {
+    Load("Mission_00_Normal_007");
+    Seconds(0.1);
+    // Set once at creation: a hostage on her knees, an officer with his pistol drawn.
+    EXPECT_EQ(State("Citizen_02"), "OnKneesHandsOn");
+    EXPECT_EQ(State("Police_01"), "StandPistol");
+    for (const char* wall : {"Warehouse", "Warehouse/Wall_North", "Warehouse/Wall_South", "Warehouse/Roof"})
+        EXPECT_EQ(Find(std::string("Props/") + wall)->Tag(), "Building") << wall;
+
+    StartMission();
+    auto* pool = Pool();
+    ASSERT_EQ(pool->CountSpawned("Crate"), 1);
+    engine::GameObject* crate = engine::GameObject::Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    Seconds(3.0);
+    EXPECT_NEAR(crate->GetTransform().Position().x, -20.0f, 0.5f) << "half way along the line at half time";
+    EXPECT_EQ(State("Citizen_01"), "Walk");
+
+    // The walker reaches its second point (5 units at walking pace) and looks about for five seconds.
+    Seconds(1.5);
+    EXPECT_EQ(State("Citizen_01"), "Idle");
+    Seconds(2.0);
+    EXPECT_EQ(pool->CountSpawned("Crate"), 0) << "the crate is put away at the end of the line";
+    Seconds(1.0);
+    EXPECT_EQ(pool->CountSpawned("Crate"), 1) << "and the next one sets off";
+    EXPECT_EQ(State("Citizen_01"), "Idle");
+    Seconds(1.5);
+    EXPECT_EQ(State("Citizen_01"), "Walk");
+
+    // A wounded officer drops to a crouch and fires.
+    ShootAndLand(Find("Actors/Police_01"), 1);
+    Seconds(1.0);
+    EXPECT_EQ(State("Police_01"), "SquatShoot");
 }
 
 }  // namespace
