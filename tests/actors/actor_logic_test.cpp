@@ -351,7 +351,11 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         EXPECT_EQ(mover->IsPaused(), row.flinches);
         EXPECT_EQ(aim->Enabled(), !row.flinches);
         EXPECT_EQ(Triggers(*a.animator), row.flinches ? std::vector<std::string>{"Idle"} : std::vector<std::string>{});
-        Seconds(1.0);
+        // The flinch's pending "Idle" waits for the hit to play out, then the actor goes back.
+        Seconds(0.6);
+        EXPECT_EQ(a.animator->CurrentStateName(), "GetHit");
+        Seconds(0.4);
+        EXPECT_NE(a.animator->CurrentStateName(), "GetHit");
         EXPECT_FALSE(mover->IsPaused());
         EXPECT_EQ(a.anim->currentAnimName, row.flinches ? "Idle" : "");
         Seconds(0.6);
