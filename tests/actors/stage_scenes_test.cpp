@@ -123,6 +123,12 @@ TEST_F(StageScenesTest, TheRooftopSniperSweepsAimsFiresAndKillsThePlayer) {
     auto* aim = go->GetComponent<engine::AimController>();
     EXPECT_TRUE(aim->Enabled());
     EXPECT_LT(glm::length(aim->target->Position() - m->player->GetTransform().Position()), 0.01f);
+    // The first shot's flash comes from his muzzle, not from his feet.
+    Seconds(0.4);
+    engine::GameObject* flash = engine::GameObject::Find("AssaultFire");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_LT(glm::length(flash->GetTransform().Position() - sniper->gunPosition->Position()), 0.01f);
+    EXPECT_EQ(flash->Layer(), engine::Layers::NameToLayer("DynamicObjects"));
     Seconds(10);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 1);
     EXPECT_EQ(m->currentGamePlayState, State::Fail);
