@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
-    struct Row { const char* name; bool killTaker; int shot; };
-    const Row rows[] = {{"left alone", false, 1}, {"the taker killed", true, 0}};
+    struct Row { const char* name; bool killTaker; int shot; int freed; State end; };
+    const Row rows[] = {{"left alone", false, 1, 0, State::Fail}, {"the taker killed", true, 0, 1, State::Success}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
@@ -68,9 +68,9 @@ TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
         Seconds(31);
         EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.shot);
         // The taker's death callback frees the hostage, who turns away.
-        EXPECT_EQ(GraphEvents("StageScript", "HostageFreed"), row.killTaker ? 1 : 0);
+        EXPECT_EQ(GraphEvents("StageScript", "HostageFreed"), row.freed);
         Seconds(4);
-        EXPECT_EQ(m->currentGamePlayState, row.killTaker ? State::Success : State::Fail);
+        EXPECT_EQ(m->currentGamePlayState, row.end);
     }
 }
 
