@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
+#include "engine/object/Resources.h"
 #include "engine/pool/Pool.h"
 #include "mission/Mission_X.h"
 #include "player/LimbSolver.h"
@@ -160,6 +161,38 @@ TEST_F(StageScenesTest, AShotSniperFallsFromTheLedgeAndLiesStill) {
     // The stage's other threats stop with it; nothing shoots the player.
     Seconds(12);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 0);
+}
+
+TEST_F(StageScenesTest, DeathCallbacksAreReadFromTheSceneAndABadOneIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Start("Mission_00_Normal_005"));
+    struct Row { const char* name; nlohmann::json events; size_t kept; const char* raisedOn; };
+    const Row rows[] = {
+        {"on itself", {{{"trigger", "Fell"}}}, 1, "Watcher"},
+        {"on a wired object", {{{"on", {{"ref", "Bell"}}}, {"trigger", "Fell"}}}, 1, "Bell"},
+        {"no event name: refused, nothing raised", {{{"on", "self"}}}, 0, ""},
+    };
+    const nlohmann::json graph = {{"type", "SceneGraph"}, {"fields", {{"graph", {{"events", {{"Fell", nlohmann::json::array()}}}}}}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::EventLog::Clear();
+        engine::GameObject* go = engine::Resources::InstantiateDocument(
+            {{"object",
+              {{"name", "Watcher"},
+               {"components",
+                {{{"type", "Actor"}, {"fields", {{"actorID", 4}, {"onDeadEvents", row.events}}}},
+                 {{"type", "ActorEnergy"}},
+                 graph}},
+               {"children", {{{"name", "Bell"}, {"components", {graph}}}}}}}});
+        ASSERT_NE(go, nullptr);
+        Actor* actor = go->GetComponent<Actor>();
+        EXPECT_EQ(actor->onDeadEvents.size(), row.kept);
+        actor->Dead();
+        std::string raisedOn;
+        for (const auto& e : engine::EventLog::Find("graph_event"))
+            if (e.fields.value("name", "") == "Fell") raisedOn += e.fields.value("object", "");
+        EXPECT_EQ(raisedOn, row.raisedOn);
+        engine::GameObject::Destroy(go);
+    }
 }
 
 }  // namespace
