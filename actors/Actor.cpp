@@ -109,6 +109,8 @@ void Actor::Awake() {
     else DeadAction = [self] { self->Dead_ETCObject(); };
 }
 
+void Actor::OnDisable() { DisposePlayerDeadTimer(); }
+
 void Actor::OnDestroy() {
     DisposePlayerDeadTimer();
     fallingHandles_.Dispose();

@@ -91,6 +91,8 @@ public:
     glm::vec3 velocity{0.0f};
 
     void Awake() override;
+    // A shooter switched off (or destroyed) takes its player-dead timer with it and tells the kill rule.
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Runs the death routine once; a dead actor ignores it.

@@ -4,7 +4,8 @@
 // switch the gun aim, scream, set off a bomb and show shot effects; and the actor's clean-up at death.
 // Operations that would make a dead actor act do nothing once it is Dead. Real-time delays (the attack
 // chain) run on unscaled tweens; game-time timers and all turns and sweeps stop at time scale 0. A new
-// game-time timer replaces `timer` without cancelling the one before it: both fire. Main thread.
+// game-time timer replaces `timer` without cancelling the one before it: both fire. Switching the actor
+// off or destroying it ends every pending timer and tween. Main thread.
 #include <functional>
 #include <string>
 

@@ -90,18 +90,16 @@ TEST_F(ActorLogicTest, AHitWakesOnlyAnArmedActorAndOnlyOnce) {
         EXPECT_EQ(m->controlUI->personListLookPlayer.size(), static_cast<size_t>(row.noticed));
         EXPECT_FALSE(logic->isStartFindPlayer);
         EXPECT_EQ(logic->lookAroundSniperTargetTweener.IsActive(), false);
-        if (!row.armed) {
-            // Nothing else: no notice at any level, no other event on the actor or the end flow.
-            EXPECT_TRUE(engine::EventLog::Find("danger_notice").empty());
-            for (const auto& e : engine::EventLog::Find("graph_event"))
-                EXPECT_EQ(e.fields.value("name", ""), "OnHit") << e.fields.dump();
-        }
+        // Nothing else: no notice beyond the armed one's first, no other event on any graph.
+        EXPECT_EQ(engine::EventLog::Find("danger_notice").size(), static_cast<size_t>(row.noticed));
+        for (const auto& e : engine::EventLog::Find("graph_event"))
+            EXPECT_EQ(e.fields.value("name", ""), "OnHit") << e.fields.dump();
     }
 }
 
 TEST_F(ActorLogicTest, ASwitchedOffOrDestroyedActorKeepsNoGameTimeTimer) {
-    struct Row { const char* name; int how; };
-    const Row rows[] = {{"set off by its bomb", 0}, {"destroyed", 1}, {"left alone: both timers fire", 2}};
+    struct Row { const char* name; int how; int fired; };
+    const Row rows[] = {{"set off by its bomb", 0, 0}, {"destroyed", 1, 0}, {"left alone: both timers fire", 2, 2}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
@@ -112,7 +110,7 @@ TEST_F(ActorLogicTest, ASwitchedOffOrDestroyedActorKeepsNoGameTimeTimer) {
         if (row.how == 0) logic->Bomb();
         if (row.how == 1) engine::GameObject::Destroy(logic->GetGameObject());
         Seconds(4);
-        EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.how == 2 ? 2 : 0);
+        EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.fired);
     }
 }
 

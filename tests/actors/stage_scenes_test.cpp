@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Layers.h"
+#include "engine/object/Resources.h"
 #include "engine/pool/Pool.h"
 #include "mission/Mission_X.h"
 #include "player/LimbSolver.h"
@@ -54,8 +55,8 @@ protected:
 };
 
 TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
-    struct Row { const char* name; bool killTaker; int shot; };
-    const Row rows[] = {{"left alone", false, 1}, {"the taker killed", true, 0}};
+    struct Row { const char* name; bool killTaker; int shot; int freed; State end; };
+    const Row rows[] = {{"left alone", false, 1, 0, State::Fail}, {"the taker killed", true, 0, 1, State::Success}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
@@ -68,9 +69,9 @@ TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
         Seconds(31);
         EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.shot);
         // The taker's death callback frees the hostage, who turns away.
-        EXPECT_EQ(GraphEvents("StageScript", "HostageFreed"), row.killTaker ? 1 : 0);
+        EXPECT_EQ(GraphEvents("StageScript", "HostageFreed"), row.freed);
         Seconds(4);
-        EXPECT_EQ(m->currentGamePlayState, row.killTaker ? State::Success : State::Fail);
+        EXPECT_EQ(m->currentGamePlayState, row.end);
     }
 }
 
@@ -123,6 +124,12 @@ TEST_F(StageScenesTest, TheRooftopSniperSweepsAimsFiresAndKillsThePlayer) {
     auto* aim = go->GetComponent<engine::AimController>();
     EXPECT_TRUE(aim->Enabled());
     EXPECT_LT(glm::length(aim->target->Position() - m->player->GetTransform().Position()), 0.01f);
+    // The first shot's flash comes from his muzzle, not from his feet.
+    Seconds(0.4);
+    engine::GameObject* flash = engine::GameObject::Find("AssaultFire");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_LT(glm::length(flash->GetTransform().Position() - sniper->gunPosition->Position()), 0.01f);
+    EXPECT_EQ(flash->Layer(), engine::Layers::NameToLayer("DynamicObjects"));
     Seconds(10);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 1);
     EXPECT_EQ(m->currentGamePlayState, State::Fail);
@@ -154,6 +161,38 @@ TEST_F(StageScenesTest, AShotSniperFallsFromTheLedgeAndLiesStill) {
     // The stage's other threats stop with it; nothing shoots the player.
     Seconds(12);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 0);
+}
+
+TEST_F(StageScenesTest, DeathCallbacksAreReadFromTheSceneAndABadOneIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Start("Mission_00_Normal_005"));
+    struct Row { const char* name; nlohmann::json events; size_t kept; const char* raisedOn; };
+    const Row rows[] = {
+        {"on itself", {{{"trigger", "Fell"}}}, 1, "Watcher"},
+        {"on a wired object", {{{"on", {{"ref", "Bell"}}}, {"trigger", "Fell"}}}, 1, "Bell"},
+        {"no event name: refused, nothing raised", {{{"on", "self"}}}, 0, ""},
+    };
+    const nlohmann::json graph = {{"type", "SceneGraph"}, {"fields", {{"graph", {{"events", {{"Fell", nlohmann::json::array()}}}}}}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::EventLog::Clear();
+        engine::GameObject* go = engine::Resources::InstantiateDocument(
+            {{"object",
+              {{"name", "Watcher"},
+               {"components",
+                {{{"type", "Actor"}, {"fields", {{"actorID", 4}, {"onDeadEvents", row.events}}}},
+                 {{"type", "ActorEnergy"}},
+                 graph}},
+               {"children", {{{"name", "Bell"}, {"components", {graph}}}}}}}});
+        ASSERT_NE(go, nullptr);
+        Actor* actor = go->GetComponent<Actor>();
+        EXPECT_EQ(actor->onDeadEvents.size(), row.kept);
+        actor->Dead();
+        std::string raisedOn;
+        for (const auto& e : engine::EventLog::Find("graph_event"))
+            if (e.fields.value("name", "") == "Fell") raisedOn += e.fields.value("object", "");
+        EXPECT_EQ(raisedOn, row.raisedOn);
+        engine::GameObject::Destroy(go);
+    }
 }
 
 }  // namespace

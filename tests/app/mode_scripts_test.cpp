@@ -140,45 +140,55 @@ int EndFlowEvents(const RunResult& run, const std::string& name) {
     return n;
 }
 
-TEST(StageScenesScripts, EachScenePlaysToItsEnd) {
-    struct Row {
-        const char* mission;
-        const char* script;
-        const char* endEvent;  // raised once on the end flow
-        const char* state;
-    };
+RunResult PlayScene(const std::string& mission, const std::string& script, const fs::path& dir) {
+    RunResult run = PlayMode(mission, script, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto results = Of(run, "mission_result");
+    EXPECT_EQ(results.size(), 1u);
+    return run;
+}
+
+TEST(StageScenesScripts, EachThreatLeftAloneEndsTheMissionByItsOwnEvent) {
+    struct Row { const char* mission; const char* script; const char* endEvent; };
     const Row rows[] = {
-        {"Mission_00_Normal_003", "hostage.json", "OnGameOverTimer_KillCitizen", "Fail"},
-        {"Mission_00_Normal_004", "bomb.json", "OnKillCitizen", "Fail"},
-        {"Mission_00_Normal_005", "sniper_shoots.json", "OnPlayerDead", "Fail"},
-        {"Mission_00_Normal_005", "sniper_find.json", nullptr, "Success"},
+        {"Mission_00_Normal_003", "hostage.json", "OnGameOverTimer_KillCitizen"},
+        {"Mission_00_Normal_004", "bomb.json", "OnKillCitizen"},
+        {"Mission_00_Normal_005", "sniper_shoots.json", "OnPlayerDead"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.script);
         const auto dir = TempDir(std::string("stage-scene-") + row.script);
-        RunResult run = PlayMode(row.mission, row.script, dir);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const auto results = Of(run, "mission_result");
-        ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0]["state"], row.state);
-        if (row.endEvent) EXPECT_GE(EndFlowEvents(run, row.endEvent), 1);
+        RunResult run = PlayScene(row.mission, row.script, dir);
+        ASSERT_FALSE(Of(run, "mission_result").empty());
+        EXPECT_EQ(Of(run, "mission_result")[0]["state"], "Fail");
+        EXPECT_GE(EndFlowEvents(run, row.endEvent), 1);
         for (const char* other : {"OnGameOverTimer_KillCitizen", "OnKillCitizen", "OnPlayerDead"})
-            if (!row.endEvent || std::string(other) != row.endEvent) EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
-        if (std::string(row.script) == "sniper_shoots.json") {
-            // Noticed first, then aimed at: the warning rises before the shot.
-            std::vector<std::string> levels;
-            for (const auto& n : Of(run, "danger_notice")) levels.push_back(n["level"]);
-            ASSERT_GE(levels.size(), 2u);
-            EXPECT_EQ(levels[0], "Level_1");
-            EXPECT_EQ(levels[1], "Level_2");
-        }
-        if (std::string(row.script) == "sniper_find.json") {
-            std::set<std::string> dead;
-            for (const auto& d : Of(run, "actor_dead")) dead.insert(d["actor"]);
-            EXPECT_EQ(dead, (std::set<std::string>{"Sniper_01", "Target_Boss"}));
-        }
+            if (std::string(other) != row.endEvent) EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
         fs::remove_all(dir);
     }
+}
+
+TEST(StageScenesScripts, TheSnipersWarningRisesBeforeHisShot) {
+    const auto dir = TempDir("stage-scene-sniper-warning");
+    RunResult run = PlayScene("Mission_00_Normal_005", "sniper_shoots.json", dir);
+    std::vector<std::string> levels;
+    for (const auto& n : Of(run, "danger_notice")) levels.push_back(n["level"]);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], "Level_1");
+    EXPECT_EQ(levels[1], "Level_2");
+    fs::remove_all(dir);
+}
+
+TEST(StageScenesScripts, TheSniperShotFirstLeavesTheTargetToWinOn) {
+    const auto dir = TempDir("stage-scene-sniper-find");
+    RunResult run = PlayScene("Mission_00_Normal_005", "sniper_find.json", dir);
+    ASSERT_FALSE(Of(run, "mission_result").empty());
+    EXPECT_EQ(Of(run, "mission_result")[0]["state"], "Success");
+    std::set<std::string> dead;
+    for (const auto& d : Of(run, "actor_dead")) dead.insert(d["actor"]);
+    EXPECT_EQ(dead, (std::set<std::string>{"Sniper_01", "Target_Boss"}));
+    EXPECT_EQ(EndFlowEvents(run, "OnPlayerDead"), 0);
+    fs::remove_all(dir);
 }
 
 }  // namespace
