@@ -47,11 +47,38 @@ constexpr float kOnFloor = 0.2f;
 std::string KindName(GameDefine::ActorID id) { return GameDefine::ToString(id); }
 }  // namespace
 
+bool engine::FieldCodec<ActorSceneEvent>::Read(const nlohmann::json& j, ActorSceneEvent& v, const RefResolver& refs,
+                                               std::string& error) {
+    if (!j.is_object()) return error = "expected {\"on\": ..., \"trigger\": ...}", false;
+    const auto name = j.find("trigger");
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
+        return error = "a scene event needs a \"trigger\" name", false;
+    v.eventName = name->get<std::string>();
+    v.target.Reset();
+    const auto on = j.find("on");
+    v.onSelf = on == j.end() || on->is_null() || *on == "self";
+    if (v.onSelf) return true;
+    return FieldCodec<engine::Ref<engine::GameObject>>::Read(*on, v.target, refs, error);
+}
+
+nlohmann::json engine::FieldCodec<ActorSceneEvent>::Write(const ActorSceneEvent& v, const RefWriter& refs) {
+    nlohmann::json out = {{"trigger", v.eventName}};
+    out["on"] = !v.onSelf ? FieldCodec<engine::Ref<engine::GameObject>>::Write(v.target, refs) : nlohmann::json("self");
+    return out;
+}
+
+void ActorSceneEvent::Invoke(engine::GameObject* self) const {
+    // A wired object that is gone gets nothing.
+    engine::GameObject* on = onSelf ? self : target.Get();
+    if (on) engine::Graphs::TriggerEvent(on, eventName);
+}
+
 void Actor::Describe(engine::FieldSet<Actor>& f) {
     f.Field("actorID", &Actor::actorID)
         .Field("currentActorActionType", &Actor::currentActorActionType)
         .Field("actorEnergy", &Actor::actorEnergy)
         .Field("isLive", &Actor::isLive)
+        .Field("onDeadEvents", &Actor::onDeadEvents)
         .Field("actorHitCheck", &Actor::actorHitCheck)
         .Field("hitObject", &Actor::hitObject)
         .Field("objectType", &Actor::objectType)
@@ -130,8 +157,7 @@ void Actor::MarkDead(const std::string& how) {
     GameUtils::Log(Name() + " is Dead");
     engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
                            KindName(actorID) + " " + Name() + " is " + how);
-    for (const auto& fn : onDeadEvents)
-        if (fn) fn();
+    for (const ActorSceneEvent& e : onDeadEvents) e.Invoke(GetGameObject());
 }
 
 void Actor::StopMovers(bool switchOff) {
@@ -233,21 +259,28 @@ void Actor::StartShootPlayer() {
     if (currentActorActionType == GameDefine::ActorActionType::Dead) return;
     if (ActorAnimationController* anim = actorAnimationController.Get()) anim->Play_StandShoot();
     if (ActorBoltLogic* logic = actorBoltLogic.Get()) logic->ShootPlayerWithNoDamages();
-    // The danger notice stays at its highest while a shooter's timer is pending.
-    if (Mission_X* m = Mission_X::Instance())
-        if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
-    DisposePlayerDeadTimer();
+    // A second start replaces the handle only: the earlier timer still fires (it goes with the actor's
+    // handles when the actor is switched off or destroyed), and only the latest clears the handle.
+    auto token = std::make_shared<int>(0);
     engine::Ref<Actor> self(this);
-    playerDeadTimer = engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self] {
-        Actor* a = self.Get();
-        Mission_X* mission = Mission_X::Instance();
-        if (!a || !mission) return;
-        a->playerDeadTimer = engine::Disposable();
-        const auto state = mission->currentGamePlayState;
-        if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
-        a->RaiseOnEndFlow("OnPlayerDead");
-    });
+    auto handle = std::make_shared<engine::Disposable>(
+        engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self, token] {
+            Actor* a = self.Get();
+            Mission_X* mission = Mission_X::Instance();
+            if (!a || !mission) return;
+            if (a->playerDeadToken_ == token) a->playerDeadTimer = engine::Disposable();
+            const auto state = mission->currentGamePlayState;
+            if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
+            a->RaiseOnEndFlow("OnPlayerDead");
+        }));
+    playerDeadToken_ = token;
+    playerDeadTimer = engine::Disposable([handle] { handle->Dispose(); });
+    Disposables() += engine::Disposable([handle] { handle->Dispose(); });
+    // The kill rule holds the danger notice at Level_2 while a shooter's timer is pending; a mission
+    // without that rule still shows the warning, once.
     if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->AddPlayerDeadTimer(this);
+    else if (Mission_X* m = Mission_X::Instance())
+        if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Level_2);
 }
 
 void Actor::DisposePlayerDeadTimer() {

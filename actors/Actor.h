@@ -3,6 +3,7 @@
 // hit resolution and its head and body hit zones. A death is where the actor meets the end rules.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "core/GameDefine.h"
 #include "engine/object/Component.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
 #include "engine/time/Disposable.h"
@@ -27,6 +29,21 @@ class ActorAnimationController;
 class ActorMoveController;
 class ActorMoveEvent;
 class GetHitAnimation;
+
+// A callback wired in the scene: raises a named event on the graphs of an object ("self" or none: the
+// actor's own). Written {"on": {"ref": "Path"}, "trigger": "EventName"}, as a graph step triggers one.
+struct ActorSceneEvent {
+    engine::Ref<engine::GameObject> target;
+    bool onSelf = true;
+    std::string eventName;
+    void Invoke(engine::GameObject* self) const;
+};
+
+template <>
+struct engine::FieldCodec<ActorSceneEvent> {
+    static bool Read(const nlohmann::json& j, ActorSceneEvent& v, const RefResolver& refs, std::string& error);
+    static nlohmann::json Write(const ActorSceneEvent& v, const RefWriter& refs);
+};
 
 // Hit points, loaded from the balance table each time the actor is enabled.
 class ActorEnergy : public engine::Component {
@@ -54,8 +71,8 @@ public:
     engine::Ref<ActorAction> actorAction;
     engine::Ref<ActorBoltLogic> actorBoltLogic;
     bool isLive = true;
-    // Run first thing in a death routine.
-    std::vector<std::function<void()>> onDeadEvents;
+    // Raised first thing in a death routine.
+    std::vector<ActorSceneEvent> onDeadEvents;
     engine::Ref<ActorAnimationController> actorAnimationController;
     engine::Ref<ActorMoveController> actorMoveController;
     engine::Ref<ActorMoveEvent> actorMoveEvent;
@@ -114,6 +131,8 @@ private:
     void StartFallingRun();
     void StepFallingRun(const std::shared_ptr<engine::Disposable>& run);
 
+    // Tells the latest player-dead timer from an earlier one that still runs.
+    std::shared_ptr<int> playerDeadToken_;
     float floorDistance_ = 0;
     int fallingRuns_ = 0;
     engine::CompositeDisposable fallingHandles_;

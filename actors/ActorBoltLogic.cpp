@@ -1,6 +1,7 @@
 #include "actors/ActorBoltLogic.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -125,10 +126,25 @@ void ActorBoltLogic::Awake() {
     if (!person) person = GetComponent<Actor>();
 }
 
-void ActorBoltLogic::OnDestroy() {
+void ActorBoltLogic::OnDisable() { StopPending(); }
+
+void ActorBoltLogic::OnDestroy() { StopPending(); }
+
+// An actor switched off (a bomb, a body back in its pool) or destroyed keeps nothing pending: its
+// game-time timers go with the component's handles, its tweens are killed here.
+void ActorBoltLogic::StopPending() {
     lookAroundSniperTargetTweener.Kill();
     waitForAimIKTween.Kill();
     waitForTimeTween.Kill();
+    timer.Dispose();
+    timer = engine::Disposable();
+}
+
+void ActorBoltLogic::StartTimer(float sec, std::function<void()> fire) {
+    // `timer` is the latest; an earlier one still fires, but none outlives the component's handles.
+    auto handle = std::make_shared<engine::Disposable>(engine::Timers::After(sec, std::move(fire)));
+    timer = engine::Disposable([handle] { handle->Dispose(); });
+    Disposables() += engine::Disposable([handle] { handle->Dispose(); });
 }
 
 bool ActorBoltLogic::IsDead() const {
@@ -283,14 +299,14 @@ void ActorBoltLogic::ShootPlayerWithNoDamages() {
 
 void ActorBoltLogic::ShootPlayerDelay(float sec) {
     engine::Ref<ActorBoltLogic> self(this);
-    timer = engine::Timers::After(sec, [self] {
+    StartTimer(sec, [self] {
         if (ActorBoltLogic* l = self.Get()) l->ShootPlayer();
     });
 }
 
 void ActorBoltLogic::ShootHostage(float sec) {
     engine::Ref<Actor> actor = person;
-    timer = engine::Timers::After(sec, [actor] {
+    StartTimer(sec, [actor] {
         if (Actor* a = actor.Get()) a->RaiseOnEndFlow("OnGameOverTimer_KillCitizen");
     });
 }
@@ -322,7 +338,7 @@ void ActorBoltLogic::MovePause(float sec) {
     if (engine::NavPathMover* mover = PathMover(a)) mover->Pause(sec);
     if (ActorAnimationController* anim = a ? a->actorAnimationController.Get() : nullptr) anim->Play_Idle();
     engine::Ref<Actor> actor = person;
-    timer = engine::Timers::After(sec, [actor] {
+    StartTimer(sec, [actor] {
         Actor* p = actor.Get();
         if (ActorAnimationController* anim = p ? p->actorAnimationController.Get() : nullptr) anim->Play_Walk();
     });
@@ -334,7 +350,7 @@ void ActorBoltLogic::MovePauseWithAnimation(float sec, const std::string& string
     if (engine::NavPathMover* mover = PathMover(a)) mover->Pause(sec);
     if (ActorAnimationController* anim = a ? a->actorAnimationController.Get() : nullptr) anim->Play_AnimationByString(stringAnim);
     engine::Ref<Actor> actor = person;
-    timer = engine::Timers::After(sec, [actor] {
+    StartTimer(sec, [actor] {
         Actor* p = actor.Get();
         if (!p) return;
         const auto* agent = p->GetComponent<engine::NavMeshAgent>();
@@ -489,6 +505,9 @@ void ActorBoltLogic::OnDead() {
     DisableGunPointIK();
     StopLookAround();
     waitForTimeTween.Kill();
+    // A graph that calls this itself has its waiting steps dropped here, not only when the death routine
+    // switches the graph off.
+    for (engine::SceneGraph* graph : GetComponents<engine::SceneGraph>()) graph->StopRuns();
     if (engine::FlowGraphController* graph = a ? a->flow.Get() : nullptr) graph->StopGraph();
     Mission_X* mission = Mission_X::Instance();
     if (mission && mission->missionType == GameDefine::MissionType::MultiKill) return;

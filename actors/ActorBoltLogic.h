@@ -56,6 +56,7 @@ class ActorBoltLogic : public engine::Component {
     bool bombChecker = false;
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Graph operations, in the order they are registered.
@@ -99,6 +100,8 @@ class ActorBoltLogic : public engine::Component {
 
   private:
     bool IsDead() const;
+    void StopPending();
+    void StartTimer(float sec, std::function<void()> fire);
     // Turns towards `point` over `lookAtPlayerToIK_Time`, pitch held at 0; then aims the gun at where the
     // player (or `aimAt`) stands at that moment.
     engine::Tween TurnAndAim(const glm::vec3& point, engine::Transform* aimAt, std::function<void()> then);

@@ -2,16 +2,15 @@
 
 #include "core/GameUtils.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/Layers.h"
 #include "engine/pool/Pool.h"
+#include "player/EffectLayers.h"
 
 engine::GameObject* ActorEffects::Spawn(const std::string& name) {
     engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
     if (!pool || !pool->HasTemplate(name)) return nullptr;
     engine::GameObject* go = pool->Spawn(name);
     if (!go) return nullptr;
-    const int layer = engine::Layers::NameToLayer("DynamicObjects");
-    if (layer >= 0) GameUtils::SetLayerRecursively(go, layer);
+    GameUtils::SetLayerRecursively(go, ProjectLayer("DynamicObjects"));
     return go;
 }
 

@@ -471,13 +471,20 @@ GameWaveManager* GameWaveManager::Current() {
 
 void GameWaveManager::DespawnToPool(Actor& actor) {
     GameWaveManager* manager = Current();
-    WaveEvent* first = manager ? manager->At(0) : nullptr;
-    engine::SpawnPool* spawner = first ? first->pool.Get() : nullptr;
-    if (!spawner) return;
+    if (!manager) return;
+    engine::GameObject* body = actor.GetGameObject();
+    // Any spawning wave may have handed the copy out, not only the first.
+    engine::SpawnPool* spawner = nullptr;
+    for (const engine::Ref<WaveEvent>& w : manager->wave) {
+        engine::SpawnPool* pool = w ? w->pool.Get() : nullptr;
+        if (pool && pool->IsSpawned(body)) {
+            spawner = pool;
+            break;
+        }
+    }
     if (ActorMoveController* mover = actor.actorMoveController.Get())
         if (engine::WaypointPath* path = mover->runAwayPath.Get()) path->GetGameObject()->SetActive(false);
-    engine::GameObject* body = actor.GetGameObject();
-    if (!spawner->IsSpawned(body)) return;
+    if (!spawner) return;
     const std::string name = body->Name();
     spawner->Despawn(body);
     engine::EventLog::Emit("despawn", {{"actor", name}}, name + " leaves");

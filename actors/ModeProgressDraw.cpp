@@ -36,14 +36,21 @@ DataModeProgress Read() {
 }
 
 int Draw(int n, GameDefine::DataModeProgressIndexType type, engine::Random& random, const char* what) {
+    return Draw(n, type, random, what, Read());
+}
+
+int Draw(int n, GameDefine::DataModeProgressIndexType type, engine::Random& random, const char* what,
+         const DataModeProgress& record, OutOfList outside) {
     if (n <= 0) {
         engine::Log::Warn(std::string("mode draw: no ") + what + " to choose from; nothing is placed");
         return -1;
     }
-    const DataModeProgress record = Read();
     const int32_t stored = Stored(record, type);
-    // A stored index the layout no longer has is drawn again rather than read past the list.
-    if (record.GamePlayState != GameDefine::GamePlayState::Ready && stored >= 0 && stored < n) return stored;
+    if (record.GamePlayState != GameDefine::GamePlayState::Ready && stored != -1) {
+        if (stored >= 0 && stored < n) return stored;
+        // Otherwise drawn again: a stored index the layout no longer has would read past the list.
+        if (outside == OutOfList::KeepStored) return stored;
+    }
     int i = random.Range(0, n);
     if (i == stored) i = i + 1 == n ? 0 : i + 1;
     const Mission_X* m = Mission_X::Instance();

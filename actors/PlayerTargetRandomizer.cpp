@@ -96,7 +96,7 @@ void PlayerTargetRandomizer::StartRandomizedMission() {
 
 void PlayerTargetRandomizer::Randomize() {
     GameUtils::Log("PlayerTargetRandomizer / Randomize()");
-    if (PlayerTargetRandomizer* r = Instance()) r->RandomizeInternal();
+    if (PlayerTargetRandomizer* r = Instance()) r->RandomizeInternal();  // over dataModeProgress as last read
 }
 
 engine::Transform* PlayerTargetRandomizer::Group(int index) const {
@@ -115,7 +115,8 @@ void PlayerTargetRandomizer::RandomizeInternal() {
     using T = GameDefine::DataModeProgressIndexType;
     Actor* actor = target.Get();
     // 1.
-    const int p = ModeProgressDraw::Draw(GetTransform().ChildCount(), T::PlayerPositionIndex, random_, "player spot groups");
+    const int p = ModeProgressDraw::Draw(GetTransform().ChildCount(), T::PlayerPositionIndex, random_, "player spot groups",
+                                         dataModeProgress);
     engine::Transform* group = Group(p);
     if (!group || group->ChildCount() == 0 || !actor) {
         if (p >= 0) engine::Log::Warn("PlayerTargetRandomizer '" + Name() + "': no player spot or target; nothing is placed");
@@ -124,12 +125,15 @@ void PlayerTargetRandomizer::RandomizeInternal() {
     playerIndex_temp = p;
     engine::Transform* player = group->GetChild(0);
     PlayerTargetTransformSet = {player, Points(group, 0)};
+    pair = PlayerTargetTransformSet;
     currentPlayer = player;
     // 2.
-    const std::vector<engine::Ref<engine::Transform>>& spots = PlayerTargetTransformSet.points;
-    int t = ModeProgressDraw::Draw(static_cast<int>(spots.size()), T::TargetPositionIndex, random_, "target spots");
-    if (t < 0) return;
-    if (t >= static_cast<int>(spots.size())) t = 0;
+    const std::vector<engine::Ref<engine::Transform>>& spots = pair.points;
+    int t = ModeProgressDraw::Draw(static_cast<int>(spots.size()), T::TargetPositionIndex, random_, "target spots",
+                                   dataModeProgress, ModeProgressDraw::OutOfList::KeepStored);
+    if (spots.empty()) return;  // the draw logged it
+    // A remembered spot the group no longer has becomes the first; the record keeps what it holds.
+    if (t < 0 || t >= static_cast<int>(spots.size())) t = 0;
     targetIndex_temp = t;
     engine::Transform* spot = spots[static_cast<size_t>(t)].Get();
     if (!spot) return;
@@ -179,11 +183,15 @@ void PlayerTargetRandomizer::RandomizeInternal() {
 void PlayerTargetRandomizer::SetPlayerTransform() {
     const engine::Transform* spot = currentPlayer.Get();
     if (!spot) return;
-    std::vector<const engine::Transform*> sweep;
-    if (Actor* actor = target.Get()) sweep.push_back(&actor->GetTransform());
-    if (!waypoints.empty() && waypoints.front()) sweep.push_back(waypoints.front().Get());
-    PlayerSpots::PlaceRig(*spot, sweep, leftAngle, rightAngle);
+    PlayerSpots::PlaceRig(*spot, Sweep(), leftAngle, rightAngle);
     SetStartCameraToPlayer();
+}
+
+std::vector<const engine::Transform*> PlayerTargetRandomizer::Sweep() const {
+    std::vector<const engine::Transform*> sweep;
+    if (const Actor* actor = target.Get()) sweep.push_back(&actor->GetTransform());
+    if (!waypoints.empty() && waypoints.front()) sweep.push_back(waypoints.front().Get());
+    return sweep;
 }
 
 void PlayerTargetRandomizer::SetStartCameraToPlayer() {
@@ -264,7 +272,7 @@ void PlayerTargetRandomizer::SetAngle_Test() {
     temp->GetTransform().SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
     spot->SetRotation(temp->GetTransform().Rotation());
     engine::GameObject::Destroy(temp);
-    PlayerSpots::PlaceRig(*spot, {&actor->GetTransform()}, leftAngle, rightAngle);
+    PlayerSpots::PlaceRig(*spot, Sweep(), leftAngle, rightAngle);
     // The authoring view keeps fixed limits, whatever the sweep found.
     Mission_X* m = Mission_X::Instance();
     if (Player* rig = m ? m->player.Get() : nullptr; rig && rig->playerRotationController)

@@ -41,6 +41,8 @@ public:
     std::vector<engine::Ref<engine::Transform>> waypoints;
     int playerIndex_temp = 0;
     int targetIndex_temp = 0;
+    // The entry of PlayerTargetTransformSet in use.
+    SpotSet pair;
     float leftAngle = 0;
     float rightAngle = 360;
 
@@ -68,6 +70,8 @@ private:
     void StartEscapeTimer(const DataMission& dataMission);
     void Step(int direction);
     void SetAngle_Test();
+    // What the view limits must keep in sight: the target and the first escape waypoint.
+    std::vector<const engine::Transform*> Sweep() const;
     engine::Transform* Group(int index) const;
     std::vector<engine::Ref<engine::Transform>> Points(engine::Transform* group, int list) const;
 

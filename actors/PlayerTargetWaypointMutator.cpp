@@ -9,6 +9,7 @@
 #include "actors/ModeProgressDraw.h"
 #include "actors/PlayerTargetRandomizer.h"
 #include "core/GameUtils.h"
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -32,9 +33,11 @@ void PlayerTargetWaypointMutator::Init() {
     TargetWaypointSet.clear();
     dataModeProgress = ModeProgressDraw::Read();
     const int p = ModeProgressDraw::Draw(GetTransform().ChildCount(), GameDefine::DataModeProgressIndexType::PlayerPositionIndex,
-                                         random_, "player spot groups");
+                                         random_, "player spot groups", dataModeProgress);
     if (p < 0) return;
     dataModeProgress = ModeProgressDraw::Read();
+    // Wave targets get paths, not a spot of their own: target -1.
+    engine::EventLog::Emit("spots", {{"player", p}, {"target", -1}}, "spots: player " + std::to_string(p));
     engine::Transform* group = GetTransform().GetChild(p);
     currentIndexTransform = group;
     currentPlayer = group->ChildCount() > 0 ? group->GetChild(0) : nullptr;

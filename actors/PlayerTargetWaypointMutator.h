@@ -5,7 +5,7 @@
 // limits and start camera, and how long a target at the end of its path aims before the player dies.
 // Layout: one child per spot group; in a group, child 0 is the player's spot, child 1 holds the waypoint
 // groups (first, second, last points, each point a child) and child 2 is the parent of the map objects.
-// Main thread only.
+// Each draw logs a `spots` event {player, target: -1}. Main thread only.
 #include <map>
 #include <string>
 #include <vector>

@@ -28,6 +28,7 @@
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
 #include "net/PlatformServices.h"
+#include "player/EffectLayers.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
 #include "player/PlayerRotationController.h"
@@ -126,6 +127,9 @@ void MissionFlow_End::Describe(engine::FieldSet<MissionFlow_End>& f) {
         .Field("hitDecal", &MissionFlow_End::hitDecal)
         .Field("hitDecalSize", &MissionFlow_End::hitDecalSize);
 }
+
+// The shot and blast effects of the mission's first frames already go on their own layers.
+void MissionFlow_End::Awake() { RegisterProjectLayers(); }
 
 void MissionFlow_End::OnDestroy() {
     // The timers end with the mission scene.
@@ -262,7 +266,7 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     engine::GameObject* blood = nullptr;
     if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager")) {
         blood = pool->Spawn("Blood000");
-        if (blood) GameUtils::SetLayerRecursively(blood, engine::Layers::NameToLayer("DynamicObjects"));
+        if (blood) GameUtils::SetLayerRecursively(blood, ProjectLayer("DynamicObjects"));
         GameEffectManager::ReturnWhenPlayed(blood);
     }
 
@@ -308,7 +312,7 @@ void MissionFlow_End::SetFireEffect(engine::Transform* shootOne, engine::Transfo
     if (!pool || !shootOne || !hitOne) return;
     engine::GameObject* fire = pool->Spawn("AssaultFire");
     if (!fire) return;
-    GameUtils::SetLayerRecursively(fire, engine::Layers::NameToLayer("DynamicObjects"));
+    GameUtils::SetLayerRecursively(fire, ProjectLayer("DynamicObjects"));
     fire->GetTransform().SetParent(nullptr);
     fire->GetTransform().SetPosition(shootOne->Position());
     fire->GetTransform().LookAt(hitOne->Position(), glm::vec3(0, 1, 0));

@@ -33,6 +33,7 @@ class MissionFlow_End : public engine::Component {
     engine::Disposable gameOverTimerDispose;
     float getHitAngleX = 2.0f;
 
+    void Awake() override;
     void OnDestroy() override;
 
     // Called by a target when it dies, after it marked itself not alive.

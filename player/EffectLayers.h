@@ -4,3 +4,5 @@
 #include <string>
 
 int ProjectLayer(const std::string& name);
+// Names all of them at once, so a mission's first effects already land on their layers.
+void RegisterProjectLayers();

@@ -41,8 +41,10 @@ engine::Routine TargetCaptureCamera::TakeCapture(std::function<void()> callback)
     if (callback) callback();
     if (lens) lens->SetEnabled(false);
     GameUtils::Log("MissionReportCamera / Capture()");
-    engine::EventLog::Emit("capture", {{"width", kWidth}, {"height", kHeight}},
-                           "target picture taken (" + std::to_string(kWidth) + " x " + std::to_string(kHeight) + ")");
+    // A blank picture is no photograph: the log says so instead.
+    if (lens)
+        engine::EventLog::Emit("capture", {{"width", kWidth}, {"height", kHeight}},
+                               "target picture taken (" + std::to_string(kWidth) + " x " + std::to_string(kHeight) + ")");
 }
 
 std::shared_ptr<engine::Texture2D> TargetCaptureCamera::ScenePicture() {

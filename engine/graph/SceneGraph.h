@@ -56,6 +56,8 @@ public:
     void SetContent(const nlohmann::json& content);
     // Runs waiting on a wait.
     int WaitingRuns() const { return static_cast<int>(waits_.size()); }
+    // Drops the runs waiting on a wait; the graph stays enabled.
+    void StopRuns();
 
     GraphDocument graph;
 
@@ -63,7 +65,6 @@ private:
     friend struct graphdetail::Run;
     void Compile();
     void Continue(const std::shared_ptr<graphdetail::Run>& run);
-    void StopRuns();
 
     std::shared_ptr<graphdetail::Program> program_;
     GraphVariables variables_;

@@ -4,11 +4,14 @@
 // drum blasts, hit directions and falling bodies.
 #include <gtest/gtest.h>
 
+#include "engine/navigation/NavMeshAgent.h"
+
 #include "actors/Actor.h"
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "devtools/RunnerMission.h"
 #include "engine/graph/SceneGraph.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Resources.h"
 #include "engine/time/Time.h"
@@ -279,13 +282,21 @@ TEST_F(ActorHitTest, HitDirectionsSnapToFrontSideAndBack) {
 TEST_F(ActorHitTest, AFallenBodyDropsToTheFloorAndOneOnTheFloorStays) {
     Actor* high = Place(PersonDoc("Sniper_OnRoof", 1, {-60, 6, 20}, 2))->GetComponent<Actor>();
     Actor* low = Place(PersonDoc("Sniper_OnGround", 1, {-62, 0, 20}, 2))->GetComponent<Actor>();
+    auto* highAgent = high->GetGameObject()->AddComponent<engine::NavMeshAgent>();
+    auto* lowAgent = low->GetGameObject()->AddComponent<engine::NavMeshAgent>();
     engine::Engine::Step(1.0f / 30.0f);
     high->Dead();
     low->Dead();
+    EXPECT_FALSE(highAgent->Enabled()) << "a Fallen body's agent is off while it falls";
     StepSeconds(5);
     EXPECT_LT(high->GetTransform().Position().y, 0.2f);
     EXPECT_GT(high->GetTransform().Position().y, -0.5f);
     EXPECT_EQ(high->velocity, glm::vec3(0.0f)) << "the fall ended";
+    // The body that fell has its agent back, standing still; the one that never moved keeps it off.
+    EXPECT_TRUE(highAgent->Enabled());
+    EXPECT_TRUE(highAgent->isStopped);
+    EXPECT_EQ(highAgent->speed, 0.0f);
+    EXPECT_FALSE(lowAgent->Enabled());
     EXPECT_EQ(low->GetTransform().Position().y, 0.0f);
 }
 
@@ -363,6 +374,22 @@ TEST_F(ActorHitTest, AShootersPlayerDeadTimerFailsOnlyAnUndecidedMission) {
     engine::GameObject::Destroy(shooter->GetGameObject());
     StepSeconds(6);
     EXPECT_EQ(m->currentGamePlayState, State::None);
+}
+
+TEST_F(ActorHitTest, AShooterRaisesTheNoticeOnceAndASecondStartKeepsTheFirstTimer) {
+    Actor* shooter = Find("Citizen_01");
+    engine::EventLog::Clear();
+    shooter->StartShootPlayer();
+    int level2 = 0;
+    for (const auto& e : engine::EventLog::Find("danger_notice")) level2 += e.fields.value("level", "") == "Level_2";
+    EXPECT_EQ(level2, 1) << "the HUD is told once per start";
+    // 3 s later a second start: its handle replaces the first, whose timer still fails the mission on time.
+    StepSeconds(3);
+    shooter->StartShootPlayer();
+    EXPECT_TRUE(shooter->playerDeadTimer.IsLive());
+    StepSeconds(2.2);
+    EXPECT_EQ(m->currentGamePlayState, State::Fail);
+    EXPECT_TRUE(shooter->playerDeadTimer.IsLive()) << "the handle is the second timer's";
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "devtools/RunnerMission.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Solvers.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavPathMover.h"
 #include "engine/navigation/WaypointPath.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Layers.h"
 #include "engine/pool/Pool.h"
 #include "mission/ControlUI.h"
 #include "mission/MissionFlow_End.h"
@@ -76,15 +78,58 @@ TEST_F(ActorLogicTest, AHitWakesOnlyAnArmedActorAndOnlyOnce) {
         TearDown();
         SetUp();
         ActorBoltLogic* logic = WithLogic("Police_01", row.armed);
+        // A graph that answers OnHit, so the event shows in the log.
+        logic->GetGameObject()->AddComponent<engine::SceneGraph>()->SetContent(
+            {{"events", {{"OnHit", nlohmann::json::array()}}}});
         engine::EventLog::Clear();
         Wound(logic->person.Get());
         Wound(logic->person.Get());
-        EXPECT_EQ(GraphEvents("Police_01", "OnHit"), 0);  // the police graph has no such event
+        Seconds(1);
+        EXPECT_EQ(GraphEvents("Police_01", "OnHit"), 2);
         EXPECT_EQ(Count("danger_notice", "level", "Level_1"), row.noticed);
         EXPECT_EQ(m->controlUI->personListLookPlayer.size(), static_cast<size_t>(row.noticed));
         EXPECT_FALSE(logic->isStartFindPlayer);
         EXPECT_EQ(logic->lookAroundSniperTargetTweener.IsActive(), false);
+        if (!row.armed) {
+            // Nothing else: no notice at any level, no other event on the actor or the end flow.
+            EXPECT_TRUE(engine::EventLog::Find("danger_notice").empty());
+            for (const auto& e : engine::EventLog::Find("graph_event"))
+                EXPECT_EQ(e.fields.value("name", ""), "OnHit") << e.fields.dump();
+        }
     }
+}
+
+TEST_F(ActorLogicTest, ASwitchedOffOrDestroyedActorKeepsNoGameTimeTimer) {
+    struct Row { const char* name; int how; };
+    const Row rows[] = {{"set off by its bomb", 0}, {"destroyed", 1}, {"left alone: both timers fire", 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        ActorBoltLogic* logic = WithLogic("Citizen_03", false);
+        logic->ShootHostage(2.0f);
+        logic->ShootHostage(3.0f);  // replaces the handle; the first still counts
+        if (row.how == 0) logic->Bomb();
+        if (row.how == 1) engine::GameObject::Destroy(logic->GetGameObject());
+        Seconds(4);
+        EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.how == 2 ? 2 : 0);
+    }
+}
+
+TEST_F(ActorLogicTest, OnDeadCalledByAGraphStopsItsWaitingSteps) {
+    ActorBoltLogic* logic = WithLogic("Citizen_03", false);
+    auto* graph = logic->GetGameObject()->AddComponent<engine::SceneGraph>();
+    graph->SetContent({{"events",
+                        {{"Threaten", {{{"wait", 2}}, {{"call", "ActorBoltLogic.Bomb"}, {"on", "self"}}}},
+                         {"OnDead", nlohmann::json::array()}}}});
+    ASSERT_TRUE(graph->Trigger("Threaten"));
+    ASSERT_EQ(graph->WaitingRuns(), 1);
+    logic->OnDead();
+    EXPECT_EQ(graph->WaitingRuns(), 0);
+    EXPECT_TRUE(graph->Enabled());
+    Seconds(3);
+    EXPECT_FALSE(logic->bombChecker);
+    EXPECT_EQ(GraphEvents("Citizen_03", "OnDead"), 1);
 }
 
 TEST_F(ActorLogicTest, TheShooterKillsThePlayerUnlessItDiesDuringTheWait) {
@@ -141,6 +186,9 @@ TEST_F(ActorLogicTest, ShotEffectsAreNamedByGunType) {
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
     ASSERT_NE(pool, nullptr);
     engine::Transform* target = &Find("Citizen_01")->GetTransform();
+    // The player has not fired yet: the effects' layer is known from the mission's start all the same.
+    const int dynamicObjects = engine::Layers::NameToLayer("DynamicObjects");
+    EXPECT_EQ(dynamicObjects, 10);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         logic->person->haveGunType = row.gun;
@@ -152,8 +200,10 @@ TEST_F(ActorLogicTest, ShotEffectsAreNamedByGunType) {
         EXPECT_NEAR(glm::length(logic->effectBulletShot->Position() - player), 10.0f, 1e-3f);
         logic->StopEffectAttackingPlayer();
         EXPECT_EQ(pool->CountSpawned(row.incoming), 0);
+        EXPECT_EQ(logic->effectBulletShot->GetGameObject()->Layer(), dynamicObjects);
         logic->PlayEffectBulletShot(row.gun, target, &logic->GetTransform());
         EXPECT_EQ(logic->effectBulletShot->GetGameObject()->Name(), row.between);
+        EXPECT_EQ(logic->effectBulletShot->GetGameObject()->Layer(), dynamicObjects);
         logic->StopEffectBulletShot();
         EXPECT_EQ(pool->CountSpawned(row.between), 0);
     }

@@ -18,6 +18,7 @@
 #include "engine/navigation/SplineMover.h"
 #include "engine/navigation/WaypointPath.h"
 #include "engine/object/GameObject.h"
+#include "mission/ControlUI.h"
 #include "mission/Mission_X.h"
 
 namespace {
@@ -201,6 +202,25 @@ TEST_F(ActorMoveTest, StartTypesWalkOrRunAway) {
         EXPECT_EQ(move->GetSpeed(), row.speed);
         EXPECT_EQ(move->person->currentActorActionType, ActorActionType::RunAway);
     }
+}
+
+TEST_F(ActorMoveTest, StartTypesThatWaitForTheHudActEachTimeItIsShown) {
+    engine::GameObject* hudObject = engine::GameObject::Create("ControlUI");
+    hudObject->SetActive(false);
+    mission->controlUI = hudObject->AddComponent<ControlUI>();
+    Person("Walker", ActorID::Citizen, Start::Patrol_Walk_AfterStart, Path("Round", 3), Path("Out_W", 3));
+    Person("Bolter", ActorID::Citizen, Start::Patrol_And_RunAway_AfterStart, Path("Beat", 3), Path("Out_B", 3));
+    Frames(3);
+    EXPECT_EQ(Moves("Walker", "patrol"), 0);
+    EXPECT_EQ(Moves("Bolter", "patrol"), 1);
+    EXPECT_EQ(Moves("Bolter", "run_away"), 0);
+    // Shown, hidden and shown again: the walker starts its patrol each time; the second run-away is refused.
+    for (const bool shown : {true, false, true}) {
+        hudObject->SetActive(shown);
+        Frames(2);
+    }
+    EXPECT_EQ(Moves("Walker", "patrol"), 2);
+    EXPECT_EQ(Moves("Bolter", "run_away"), 1);
 }
 
 TEST_F(ActorMoveTest, AConfusedTargetStandsThenRunsUnlessItDiesMeanwhile) {

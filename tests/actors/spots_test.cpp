@@ -11,10 +11,12 @@
 #include "actors/GameWaveManager.h"
 #include "actors/PlayerTargetRandomizer.h"
 #include "actors/PlayerTargetWaypointMutator.h"
+#include "core/GameUtils.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/MeshRenderer.h"
+#include "screens/UI_MissionTargetReport.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -93,6 +95,66 @@ TEST_F(SpotsTest, TheTargetWalksToItsEscapePointAfterTheWaitAndTheMissionIsLost)
     EXPECT_EQ(engine::EventLog::Find("mission_result").back().fields["reason"], 2);
 }
 
+TEST_F(SpotsTest, ARememberedSpotOutsideTheListBecomesTheFirstAndAGroupOutsideIsDrawnAgain) {
+    using T = GameDefine::DataModeProgressIndexType;
+    constexpr auto kWanted = GameDefine::MissionType::Wanted;
+    ASSERT_NE(StartMission(), nullptr);
+    const int group = LastSpots().first;
+    Progress()->SetPlayStateModeProgressData(0, kWanted, PS::Fail);
+    Progress()->SetIndexModeProgressData(0, kWanted, T::TargetPositionIndex, 9);
+    ASSERT_NE(StartMission(), nullptr);
+    EXPECT_EQ(LastSpots(), std::make_pair(group, 0));
+    EXPECT_EQ(Target()->GetTransform().Position(), PlayerTargetRandomizer::Instance()->pair.points[0]->Position());
+    EXPECT_EQ(Progress()->GetModeProgressData(0, kWanted).TargetPositionIndex, 9);
+    // Two groups: a remembered group 9 would read past them, so it is drawn and stored again.
+    Progress()->SetIndexModeProgressData(0, kWanted, T::PlayerPositionIndex, 9);
+    ASSERT_NE(StartMission(), nullptr);
+    const int drawn = Progress()->GetModeProgressData(0, kWanted).PlayerPositionIndex;
+    EXPECT_TRUE(drawn == 0 || drawn == 1) << drawn;
+    EXPECT_EQ(LastSpots().first, drawn);
+}
+
+TEST_F(SpotsTest, RandomizeUsesTheRecordReadBeforeAndTheStartReadsItAfresh) {
+    ASSERT_NE(StartMission(), nullptr);
+    const std::pair<int, int> played = LastSpots();
+    // The mode screens prepare a new stage: only a fresh read sees it.
+    Progress()->SetPlayStateModeProgressData(0, GameDefine::MissionType::Wanted, PS::Ready);
+    PlayerTargetRandomizer::Randomize();
+    EXPECT_EQ(LastSpots(), played);
+    PlayerTargetRandomizer::StartRandomizedMission();
+    EXPECT_NE(LastSpots().first, played.first);
+    EXPECT_NE(LastSpots().second, played.second);
+}
+
+TEST_F(SpotsTest, TheAuthoringStepKeepsTargetAndEscapePointInView) {
+    ASSERT_NE(StartMission(), nullptr);
+    PlayerTargetRandomizer* randomizer = PlayerTargetRandomizer::Instance();
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        randomizer->NextPosition();
+        const engine::Transform& spot = *randomizer->currentPlayer;
+        for (const engine::Transform* seen : {&Target()->GetTransform(), randomizer->waypoints.front().Get()}) {
+            const float a = GameUtils::GetAngleByTransform(spot.Position(), spot.EulerAngles(), seen);
+            EXPECT_GE(randomizer->leftAngle, a);
+            EXPECT_LE(randomizer->rightAngle, a);
+        }
+    }
+}
+
+TEST_F(SpotsTest, TheStartFlowShowsTheCardAtTheBriefingAndTheStageSetsItsCarOff) {
+    bool cardShown = false;
+    glm::vec3 parked{0.0f};
+    beforeStart_ = [&] {
+        const auto* card = Mission_X::Instance()->ui_MissionTargetReport.Get();
+        cardShown = card && card->GetGameObject()->ActiveSelf();
+        parked = engine::GameObject::Find("Props/Car_01")->GetTransform().Position();
+    };
+    ASSERT_NE(StartMission(), nullptr);
+    EXPECT_TRUE(cardShown);
+    engine::Engine::RunFor(2.0, kStageDt);
+    EXPECT_GT(glm::distance(parked, engine::GameObject::Find("Props/Car_01")->GetTransform().Position()), 1.0f);
+}
+
 TEST_F(SpotsTest, AnEmptyLayoutPlacesNothing) {
     ASSERT_NE(StartMission(), nullptr);
     const glm::vec3 at = Target()->GetTransform().Position();
@@ -130,6 +192,8 @@ TEST_F(WaveSpotsTest, TheRigStandsAtTheDrawnSpotAndHalfTheSecondPointsGetAMapObj
     ASSERT_GE(stored, 0);
     EXPECT_EQ(mutator->currentIndexTransform.Get(), mutator->GetTransform().GetChild(stored));
     EXPECT_EQ(rig->GetTransform().Position(), mutator->currentPlayer->Position());
+    // Wave targets get paths, not spots.
+    EXPECT_EQ(LastSpots(), std::make_pair(stored, -1));
 
     engine::Transform& objects = *mutator->currentIndexTransform->GetChild(2);
     struct Row {

@@ -1,6 +1,7 @@
 // Waves as a mission runs them: the start conditions and death reports of placed waves, and the
 // spawning waves of the repeatable-mode stages on the test clock (the tick rows, the developer override,
-// the row a retry keeps, a pooled copy's fresh life and the empty lists that place nothing).
+// the row a retry keeps, a pooled copy's fresh life and clothes, a later wave's own pool, a wave that
+// moves the player, and the empty lists that place nothing).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,13 +11,17 @@
 #include "actors/Actor.h"
 #include "actors/ActorMoveController.h"
 #include "actors/GameWaveManager.h"
+#include "actors/PlayerTargetRandomizer.h"
 #include "actors/PlayerTargetWaypointMutator.h"
 #include "actors/SpawnModeData.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerTargets.h"
 #include "engine/log/EventLog.h"
+#include "engine/object/MeshRenderer.h"
 #include "engine/pool/Pool.h"
+#include "player/Player.h"
+#include "player/PlayerZoomControoller.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -120,6 +125,35 @@ TEST_F(WaveOrderTest, AMoveWaveStartsOnTheGraphsSignal) {
     EXPECT_EQ(States(), (std::vector{WaveState::InProgress}));
 }
 
+TEST_F(WaveOrderTest, AnOnStartWaveWaitsForTheRigAndCheckPreviousForTheWaveBefore) {
+    engine::GameObject* rigObject = engine::GameObject::Create("PlayerRig");
+    rigObject->SetActive(false);
+    mission->player = rigObject->AddComponent<Player>();
+    Wave("A", WaveStartCondition::None, {"a1"});
+    WaveEvent* b = Wave("B", WaveStartCondition::OnStart, {"b1"});
+    WaveEvent* c = Wave("C", WaveStartCondition::AfterPrevious, {"c1"});
+    engine::Engine::StepFrames(3, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::Waiting, WaveState::Waiting}));
+    rigObject->SetActive(true);
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(States(), (std::vector{WaveState::InProgress, WaveState::InProgress, WaveState::Waiting}));
+    // From the graphs' call on, C watches B; a graph ends B.
+    c->CheckPrevious();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::Waiting);
+    b->SetFinish();
+    engine::Engine::StepFrames(2, kFrame);
+    EXPECT_EQ(c->currentState, WaveState::InProgress);
+}
+
+TEST_F(WaveOrderTest, ASpawningWaveOutsideTheModesUsesTheFixedTicks) {
+    WaveEvent* a = Wave("A", WaveStartCondition::AfterPrevious, {});
+    mission->missionType = GameDefine::MissionType::Normal;
+    ASSERT_TRUE(a->SetSpawnData());
+    EXPECT_EQ((std::vector{a->tickeDelayTime, a->tickTargetCount, a->tickTargetSpawnDelay, a->maxSpawnTick}),
+              (std::vector{1.0f, 10.0f, 6.0f, 0.0f}));
+}
+
 // ---- the spawning waves of the mode stages ----------------------------------------------------------
 
 class SpawnWaveTest : public StageFixture {
@@ -187,16 +221,23 @@ TEST_F(SpawnWaveTest, EachModeStageLoadsToItsBriefingAndStartsItsLayout) {
     struct Case {
         const char* stage;
         const char* firstEvent;  // what the stage's layout shows within 10 s of the start
+        size_t randomizers;      // a Wanted scene carries exactly one
+        size_t waveManagers;
     };
-    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn"},
-                          {"Mission_00_PrisonEscape_001", "spawn"},
-                          {"Mission_00_MultiKill_000", "spawn"},
-                          {"Mission_00_Wanted_000", "capture"}};
+    const Case cases[] = {{"Mission_00_PrisonEscape_000", "spawn", 0, 1},
+                          {"Mission_00_PrisonEscape_001", "spawn", 0, 1},
+                          {"Mission_00_MultiKill_000", "spawn", 0, 1},
+                          {"Mission_00_Wanted_000", "capture", 1, 0},
+                          {"Mission_01_PrisonEscape_000", "spawn", 0, 1},
+                          {"Mission_01_MultiKill_000", "spawn", 0, 1},
+                          {"Mission_01_Wanted_000", "capture", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         engine::EventLog::Clear();
         stage_ = c.stage;
         ASSERT_NE(StartMission(), nullptr);
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<PlayerTargetRandomizer>(true).size(), c.randomizers);
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<GameWaveManager>(true).size(), c.waveManagers);
         engine::Engine::RunFor(10.0, kStageDt);
         EXPECT_FALSE(engine::EventLog::Find(c.firstEvent).empty());
         EXPECT_TRUE(engine::EventLog::Find("mission_result").empty());
@@ -229,6 +270,10 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     Actor* first = GameWaveManager::Current()->targetPool->GetComponentInChildren<Actor>();
     ASSERT_NE(first, nullptr);
     const engine::Ref<engine::GameObject> body = first->GetGameObject();
+    // Dressed from the template's clothes when it was switched on.
+    engine::Transform* model = body->GetTransform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetGameObject()->GetComponent<engine::MeshRenderer>()->material.mainTexture.empty());
     first->Dead();
     // Back in the pool 2 s after its death; the pool hands the same body out next.
     engine::Engine::RunFor(2.5, kStageDt);
@@ -250,6 +295,54 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
     const size_t deaths = engine::EventLog::Find("actor_dead").size();
     again->Dead();
     EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), deaths + 1);
+}
+
+TEST_F(SpawnWaveTest, ACopyOfALaterWaveGoesBackToItsOwnPoolWhichPreloadsFiveAndKeepsTen) {
+    const std::string row = Row("1.0", "15", "0.1", "0");
+    beforeStart_ = [row] {
+        MainCore::Instance()->balanceDataManager_v2->SetData("Spawn_C0_M2_0", "[" + row + "]");
+        // A spawning wave ahead of the stage's one that never starts, so it has no pool.
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* waiting = engine::GameObject::Create("Wave_Waiting", manager->GetGameObject())->AddComponent<WaveEvent>();
+        waiting->waveType = GameDefine::WaveType::PrisonEscape;
+        manager->wave.insert(manager->wave.begin(), engine::Ref<WaveEvent>(waiting));
+    };
+    ASSERT_NE(StartMission(), nullptr);
+    WaveEvent* spawning = GameWaveManager::Current()->wave[1].Get();
+    ASSERT_TRUE(spawning->pool);
+    EXPECT_EQ(spawning->pool->CountFree("Inmate"), 5);
+    engine::Engine::RunFor(40.0, kStageDt);
+    ASSERT_EQ(Spawns().size(), 15u);
+    EXPECT_EQ(engine::EventLog::Find("despawn").size(), 15u);
+    EXPECT_EQ(spawning->pool->CountSpawned(), 0);
+    // Returned copies above ten are culled a second after their return.
+    EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
+}
+
+TEST_F(SpawnWaveTest, AWaveThatMovesThePlayerResumesTheRigsTravelASecondLater) {
+    struct Case {
+        bool movePlayer;
+        float zoomAfter;
+    };
+    for (const Case& c : {Case{true, 1.0f}, Case{false, 4.0f}}) {
+        SCOPED_TRACE(c.movePlayer);
+        Player* rig = StartMission();
+        ASSERT_NE(rig, nullptr);
+        PlayerZoomControoller* zoom = rig->GetComponent<PlayerZoomControoller>();
+        ASSERT_NE(zoom, nullptr);
+        zoom->zoomCount = 4.0f;
+        GameWaveManager* manager = GameWaveManager::Current();
+        auto* wave = engine::GameObject::Create("Wave_Move", manager->GetGameObject())->AddComponent<WaveEvent>();
+        wave->waveType = GameDefine::WaveType::Spawn;
+        wave->waveStartCondition = WaveStartCondition::None;
+        wave->movePlayer = c.movePlayer;
+        wave->gameWaveManager = manager;
+        wave->StartWave();
+        EXPECT_EQ(wave->currentState, WaveState::InProgress);
+        engine::Engine::RunFor(1.2, kStageDt);
+        // The travel resumes unzoomed.
+        EXPECT_EQ(zoom->zoomCount, c.zoomAfter);
+    }
 }
 
 TEST_F(SpawnWaveTest, TheRunnersAimMeansTheNearestLivingCopy) {

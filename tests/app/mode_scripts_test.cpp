@@ -3,6 +3,7 @@
 // down over the crowd falls and leaves its wreck where it strikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/app/RunKestrane.h"
@@ -13,6 +14,42 @@ RunResult PlayMode(const std::string& mission, const std::string& script, const 
     return RunKestrane("--mission " + mission + " --script '" + std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" +
                            script + "' --data-dir '" + (dir / "data").string() + "'",
                        dir);
+}
+
+// ---- the chapter 1 mode stages: the same mode content as chapter 0's, from the same templates ----
+
+TEST(ModeScripts, TheSecondChaptersWantedStageShowsItsCardPhotographsAndLetsTheTargetWalkOff) {
+    const auto dir = TempDir("wanted-chapter1");
+    RunResult run = PlayMode("Mission_01_Wanted_000", "wanted_chapter1.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto shown = Names(run, "screen_shown");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "UI_MissionTargetReport"), shown.end());
+    EXPECT_EQ(Of(run, "capture").size(), 1u);
+    EXPECT_FALSE(Of(run, "spots").empty());
+    EXPECT_EQ(Of(run, "target_run_away").size(), 1u);
+    EXPECT_EQ(run.output.find("no randomiser"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+TEST(ModeScripts, TheSecondChaptersWaveStagesSpawnFromTheirRowsAndAskForNoBoss) {
+    struct Case {
+        const char* stage;
+        const char* script;
+    };
+    for (const Case& c : {Case{"Mission_01_PrisonEscape_000", "prison_escape_chapter1.json"},
+                          Case{"Mission_01_MultiKill_000", "multikill_chapter1.json"}}) {
+        SCOPED_TRACE(c.stage);
+        const auto dir = TempDir(std::string("waves-") + c.stage);
+        RunResult run = PlayMode(c.stage, c.script, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(Of(run, "spawn").empty());
+        const auto spots = Of(run, "spots");
+        ASSERT_EQ(spots.size(), 1u);
+        EXPECT_EQ(spots[0]["target"], -1);
+        // The start flow triggers nothing on a boss the stage lacks.
+        EXPECT_EQ(run.output.find("StartEscape"), std::string::npos) << run.output;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(ModeScripts, InmatesSpawnInTicksAndEachLeavesAtItsPathsEnd) {
@@ -89,6 +126,59 @@ TEST(ModeScripts, AShotDownGliderFallsAndLeavesItsWreckWhereItStrikes) {
     EXPECT_EQ(contacts[0]["created"], "GliderWreck");
     EXPECT_GT(contacts[0]["time"].get<double>(), dead["time"].get<double>() + 1.0);
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+// The chapter's scripted scenes played by the runner: a hostage shot when time runs out, a building
+// blown up by a bomber, and a rooftop sniper who kills the player unless he is shot first.
+namespace {
+
+int EndFlowEvents(const RunResult& run, const std::string& name) {
+    int n = 0;
+    for (const auto& e : Of(run, "graph_event")) n += e["object"] == "MissionFlow_End" && e["name"] == name;
+    return n;
+}
+
+TEST(StageScenesScripts, EachScenePlaysToItsEnd) {
+    struct Row {
+        const char* mission;
+        const char* script;
+        const char* endEvent;  // raised once on the end flow
+        const char* state;
+    };
+    const Row rows[] = {
+        {"Mission_00_Normal_003", "hostage.json", "OnGameOverTimer_KillCitizen", "Fail"},
+        {"Mission_00_Normal_004", "bomb.json", "OnKillCitizen", "Fail"},
+        {"Mission_00_Normal_005", "sniper_shoots.json", "OnPlayerDead", "Fail"},
+        {"Mission_00_Normal_005", "sniper_find.json", nullptr, "Success"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        const auto dir = TempDir(std::string("stage-scene-") + row.script);
+        RunResult run = PlayMode(row.mission, row.script, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto results = Of(run, "mission_result");
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0]["state"], row.state);
+        if (row.endEvent) EXPECT_GE(EndFlowEvents(run, row.endEvent), 1);
+        for (const char* other : {"OnGameOverTimer_KillCitizen", "OnKillCitizen", "OnPlayerDead"})
+            if (!row.endEvent || std::string(other) != row.endEvent) EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
+        if (std::string(row.script) == "sniper_shoots.json") {
+            // Noticed first, then aimed at: the warning rises before the shot.
+            std::vector<std::string> levels;
+            for (const auto& n : Of(run, "danger_notice")) levels.push_back(n["level"]);
+            ASSERT_GE(levels.size(), 2u);
+            EXPECT_EQ(levels[0], "Level_1");
+            EXPECT_EQ(levels[1], "Level_2");
+        }
+        if (std::string(row.script) == "sniper_find.json") {
+            std::set<std::string> dead;
+            for (const auto& d : Of(run, "actor_dead")) dead.insert(d["actor"]);
+            EXPECT_EQ(dead, (std::set<std::string>{"Sniper_01", "Target_Boss"}));
+        }
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

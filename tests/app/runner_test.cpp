@@ -579,6 +579,29 @@ TEST(Runner, TheReloadAndPauseScriptShowsTheNoticeThenPausesAndContinues) {
     fs::remove_all(dir);
 }
 
+TEST(Runner, ACivilianWhosePatrolEntersTheThreatZoneRunsAndNobodyElse) {
+    fs::path dir = TempDir("threat-zone");
+    RunResult run = RunKestrane("--mission Mission_00_Normal_001 --script '" + std::string(KESTRANE_BUILD_DIR) +
+                                    "/data/scripts/threat_zone.json' --data-dir '" + (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> runners;
+    double patrolAt = -1, runAt = -1;
+    for (const auto& m : Of(run, "actor_move")) {
+        if (m["actor"] == "Citizen_03" && m["move"] == "patrol") patrolAt = m["time"];
+        if (m["move"] != "run_away") continue;
+        runners.push_back(m["actor"]);
+        runAt = m["time"];
+    }
+    EXPECT_EQ(runners, std::vector<std::string>{"Citizen_03"});
+    // It walks two legs of its patrol first (5 and about 6 units at 1.5 a second).
+    ASSERT_GE(patrolAt, 0);
+    EXPECT_GT(runAt - patrolAt, 6.0);
+    EXPECT_LT(runAt - patrolAt, 9.0);
+    EXPECT_TRUE(Of(run, "mission_result").empty());
+    fs::remove_all(dir);
+}
+
 TEST(Runner, ThePrisonEscapeCountdownEndsOnTheFailureScreenWithReasonOne) {
     fs::path dir = TempDir("prison-escape");
     RunResult run = RunKestrane("--mission Mission_00_PrisonEscape_000 --script '" + std::string(KESTRANE_BUILD_DIR) +

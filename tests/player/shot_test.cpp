@@ -214,10 +214,21 @@ TEST_F(ShotTest, TheShotDelayRefusesAShotWithoutSoundOrBullet) {
 }
 
 TEST_F(ShotTest, HalfASecondAfterAnUnsilencedShotTheTargetsHearIt) {
-    for (const bool silenced : {false, true}) {
-        SCOPED_TRACE(silenced ? "silenced" : "unsilenced");
+    using GameDefine::MissionType;
+    struct Row { const char* name; bool silenced; MissionType type; bool heard; };
+    const Row rows[] = {
+        {"unsilenced", false, MissionType::Normal, true},
+        {"silenced", true, MissionType::Normal, false},
+        // The wave modes' crowds keep to their paths whatever the player fires.
+        {"prison escape", false, MissionType::PrisonEscape, false},
+        {"multi-kill", false, MissionType::MultiKill, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool silenced = row.silenced;
         Player* rig = StartMission();
         ASSERT_NE(rig, nullptr);
+        Mission_X::Instance()->missionType = row.type;
         // The boss is the one target; a citizen listens too but is not one.
         for (const char* path : {"Actors/Target_Boss", "Actors/Citizen_01"}) {
             engine::GameObject* actor = engine::GameObject::Find(path);
@@ -238,7 +249,7 @@ TEST_F(ShotTest, HalfASecondAfterAnUnsilencedShotTheTargetsHearIt) {
         engine::Engine::RunFor(0.4, kDt);
         EXPECT_TRUE(heard().empty());
         engine::Engine::RunFor(0.2, kDt);
-        EXPECT_EQ(heard(), silenced ? std::vector<std::string>{} : std::vector<std::string>{"Target_Boss"});
+        EXPECT_EQ(heard(), row.heard ? std::vector<std::string>{"Target_Boss"} : std::vector<std::string>{});
     }
 }
 

@@ -93,4 +93,21 @@ TEST_F(TargetCardTest, ACardWithoutAPictureAsksForNoPhotograph) {
     EXPECT_TRUE(engine::EventLog::Find("capture").empty());
 }
 
+TEST_F(TargetCardTest, ACameraObjectWithoutACameraTakesNoPhotograph) {
+    ASSERT_NE(StartMission(), nullptr);
+    engine::EventLog::Clear();
+    engine::GameObject* cameraObject = engine::GameObject::Find("TargetCaptureCamera");
+    engine::GameObject::Destroy(cameraObject->GetComponent<engine::Camera>());
+    engine::Engine::StepFrames(1, kStageDt);
+    auto* capture = cameraObject->GetComponent<TargetCaptureCamera>();
+    bool called = false;
+    testing::internal::CaptureStderr();
+    capture->SetCaptureTexture([&called] { called = true; });
+    engine::Engine::StepFrames(4, kStageDt);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(engine::EventLog::Find("capture").empty());
+    EXPECT_NE(log.find("no camera on the object"), std::string::npos) << log;
+}
+
 }  // namespace

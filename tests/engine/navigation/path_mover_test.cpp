@@ -9,6 +9,7 @@
 #include "engine/navigation/NavPathMover.h"
 #include "engine/navigation/WaypointPath.h"
 #include "engine/object/GameObject.h"
+#include "tests/engine/navigation/RecordedPath.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ protected:
         engine::Engine::Reset();
         arrivals.clear();
         // Points 1 apart and an agent that covers 2 a frame: one arrival per frame.
-        auto* pathObject = engine::GameObject::Create("Path");
-        path = pathObject->AddComponent<engine::WaypointPath>();
-        path->points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+        path = testsupport::LinePath();
         auto* walker = engine::GameObject::Create("Walker");
         agent = walker->AddComponent<engine::NavMeshAgent>();
         agent->speed = 60.0f;
@@ -33,15 +32,7 @@ protected:
     void TearDown() override { engine::Engine::Reset(); }
 
     // Sets the path with one recording event per waypoint and starts it.
-    void Start(Loop loop, bool moveToPath = true) {
-        mover->loopType = loop;
-        mover->moveToPath = moveToPath;
-        ASSERT_TRUE(mover->SetPath(path));
-        mover->events.assign(mover->waypoints.size(), engine::WaypointEvent());
-        for (size_t i = 0; i < mover->events.size(); ++i)
-            mover->events[i].AddListener([this, i] { arrivals.push_back(static_cast<int>(i)); });
-        mover->StartMove();
-    }
+    void Start(Loop loop, bool moveToPath = true) { testsupport::StartRecorded(mover, path, loop, moveToPath, arrivals); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Engine::Step(kFrame);
     }
