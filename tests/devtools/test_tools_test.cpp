@@ -9,6 +9,7 @@
 #include "devtools/CameraGun.h"
 #include "devtools/Test_Effect.h"
 #include "engine/animation/Animator.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/object/GameObject.h"
@@ -167,6 +168,8 @@ TEST_F(TestToolsTest, AClickDamagesAFigureBoneAndNothingElse) {
     EXPECT_EQ(figure->health, 80);
     EXPECT_EQ(animator->CurrentStateName(), "GetHit");
     EXPECT_EQ(animator->GetFloat("GetHitY"), 2.0f) << "the head is above the chest line, on the left";
+    // The scene wires the figure's hit points to its own graph, with the text the event carries.
+    EXPECT_EQ(engine::Graphs::GetVariable(figure->GetGameObject(), "text").AsString(), "Health = 80");
     click("TestFigure/Spine");
     EXPECT_EQ(figure->health, 60);
     // Only the frame the button went down shoots.
