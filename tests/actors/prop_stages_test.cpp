@@ -138,4 +138,18 @@ TEST_F(PropStagesTest, PosesAtStartAHoldOnTheRoundAGlidingCrateAndATaggedWarehou
     EXPECT_EQ(State("Police_01"), "SquatShoot");
 }
 
+TEST_F(PropStagesTest, AKillingShotAtTheWheelSetsTheCarOffToo) {
+    Load("Mission_00_Normal_006");
+    engine::GameObject* target = Find("Actors/Target_Boss");
+    auto* bolt = Find("Props/Car_01")->GetComponent<CarBoltLogic>();
+    engine::Graphs::TriggerEvent(target, "StartEscape");
+    Seconds(0.2);
+    ShootAndLand(target, 10000);
+    ASSERT_EQ(target->GetComponent<Actor>()->currentActorActionType, GameDefine::ActorActionType::Dead);
+    EXPECT_TRUE(bolt->smoke) << "the car smokes once its driver is dead";
+    Land();
+    Seconds(3.2);
+    EXPECT_TRUE(bolt->explode);
+}
+
 }  // namespace
