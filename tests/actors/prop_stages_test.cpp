@@ -106,18 +106,23 @@ TEST_F(PropStagesTest, TheDrivingTargetsCarSmokesAndExplodesWhenHeIsShot) {
 TEST_F(PropStagesTest, PosesAtStartAHoldOnTheRoundAGlidingCrateAndATaggedWarehouse) {
     Load("Mission_00_Normal_007");
     Seconds(0.1);
-    // Set once at creation: a hostage on her knees, an officer with his pistol drawn.
-    EXPECT_EQ(State("Citizen_02"), "OnKneesHandsOn");
-    EXPECT_EQ(State("Police_01"), "StandPistol");
+    // Set once at creation: an officer crouched behind cover; a start pose of "Idle" sets nothing.
+    EXPECT_EQ(State("Police_01"), "SquatShoot");
+    EXPECT_EQ(State("Citizen_02"), "Idle");
+    EXPECT_EQ(Find("Actors/Citizen_02")->GetComponent<ActorAnimationController>()->currentAnimName, "");
     for (const char* wall : {"Warehouse", "Warehouse/Wall_North", "Warehouse/Wall_South", "Warehouse/Roof"})
         EXPECT_EQ(Find(std::string("Props/") + wall)->Tag(), "Building") << wall;
 
     StartMission();
+    Seconds(0.1);
+    // At the alarm the officer stands with his pistol drawn and the man beside him drops to his knees.
+    EXPECT_EQ(State("Police_01"), "StandPistol");
+    EXPECT_EQ(State("Citizen_02"), "OnKneesHandsOn");
     auto* pool = Pool();
     ASSERT_EQ(pool->CountSpawned("Crate"), 1);
     engine::GameObject* crate = engine::GameObject::Find("Crate");
     ASSERT_NE(crate, nullptr);
-    Seconds(3.0);
+    Seconds(2.9);
     EXPECT_NEAR(crate->GetTransform().Position().x, -20.0f, 0.5f) << "half way along the line at half time";
     EXPECT_EQ(State("Citizen_01"), "Walk");
 
