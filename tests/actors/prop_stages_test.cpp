@@ -155,6 +155,7 @@ TEST_F(PropStagesTest, AKillingShotAtTheWheelSetsTheCarOffToo) {
     Land();
     Seconds(3.2);
     EXPECT_TRUE(bolt->explode);
+    EXPECT_EQ(target->GetComponent<engine::Animator>()->CurrentStateName(), "Death") << "the dead stay down";
 }
 
 }  // namespace
