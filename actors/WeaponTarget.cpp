@@ -4,26 +4,38 @@
 
 #include "actors/Actor.h"
 #include "actors/GetHitAnimation.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 
 ENGINE_REGISTER_COMPONENT(Health)
 ENGINE_REGISTER_COMPONENT(WeaponTarget)
 
-void MyEvent::Invoke(const std::string& text) const {
+void MyEvent::Invoke(const std::string& text, engine::GameObject* self) const {
     // A listener may add another; walk a copy.
     const auto listeners = listeners_;
     for (const auto& fn : listeners)
         if (fn) fn(text);
+    for (const ActorSceneEvent& e : wired) {
+        engine::GameObject* on = e.onSelf ? self : e.target.Get();
+        if (!on) continue;
+        if (const auto* graph = on->GetComponent<engine::SceneGraph>(); graph && graph->HasVariable("text"))
+            engine::Graphs::SetVariable(on, "text", engine::GraphValue(text));
+        e.Invoke(self);
+    }
 }
 
-void Health::Describe(engine::FieldSet<Health>& f) { f.Field("health", &Health::health).Field("maxHealth", &Health::maxHealth); }
+void Health::Describe(engine::FieldSet<Health>& f) {
+    f.Field("health", &Health::health)
+        .Field("maxHealth", &Health::maxHealth)
+        .Field("OnHealthChangeEvent", &Health::OnHealthChangeEvent);
+}
 
 void Health::Awake() { FullHeal(); }
 
 int Health::AddHealth(int val) {
     health = std::clamp(health - val, 0, std::max(0, maxHealth));
-    if (!OnHealthChangeEvent.Empty()) OnHealthChangeEvent.Invoke("Health = " + std::to_string(health));
+    if (!OnHealthChangeEvent.Empty()) OnHealthChangeEvent.Invoke("Health = " + std::to_string(health), GetGameObject());
     return health;
 }
 

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "actors/Actor.h"
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -16,15 +17,29 @@ class FieldSet;
 }
 class GetHitAnimation;
 
-// Listeners of one text argument, wired by the scene or by code.
+// Listeners of one text argument, wired by code or by the scene. A scene entry is written as an actor's
+// scene callback ({"on": ..., "trigger": ...}); its graph finds the text in its variable "text".
 class MyEvent {
 public:
+    std::vector<ActorSceneEvent> wired;
+
     void AddListener(std::function<void(const std::string&)> fn) { listeners_.push_back(std::move(fn)); }
-    bool Empty() const { return listeners_.empty(); }
-    void Invoke(const std::string& text) const;
+    bool Empty() const { return listeners_.empty() && wired.empty(); }
+    // `self` is the object a "self" entry names.
+    void Invoke(const std::string& text, engine::GameObject* self) const;
 
 private:
     std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+template <>
+struct engine::FieldCodec<MyEvent> {
+    static bool Read(const nlohmann::json& j, MyEvent& v, const RefResolver& refs, std::string& error) {
+        return FieldCodec<std::vector<ActorSceneEvent>>::Read(j, v.wired, refs, error);
+    }
+    static nlohmann::json Write(const MyEvent& v, const RefWriter& refs) {
+        return FieldCodec<std::vector<ActorSceneEvent>>::Write(v.wired, refs);
+    }
 };
 
 class Health : public engine::Component {

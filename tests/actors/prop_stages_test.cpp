@@ -106,18 +106,23 @@ TEST_F(PropStagesTest, TheDrivingTargetsCarSmokesAndExplodesWhenHeIsShot) {
 TEST_F(PropStagesTest, PosesAtStartAHoldOnTheRoundAGlidingCrateAndATaggedWarehouse) {
     Load("Mission_00_Normal_007");
     Seconds(0.1);
-    // Set once at creation: a hostage on her knees, an officer with his pistol drawn.
-    EXPECT_EQ(State("Citizen_02"), "OnKneesHandsOn");
-    EXPECT_EQ(State("Police_01"), "StandPistol");
+    // Set once at creation: an officer crouched behind cover; a start pose of "Idle" sets nothing.
+    EXPECT_EQ(State("Police_01"), "SquatShoot");
+    EXPECT_EQ(State("Citizen_02"), "Idle");
+    EXPECT_EQ(Find("Actors/Citizen_02")->GetComponent<ActorAnimationController>()->currentAnimName, "");
     for (const char* wall : {"Warehouse", "Warehouse/Wall_North", "Warehouse/Wall_South", "Warehouse/Roof"})
         EXPECT_EQ(Find(std::string("Props/") + wall)->Tag(), "Building") << wall;
 
     StartMission();
+    Seconds(0.1);
+    // At the alarm the officer stands with his pistol drawn and the man beside him drops to his knees.
+    EXPECT_EQ(State("Police_01"), "StandPistol");
+    EXPECT_EQ(State("Citizen_02"), "OnKneesHandsOn");
     auto* pool = Pool();
     ASSERT_EQ(pool->CountSpawned("Crate"), 1);
     engine::GameObject* crate = engine::GameObject::Find("Crate");
     ASSERT_NE(crate, nullptr);
-    Seconds(3.0);
+    Seconds(2.9);
     EXPECT_NEAR(crate->GetTransform().Position().x, -20.0f, 0.5f) << "half way along the line at half time";
     EXPECT_EQ(State("Citizen_01"), "Walk");
 
@@ -136,6 +141,21 @@ TEST_F(PropStagesTest, PosesAtStartAHoldOnTheRoundAGlidingCrateAndATaggedWarehou
     ShootAndLand(Find("Actors/Police_01"), 1);
     Seconds(1.0);
     EXPECT_EQ(State("Police_01"), "SquatShoot");
+}
+
+TEST_F(PropStagesTest, AKillingShotAtTheWheelSetsTheCarOffToo) {
+    Load("Mission_00_Normal_006");
+    engine::GameObject* target = Find("Actors/Target_Boss");
+    auto* bolt = Find("Props/Car_01")->GetComponent<CarBoltLogic>();
+    engine::Graphs::TriggerEvent(target, "StartEscape");
+    Seconds(0.2);
+    ShootAndLand(target, 10000);
+    ASSERT_EQ(target->GetComponent<Actor>()->currentActorActionType, GameDefine::ActorActionType::Dead);
+    EXPECT_TRUE(bolt->smoke) << "the car smokes once its driver is dead";
+    Land();
+    Seconds(3.2);
+    EXPECT_TRUE(bolt->explode);
+    EXPECT_EQ(target->GetComponent<engine::Animator>()->CurrentStateName(), "Death") << "the dead stay down";
 }
 
 }  // namespace

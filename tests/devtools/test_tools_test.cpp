@@ -8,11 +8,14 @@
 #include "devtools/BoxCaster.h"
 #include "devtools/CameraGun.h"
 #include "devtools/Test_Effect.h"
+#include "engine/animation/Animator.h"
+#include "engine/graph/SceneGraph.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Gizmos.h"
 #include "engine/ui/Button.h"
 #include "tests/core/BootFixture.h"
@@ -153,8 +156,20 @@ TEST_F(TestToolsTest, AClickDamagesAFigureBoneAndNothingElse) {
     };
     click("Crate");  // a collider without a WeaponTarget
     EXPECT_EQ(figure->health, 100);
+    // The figure's bones come quiet out of the scene: kinematic, and the neck joint does not fight the hits.
+    auto* neck = engine::GameObject::Find("TestFigure/Head")->GetComponent<engine::Joint>();
+    ASSERT_TRUE(neck && neck->connectedBody);
+    EXPECT_FALSE(neck->enablePreprocessing);
+    EXPECT_FALSE(neck->enableCollision);
+    EXPECT_TRUE(neck->GetComponent<engine::Rigidbody>()->isKinematic);
+    auto* animator = figure->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
     click("TestFigure/Head");
     EXPECT_EQ(figure->health, 80);
+    EXPECT_EQ(animator->CurrentStateName(), "GetHit");
+    EXPECT_EQ(animator->GetFloat("GetHitY"), 2.0f) << "the head is above the chest line, on the left";
+    // The scene wires the figure's hit points to its own graph, with the text the event carries.
+    EXPECT_EQ(engine::Graphs::GetVariable(figure->GetGameObject(), "text").AsString(), "Health = 80");
     click("TestFigure/Spine");
     EXPECT_EQ(figure->health, 60);
     // Only the frame the button went down shoots.
@@ -163,6 +178,9 @@ TEST_F(TestToolsTest, AClickDamagesAFigureBoneAndNothingElse) {
     engine::Touches::MouseUp();
     engine::Engine::StepFrames(1);
     EXPECT_EQ(figure->health, 40);  // the head at the centre, struck once
+    for (int i = 0; i < 2; ++i) click("TestFigure/Spine");
+    EXPECT_EQ(figure->health, 0);
+    EXPECT_EQ(animator->CurrentStateName(), "Death");
 }
 
 TEST_F(TestToolsTest, TheCameraOrbitsAndLooksAtTheFigureWhateverItsAngleOrDistance) {

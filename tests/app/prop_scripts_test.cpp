@@ -1,0 +1,26 @@
+// A prop stage's shipped script played by the runner: the driver's killing shot wins the stage and sets his
+// car smoking and burning.
+#include <gtest/gtest.h>
+
+#include "tests/app/RunKestrane.h"
+
+namespace {
+
+TEST(PropScripts, TheDriversKillingShotWinsAndSetsHisCarOff) {
+    const auto dir = TempDir("car-explosion");
+    RunResult run = RunKestrane("--mission Mission_00_Normal_006 --script '" + std::string(KESTRANE_BUILD_DIR) +
+                                    "/data/scripts/car_explosion.json' --data-dir '" + (dir / "data").string() + "'",
+                                dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool dead = false, carHit = false;
+    for (const auto& d : Of(run, "actor_dead")) dead = dead || d["actor"] == "Target_Boss";
+    for (const auto& e : Of(run, "graph_event")) carHit = carHit || (e["object"] == "Car_01" && e["name"] == "Hit");
+    EXPECT_TRUE(dead);
+    EXPECT_TRUE(carHit);
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["state"], "Success");
+    fs::remove_all(dir);
+}
+
+}  // namespace
