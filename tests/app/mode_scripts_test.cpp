@@ -162,8 +162,11 @@ TEST(StageScenesScripts, EachThreatLeftAloneEndsTheMissionByItsOwnEvent) {
         ASSERT_FALSE(Of(run, "mission_result").empty());
         EXPECT_EQ(Of(run, "mission_result")[0]["state"], "Fail");
         EXPECT_GE(EndFlowEvents(run, row.endEvent), 1);
-        for (const char* other : {"OnGameOverTimer_KillCitizen", "OnKillCitizen", "OnPlayerDead"})
-            if (std::string(other) != row.endEvent) EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
+        for (const char* other : {"OnGameOverTimer_KillCitizen", "OnKillCitizen", "OnPlayerDead"}) {
+            if (std::string(other) != row.endEvent) {
+                EXPECT_EQ(EndFlowEvents(run, other), 0) << other;
+            }
+        }
         fs::remove_all(dir);
     }
 }
