@@ -136,15 +136,25 @@ void ActorBoltLogic::StopPending() {
     lookAroundSniperTargetTweener.Kill();
     waitForAimIKTween.Kill();
     waitForTimeTween.Kill();
-    timer.Dispose();
     timer = engine::Disposable();
+    for (const auto& t : pending_) t->handle.Dispose();
+    pending_.clear();
 }
 
 void ActorBoltLogic::StartTimer(float sec, std::function<void()> fire) {
-    // `timer` is the latest; an earlier one still fires, but none outlives the component's handles.
-    auto handle = std::make_shared<engine::Disposable>(engine::Timers::After(sec, std::move(fire)));
-    timer = engine::Disposable([handle] { handle->Dispose(); });
-    Disposables() += engine::Disposable([handle] { handle->Dispose(); });
+    // `timer` is the latest; an earlier one still fires. Fired ones are let go as new ones start, so the
+    // pauses of a looping patrol do not pile up.
+    std::erase_if(pending_, [](const std::shared_ptr<PendingTimer>& t) { return t->fired; });
+    auto t = std::make_shared<PendingTimer>();
+    const std::weak_ptr<PendingTimer> weak = t;
+    t->handle = engine::Timers::After(sec, [weak, fire = std::move(fire)] {
+        if (const auto held = weak.lock()) held->fired = true;
+        fire();
+    });
+    pending_.push_back(t);
+    timer = engine::Disposable([weak] {
+        if (const auto held = weak.lock()) held->handle.Dispose();
+    });
 }
 
 bool ActorBoltLogic::IsDead() const {
