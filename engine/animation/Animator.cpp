@@ -124,6 +124,40 @@ int AnimatorLayerDef::IndexOf(const std::string& state) const {
     return -1;
 }
 
+namespace {
+// {"x": <float parameter>, "y": <float parameter>, "motions": [{"name": ..., "at": [x, y]}, ...]}
+bool ReadBlend(const json& b, const AnimatorController& c, AnimatorStateDef& st, std::string& error) {
+    auto floatParameter = [&](const char* axis, std::string& out) {
+        const json v = b.is_object() ? b.value(axis, json()) : json();
+        const auto declared = std::find_if(c.slots.begin(), c.slots.end(), [&](const AnimatorController::Slot& s) {
+            return v.is_string() && s.name == v.get<std::string>();
+        });
+        if (declared == c.slots.end() || declared->value.type != AnimatorController::ParamType::Float) {
+            error = "the blend of state '" + st.name + "' needs a declared float parameter as \"" + axis + "\"";
+            return false;
+        }
+        out = declared->name;
+        return true;
+    };
+    if (!floatParameter("x", st.blendX) || !floatParameter("y", st.blendY)) return false;
+    const json motions = b.value("motions", json());
+    if (!motions.is_array() || motions.empty()) {
+        error = "the blend of state '" + st.name + "' has no motions";
+        return false;
+    }
+    for (const auto& m : motions) {
+        const json at = m.is_object() ? m.value("at", json()) : json();
+        if (!m.is_object() || !m.contains("name") || !m["name"].is_string() || !at.is_array() || at.size() != 2 ||
+            !at[0].is_number() || !at[1].is_number()) {
+            error = "a motion of state '" + st.name + "' needs a name and \"at\": [x, y]";
+            return false;
+        }
+        st.motions.push_back({m["name"].get<std::string>(), at[0].get<float>(), at[1].get<float>()});
+    }
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& doc, const std::string& name,
                                                                        std::string& error) {
     auto c = std::make_shared<AnimatorController>();
@@ -174,6 +208,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
             st.speed = spd.get<float>();
             st.loop = s.value("loop", false);
             st.next = s.value("next", std::string());
+            if (s.contains("blend") && !ReadBlend(s["blend"], *c, st, error)) return nullptr;
             layer.states.push_back(std::move(st));
         }
         if (layer.states.empty()) {
@@ -432,6 +467,19 @@ int Animator::GetLayerIndex(const std::string& layerName) const {
 
 const std::string& Animator::CurrentStateName(int layer) const {
     return layer >= 0 && layer < LayerCount() ? layers_[layer].state : kEmpty;
+}
+const std::string& Animator::CurrentMotionName(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return kEmpty;
+    const LayerState& ls = layers_[static_cast<size_t>(layer)];
+    if (!ls.def || ls.def->motions.empty()) return ls.state;
+    const float x = GetFloat(ls.def->blendX), y = GetFloat(ls.def->blendY);
+    const AnimatorBlendMotion* nearest = nullptr;
+    float best = 0;
+    for (const AnimatorBlendMotion& m : ls.def->motions) {
+        const float d = (m.x - x) * (m.x - x) + (m.y - y) * (m.y - y);
+        if (!nearest || d < best) nearest = &m, best = d;
+    }
+    return nearest->name;
 }
 bool Animator::IsInState(const std::string& state, int layer) const {
     return layer >= 0 && layer < LayerCount() && layers_[layer].state == state && !state.empty();

@@ -8,7 +8,9 @@
 //    "layers": [{"name": "Base Layer", "default": "Idle",
 //      "states": [{"name": "Idle", "length": 1.0, "loop": true},
 //                 {"name": "GetHit", "length": 0.8, "next": "Idle"},   // "next": taken when it ends
-//                 {"name": "Death", "length": 1.5}],
+//                 {"name": "Death", "length": 1.5,                   // "blend": the motion nearest to
+//                  "blend": {"x": "GetHitX", "y": "GetHitY",          // the two floats plays
+//                            "motions": [{"name": "Death_Left", "at": [-90, 1]}, ...]}}],
 //      "transitions": [{"from": "Any", "to": "Walk", "trigger": "Walk"},
 //                      {"from": "Walk", "to": "Idle", "bool": "moving", "value": false},
 //                      {"from": "Idle", "to": "Run", "float": "speed", "greater": 0.5},
@@ -35,12 +37,20 @@ namespace engine {
 template <class T>
 class FieldSet;
 
+struct AnimatorBlendMotion {
+    std::string name;
+    float x = 0, y = 0;
+};
+
 struct AnimatorStateDef {
     std::string name;
     float length = 0;  // seconds at speed 1
     bool loop = false;
     float speed = 1;
     std::string next;  // entered when a non-looping state ends; "" stays
+    // A blend over two float parameters; empty `motions`: the state is its own motion.
+    std::string blendX, blendY;
+    std::vector<AnimatorBlendMotion> motions;
 };
 
 struct AnimatorCondition {
@@ -147,6 +157,9 @@ public:
     // -1 for an unknown layer name.
     int GetLayerIndex(const std::string& layerName) const;
     const std::string& CurrentStateName(int layer = 0) const;
+    // The motion the current state plays: for a blend the one nearest to its floats as they are now,
+    // else the state's own name.
+    const std::string& CurrentMotionName(int layer = 0) const;
     bool IsInState(const std::string& state, int layer = 0) const;
     float CurrentStateLength(int layer = 0) const;
     bool CurrentStateLoops(int layer = 0) const;

@@ -346,6 +346,7 @@ TEST_F(ActorLogicTest, AHitOnAWalkerPausesItsPathAndLowersItsAimForAWhile) {
         EXPECT_EQ(a.animator->GetFloat("GetHitX"), 90.0f);
         EXPECT_EQ(a.animator->GetFloat("GetHitY"), 1.5f);
         EXPECT_EQ(a.animator->CurrentStateName(), "GetHit");
+        EXPECT_EQ(a.animator->CurrentMotionName(), "GetHit_Right_High") << "hit from the right, high";
         EXPECT_EQ(mover->IsPaused(), row.flinches);
         EXPECT_EQ(aim->Enabled(), !row.flinches);
         EXPECT_EQ(Triggers(*a.animator), row.flinches ? std::vector<std::string>{"Idle"} : std::vector<std::string>{});

@@ -159,6 +159,41 @@ TEST_F(AnimatorTest, ClockAndBrokenControllers) {
     EXPECT_EQ(broken->GetFloat("GetHitY"), 1.5f);
 }
 
+TEST_F(AnimatorTest, ABlendStatePlaysTheMotionNearestItsTwoFloatsAsTheyAreNow) {
+    const nlohmann::json doc = nlohmann::json::parse(R"({
+      "parameters": {"GetHitX": 0.0, "GetHitY": 0.0, "ammo": 3},
+      "layers": [{"states": [{"name": "Idle", "loop": true, "length": 1},
+                             {"name": "Death", "length": 1.5, "blend": {"x": "GetHitX", "y": "GetHitY", "motions": [
+                               {"name": "Front_Low", "at": [0, 0.5]}, {"name": "Front_High", "at": [0, 1.5]},
+                               {"name": "Left", "at": [-90, 1]}, {"name": "Back", "at": [180, 1]}]}}]}]})");
+    Animator* a = GameObject::Create("Actor")->AddComponent<Animator>();
+    ASSERT_TRUE(a->SetControllerDocument(doc));
+    EXPECT_EQ(a->CurrentMotionName(), "Idle") << "a plain state is its own motion";
+    struct Row { float x, y; const char* motion; };
+    const Row rows[] = {{0, 0.6f, "Front_Low"}, {0, 1.4f, "Front_High"}, {-90, 0.5f, "Left"}, {180, 1.5f, "Back"},
+                        {60, 1.2f, "Front_High"}};
+    a->Play("Death");
+    for (const Row& row : rows) {
+        a->SetFloat("GetHitX", row.x);
+        a->SetFloat("GetHitY", row.y);
+        EXPECT_EQ(a->CurrentMotionName(), row.motion) << row.x << ", " << row.y;
+    }
+
+    // A blend must name declared floats and list motions with their places.
+    const char* broken[] = {
+        R"({"x": "Nope", "y": "GetHitY", "motions": [{"name": "M", "at": [0, 0]}]})",
+        R"({"x": "ammo", "y": "GetHitY", "motions": [{"name": "M", "at": [0, 0]}]})",
+        R"({"x": "GetHitX", "y": "GetHitY", "motions": []})",
+        R"({"x": "GetHitX", "y": "GetHitY", "motions": [{"name": "M", "at": [0]}]})",
+    };
+    for (const char* blend : broken) {
+        SCOPED_TRACE(blend);
+        nlohmann::json bad = doc;
+        bad["layers"][0]["states"][1]["blend"] = nlohmann::json::parse(blend);
+        EXPECT_FALSE(GameObject::Create("B")->AddComponent<Animator>()->SetControllerDocument(bad));
+    }
+}
+
 TEST_F(AnimatorTest, UndeclaredParametersReadAsZeroAndAnotherControllerStartsFresh) {
     // "crouch" is read by a condition but never declared; "Any" back to the current state is not
     // re-entered without a trigger.
