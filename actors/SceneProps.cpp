@@ -16,11 +16,7 @@ ENGINE_REGISTER_COMPONENT(MovingObj)
 ENGINE_REGISTER_COMPONENT(NavMeshSurfaceController)
 ENGINE_REGISTER_COMPONENT(DynamicDirectionalLightSetting)
 
-// Handed to the graph as its object: a graph stores objects, not transforms.
-ENGINE_GRAPH_OPERATION(MovingObj, "Spawn", [](MovingObj& self) -> engine::GameObject* {
-    engine::Transform* t = self.Spawn();
-    return t ? t->GetGameObject() : nullptr;
-})
+ENGINE_GRAPH_OPERATION(MovingObj, "Spawn", &MovingObj::Spawn)
 ENGINE_GRAPH_OPERATION(MovingObj, "DeSpawn", &MovingObj::DeSpawn)
 ENGINE_GRAPH_OPERATION(MovingObj, "Tween", &MovingObj::Tween)
 

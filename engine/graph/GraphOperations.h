@@ -84,6 +84,7 @@ constexpr GraphType GraphResultType() {
     else if constexpr (std::is_same_v<D, glm::vec3>) return GraphType::Vector3;
     else if constexpr (std::is_same_v<D, glm::quat>) return GraphType::Quaternion;
     else if constexpr (std::is_same_v<D, GameObject*>) return GraphType::Object;
+    else if constexpr (std::is_same_v<D, Transform*>) return GraphType::Object;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
         return GraphType::Object;
     else return GraphType::None;  // dropped

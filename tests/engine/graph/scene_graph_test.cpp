@@ -34,6 +34,7 @@ public:
     }
     void Lock(double seconds) { calls.push_back("Lock " + std::to_string(static_cast<int>(seconds * 10))); }
     bool IsOpen() const { return open; }
+    Transform* Frame() { return &GetTransform(); }
     void Knock(int times) { calls.push_back("Knock " + std::to_string(times)); }
     void Say(const std::string& text) { calls.push_back("Say " + text); }
     void Bump(Door* other, Transform* at, glm::vec3 point) {
@@ -52,6 +53,7 @@ ENGINE_GRAPH_OPERATION(Door, "Knock", &Door::Knock)
 ENGINE_GRAPH_OPERATION(Door, "Knock", [](Door& d) { d.calls.push_back("Knock once"); })
 ENGINE_GRAPH_OPERATION(Door, "Say", &Door::Say)
 ENGINE_GRAPH_OPERATION(Door, "Bump", &Door::Bump)
+ENGINE_GRAPH_OPERATION(Door, "Frame", &Door::Frame)
 
 namespace {
 
@@ -90,7 +92,8 @@ protected:
 TEST(GraphSurface, ATypeListsWhatItRegisteredInOrder) {
     EXPECT_EQ(GraphOperations::SignaturesOf("Door"),
               (std::vector<std::string>{"Door.Open()", "Door.Lock(float)", "Door.IsOpen()", "Door.Knock(int)",
-                                        "Door.Knock()", "Door.Say(string)", "Door.Bump(object, object, vector3)"}));
+                                        "Door.Knock()", "Door.Say(string)", "Door.Bump(object, object, vector3)",
+                                        "Door.Frame()"}));
     EXPECT_TRUE(GraphOperations::SignaturesOf("NoSuchType").empty());
 }
 
@@ -196,6 +199,7 @@ TEST_F(SceneGraphTest, VariablesAreTypedAndObjectsAreWeak) {
                            {"events",
                             {{"Check",
                               {{{"call", "IsOpen"}, {"on", {{"var", "target"}}}, {"store", "isOpen"}},
+                               {{"call", "Frame"}, {"on", {{"var", "target"}}}, {"store", "frame"}},
                                {{"if", "isOpen"},
                                 {"then", {{{"call", "Say"}, {"on", {{"var", "target"}}}, {"args", {"open"}}}}},
                                 {"else", {{{"set", "count"}, {"value", 5}}, {{"call", "Open"}, {"on", {{"var", "target"}}}}}}}}}}}});
@@ -213,6 +217,7 @@ TEST_F(SceneGraphTest, VariablesAreTypedAndObjectsAreWeak) {
     EXPECT_EQ(a->calls, (std::vector<std::string>{"Open", "Say open"}));
     EXPECT_EQ(g->GetVariable("count").AsInt(), 5);
     EXPECT_TRUE(g->GetVariable("isOpen").AsBool());
+    EXPECT_EQ(g->GetVariable("frame").AsObject(), a->GetGameObject()) << "a transform is stored as its object";
 
     GameObject::Destroy(a->GetGameObject());
     Engine::Step(1.0f / 30);
