@@ -50,6 +50,14 @@ inline RunResult RunKestrane(const std::string& args, const fs::path& dir, const
     return run;
 }
 
+// Plays a shipped script of data/scripts on `mission`, from its briefing, in a data folder of `dir`.
+inline RunResult PlayStage(const std::string& mission, const std::string& script, const fs::path& dir) {
+    return RunKestrane("--mission " + mission + " --script " +
+                           Quote(fs::path(KESTRANE_BUILD_DIR) / "data" / "scripts" / script) + " --data-dir " +
+                           Quote(dir / "data"),
+                       dir);
+}
+
 inline std::vector<nlohmann::json> Of(const RunResult& run, const std::string& event) {
     std::vector<nlohmann::json> out;
     for (const auto& e : run.events)

@@ -10,17 +10,11 @@
 
 namespace {
 
-RunResult PlayMode(const std::string& mission, const std::string& script, const fs::path& dir) {
-    return RunKestrane("--mission " + mission + " --script '" + std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" +
-                           script + "' --data-dir '" + (dir / "data").string() + "'",
-                       dir);
-}
-
 // ---- the chapter 1 mode stages: the same mode content as chapter 0's, from the same templates ----
 
 TEST(ModeScripts, TheSecondChaptersWantedStageShowsItsCardPhotographsAndLetsTheTargetWalkOff) {
     const auto dir = TempDir("wanted-chapter1");
-    RunResult run = PlayMode("Mission_01_Wanted_000", "wanted_chapter1.json", dir);
+    RunResult run = PlayStage("Mission_01_Wanted_000", "wanted_chapter1.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto shown = Names(run, "screen_shown");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "UI_MissionTargetReport"), shown.end());
@@ -40,7 +34,7 @@ TEST(ModeScripts, TheSecondChaptersWaveStagesSpawnFromTheirRowsAndAskForNoBoss) 
                           Case{"Mission_01_MultiKill_000", "multikill_chapter1.json"}}) {
         SCOPED_TRACE(c.stage);
         const auto dir = TempDir(std::string("waves-") + c.stage);
-        RunResult run = PlayMode(c.stage, c.script, dir);
+        RunResult run = PlayStage(c.stage, c.script, dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(Of(run, "spawn").empty());
         const auto spots = Of(run, "spots");
@@ -54,7 +48,7 @@ TEST(ModeScripts, TheSecondChaptersWaveStagesSpawnFromTheirRowsAndAskForNoBoss) 
 
 TEST(ModeScripts, InmatesSpawnInTicksAndEachLeavesAtItsPathsEnd) {
     const auto dir = TempDir("prison-escape-waves");
-    RunResult run = PlayMode("Mission_00_PrisonEscape_000", "prison_escape.json", dir);
+    RunResult run = PlayStage("Mission_00_PrisonEscape_000", "prison_escape.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto spawns = Of(run, "spawn");
     ASSERT_FALSE(spawns.empty());
@@ -74,7 +68,7 @@ TEST(ModeScripts, InmatesSpawnInTicksAndEachLeavesAtItsPathsEnd) {
 
 TEST(ModeScripts, MultiKillTargetsAtTheirSpotsShootThePlayerAndTheMissionFails) {
     const auto dir = TempDir("multikill-shot-back");
-    RunResult run = PlayMode("Mission_00_MultiKill_000", "multikill_shot_back.json", dir);
+    RunResult run = PlayStage("Mission_00_MultiKill_000", "multikill_shot_back.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(Of(run, "spawn").empty());
     const auto results = Of(run, "mission_result");
@@ -86,7 +80,7 @@ TEST(ModeScripts, MultiKillTargetsAtTheirSpotsShootThePlayerAndTheMissionFails) 
 
 TEST(ModeScripts, TheWantedTargetWalksOffAndTheReplayKeepsItsSpots) {
     const auto dir = TempDir("wanted-escape");
-    RunResult run = PlayMode("Mission_00_Wanted_000", "wanted_escape.json", dir);
+    RunResult run = PlayStage("Mission_00_Wanted_000", "wanted_escape.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Of(run, "target_run_away").size(), 1u);
     const auto results = Of(run, "mission_result");
@@ -112,7 +106,7 @@ TEST(ModeScripts, TheWantedTargetWalksOffAndTheReplayKeepsItsSpots) {
 
 TEST(ModeScripts, AShotDownGliderFallsAndLeavesItsWreckWhereItStrikes) {
     const auto dir = TempDir("glider-crash");
-    RunResult run = PlayMode("Mission_01_MultiKill_000", "glider_crash.json", dir);
+    RunResult run = PlayStage("Mission_01_MultiKill_000", "glider_crash.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json dead;
     for (const auto& d : Of(run, "actor_dead"))
@@ -141,7 +135,7 @@ int EndFlowEvents(const RunResult& run, const std::string& name) {
 }
 
 RunResult PlayScene(const std::string& mission, const std::string& script, const fs::path& dir) {
-    RunResult run = PlayMode(mission, script, dir);
+    RunResult run = PlayStage(mission, script, dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const auto results = Of(run, "mission_result");
     EXPECT_EQ(results.size(), 1u);

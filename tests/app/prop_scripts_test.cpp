@@ -8,9 +8,7 @@ namespace {
 
 TEST(PropScripts, TheDriversKillingShotWinsAndSetsHisCarOff) {
     const auto dir = TempDir("car-explosion");
-    RunResult run = RunKestrane("--mission Mission_00_Normal_006 --script '" + std::string(KESTRANE_BUILD_DIR) +
-                                    "/data/scripts/car_explosion.json' --data-dir '" + (dir / "data").string() + "'",
-                                dir);
+    RunResult run = PlayStage("Mission_00_Normal_006", "car_explosion.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool dead = false, carHit = false;
     for (const auto& d : Of(run, "actor_dead")) dead = dead || d["actor"] == "Target_Boss";

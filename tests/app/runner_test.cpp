@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -563,9 +564,7 @@ TEST(Runner, TheFirstRunPlaysTheTutorialStepsAndTheThirdStagesDistanceLadder) {
 
 TEST(Runner, TheReloadAndPauseScriptShowsTheNoticeThenPausesAndContinues) {
     fs::path dir = TempDir("reload-pause");
-    RunResult run = RunKestrane("--mission Mission_00_Normal_001 --script '" + std::string(KESTRANE_BUILD_DIR) +
-                                    "/data/scripts/reload_and_pause.json' --data-dir '" + (dir / "data").string() + "'",
-                                dir);
+    RunResult run = PlayStage("Mission_00_Normal_001", "reload_and_pause.json", dir);
     ASSERT_EQ(run.exitCode, 0);
     std::vector<std::string> phases;
     for (const auto& e : Of(run, "reload")) phases.push_back(e["phase"]);
@@ -581,9 +580,7 @@ TEST(Runner, TheReloadAndPauseScriptShowsTheNoticeThenPausesAndContinues) {
 
 TEST(Runner, ACivilianWhosePatrolEntersTheThreatZoneRunsAndNobodyElse) {
     fs::path dir = TempDir("threat-zone");
-    RunResult run = RunKestrane("--mission Mission_00_Normal_001 --script '" + std::string(KESTRANE_BUILD_DIR) +
-                                    "/data/scripts/threat_zone.json' --data-dir '" + (dir / "data").string() + "'",
-                                dir);
+    RunResult run = PlayStage("Mission_00_Normal_001", "threat_zone.json", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> runners;
     double patrolAt = -1, runAt = -1;
@@ -602,12 +599,31 @@ TEST(Runner, ACivilianWhosePatrolEntersTheThreatZoneRunsAndNobodyElse) {
     fs::remove_all(dir);
 }
 
+TEST(Runner, ASpecialStagesWavesStartOnTheFirstDeathAndOnTheStagesSignal) {
+    fs::path dir = TempDir("special-waves");
+    RunResult run = PlayStage("Mission_00_Special_002", "special_waves.json", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<int, double> startedAt;
+    for (const auto& w : Of(run, "wave"))
+        if (w["state"] == "InProgress") startedAt.emplace(w["index"].get<int>(), w["time"].get<double>());
+    double bossDied = -1;
+    for (const auto& d : Of(run, "actor_dead"))
+        if (d["actor"] == "Target_Boss") bossDied = d["time"];
+    double started = -1;
+    for (const auto& s : Of(run, "mission_start")) started = s["time"];
+    ASSERT_EQ(startedAt.size(), 3u);
+    EXPECT_EQ(startedAt[1], bossDied) << "the second wave waits for one death of the first";
+    EXPECT_GE(startedAt[2] - started, 6.0) << "the third waits for the stage's graph";
+    EXPECT_LT(startedAt[2], bossDied + 3.0);
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["state"], "Success");
+    fs::remove_all(dir);
+}
+
 TEST(Runner, ThePrisonEscapeCountdownEndsOnTheFailureScreenWithReasonOne) {
     fs::path dir = TempDir("prison-escape");
-    RunResult run = RunKestrane("--mission Mission_00_PrisonEscape_000 --script '" + std::string(KESTRANE_BUILD_DIR) +
-                                    "/data/scripts/prison_escape_timeout.json' --data-dir '" +
-                                    (dir / "data").string() + "'",
-                                dir);
+    RunResult run = PlayStage("Mission_00_PrisonEscape_000", "prison_escape_timeout.json", dir);
     ASSERT_EQ(run.exitCode, 0);
     const auto counts = Of(run, "countdown");
     ASSERT_FALSE(counts.empty());
