@@ -69,8 +69,7 @@ nlohmann::json engine::FieldCodec<ActorSceneEvent>::Write(const ActorSceneEvent&
 
 void ActorSceneEvent::Invoke(engine::GameObject* self) const {
     // A wired object that is gone gets nothing.
-    engine::GameObject* on = onSelf ? self : target.Get();
-    if (on) engine::Graphs::TriggerEvent(on, eventName);
+    if (engine::GameObject* on = Target(self)) engine::Graphs::TriggerEvent(on, eventName);
 }
 
 void Actor::Describe(engine::FieldSet<Actor>& f) {
@@ -263,21 +262,20 @@ void Actor::StartShootPlayer() {
     if (ActorBoltLogic* logic = actorBoltLogic.Get()) logic->ShootPlayerWithNoDamages();
     // A second start replaces the handle only: the earlier timer still fires (it goes with the actor's
     // handles when the actor is switched off or destroyed), and only the latest clears the handle.
-    auto token = std::make_shared<int>(0);
     engine::Ref<Actor> self(this);
-    auto handle = std::make_shared<engine::Disposable>(
-        engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self, token] {
+    const auto handle = std::make_shared<engine::Disposable>(
+        engine::Timers::After(PlayerTargetWaypointMutator::CurrentShootTime(), [self] {
             Actor* a = self.Get();
             Mission_X* mission = Mission_X::Instance();
             if (!a || !mission) return;
-            if (a->playerDeadToken_ == token) a->playerDeadTimer = engine::Disposable();
+            // The handle still pending is a later timer's.
+            if (!a->playerDeadTimer.Pending()) a->playerDeadTimer = engine::Disposable();
             const auto state = mission->currentGamePlayState;
             if (state == GameDefine::GamePlayState::Success || state == GameDefine::GamePlayState::Fail) return;
             a->RaiseOnEndFlow("OnPlayerDead");
         }));
-    playerDeadToken_ = token;
-    playerDeadTimer = engine::Disposable([handle] { handle->Dispose(); });
-    Disposables() += engine::Disposable([handle] { handle->Dispose(); });
+    playerDeadTimer = engine::Disposable::Sharing(handle);
+    Disposables() += engine::Disposable::Sharing(handle);
     // The kill rule holds the danger notice at Level_2 while a shooter's timer is pending; a mission
     // without that rule still shows the warning, once.
     if (KillGroupModeManager* rule = KillGroupModeManager::Instance()) rule->AddPlayerDeadTimer(this);

@@ -36,6 +36,8 @@ struct ActorSceneEvent {
     engine::Ref<engine::GameObject> target;
     bool onSelf = true;
     std::string eventName;
+    // The object the event goes to, with `self` the actor's (null when a wired object is gone).
+    engine::GameObject* Target(engine::GameObject* self) const { return onSelf ? self : target.Get(); }
     void Invoke(engine::GameObject* self) const;
 };
 
@@ -133,8 +135,6 @@ private:
     void StartFallingRun();
     void StepFallingRun(const std::shared_ptr<engine::Disposable>& run);
 
-    // Tells the latest player-dead timer from an earlier one that still runs.
-    std::shared_ptr<int> playerDeadToken_;
     float floorDistance_ = 0;
     int fallingRuns_ = 0;
     engine::CompositeDisposable fallingHandles_;

@@ -137,24 +137,13 @@ void ActorBoltLogic::StopPending() {
     waitForAimIKTween.Kill();
     waitForTimeTween.Kill();
     timer = engine::Disposable();
-    for (const auto& t : pending_) t->handle.Dispose();
-    pending_.clear();
 }
 
 void ActorBoltLogic::StartTimer(float sec, std::function<void()> fire) {
-    // `timer` is the latest; an earlier one still fires. Fired ones are let go as new ones start, so the
-    // pauses of a looping patrol do not pile up.
-    std::erase_if(pending_, [](const std::shared_ptr<PendingTimer>& t) { return t->fired; });
-    auto t = std::make_shared<PendingTimer>();
-    const std::weak_ptr<PendingTimer> weak = t;
-    t->handle = engine::Timers::After(sec, [weak, fire = std::move(fire)] {
-        if (const auto held = weak.lock()) held->fired = true;
-        fire();
-    });
-    pending_.push_back(t);
-    timer = engine::Disposable([weak] {
-        if (const auto held = weak.lock()) held->handle.Dispose();
-    });
+    // `timer` is the latest; an earlier one still fires, and every one ends with the component's handles.
+    const auto handle = std::make_shared<engine::Disposable>(engine::Timers::After(sec, std::move(fire)));
+    timer = engine::Disposable::Sharing(handle);
+    Disposables() += engine::Disposable::Sharing(handle);
 }
 
 bool ActorBoltLogic::IsDead() const {

@@ -7,9 +7,7 @@
 // game-time timer replaces `timer` without cancelling the one before it: both fire. Switching the actor
 // off or destroying it ends every pending timer and tween. Main thread.
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "core/GameDefine.h"
 #include "engine/object/Component.h"
@@ -105,11 +103,6 @@ class ActorBoltLogic : public engine::Component {
     bool IsDead() const;
     void StopPending();
     void StartTimer(float sec, std::function<void()> fire);
-    struct PendingTimer {
-        engine::Disposable handle;
-        bool fired = false;
-    };
-    std::vector<std::shared_ptr<PendingTimer>> pending_;
     // Turns towards `point` over `lookAtPlayerToIK_Time`, pitch held at 0; then aims the gun at where the
     // player (or `aimAt`) stands at that moment.
     engine::Tween TurnAndAim(const glm::vec3& point, engine::Transform* aimAt, std::function<void()> then);

@@ -17,11 +17,11 @@ void MyEvent::Invoke(const std::string& text, engine::GameObject* self) const {
     for (const auto& fn : listeners)
         if (fn) fn(text);
     for (const ActorSceneEvent& e : wired) {
-        engine::GameObject* on = e.onSelf ? self : e.target.Get();
+        engine::GameObject* on = e.Target(self);
         if (!on) continue;
         if (const auto* graph = on->GetComponent<engine::SceneGraph>(); graph && graph->HasVariable("text"))
             engine::Graphs::SetVariable(on, "text", engine::GraphValue(text));
-        e.Invoke(self);
+        engine::Graphs::TriggerEvent(on, e.eventName);
     }
 }
 

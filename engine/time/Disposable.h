@@ -1,7 +1,9 @@
 #pragma once
 // Handles that cancel a subscription, timer or sequence; a composite owns many and disposes them together.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -11,29 +13,46 @@ class Disposable {
 public:
     Disposable() = default;
     explicit Disposable(std::function<void()> dispose) : dispose_(std::move(dispose)) {}
-    Disposable(Disposable&& other) noexcept : dispose_(std::move(other.dispose_)) { other.dispose_ = nullptr; }
+    // `pending` tells whether the target may still call back: a one-shot timer that fired no longer does.
+    Disposable(std::function<void()> dispose, std::function<bool()> pending)
+        : dispose_(std::move(dispose)), pending_(std::move(pending)) {}
+    Disposable(Disposable&& other) noexcept : dispose_(std::move(other.dispose_)), pending_(std::move(other.pending_)) {
+        other.dispose_ = nullptr;
+        other.pending_ = nullptr;
+    }
     Disposable& operator=(Disposable&& other) noexcept {
         if (this != &other) {
             dispose_ = std::move(other.dispose_);
+            pending_ = std::move(other.pending_);
             other.dispose_ = nullptr;
+            other.pending_ = nullptr;
         }
         return *this;
     }
     Disposable(const Disposable&) = delete;
     Disposable& operator=(const Disposable&) = delete;
 
+    // A second handle to the one `shared` holds: either disposes it, and both read its Pending().
+    static Disposable Sharing(const std::shared_ptr<Disposable>& shared) {
+        return Disposable([shared] { shared->Dispose(); }, [shared] { return shared->Pending(); });
+    }
+
     // Cancels once; later calls do nothing.
     void Dispose() {
         if (!dispose_) return;
         auto fn = std::move(dispose_);
         dispose_ = nullptr;
+        pending_ = nullptr;
         fn();
     }
     // True while Dispose has not been called (the target may still have finished on its own).
     bool IsLive() const { return static_cast<bool>(dispose_); }
+    // Live, and its target may still call back (as far as the target can tell).
+    bool Pending() const { return dispose_ && (!pending_ || pending_()); }
 
 private:
     std::function<void()> dispose_;
+    std::function<bool()> pending_;
 };
 
 // Owns handles and disposes all of them on Dispose() and on destruction, so an owner that goes away
@@ -46,7 +65,14 @@ public:
     ~CompositeDisposable() { Dispose(); }
 
     void Add(Disposable d) {
-        if (d.IsLive()) items_.push_back(std::move(d));
+        if (!d.IsLive()) return;
+        // Handles whose targets are done (fired timers) are let go now and then, so an owner that keeps
+        // starting timers does not hold on to every one it ever started.
+        if (items_.size() >= pruneAt_) {
+            std::erase_if(items_, [](const Disposable& h) { return !h.Pending(); });
+            pruneAt_ = std::max<size_t>(kFirstPrune, 2 * items_.size());
+        }
+        items_.push_back(std::move(d));
     }
     CompositeDisposable& operator+=(Disposable d) {
         Add(std::move(d));
@@ -62,7 +88,9 @@ public:
     size_t Count() const { return items_.size(); }
 
 private:
+    static constexpr size_t kFirstPrune = 16;
     std::vector<Disposable> items_;
+    size_t pruneAt_ = kFirstPrune;
 };
 
 }  // namespace engine

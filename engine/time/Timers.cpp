@@ -142,7 +142,9 @@ Disposable Add(int clock, double delay, double period, std::function<void()> fn)
     sl.period = period;
     ++s.live;
     Push(clock, NowOf(clock) + delay, slot);
-    return Disposable([slot, gen] { DisposeSlot(slot, gen); });
+    // A one-shot timer frees its slot before it fires, so it reads not pending from inside its callback on.
+    return Disposable([slot, gen] { DisposeSlot(slot, gen); },
+                      [slot, gen] { return slot < S().slots.size() && S().slots[slot].gen == gen; });
 }
 
 // Drops disposed entries once they make up most of the heaps.

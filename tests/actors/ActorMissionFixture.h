@@ -1,5 +1,5 @@
 #pragma once
-// The first mission loaded for checks with its rig, HUD and actors in place; shots are delivered to an
+// The first mission (or another stage) loaded for checks with its rig, HUD and actors in place; shots are delivered to an
 // actor's zone as a kill rule would, and the bullet's landing plays the queued effects.
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "core/MainCore.h"
 #include "core/sound/GameSoundManager.h"
 #include "devtools/RunnerMission.h"
+#include "engine/log/EventLog.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavPathMover.h"
 #include "engine/navigation/WaypointPath.h"
@@ -19,13 +20,13 @@
 #include "player/PlayerDecalController.h"
 #include "tests/core/BootFixture.h"
 
-class ActorMissionFixture : public BootFixture {
+// A stage of the tests' choosing, loaded for checks.
+class ActorStageFixture : public BootFixture {
 protected:
     using Zone = ActorCollider::PersonColliderType;
 
-    void SetUp() override {
-        BootFixture::SetUp();
-        ASSERT_TRUE(LoadMissionForChecks("Mission_00_Normal_000"));
+    void LoadStage(const std::string& stage) {
+        ASSERT_TRUE(LoadMissionForChecks(stage));
         ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
         m = Mission_X::Instance();
         ASSERT_TRUE(m->player && m->player->playerDecalController);
@@ -77,6 +78,14 @@ protected:
         return actor->actorMoveController.Get();
     }
 
+    // How often the graphs of `object` raised `name`.
+    static int GraphEvents(const std::string& object, const std::string& name) {
+        int n = 0;
+        for (const auto& e : engine::EventLog::Find("graph_event"))
+            if (e.fields.value("object", "") == object && e.fields.value("name", "") == name) ++n;
+        return n;
+    }
+
     static int Screams() {
         int n = 0;
         for (const std::string& s : MainCore::Instance()->gameSoundManager->Audio().PlayedNames())
@@ -85,4 +94,12 @@ protected:
     }
 
     Mission_X* m = nullptr;
+};
+
+class ActorMissionFixture : public ActorStageFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        LoadStage("Mission_00_Normal_000");
+    }
 };

@@ -58,12 +58,6 @@ protected:
             if (e.fields.value(key, "") == value) ++n;
         return n;
     }
-    static int GraphEvents(const std::string& object, const std::string& name) {
-        int n = 0;
-        for (const auto& e : engine::EventLog::Find("graph_event"))
-            if (e.fields.value("object", "") == object && e.fields.value("name", "") == name) ++n;
-        return n;
-    }
     static std::string LastNotice() {
         const auto notices = engine::EventLog::Find("danger_notice");
         return notices.empty() ? "" : notices.back().fields.value("level", "");

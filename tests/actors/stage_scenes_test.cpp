@@ -21,37 +21,20 @@
 #include "player/LimbSolver.h"
 #include "player/Player.h"
 #include "player/PlayerDecalController.h"
-#include "tests/core/BootFixture.h"
+#include "tests/actors/ActorMissionFixture.h"
 
 namespace {
 
 using State = GameDefine::GamePlayState;
 
-class StageScenesTest : public BootFixture {
+class StageScenesTest : public ActorStageFixture {
 protected:
     // The stage loaded and started as the mission's start button starts it.
     void Start(const std::string& stage) {
-        ASSERT_TRUE(LoadMissionForChecks(stage));
-        ASSERT_TRUE(StepUntil([] { return Mission_X::Instance() && !Mission_X::Instance()->startSteps.empty(); }));
-        m = Mission_X::Instance();
-        ASSERT_TRUE(m->player && m->player->playerDecalController);
+        ASSERT_NO_FATAL_FAILURE(LoadStage(stage));
         engine::EventLog::Clear();
         ASSERT_TRUE(engine::Graphs::TriggerEvent(m->B_MissionFlows_Start.Get(), "MissionStart"));
     }
-    static Actor* Find(const std::string& name) {
-        engine::GameObject* go = engine::GameObject::Find("Actors/" + name);
-        return go ? go->GetComponent<Actor>() : nullptr;
-    }
-    static void Seconds(double s) {
-        for (double t = 0; t < s; t += 1.0 / 30.0) engine::Engine::Step(1.0f / 30.0f);
-    }
-    static int GraphEvents(const std::string& object, const std::string& name) {
-        int n = 0;
-        for (const auto& e : engine::EventLog::Find("graph_event"))
-            if (e.fields.value("object", "") == object && e.fields.value("name", "") == name) ++n;
-        return n;
-    }
-    Mission_X* m = nullptr;
 };
 
 TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
@@ -64,13 +47,13 @@ TEST_F(StageScenesTest, TheHostageIsShotUnlessItsTakerDiesFirst) {
         ASSERT_NO_FATAL_FAILURE(Start("Mission_00_Normal_003"));
         Actor* taker = Find("Target_Boss");
         ASSERT_NE(taker, nullptr);
-        Seconds(1);
+        StepSeconds(1);
         if (row.killTaker) taker->Dead();
-        Seconds(31);
+        StepSeconds(31);
         EXPECT_EQ(GraphEvents("MissionFlow_End", "OnGameOverTimer_KillCitizen"), row.shot);
         // The taker's death callback frees the hostage, who turns away.
         EXPECT_EQ(GraphEvents("StageScript", "HostageFreed"), row.freed);
-        Seconds(4);
+        StepSeconds(4);
         EXPECT_EQ(m->currentGamePlayState, row.end);
     }
 }
@@ -81,13 +64,13 @@ TEST_F(StageScenesTest, BombersBlowUpTheirChargesAndTheBuilding) {
     ASSERT_NE(bomber, nullptr);
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
     ASSERT_NE(pool, nullptr);
-    Seconds(41);
+    StepSeconds(41);
     // The building goes first; its blast stands on the effects' layer.
     EXPECT_EQ(pool->CountSpawned("VFX_BuildingExplosion"), 1);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnKillCitizen"), 1);
     EXPECT_EQ(m->currentGamePlayState, State::Fail);
     EXPECT_TRUE(Find("Bomber_02")->actorBoltLogic->bombChecker);
-    Seconds(10);
+    StepSeconds(10);
     EXPECT_FALSE(bomber->GetGameObject()->ActiveSelf());
     EXPECT_EQ(pool->CountSpawned("VFX_TerrorExplosion"), 1);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnKillCitizen"), 2);
@@ -97,7 +80,7 @@ TEST_F(StageScenesTest, AKilledBomberSetsNothingOff) {
     ASSERT_NO_FATAL_FAILURE(Start("Mission_00_Normal_004"));
     Find("Bomber_01")->Dead();
     Find("Bomber_02")->Dead();
-    Seconds(52);
+    StepSeconds(52);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnKillCitizen"), 0);
     EXPECT_EQ(m->currentGamePlayState, State::None);
 }
@@ -109,28 +92,28 @@ TEST_F(StageScenesTest, TheRooftopSniperSweepsAimsFiresAndKillsThePlayer) {
     ActorBoltLogic* logic = sniper->actorBoltLogic.Get();
     engine::GameObject* go = sniper->GetGameObject();
     ASSERT_TRUE(logic->gunPoint && logic->lookAroundSniperTarget_Position_A && sniper->gunPosition);
-    Seconds(1);
+    StepSeconds(1);
     EXPECT_TRUE(logic->lookAroundSniperTargetTweener.IsActive());
     EXPECT_TRUE(go->GetComponent<LimbSolver>()->Enabled());
     const glm::vec3 a = logic->gunPoint->Position();
-    Seconds(0.5);
+    StepSeconds(0.5);
     EXPECT_GT(glm::length(logic->gunPoint->Position() - a), 0.5f) << "the gun point sweeps";
-    Seconds(4);
+    StepSeconds(4);
     EXPECT_FALSE(go->GetComponent<LimbSolver>()->Enabled());
     EXPECT_FALSE(logic->isStartFindPlayer);
     // Turned and aimed: the aim rig is on and its target is on the player.
-    Seconds(1.5);
+    StepSeconds(1.5);
     EXPECT_TRUE(go->GetComponent<engine::AimSolver>()->Enabled());
     auto* aim = go->GetComponent<engine::AimController>();
     EXPECT_TRUE(aim->Enabled());
     EXPECT_LT(glm::length(aim->target->Position() - m->player->GetTransform().Position()), 0.01f);
     // The first shot's flash comes from his muzzle, not from his feet.
-    Seconds(0.4);
+    StepSeconds(0.4);
     engine::GameObject* flash = engine::GameObject::Find("AssaultFire");
     ASSERT_NE(flash, nullptr);
     EXPECT_LT(glm::length(flash->GetTransform().Position() - sniper->gunPosition->Position()), 0.01f);
     EXPECT_EQ(flash->Layer(), engine::Layers::NameToLayer("DynamicObjects"));
-    Seconds(10);
+    StepSeconds(10);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 1);
     EXPECT_EQ(m->currentGamePlayState, State::Fail);
 }
@@ -142,7 +125,7 @@ TEST_F(StageScenesTest, AShotSniperFallsFromTheLedgeAndLiesStill) {
     auto* flow = sniper->flow.Get();
     engine::GameObject* ledge = engine::GameObject::Find("Ledge_01");
     ASSERT_TRUE(agent && flow && ledge);
-    Seconds(1);
+    StepSeconds(1);
     EXPECT_EQ(flow->CurrentState(), "Watching");
     // A wound reaches his flow graph too; the bullet lands and plays the hit.
     for (ActorCollider* c : sniper->GetGameObject()->GetComponentsInChildren<ActorCollider>())
@@ -155,11 +138,11 @@ TEST_F(StageScenesTest, AShotSniperFallsFromTheLedgeAndLiesStill) {
     EXPECT_EQ(flow->CurrentState(), "") << "stopped at death";
     EXPECT_FALSE(ledge->ActiveSelf()) << "the death callback breaks the ledge";
     EXPECT_FALSE(agent->Enabled());
-    Seconds(5);
+    StepSeconds(5);
     EXPECT_LT(sniper->GetTransform().Position().y, 0.2f);
     EXPECT_TRUE(agent->Enabled()) << "on the ground its agent is back";
     // The stage's other threats stop with it; nothing shoots the player.
-    Seconds(12);
+    StepSeconds(12);
     EXPECT_EQ(GraphEvents("MissionFlow_End", "OnPlayerDead"), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +81,36 @@ TEST_F(TimersTest, DisposedTimersNeverFire) {
     a.Dispose();  // twice is harmless
     Engine::RunFor(1.0, kDt);
     EXPECT_EQ(fired, 0);
+    EXPECT_EQ(Timers::LiveCount(), 0u);
+}
+
+TEST_F(TimersTest, AFiredTimerIsNoLongerPendingAndItsOwnerLetsItGo) {
+    // From inside its own callback on, a one-shot timer reads done; a second handle reads the same.
+    auto handle = std::make_shared<Disposable>();
+    bool pendingInside = true;
+    *handle = Timers::After(0.1, [&] { pendingInside = handle->Pending(); });
+    Disposable shared = Disposable::Sharing(handle);
+    EXPECT_TRUE(shared.Pending());
+    Engine::RunFor(0.2, kDt);
+    EXPECT_FALSE(pendingInside);
+    EXPECT_FALSE(shared.Pending());
+    EXPECT_TRUE(shared.IsLive()) << "not disposed, only done";
+
+    // An owner that keeps starting short timers holds the pending ones, not every one it ever started;
+    // disposing it still cancels those.
+    CompositeDisposable owner;
+    int fired = 0;
+    for (int i = 0; i < 100; ++i) {
+        owner += Timers::After(0.05, [&] { ++fired; });
+        Engine::Step(kDt);
+        Engine::Step(kDt);
+    }
+    EXPECT_EQ(fired, 100);
+    owner += Timers::After(1.0, [&] { ++fired; });
+    EXPECT_LT(owner.Count(), 40u);
+    owner.Dispose();
+    Engine::RunFor(1.5, kDt);
+    EXPECT_EQ(fired, 100);
     EXPECT_EQ(Timers::LiveCount(), 0u);
 }
 
