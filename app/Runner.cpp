@@ -1,3 +1,4 @@
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include "app/Runner.h"
 #include "app/Script.h"
 #include "app/PlatformSteps.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The booted lobby the lobby benchmarks run in: once per program, signed in against the loopback server,
 // with "UI_MainMenu" shown; and the frame helpers they share.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 // The loopback game and content server the benchmarks boot against, started once per program, with the
 // game's settings pointed at it.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <memory>
 
 #include "devserver/DevServer.h"

@@ -3,6 +3,7 @@
 // with a body capsule and a head sphere, a look drag every frame (a finger moving a few pixels), and two
 // ray-all queries of the rig's shot length per physics step (the shot ray and the scope's probe), or
 // with `scopeMark` the scope overlay's own mark step instead.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <cmath>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // (first start on a device) and a warm one (a later start). Reports wall time per boot, the process's
 // peak resident memory, the shipped tables' sizes, and separately the time the two tables take to load,
 // so the share of the boot that is reading them can be read off.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchServer.h"

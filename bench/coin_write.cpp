@@ -1,6 +1,7 @@
 // A coin write (analytics, store image, the save file synced at once) beside a bare write-flush-rename of
 // the same bytes, in the same run and on the same folder. Target: the coin write costs at most 1.5 times
 // the bare write.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

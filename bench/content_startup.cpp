@@ -1,5 +1,6 @@
 // Start-up download of the start bundles from the content server on loopback, with a cold and a warm
 // cache (wall time), and the boot up to the moment the start bundles are in, for the warm start's share.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 

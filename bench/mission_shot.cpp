@@ -8,6 +8,7 @@
 // One iteration is one 1/30 s frame (Engine::Step). Counters: shots per frame, and the pool's instances
 // per kind after 100, 1,000 and 2,000 shots. At 100 (2 s in) no flight has landed yet; from 5 s on every
 // flight that lands frees a bullet for the next, so the counts at 1,000 and 2,000 must be equal.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchLobby.h"

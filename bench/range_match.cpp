@@ -7,6 +7,7 @@
 // mid-match; its median over the repetitions is the figure. BM_TenMatches: ten whole matches one after
 // another, each in a new world as the match scene is loaded anew; the counters give the pool's instances
 // and the targets left alive after the first and after the tenth.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include <chrono>

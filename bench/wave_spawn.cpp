@@ -5,6 +5,7 @@
 // (the cull count, 10, plus the returns of the last second, which the 1 s cull delay has not reached), over
 // the whole run and while the 20 ticks spawn (free_most_ticking);
 // and pool_end, what it holds at the end, every inmate gone (the cull count).
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Effective weapon stats of every weapon of the shipped table, computed afresh as the lobby's stage check
 // does (row and part tables read and parsed each time), with parts selected at mid levels.
 // Reports microseconds per weapon (target: at most 20).
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -5,9 +5,10 @@ add_library(engine_deps INTERFACE)
 target_include_directories(engine_deps INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(engine_deps INTERFACE nlohmann_json::nlohmann_json glm::glm
   OpenSSL::Crypto CURL::libcurl PkgConfig::LIBZIP Threads::Threads)
-target_compile_definitions(engine_deps INTERFACE
-  KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  KESTRANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# The checkout's paths come from a generated header rather than the command line, which stays the same in
+# every checkout.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h @ONLY)
+target_include_directories(engine_deps INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
 function(kestrane_glob_library name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})

@@ -1,6 +1,7 @@
 // The placed actors of the first mission as the shot rules will meet them: every hit zone leads to its
 // actor, heads and bodies are told apart, the mission's actor list holds them all, and a ray at a head
 // strikes that head's zone.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <fstream>

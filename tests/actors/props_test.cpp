@@ -1,6 +1,7 @@
 // Scene props as their graphs drive them, on the test clock: a pooled car's model drawn at every enable,
 // the car's waypoint events, its effects taken back only by their exact names, a gliding object and its
 // arrival, the helicopter rotor in slow motion, and the surfaces and light set up at load.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <cmath>

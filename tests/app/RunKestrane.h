@@ -1,5 +1,6 @@
 #pragma once
 // Runs the kestrane executable of the build as a player's start would, and reads its events file back.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // built-in first run leaves: the supplies diamonds, profile, shop and settings, a stage started from its
 // warning, paused, continued, retried and ended, the quit dialog cancelled; a Wanted target's card, its
 // escape and the skip; a Special stage's clear and its path back to the lobby.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <algorithm>

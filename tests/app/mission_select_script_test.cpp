@@ -1,6 +1,7 @@
 // The mission selection script played by the runner on the folder a built-in first run leaves: the first
 // rifle, the covered chapter 1 and back, the fourth stage started from the screen and cleared, then the
 // Wanted tab that clear opened and its mission to the briefing; the device settings keep the last choices.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,5 +1,6 @@
 // The shipped platform scripts played by the runner: the Korean consent, and mail, nickname, an energy
 // video, pause and focus and a social re-link with the team-chat copies switched on.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include "tests/app/RunKestrane.h"

@@ -1,5 +1,6 @@
 // The runner as a player and a maintainer run it: the data folder, frames stepped, the events file, the
 // built-in run, bad input refused with a clear message.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -1,5 +1,6 @@
 // Two runner processes on one devserver and its room relay: the second, started once the first has made
 // its room, joins it and both load the match scene; a runner alone loads it 3 s after making its room.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,6 +1,7 @@
 // The armory script as the runner plays it: the opening stages, a rifle bought and equipped, two parts
 // raised (one through a delivery finished for diamonds), a hat bought and worn, back to the play hub;
 // the events file and the progress file say so, and no weapon model lacks its anchors or scope.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

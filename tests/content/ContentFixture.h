@@ -1,6 +1,7 @@
 #pragma once
 // Content tests run the loader as the engine would, against the content server on loopback: a copy of
 // the packed content-server tree (so a test may change a bundle), a private data folder and a fixed clock.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 #include <httplib.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game as the engine would: a fresh world, a fixed wall clock, a private data folder per test,
 // the real data/ of the build and the devserver on loopback serving the protocol and the content.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // The runner's debug options panel: present with --dev, refused without it, logged in the events file.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The table build tool in its scene against the devserver's data route: what it writes, and what it leaves
 // alone when the data server fails.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,5 +1,6 @@
 // The first stage of chapter 0 loaded as the runner loads it: the mission start-up in its order, every
 // load hook registering its placed object, the briefing on screen and its start button.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <fstream>

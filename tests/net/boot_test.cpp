@@ -1,3 +1,4 @@
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include "tests/support/TestWorld.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A rig placed from its template in a fresh world, with a core object carrying the device settings and
 // the sound facade, driven by frames on the test clock and injected touches.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <algorithm>

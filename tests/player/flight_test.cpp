@@ -1,6 +1,7 @@
 // Bullets in flight: a rig from its template with the first stage's own pool, flights driven frame by frame
 // on the test clock (the world's time scale stopped or running), what they leave where they land and what
 // goes back to the pool; and the final kill on the first stage from the shot to the success screen.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // The shipped scripts of the shots and the rig's path, played by the runner as a player would: a shotgun's
 // volleys on the first stage, one piercing bullet through two targets, a stage whose second wave walks the
 // rig to another roof, and the multi-kill's gunmen shot one by one.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <string>

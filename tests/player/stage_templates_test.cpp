@@ -1,6 +1,7 @@
 // Stages and pool objects placed from templates build the same object trees as the whole documents they
 // replaced (kept under tests/player/stages): every object, its settings and pose, every component with
 // every registered field, references by path.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <filesystem>

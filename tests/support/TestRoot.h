@@ -3,6 +3,7 @@
 // build tree. Nothing goes to the shared temporary folder, where fixed names of other checkouts' runs would
 // meet ours. A folder is removed when its test passes and kept, with its path printed, when it fails.
 // Header-only and free of GoogleTest, so the benchmarks and the engine's tests use it too.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

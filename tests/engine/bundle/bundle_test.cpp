@@ -1,3 +1,4 @@
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include "engine/bundle/Bundle.h"
 
 #include <gtest/gtest.h>
