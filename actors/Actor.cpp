@@ -45,6 +45,18 @@ constexpr float kFloorRay = 1000.0f;
 constexpr float kOnFloor = 0.2f;
 
 std::string KindName(GameDefine::ActorID id) { return GameDefine::ToString(id); }
+
+// Who a player sees fall or flee: the kind of person, not the scene object's name.
+std::string PlayerNoun(GameDefine::ActorID id, const std::string& name) {
+    using A = GameDefine::ActorID;
+    switch (id) {
+        case A::Target: return "A target";
+        case A::Citizen: return "A bystander";
+        case A::BriefcaseMan: return "The briefcase carrier";
+        case A::Police: return "A police officer";
+        default: return name;
+    }
+}
 }  // namespace
 
 bool engine::FieldCodec<ActorSceneEvent>::Read(const nlohmann::json& j, ActorSceneEvent& v, const RefResolver& refs,
@@ -157,7 +169,7 @@ void Actor::MarkDead(const std::string& how) {
     isLive = false;
     GameUtils::Log(Name() + " is Dead");
     engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
-                           KindName(actorID) + " " + Name() + " is " + how);
+                           PlayerNoun(actorID, Name()) + " is " + how);
     for (const ActorSceneEvent& e : onDeadEvents) e.Invoke(GetGameObject());
 }
 
@@ -246,7 +258,7 @@ void Actor::Dead_ETCObject() {
 
 void Actor::OnTargetRunAway() {
     GameUtils::Log("OnTargetRunAway()");
-    engine::EventLog::Emit("target_run_away", {{"actor", Name()}}, "Target " + Name() + " escapes");
+    engine::EventLog::Emit("target_run_away", {{"actor", Name()}}, PlayerNoun(actorID, Name()) + " escapes");
     RaiseOnEndFlow("OnTargetRunAway");
 }
 

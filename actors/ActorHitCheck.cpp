@@ -1,4 +1,5 @@
 // Hit points, hit zones and hit resolution of an actor.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -275,7 +276,7 @@ void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::v
                            {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
                             {"energy", energy->currentEnergy}, {"lethal", lethal}},
                            std::string(head ? "Head" : "Body") + " hit on " + a->Name() + ", " +
-                               std::to_string(energy->currentEnergy) + " hit points left");
+                               std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
     // 6.
     hitPoint = point;
     hitScale = glm::vec3(scale);

@@ -199,8 +199,12 @@ std::string RunnerHelp() {
             "the lobby); on one with progress the signed-in title, the lobby and the next uncleared stage (the\n"
             "last one again once every stage is cleared).\n";
     text += "\nsettings keys (--settings FILE, a JSON object):\n";
-    for (const RunnerSettingKey& k : RunnerSettingKeys())
-        text += HelpLine(k.key, 32, std::string(k.help) + (engine::Settings::IsSecretKey(k.key) ? " (secret)" : ""));
+    for (const RunnerSettingKey& k : RunnerSettingKeys()) {
+        // A key whose help already says it is a secret is not marked twice.
+        const std::string help = k.help;
+        const bool marked = help.find("(secret") != std::string::npos;
+        text += HelpLine(k.key, 32, help + (engine::Settings::IsSecretKey(k.key) && !marked ? " (secret)" : ""));
+    }
     text += "\nexit codes:\n"
             "  0  done\n"
             "  1  the script or the game failed\n"

@@ -446,6 +446,7 @@ int RunGame(const RunnerOptions& options) {
     // As a phone would on leaving the game: the stores write what they hold.
     if (!engine::Application::IsQuitting()) engine::Application::Quit();
     engine::Engine::Step(dt);
+    engine::EventLog::PrintSettled(true);
     engine::EventLog::Emit("run_ended", {{"exitCode", exitCode}}, "Kestrane stops");
     engine::EventLog::CloseFile();
     engine::Engine::Reset();

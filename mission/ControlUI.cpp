@@ -32,6 +32,16 @@ const char* DangerName(ControlUI::DangerNoticeType t) {
     }
     return "Unknown";
 }
+
+// The warning's marks as a player reads them.
+const char* DangerLine(ControlUI::DangerNoticeType t) {
+    switch (t) {
+        case ControlUI::DangerNoticeType::Level_1: return "you have been spotted";
+        case ControlUI::DangerNoticeType::Level_2: return "someone takes aim at you";
+        case ControlUI::DangerNoticeType::Dead: return "you are shot";
+        default: return "";
+    }
+}
 }  // namespace
 
 void ControlUI::Describe(engine::FieldSet<ControlUI>& f) {
@@ -70,6 +80,7 @@ void ControlUI::SetTutorial() {
 }
 
 void ControlUI::SetDangerNotice(DangerNoticeType type) {
+    const bool wasShown = dangerNotice && dangerNotice->ActiveSelf();
     if (engine::GameObject* notice = dangerNotice.Get()) notice->SetActive(false);
     for (auto& flag : dangerNoticeFlags)
         if (flag) flag->SetActive(false);
@@ -87,8 +98,10 @@ void ControlUI::SetDangerNotice(DangerNoticeType type) {
         default: shown = false; break;
     }
     if (shown && dangerNotice) dangerNotice->SetActive(true);
+    // A notice put out that was never up is nothing a player sees.
     engine::EventLog::Emit("danger_notice", {{"level", DangerName(type)}, {"value", static_cast<int>(type)}},
-                           std::string("danger notice: ") + DangerName(type));
+                           shown ? std::string("danger warning: ") + DangerLine(type)
+                                 : wasShown ? "danger warning gone" : "");
 }
 
 void ControlUI::SetReloadNotice(bool shown) {

@@ -1,7 +1,9 @@
 #include "mission/ControlUI_ModeUI.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -152,6 +154,20 @@ int32_t* ControlUI_ModeUI::TargetsLeft() {
     return nullptr;
 }
 
+namespace {
+// "Text_TargetsLeft" reads "targets left": the label a player sees beside the count.
+std::string CountLabel(const std::string& objectName) {
+    std::string_view name = objectName;
+    if (name.starts_with("Text_")) name.remove_prefix(5);
+    std::string label;
+    for (char c : name) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !label.empty()) label += ' ';
+        label += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return label;
+}
+}  // namespace
+
 void ControlUI_ModeUI::ShowCountdown(engine::Text* text, const char* panel, int seconds) {
     if (!text) return;
     const std::string value = FormatTime(seconds);
@@ -164,7 +180,7 @@ void ControlUI_ModeUI::ShowCount(engine::Text* text, int count) {
     if (!text) return;
     text->SetText(std::to_string(count));
     engine::EventLog::Emit("hud_text", {{"name", text->GetGameObject()->Name()}, {"text", text->GetText()}},
-                           text->GetGameObject()->Name() + ": " + text->GetText());
+                           CountLabel(text->GetGameObject()->Name()) + ": " + text->GetText());
 }
 
 void ControlUI_ModeUI::Init() {

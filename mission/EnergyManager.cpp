@@ -8,6 +8,7 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
+#include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/Timers.h"
 #include "lobby/UI_TopMenu.h"
@@ -114,13 +115,26 @@ void EnergyManager::Init() {
 
 void EnergyManager::CatchUp(const Pool& p) {
     *p.workingTicks = p.ChargeTime();
-    for (int pass = 0; pass < 101; ++pass) {
-        if (Now() <= *p.workingTicks || !p.Low()) break;
-        const int64_t due = *p.workingTicks + *p.intervalSec * kTicksPerSecond;
-        if (Now() >= due) {
-            Grant(p);
-            *p.workingTicks = due;
+    const int32_t before = p.Units();
+    {
+        // One event per unit, but one line for the whole catch-up.
+        const engine::EventLog::QuietLines quiet;
+        for (int pass = 0; pass < 101; ++pass) {
+            if (Now() <= *p.workingTicks || !p.Low()) break;
+            const int64_t due = *p.workingTicks + *p.intervalSec * kTicksPerSecond;
+            if (Now() >= due) {
+                Grant(p);
+                *p.workingTicks = due;
+            }
         }
+    }
+    const int32_t after = p.Units();
+    if (after > before) {
+        const int32_t units = after - before;
+        engine::EventLog::Emit("energy_caught_up",
+                               {{"pool", p.battle ? "BattleEnergy" : "Energy"}, {"units", units}, {"value", after}},
+                               std::string(p.battle ? "Battle energy: " : "Energy: ") + std::to_string(after) + " (" +
+                                   std::to_string(units) + (units == 1 ? " unit" : " units") + " recharged)");
     }
 }
 

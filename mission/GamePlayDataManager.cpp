@@ -104,9 +104,8 @@ void GamePlayDataManager::GetDatas() {
                                 {"maxZoom", w.normal_maxZoom},
                                 {"clipSize", w.normal_clipSize},
                                 {"reloadTime", w.normal_reloadTime}},
-                               "weapon " + weaponKey + ": attack " + w.normal_attack + ", range " + w.normal_range +
-                                   ", stability " + w.normal_stability + ", zoom " + w.normal_maxZoom + ", clip " +
-                                   w.normal_clipSize + ", reload " + w.normal_reloadTime);
+                               // The rig's "weapon armed" line that follows says it for the player.
+                               "");
     } else if (!player) {
         engine::Log::Error("GamePlayDataManager: the mission has no rig to arm");
     }

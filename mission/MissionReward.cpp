@@ -7,6 +7,7 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/data/Decimal.h"
+#include "engine/data/Format.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
@@ -74,15 +75,25 @@ std::string MissionReward::Entry(const DataMission::Column& column) const {
     return *v;
 }
 
-int32_t MissionReward::CreditCoins(const std::string& amount) {
+int32_t MissionReward::CreditCoins(const std::string& amount, const char* step) {
     UserSecureDataManager* progress = Progress();
     if (!progress) return 0;
     // Each step adds to what is stored at that moment, so coins earned meanwhile are kept.
     CurrencyAmount coins = progress->GetCoin();
     CurrencyUtils::Merge(coins, CurrencyUtils::GetNumberStringToCurrency(amount));
-    progress->SetCoin(coins);
+    {
+        // The store's own "Coins" line would not say what paid them.
+        const engine::EventLog::QuietLines quiet;
+        progress->SetCoin(coins);
+    }
     cData = coins;
-    return WholeNumber(amount);
+    const int32_t paid = WholeNumber(amount);
+    if (paid != 0) {
+        const std::string total = CurrencyUtils::GetCountToFullString(coins);
+        engine::EventLog::Emit("reward_step", {{"step", step}, {"coins", paid}, {"total", total}},
+                               "Coins: " + total + " (" + step + " +" + engine::Format("{0:n0}", paid) + ")");
+    }
+    return paid;
 }
 
 void MissionReward::GetClearReward_Normal() {
@@ -93,10 +104,10 @@ void MissionReward::GetClearReward_Normal() {
     // Runs before the clear records the new best stage.
     if (progress->GetUserMaxStage(missionType, chapterNum) < missionNum) {
         firstReward = true;
-        rewardCoin += CreditCoins(Entry(dataMission->FirstGold));
+        rewardCoin += CreditCoins(Entry(dataMission->FirstGold), "first clear");
         progress->SetUserXp(progress->GetUserXp() + WholeNumber(Entry(dataMission->FirstEXP)));
     } else {
-        rewardCoin += CreditCoins(Entry(dataMission->GetGold));
+        rewardCoin += CreditCoins(Entry(dataMission->GetGold), "clear");
     }
     GetHeadshotRewardCoin();
     GetExReward();
@@ -114,7 +125,7 @@ void MissionReward::GetClearReward_Mode() {
     if (!progress || !dataMission) return;
     const int32_t levelBefore = progress->GetUserLevel();
     const int32_t xpBefore = progress->GetUserXp();
-    rewardCoin += CreditCoins(Entry(dataMission->GetGold));
+    rewardCoin += CreditCoins(Entry(dataMission->GetGold), "clear");
     GameUtils::Log("MissionReward Setting1 : " + SettingLine());
     GetHeadshotRewardCoin();
     GetExReward();
@@ -131,11 +142,11 @@ void MissionReward::GetHeadshotRewardCoin() {
     const int32_t headShots = m ? m->missionResultData.headShotCount : 0;
     const int32_t perHead = dataMission ? WholeNumber(Entry(dataMission->HeadShot)) : 0;
     headshotRewardCoin = perHead * headShots;
-    CreditCoins(std::to_string(headshotRewardCoin));
+    CreditCoins(std::to_string(headshotRewardCoin), "head shot");
 }
 
 void MissionReward::GetExReward() {
-    if (dataMission) rewardCoin += CreditCoins(Entry(dataMission->PremiumGold));
+    if (dataMission) rewardCoin += CreditCoins(Entry(dataMission->PremiumGold), "bonus");
 }
 
 void MissionReward::GetETCReward() {
@@ -150,7 +161,7 @@ void MissionReward::GetETCReward() {
     auto whole = raised ? raised->ToInt32() : std::nullopt;
     if (whole && *whole > totalRewardCoin) {
         // The screen shows the raised amount, so the player is paid the raise too.
-        CreditCoins(std::to_string(*whole - totalRewardCoin));
+        CreditCoins(std::to_string(*whole - totalRewardCoin), "mode bonus");
         totalRewardCoin = *whole;
         rewardCoin = *whole;
     }
@@ -177,5 +188,6 @@ void MissionReward::LevelUpCheck(int32_t levelBefore) {
 
 void MissionReward::EmitReward(int32_t coins, int32_t exp) const {
     engine::EventLog::Emit("reward", {{"coins", coins}, {"exp", exp}},
-                           "reward: " + std::to_string(coins) + " coins, " + std::to_string(exp) + " exp");
+                           "reward: " + engine::Format("{0:n0}", coins) + " coins, " + engine::Format("{0:n0}", exp) +
+                               " exp");
 }

@@ -39,8 +39,9 @@ class MissionReward : public engine::Component {
     void GetETCReward();
 
   private:
-    // Adds `amount` coins to the stored coins; returns the amount as a whole number.
-    int32_t CreditCoins(const std::string& amount);
+    // Adds `amount` coins to the stored coins; returns the amount as a whole number. `step` names the
+    // part of the reward in the line a player reads ("first clear", "head shot").
+    int32_t CreditCoins(const std::string& amount, const char* step);
     // The stage's entry of a column, "0" when the table lacks it.
     std::string Entry(const DataMission::Column& column) const;
     void LevelUpCheck(int32_t levelBefore);

@@ -24,14 +24,14 @@ void NetworkError::Show() {
     if (engine::GameObject* go = view.Get()) go->SetActive(true);
     if (shown_) return;
     shown_ = true;
-    engine::EventLog::Emit("screen_shown", {{"name", kScreenName}}, "screen NetworkError shown");
+    engine::EventLog::Emit("screen_shown", {{"name", kScreenName}}, std::string("screen shown: ") + kScreenName);
 }
 
 void NetworkError::Hide() {
     if (engine::GameObject* go = view.Get()) go->SetActive(false);
     if (!shown_) return;
     shown_ = false;
-    engine::EventLog::Emit("screen_hidden", {{"name", kScreenName}}, "screen NetworkError hidden");
+    engine::EventLog::Emit("screen_hidden", {{"name", kScreenName}}, std::string("screen hidden: ") + kScreenName);
 }
 
 namespace {

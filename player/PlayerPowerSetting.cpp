@@ -96,10 +96,11 @@ void PlayerPowerSetting::SetPowers() {
     MainCore* core = MainCore::Instance();
     const std::string key =
         core && core->userSecureDataManager ? core->userSecureDataManager->GetSelectedWeapon() : w->id;
-    char line[160];
-    std::snprintf(line, sizeof line, "weapon armed %s: damage %d, range %s, zoom %dx, clip %d, reload %ss",
-                  key.c_str(), shoot ? shoot->currentGunDamage : 0, w->normal_range.c_str(), maxZoom, clip,
-                  w->normal_reloadTime.c_str());
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "weapon armed %s: damage %d, range %s, stability %s, zoom %dx, clip %d, reload %ss", key.c_str(),
+                  shoot ? shoot->currentGunDamage : 0, w->normal_range.c_str(), w->normal_stability.c_str(), maxZoom,
+                  clip, w->normal_reloadTime.c_str());
     engine::EventLog::Emit(
         "weapon_armed",
         {{"weapon", key},

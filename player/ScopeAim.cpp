@@ -84,8 +84,10 @@ void EmitLadder(const char* ladder, const std::vector<engine::Ref<ScopeAim_Guide
             labels.push_back(item->guide->GetText());
             line += (line.empty() ? "" : " ") + item->guide->GetText();
         }
-    engine::EventLog::Emit("scope_ladder", {{"ladder", ladder}, {"labels", labels}},
-                           std::string(ladder) + " ladder: " + line);
+    // A zoom redraws the ladder every frame; the line is printed once the zoom comes to rest.
+    engine::EventLog::EmitSettled(std::string("scope_ladder ") + ladder, "scope_ladder",
+                                  {{"ladder", ladder}, {"labels", labels}},
+                                  std::string(ladder) + " ladder: " + line);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/sound/GameSoundManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "core/ui/UIPopUpVisible.h"
+#include "engine/data/Format.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/DateTime.h"
@@ -32,6 +33,21 @@
 using nlohmann::json;
 
 namespace {
+// The ranking as the screen tells it: a player not yet ranked reads no rank of nobody.
+std::string RankingLine(int chapter, int64_t rank, int64_t players, const std::string& score, size_t entries) {
+    const auto playersText = [](int64_t n) {
+        return engine::Format("{0:n0}", n) + (n == 1 ? " player" : " players");
+    };
+    std::string line = "Ranking of chapter " + std::to_string(chapter + 1) + ": ";
+    if (rank != -1)
+        line += "rank " + engine::Format("{0:n0}", rank) + " of " + playersText(players);
+    else
+        line += "not ranked yet" + (players > 0 ? " (" + playersText(players) + " ranked)" : std::string());
+    line += ", score " + (score.empty() ? std::string("-") : score) + ", " + std::to_string(entries) +
+            (entries == 1 ? " entry" : " entries") + " on the list";
+    return line;
+}
+
 constexpr double kLockout = 0.5;  // seconds a start or cancel keeps the other button still
 
 // Balance numbers come as JSON numbers or as decimal texts.
@@ -320,10 +336,7 @@ void UI_GlobalRanking::OnRankingReply(int rCode, const std::string& reply) {
                             {"rowList", shown},
                             {"band", band ? json(band->RankID) : json()},
                             {"aiKey", ingameData.AIKey ? json(*ingameData.AIKey) : json()}},
-                           "Ranking of chapter " + std::to_string(Chapter()) + ": rank " +
-                               (ownRank == -1 ? std::string("-") : std::to_string(ownRank)) + " of " +
-                               std::to_string(data.rankUserCount) + ", score " + (score.empty() ? "-" : score) + ", " +
-                               std::to_string(rows.size()) + " rows");
+                           RankingLine(Chapter(), ownRank, data.rankUserCount, score, rows.size()));
 
     // Each reward weapon's bundle that comes in redraws the list with its picture.
     if (GameAssetBundleManager* bundles = MainCore::Instance() ? MainCore::Instance()->gameAssetBundleManager : nullptr)

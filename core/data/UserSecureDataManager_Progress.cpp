@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "core/GameUtils.h"
@@ -75,7 +76,8 @@ void SetEnergyValue(UserSecureDataManager* self, const char* key, const char* po
     self->SetData(key, static_cast<int64_t>(energy));
     if (before != energy)
         engine::EventLog::Emit("energy", {{"pool", pool}, {"value", energy}},
-                               std::string(pool) + ": " + std::to_string(energy));
+                               std::string(std::string_view(pool) == "BattleEnergy" ? "Battle energy" : pool) +
+                                   ": " + std::to_string(energy));
 }
 
 // An amount's short text read as a number; nullopt once it carries a unit letter (a million and up).

@@ -21,6 +21,25 @@ int32_t ReadCount(UserSecureDataManager& s, const std::string& key) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A repeatable mode and a record's state as the mission menu names them.
+std::string ModeName(MissionType type) {
+    switch (type) {
+        case MissionType::PrisonEscape: return "Prison escape";
+        case MissionType::MultiKill: return "Multi-kill";
+        default: return GameDefine::ToString(type);
+    }
+}
+std::string StateName(GameDefine::GamePlayState state) {
+    using S = GameDefine::GamePlayState;
+    switch (state) {
+        case S::Ready: return "ready";
+        case S::Play: return "playing";
+        case S::Fail: return "failed";
+        case S::Success: return "cleared";
+        default: return "not started";
+    }
+}
+
 // Counts only grow by what a clear adds; the sum is pinned at the 32-bit range instead of wrapping negative.
 void AddCount(UserSecureDataManager& s, const std::string& key, int32_t count) {
     const int64_t sum = static_cast<int64_t>(ReadCount(s, key)) + count;
@@ -97,12 +116,15 @@ DataModeProgress UserSecureDataManager::GetModeProgressData(int chapter, Mission
 void UserSecureDataManager::SetModeProgressData(int chapter, MissionType missionType,
                                                 const DataModeProgress& data) {
     SetData(ModeKey(chapter, missionType), DataModeProgress::Serialize(data));
-    engine::EventLog::Emit("mode_progress",
-                           {{"chapter", chapter}, {"missionType", GameDefine::ToString(missionType)},
-                            {"state", GameDefine::ToString(data.GamePlayState)}, {"count", data.ModeCount},
-                            {"infoIndex", data.MissionInfoIndex}, {"dataIndex", data.MissionDataIndex}},
-                           GameDefine::ToString(missionType) + " #" + std::to_string(data.ModeCount) + " of chapter " +
-                               std::to_string(chapter) + ": " + GameDefine::ToString(data.GamePlayState));
+    // A briefing rewrites the record several times as it draws spots; the line is printed once it rests.
+    const std::string key = "mode_progress " + std::to_string(chapter) + " " + GameDefine::ToString(missionType);
+    engine::EventLog::EmitSettled(key, "mode_progress",
+                                  {{"chapter", chapter}, {"missionType", GameDefine::ToString(missionType)},
+                                   {"state", GameDefine::ToString(data.GamePlayState)}, {"count", data.ModeCount},
+                                   {"infoIndex", data.MissionInfoIndex}, {"dataIndex", data.MissionDataIndex}},
+                                  ModeName(missionType) + " mission " + std::to_string(data.ModeCount) +
+                                      " of chapter " + std::to_string(chapter + 1) + ": " +
+                                      StateName(data.GamePlayState));
 }
 
 void UserSecureDataManager::SetIndexModeProgressData(int chapter, MissionType missionType,

@@ -29,17 +29,25 @@ std::string Readable(const char* what, const std::string& name, const std::strin
     return line;
 }
 
-void EmitShown(const std::string& name, engine::GameObject* go) {
+using Labels = std::map<std::string, std::string>;
+
+void EmitShown(Labels& labels, const std::string& name, engine::GameObject* go) {
     const std::string text = engine::UIView::MainText(go);
     nlohmann::json fields = {{"name", name}};
     if (!text.empty()) fields["text"] = text;
+    labels[name] = text;
     engine::EventLog::Emit("screen_shown", fields, Readable("shown", name, text));
 }
 
-void EmitHidden(const std::string& name, const std::string& text) {
+// The line keeps the label the screen was shown with (a screen fills its texts after it shows); the
+// event's text is what it holds as it goes.
+void EmitHidden(Labels& labels, const std::string& name, const std::string& text) {
     nlohmann::json fields = {{"name", name}};
     if (!text.empty()) fields["text"] = text;
-    engine::EventLog::Emit("screen_hidden", fields, Readable("hidden", name, text));
+    const auto shown = labels.find(name);
+    const std::string label = shown != labels.end() ? shown->second : text;
+    if (shown != labels.end()) labels.erase(shown);
+    engine::EventLog::Emit("screen_hidden", fields, Readable("hidden", name, label));
 }
 
 }  // namespace
@@ -114,19 +122,19 @@ void UIPopUpManager::Show(const std::string& popUpName) {
     else go->SetActive(true);
 
     if (BackKeyManager* backKey = BackKey()) backKey->AddList(location, popUpName, go);
-    EmitShown(popUpName, go);
+    EmitShown(shownLabels_, popUpName, go);
 }
 
 void UIPopUpManager::ShowInPlace(const std::string& popUpName, engine::GameObject* go) {
     if (!go) return;
     popUpBufferList[popUpName] = go;
-    EmitShown(popUpName, go);
+    EmitShown(shownLabels_, popUpName, go);
 }
 
 void UIPopUpManager::HideInPlace(const std::string& popUpName) {
     engine::GameObject* go = OpenScreen(popUpName);
     popUpBufferList.erase(popUpName);
-    if (go && !IsPooled(go)) EmitHidden(popUpName, engine::UIView::MainText(go, true));
+    if (go && !IsPooled(go)) EmitHidden(shownLabels_, popUpName, engine::UIView::MainText(go, true));
 }
 
 engine::Transform* UIPopUpManager::ShowAndReturn(const std::string& popUpName) {
@@ -143,7 +151,7 @@ void UIPopUpManager::Close(const std::string& name, engine::GameObject* go, bool
         if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
         else go->SetActive(false);
     }
-    EmitHidden(name, text);
+    EmitHidden(shownLabels_, name, text);
 }
 
 void UIPopUpManager::Hide() {
@@ -177,7 +185,7 @@ void UIPopUpManager::Hide() {
     popUpBufferList.erase(name);
     if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
     else go->SetActive(false);
-    EmitHidden(name, text);
+    EmitHidden(shownLabels_, name, text);
 }
 
 void UIPopUpManager::Hide(const std::string& popUpName) {
@@ -207,7 +215,7 @@ void UIPopUpManager::Dispose(const std::string& name) {
     GameUtils::Log("UIPopUpManager / Dispose() / target: " + name);
     if (engine::GameObject* go = OpenScreen(name)) {
         popUpBufferList.erase(name);
-        EmitHidden(name, engine::UIView::MainText(go, true));
+        EmitHidden(shownLabels_, name, engine::UIView::MainText(go, true));
     } else {
         popUpBufferList.erase(name);
     }

@@ -24,6 +24,8 @@ void WireEventClock() {
     if (wired) return;
     wired = true;
     EventLog::SetClock([] { return Time::FrameCount(); }, [] { return Time::UnscaledTime(); });
+    // A line held while its value slides is printed in the frame it settles, even when nothing else prints.
+    FrameHooks::Add(FramePhase::EndOfFrame, [] { EventLog::PrintSettled(); });
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -23,24 +24,46 @@ State& S() {
 }
 }  // namespace
 
-void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::string& line) {
-    State& s = S();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    Entry e;
-    e.frame = s.frame ? s.frame() : 0;
-    // Frame steps are floats; microseconds are all a reader needs and keep the file free of float noise.
-    e.time = s.time ? std::round(s.time() * 1e6) / 1e6 : 0.0;
+namespace {
+// A line waiting for its value to settle.
+struct Held {
+    std::string key;
+    std::string line;
+    double at = 0;
+    double settle = 0;
+};
+std::vector<Held>& HeldLines() {
+    static std::vector<Held> held;
+    return held;
+}
+int g_quiet = 0;
+
+int64_t FrameNow(const State& s) { return s.frame ? s.frame() : 0; }
+// Frame steps are floats; microseconds are all a reader needs and keep the file free of float noise.
+double TimeNow(const State& s) { return s.time ? std::round(s.time() * 1e6) / 1e6 : 0.0; }
+
+void PrintLine(int64_t frame, double time, const std::string& line) {
+    std::printf("[%6lld %8.3fs] %s\n", static_cast<long long>(frame), time, line.c_str());
+    std::fflush(stdout);
+}
+
+// Writes and keeps the event; prints its line when `print`.
+void Write(State& s, const std::string& event, nlohmann::json fields, const std::string& line, bool print) {
+    EventLog::Entry e;
+    e.frame = FrameNow(s);
+    e.time = TimeNow(s);
     e.event = event;
     e.fields = fields.is_object() ? std::move(fields) : nlohmann::json::object();
     e.line = line;
-    if (s.printLines && !line.empty()) {
-        std::printf("[%6lld %8.3fs] %s\n", static_cast<long long>(e.frame), e.time, line.c_str());
-        std::fflush(stdout);
+    if (print) {
+        EventLog::PrintSettled();
+        PrintLine(e.frame, e.time, line);
     }
     if (s.file.is_open()) {
         nlohmann::ordered_json j;
         j["frame"] = e.frame;
-        j["time"] = e.time;
+        // The frame's time to the millisecond, as the printed line shows it.
+        j["time"] = std::round(e.time * 1e3) / 1e3;
         j["event"] = e.event;
         for (auto it = e.fields.begin(); it != e.fields.end(); ++it) {
             if (it.key() != "frame" && it.key() != "time" && it.key() != "event") j[it.key()] = it.value();
@@ -49,6 +72,51 @@ void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::
         s.file.flush();
     }
     if (s.keep) s.entries.push_back(std::move(e));
+}
+}  // namespace
+
+void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::string& line) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    Write(s, event, std::move(fields), line, s.printLines && !line.empty() && g_quiet == 0);
+}
+
+void EventLog::EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
+                           const std::string& line, double settleSeconds) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    Write(s, event, std::move(fields), line, false);
+    if (!s.printLines || line.empty() || g_quiet > 0) return;
+    auto& held = HeldLines();
+    std::erase_if(held, [&](const Held& h) { return h.key == key; });
+    held.push_back({key, line, TimeNow(s), settleSeconds});
+}
+
+void EventLog::PrintSettled(bool all) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    auto& held = HeldLines();
+    if (held.empty()) return;
+    const int64_t frame = FrameNow(s);
+    const double now = TimeNow(s);
+    std::vector<Held> waiting;
+    for (Held& h : held) {
+        if (all || now - h.at >= h.settle - 1e-9)
+            PrintLine(frame, now, h.line);
+        else
+            waiting.push_back(std::move(h));
+    }
+    held = std::move(waiting);
+}
+
+EventLog::QuietLines::QuietLines() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    ++g_quiet;
+}
+
+EventLog::QuietLines::~QuietLines() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    --g_quiet;
 }
 
 void EventLog::SetClock(std::function<int64_t()> frame, std::function<double()> time) {
@@ -92,6 +160,7 @@ std::vector<EventLog::Entry> EventLog::Find(const std::string& event) {
 void EventLog::Clear() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().entries.clear();
+    HeldLines().clear();
 }
 
 void EventLog::SetKeepEntries(bool on) {

@@ -22,6 +22,24 @@ public:
 
     // Emits one event. `fields` must be a JSON object (or null); `line` is what the player would read.
     static void Emit(const std::string& event, nlohmann::json fields, const std::string& line);
+    // The same, for a value that slides over many frames (a zoom's ladder, a record rewritten as a screen
+    // fills): the event goes out at once, but its line is printed only once the value under `key` settles,
+    // when no other line came under that key for `settleSeconds`; the last one offered is printed.
+    static void EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
+                            const std::string& line, double settleSeconds = 0.25);
+    // Prints the held lines that have settled (the engine calls it at the end of each frame); `all` prints
+    // every held line, as when a run ends.
+    static void PrintSettled(bool all = false);
+
+    // While one is alive, events are written and kept but their lines are not printed, so a burst of
+    // steps (units of energy caught up at once) can be read as the one line that sums it up.
+    class QuietLines {
+    public:
+        QuietLines();
+        ~QuietLines();
+        QuietLines(const QuietLines&) = delete;
+        QuietLines& operator=(const QuietLines&) = delete;
+    };
 
     // Where the frame number and simulated time of each entry come from (the engine sets this).
     static void SetClock(std::function<int64_t()> frame, std::function<double()> time);
@@ -35,6 +53,7 @@ public:
     // Entries kept in memory since the last Clear (for tests and the runner's checks).
     static const std::vector<Entry>& Entries();
     static std::vector<Entry> Find(const std::string& event);
+    // Drops the kept entries and the held lines.
     static void Clear();
     // Keeping entries in memory can be turned off for long runs.
     static void SetKeepEntries(bool on);
