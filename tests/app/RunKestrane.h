@@ -27,8 +27,9 @@ inline std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Runs kestrane with `args`. Its default data folder and its temporary folder lie in `dir` unless `env`
 // sets them (NAME=value ...) or `unset` removes them (names), so a run never writes outside the test's folder.
+// With `printLines`, `output` holds the lines a player reads too (the run is not --quiet).
 inline RunResult RunKestrane(const std::string& args, const fs::path& dir, const std::string& env = "",
-                      const std::string& unset = "") {
+                      const std::string& unset = "", bool printLines = false) {
     fs::create_directories(dir / "tmp");
     const fs::path events = dir / "events.jsonl", out = dir / "output.txt";
     fs::remove(events);
@@ -36,8 +37,8 @@ inline RunResult RunKestrane(const std::string& args, const fs::path& dir, const
     std::istringstream names(unset);
     for (std::string name; names >> name;) cmd += " -u " + name;
     if (unset.find("XDG_DATA_HOME") == std::string::npos) cmd += " XDG_DATA_HOME=" + Quote(dir / "xdg");
-    cmd += " TMPDIR=" + Quote(dir / "tmp") + " " + env + " " KESTRANE_BUILD_DIR "/kestrane --quiet --events " +
-           Quote(events) + " " + args + " > " + Quote(out) + " 2>&1";
+    cmd += " TMPDIR=" + Quote(dir / "tmp") + " " + env + " " KESTRANE_BUILD_DIR "/kestrane " +
+           (printLines ? "" : "--quiet ") + "--events " + Quote(events) + " " + args + " > " + Quote(out) + " 2>&1";
     RunResult run;
     const int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
