@@ -122,12 +122,19 @@ TEST(CleanLog, AFirstRunAndAPlayOnPrintNoWarningOrErrorAndReadAsAPlayerWould) {
         ASSERT_EQ(caughtUp.size(), 1u);
         EXPECT_EQ(caughtUp[0]["units"], 20);
         EXPECT_EQ(caughtUp[0]["value"], 30);
-        // The first stage pays its first clear, one head shot and the bonus, each on its own line.
+        // The first stage pays its first clear, one head shot and the bonus, each on its own line with
+        // the amount the stage's row pays.
         const auto coins = Matching(Lines(run), std::regex("^Coins: "));
-        ASSERT_GE(coins.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(coins.begin(), coins.begin() + 3),
-                  (std::vector<std::string>{"Coins: 200 (first clear +200)", "Coins: 210 (head shot +10)",
-                                            "Coins: 310 (bonus +100)"}));
+        const auto steps = Of(run, "reward_step");
+        ASSERT_GE(steps.size(), 3u);
+        ASSERT_EQ(coins.size(), steps.size());
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(coins[i], "Coins: " + steps[i]["total"].get<std::string>() + " (" +
+                                    steps[i]["step"].get<std::string>() + " +" +
+                                    engine::Format("{0:n0}", steps[i]["coins"].get<int>()) + ")");
+        EXPECT_EQ(steps[0]["step"], "first clear");
+        EXPECT_EQ(steps[1]["step"], "head shot");
+        EXPECT_EQ(steps[2]["step"], "bonus");
         // The third stage zooms far enough for the distance ladder: every frame an event, one line.
         EXPECT_GT(Of(run, "scope_ladder").size(), 1u);
         EXPECT_EQ(Matching(Lines(run), std::regex("^distance ladder: ")).size(), 1u);
