@@ -169,6 +169,9 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"tools.tableTimeoutSeconds", "seconds before a table download times out (default: 60)"},
         {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
+        {"runner.spoilReplies", "the runner's devserver answers the next N protocol requests with no Base64 (default: 0)"},
+        {"runner.failReplies", "the runner's devserver answers the next N protocol requests with status 500 (default: 0)"},
+        {"runner.damageBundles", "bundles the runner's devserver serves damaged, NAME[:N],... (N times, default 1)"},
     };
     return keys;
 }

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <chrono>
 #include <thread>
 
 #include "core/MainCore.h"
+#include "devserver/ContentServer.h"
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
 #include "devserver/TableDataServer.h"
@@ -166,16 +168,37 @@ BuiltInRun ChooseBuiltInRun(const std::string& dataDir) {
             {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"stage", scene}, {"replay", stage <= maxStage}}};
 }
 
+// The faults the settings ask of the runner's own devserver (the failure journeys); false with a message
+// for a value it cannot read.
+bool ReadFaultSettings(devserver::DevServerOptions& o, std::string* error) {
+    o.spoilReplies = int(engine::Settings::GetInt("runner.spoilReplies", 0));
+    o.failReplies = int(engine::Settings::GetInt("runner.failReplies", 0));
+    std::stringstream list(engine::Settings::Get("runner.damageBundles", ""));
+    for (std::string item; std::getline(list, item, ',');) {
+        std::string name;
+        int times = 0;
+        if (item.empty()) continue;
+        if (!devserver::ParseDamagedBundle(item, &name, &times, error)) return false;
+        o.damagedBundles[name] = times;
+    }
+    return true;
+}
+
 // Points the game at a devserver started in this process, unless the settings name a server.
 std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir) {
     if (engine::Settings::Find("net.protocolUrl") || !engine::Settings::GetBool("runner.devserver", true))
         return nullptr;
     devserver::DevServerOptions o;
+    std::string error;
     o.dataFolder = (fs::path(dataDir) / "devserver").string();
     // The stand-in must speak with the same key and password the game is set to.
     o.cipherKeyHex = engine::Settings::Get("net.cipherKey", ProtocolUtil::kShippedKey);
     o.errorLogPassword = engine::Settings::Get("net.errorLogPassword", VelkErrorManager::kShippedPassword);
     o.contentRoot = engine::Settings::Get("runner.contentRoot", std::string(KESTRANE_BUILD_DIR) + "/content-server");
+    if (!ReadFaultSettings(o, &error)) {
+        Error(error);
+        return nullptr;
+    }
     std::error_code ec;
     fs::create_directories(o.dataFolder, ec);
     auto server = std::make_unique<devserver::DevServer>(o);
@@ -184,7 +207,6 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     devserver::MountWebhook(server->Http(), webhookToken);
     // The table build tool's data server, serving the shipped tables' sources.
     devserver::MountTableData(server->Http(), {FindDataRoot() + "/tables", o.cipherKeyHex, o.errorLogPassword});
-    std::string error;
     if (!server->Start(&error)) {
         Error("the devserver did not start: " + error);
         return nullptr;

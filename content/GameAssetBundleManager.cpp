@@ -293,11 +293,38 @@ GameAssetBundleDataPtr GameAssetBundleManager::Lookup(const BundleList& list, co
     return it->second;
 }
 
-AssetBundleManager::OnDownloadProgressUpdate GameAssetBundleManager::HandlerFor(Front front) {
+AssetBundleManager::OnDownloadProgressUpdate GameAssetBundleManager::HandlerFor(Front front, Action retry) {
     engine::Ref<GameAssetBundleManager> self(this);
-    return [self, front](float p, int32_t, bool complete, const std::string& error) {
-        if (GameAssetBundleManager* m = self.Get()) m->FrontProgress(front, p, complete, error);
+    return [self, front, retry = std::move(retry)](float p, int32_t, bool complete, const std::string& error) {
+        GameAssetBundleManager* m = self.Get();
+        if (!m) return;
+        m->FrontProgress(front, p, complete, error);
+        // The loader reports a failed bundle once, with its error, and fetches nothing more of the request.
+        if (!complete && !error.empty()) m->FrontFailed(retry);
     };
+}
+
+void GameAssetBundleManager::FrontFailed(Action retry) {
+    failedDownload_ = std::move(retry);
+    if (MainCore* core = MainCore::Instance(); core && core->networkError) core->networkError->Show();
+}
+
+bool GameAssetBundleManager::RetryFailedDownload() {
+    if (!failedDownload_) return false;
+    Action retry = std::move(failedDownload_);
+    failedDownload_ = nullptr;
+    if (AssetBundleDownloadingUI* o = Overlay()) o->Hide();
+    isDownloading = false;
+    retry();
+    return true;
+}
+
+bool GameAssetBundleManager::DropFailedDownload() {
+    if (!failedDownload_) return false;
+    failedDownload_ = nullptr;
+    if (AssetBundleDownloadingUI* o = Overlay()) o->Hide();
+    isDownloading = false;
+    return true;
 }
 
 void GameAssetBundleManager::SingleRequest(Front front, const BundleList& list, const std::string& key,
@@ -332,7 +359,14 @@ void GameAssetBundleManager::SingleRequest(Front front, const BundleList& list, 
     }
     isDownloading = true;
     AssetBundleManager::Initialize(baseURL, 1);
-    AssetBundleManager::DownloadAssetBundle(entry, HandlerFor(front));
+    // Bound to this object's own members: the list and the guard live as long as the handler can run.
+    engine::Ref<GameAssetBundleManager> self(this);
+    Action retry = [self, front, listPtr = &list, key, guard] {
+        if (!self) return;
+        if (guard) guard->clear();
+        self->SingleRequest(front, *listPtr, key, guard);
+    };
+    AssetBundleManager::DownloadAssetBundle(entry, HandlerFor(front, std::move(retry)));
 }
 
 void GameAssetBundleManager::ListRequest(Front front, const BundleList& list,
@@ -368,8 +402,13 @@ void GameAssetBundleManager::ListRequest(Front front, const BundleList& list,
     }
     isDownloading = true;
     AssetBundleManager::Initialize(baseURL, 1);
+    engine::Ref<GameAssetBundleManager> self(this);
+    Action retry = [self, front, listPtr = &list, keys, onComplete] {
+        if (self) self->ListRequest(front, *listPtr, keys, onComplete);
+    };
     // The loader keeps its own copy of the list; the pending field counts the bundles still to come.
-    AssetBundleManager::DownloadAssetBundle(std::vector<GameAssetBundleDataPtr>(pending), HandlerFor(front),
+    AssetBundleManager::DownloadAssetBundle(std::vector<GameAssetBundleDataPtr>(pending),
+                                            HandlerFor(front, std::move(retry)),
                                             front == Front::WeaponForUI ? std::move(onComplete) : Action());
 }
 

@@ -70,6 +70,14 @@ class GameAssetBundleManager : public engine::Component {
     std::string CheckStreamingAssets(const std::string& url, const std::string& bundleName) const;
     void InitLastLoad();
 
+    // A front end's download whose bundle failed waits here for the network error dialog, with the
+    // overlay still up. Retry hides the overlay and asks for the same content again (past its repeat
+    // guard); Drop hides the overlay and forgets it, leaving the screen as it was. Both answer false
+    // when no such download waits (the start-up download restarts the data loader instead).
+    bool HasFailedDownload() const { return static_cast<bool>(failedDownload_); }
+    bool RetryFailedDownload();
+    bool DropFailedDownload();
+
     void DownloadStart_Chapter(int32_t chapter);
     void OnDownloading_Chapter(float progress, int32_t fileIndex, bool isComplete, const std::string& error);
     void DownloadStart_Scene(const std::string& key);
@@ -116,10 +124,14 @@ class GameAssetBundleManager : public engine::Component {
     void ListRequest(Front front, const BundleList& list, const std::vector<std::string>& keys,
                      Action onComplete);
     void FrontProgress(Front front, float progress, bool isComplete, const std::string& error);
-    AssetBundleManager::OnDownloadProgressUpdate HandlerFor(Front front);
+    // `retry` asks for the same content again when the download fails.
+    AssetBundleManager::OnDownloadProgressUpdate HandlerFor(Front front, Action retry);
+    void FrontFailed(Action retry);
     static GameAssetBundleDataPtr Lookup(const BundleList& list, const std::string& key,
                                          const char* listName);
     void Add(BundleList& list, const std::string& key, const std::string& bundle, int32_t android,
              int32_t ios);
     static std::string ServerBase();
+
+    Action failedDownload_;
 };

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,31 @@ namespace devserver {
 void ContentServer::FailFile(const std::string& fileName, int status, int times) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_[fileName] = Fault{status, times};
+}
+
+void ContentServer::DamageFile(const std::string& fileName, int times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_[fileName] = Fault{200, times, true};
+}
+
+bool ParseDamagedBundle(const std::string& text, std::string* name, int* times, std::string* error) {
+    const size_t colon = text.find(':');
+    *name = text.substr(0, colon);
+    *times = 1;
+    if (name->empty() || name->find('/') != std::string::npos || *name == "." || *name == "..") {
+        if (error) *error = "a damaged bundle needs a file name, got \"" + text + "\"";
+        return false;
+    }
+    if (colon == std::string::npos) return true;
+    const std::string count = text.substr(colon + 1);
+    char* end = nullptr;
+    const long n = std::strtol(count.c_str(), &end, 10);
+    if (count.empty() || *end || n <= 0 || n > 1000000) {
+        if (error) *error = "a damaged bundle's count must be a positive number, got \"" + text + "\"";
+        return false;
+    }
+    *times = int(n);
+    return true;
 }
 
 void ContentServer::ClearFaults() {
@@ -52,6 +78,7 @@ void ContentServer::ClearRecords() {
 int ContentServer::Serve(const std::string& root, const std::string& platform, const std::string& folder,
                          const std::string& fileName, const std::string& query, std::string* body) {
     const std::string path = "/AssetBundles/" + platform + "/" + folder + "/" + fileName;
+    bool damaged = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(path);
@@ -59,9 +86,12 @@ int ContentServer::Serve(const std::string& root, const std::string& platform, c
         auto it = faults_.find(fileName);
         if (it != faults_.end()) {
             const int status = it->second.status;
+            damaged = it->second.damaged;
             if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
-            *body = "injected failure";
-            return status;
+            if (!damaged) {
+                *body = "injected failure";
+                return status;
+            }
         }
     }
     // The route only lets plain names through; "." and ".." are refused here.
@@ -79,6 +109,9 @@ int ContentServer::Serve(const std::string& root, const std::string& platform, c
     std::ostringstream ss;
     ss << in.rdbuf();
     *body = ss.str();
+    // A transfer spoiled on the way: same length, no byte left as it was.
+    if (damaged)
+        for (char& c : *body) c = static_cast<char>(c ^ 0x5A);
     return 200;
 }
 

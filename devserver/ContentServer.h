@@ -19,6 +19,9 @@ class ContentServer {
     // Requests for `fileName` ("chapter_1" or "chapter_1.manifest") answer `status` with no file, `times`
     // times (-1: until cleared).
     void FailFile(const std::string& fileName, int status = 500, int times = -1);
+    // Requests for `fileName` answer 200 with a damaged copy of the file (every byte changed, the length
+    // kept), `times` times (-1: until cleared).
+    void DamageFile(const std::string& fileName, int times = 1);
     void ClearFaults();
 
     // Paths asked for (without query), in order, and how many asked for one file name.
@@ -36,12 +39,17 @@ class ContentServer {
     struct Fault {
         int status = 500;
         int times = -1;
+        bool damaged = false;  // serve the file spoiled instead of `status`
     };
     mutable std::mutex mutex_;
     std::map<std::string, Fault> faults_;
     std::vector<std::string> requests_;
     std::vector<std::string> queries_;
 };
+
+// Reads "NAME[:TIMES]" (a bundle served damaged TIMES times, 1 when not given) into `out`; false with a
+// message for an empty name, a name with a path in it or a count that is no positive number.
+bool ParseDamagedBundle(const std::string& text, std::string* name, int* times, std::string* error);
 
 // Mounts the content routes on `server`, serving files under `rootFolder`; the returned handle injects
 // failures and reads the record (it stays valid as long as the server serves).

@@ -134,6 +134,14 @@ std::string DevServer::ErrorLogUrl() const { return BaseUrl() + "Utils/clientErr
 
 bool DevServer::Start(std::string* error) {
     if (running_) return true;
+    if (options_.spoilReplies > 0 && options_.failReplies > 0) {
+        if (error) *error = "spoiled replies and failed replies exclude each other";
+        return false;
+    }
+    if (!options_.damagedBundles.empty() && !content_) {
+        if (error) *error = "damaged bundles need a content root";
+        return false;
+    }
     port_ = options_.port > 0 ? (http_->bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1)
                               : http_->bind_to_any_port(options_.host.c_str());
     if (port_ <= 0) {
@@ -145,6 +153,9 @@ bool DevServer::Start(std::string* error) {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;
     }
+    if (options_.spoilReplies > 0) SetFault(Op::Any, Fault{FaultKind::BadBase64, Code::Fail, options_.spoilReplies});
+    if (options_.failReplies > 0) SetFault(Op::Any, Fault{FaultKind::Http500, Code::Fail, options_.failReplies});
+    for (const auto& [name, times] : options_.damagedBundles) content_->DamageFile(name, times);
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // A stop before the loop runs would be missed and the loop would then never end.
     for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

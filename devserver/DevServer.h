@@ -74,6 +74,12 @@ struct DevServerOptions {
     double noAnswerSeconds = 30;
     // Added to the host clock for the server time of every reply.
     double serverTimeOffsetSeconds = 0;
+    // Faults in place from the start: the next `spoilReplies` protocol replies are no Base64, or the next
+    // `failReplies` answer status 500 (one of the two); each bundle file named here is served damaged its
+    // number of times (needs `contentRoot`).
+    int spoilReplies = 0;
+    int failReplies = 0;
+    std::map<std::string, int> damagedBundles;
 };
 
 struct ErrorReport {

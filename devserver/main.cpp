@@ -8,6 +8,7 @@
 #include <vector>
 #include <thread>
 
+#include "devserver/ContentServer.h"
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
 #include "devserver/TableDataServer.h"
@@ -22,9 +23,13 @@ void Usage() {
         "kestrane-devserver [--port N] [--data FOLDER] [--key HEX32] [--password TEXT]\n"
         "                   [--latest-version N] [--min-version N] [--content-root FOLDER]\n"
         "                   [--ban USERID=COMMENT]... [--rooms-port N] [--webhook-token HEX32]\n"
-        "                   [--tables FOLDER]\n"
+        "                   [--tables FOLDER] [--spoil-replies N | --fail-replies N]\n"
+        "                   [--damage-bundle NAME[:N]]...\n"
         "Serves the game protocol, the time endpoint and the error log on 127.0.0.1.\n"
         "Without --port a free port is chosen; without --data everything stays in memory.\n"
+        "--spoil-replies answers the next N protocol requests with a body that is no Base64;\n"
+        "--fail-replies answers them with status 500.\n"
+        "--damage-bundle serves that bundle file of --content-root damaged N times (default 1).\n"
         "--rooms-port also serves the room relay (0: a free port).\n"
         "--tables serves the table sources (data/tables) to the table build tool.");
 }
@@ -65,6 +70,17 @@ int main(int argc, char** argv) {
         else if (a == "--rooms-port") roomsPort = number();
         else if (a == "--webhook-token") webhookToken = next();
         else if (a == "--tables") tablesRoot = next();
+        else if (a == "--spoil-replies") options.spoilReplies = number();
+        else if (a == "--fail-replies") options.failReplies = number();
+        else if (a == "--damage-bundle") {
+            std::string name, why;
+            int times = 0;
+            if (!devserver::ParseDamagedBundle(next(), &name, &times, &why)) {
+                std::fprintf(stderr, "--damage-bundle: %s\n", why.c_str());
+                return 2;
+            }
+            options.damagedBundles[name] = times;
+        }
         else if (a == "--ban") {
             // A stored account the server check turns away, with the comment its ban screen shows.
             const std::string v = next();

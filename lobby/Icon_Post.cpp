@@ -65,8 +65,10 @@ void Icon_Post::IconClicked() {
 
 void Icon_Post::GetNext(GetPostDataItemCallback callback) {
     if (postCount == 0) {
+        // The mail box is the top screen here, but a post skipped inside its reply asks while the wait
+        // overlay is still up, which refuses closing the top screen: close the box by its name.
         MainCore* core = MainCore::Instance();
-        if (core && core->uiPopUpManager) core->uiPopUpManager->Hide();
+        if (core && core->uiPopUpManager) core->uiPopUpManager->Hide("UI_PopUp_Post");
         return;
     }
     Protocol_Post::Request(

@@ -28,7 +28,7 @@ public:
     void UpdateReceivedPostCount();
     void UpdateReceivedNotice();
     void IconClicked();
-    // The next post for `callback`; at a count of 0 the top screen closes instead.
+    // The next post for `callback`; at a count of 0 the mail box closes instead (whatever overlay is up).
     void GetNext(GetPostDataItemCallback callback);
 
 private:

@@ -75,8 +75,9 @@ engine::Routine AppEventManager_Jandi::SendAppEventToJandi_Coroutine(std::string
                                " Message: " + request->Text());
             break;
         case engine::HttpState::Error:
+            // The failure's message, a line break and its stack trace; a transfer error carries no trace.
             GameUtils::Log("[Jandi] Request Finished with Error! " +
-                           (request->ErrorText().empty() ? std::string("No Exception") : request->ErrorText()));
+                           (request->ErrorText().empty() ? std::string("No Exception") : request->ErrorText() + "\n"));
             break;
         case engine::HttpState::Aborted: GameUtils::Log("[Jandi] Request Aborted!"); break;
         case engine::HttpState::ConnectionTimedOut: GameUtils::Log("[Jandi] Connection Timed Out!"); break;

@@ -1,12 +1,15 @@
 #pragma once
-// The network error dialog on the core object: Retry sends the failed request again, Close leaves it
-// queued for the next attempt.
+// The network error dialog on the core object: Retry sends the failed request again (or fetches the
+// failed content again), Close leaves the request queued for the next attempt. The dialog is the screen
+// "NetworkError": shown in place on the core canvas and listed with the open screens, so scripts and the
+// registry find it by that name. Without a view (a core object made in code) it only announces itself.
 #include <functional>
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 
 namespace engine {
+class Button;
 template <class T>
 class FieldSet;
 }
@@ -17,6 +20,9 @@ public:
 
     // The dialog's view; hidden when the component wakes.
     engine::Ref<engine::GameObject> view;
+    // The two buttons on the view, bound to Click_Retry and Click_Close when the component wakes.
+    engine::Ref<engine::Button> retryButton;
+    engine::Ref<engine::Button> closeButton;
 
     void Awake() override;
     void Show();

@@ -97,9 +97,7 @@ void NetworkManager::Start_HTTPRequest() {
     }
     const std::string name = netData->ProtocolName.value_or("");
     if (!name.empty()) {
-        // The record carries identity data: the debug line keeps to its name and size.
-        GameUtils::Log("Start_HTTPRequest / " + name + " / " + std::to_string(netData->JSONString.value_or("").size()) +
-                       " bytes");
+        GameUtils::Log("Start_HTTPRequest / " + name + " / " + netData->JSONString.value_or(""));
         if (IsViewLoading) SetIsNetwork(true);
         isNetwork_ = true;
         StartRoutine(Start_HTTPRequest_Coroutine());
@@ -165,7 +163,7 @@ void NetworkManager::Response_OK(const std::string& protocolName, const std::str
         Response_Error("Finished");
         return;
     }
-    GameUtils::Log("NetworkManager / Response_OK / " + protocolName + " / " + std::to_string(text->size()) + " bytes");
+    GameUtils::Log("NetworkManager / Response_OK / " + protocolName + " / " + *text);
 
     MainCore* core = MainCore::Instance();
     if (core && core->staticSet) {

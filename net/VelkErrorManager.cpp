@@ -3,6 +3,8 @@
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
+#include "core/data/LocalizationDataManager.h"
+#include "core/data/LocalizationDataManager_v2.h"  // LocalizationLanguageOf
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/data/Json.h"
@@ -65,8 +67,11 @@ std::vector<std::string> VelkErrorManager::BuildRecord(ErrorTitle errorTitle, co
     const StaticSet* set = core ? core->staticSet : nullptr;
     InstantDeviceID* id = core ? core->instantDeviceID : nullptr;
     const int32_t appID = set ? set->AppID : 0;
-    // The device language as the game uses it: Korean stays Korean, everything else is English.
-    const std::string language = engine::Application::SystemLanguage() == "Korean" ? "Korean" : "English";
+    // The language the older localization store took from the device when it woke.
+    const LocalizationDataManager* localization = core ? core->localizationDataManager : nullptr;
+    const std::string language = localization && !localization->language.empty()
+                                     ? localization->language
+                                     : LocalizationLanguageOf(engine::Application::SystemLanguage());
     return {
         std::to_string(appID),
         set ? set->AppVersion : std::string(),
@@ -84,8 +89,7 @@ std::vector<std::string> VelkErrorManager::BuildRecord(ErrorTitle errorTitle, co
 void VelkErrorManager::Send(ErrorTitle errorTitle, const std::string& errorLog,
                             const std::vector<std::string>& hints) {
     const std::string record = engine::json::Write(BuildRecord(errorTitle, errorLog, hints));
-    // The record names the player; the debug line keeps to the title and the text.
-    GameUtils::Log("Error SendLog = " + TitleName(errorTitle) + " / " + errorLog);
+    GameUtils::Log("Error SendLog = " + record);
     const std::string url = engine::Settings::Get(kUrlSetting, kShippedUrl) + "?password=" +
                             engine::HttpClient::EscapeQueryValue(engine::Settings::Get(kPasswordSetting, kShippedPassword)) +
                             "&errorlog=" + engine::HttpClient::EscapeQueryValue(record);

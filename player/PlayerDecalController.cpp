@@ -12,6 +12,7 @@
 #include "engine/physics/Decals.h"
 #include "engine/pool/Pool.h"
 #include "engine/time/Timers.h"
+#include "net/VelkErrorManager.h"
 #include "player/EffectLayers.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerDecalController)
@@ -80,7 +81,15 @@ void PlayerDecalController::PlayHitEffect(const glm::vec3& position, const glm::
     effectDelayTimer = engine::Timers::After(5.0, [ref] {
         engine::SpawnPool* p = engine::PoolManager::Get(kPool);
         engine::GameObject* go = ref.Get();
-        if (p && go && p->IsSpawned(go)) p->Despawn(go);
+        if (!p || !go) return;
+        // A particle the pool holds no key for (given back early): reported, and the mission goes on.
+        if (!p->IsSpawned(go)) {
+            VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::AdmobManager,
+                                      "The given key '" + go->Name() + "' was not present in the pool \"" +
+                                          std::string(kPool) + "\"");
+            return;
+        }
+        p->Despawn(go);
     });
 }
 

@@ -157,6 +157,42 @@ TEST_F(FrontEndTest, FailedFetchLeavesTheOverlayUpAndRunsNoCompletion) {
     EXPECT_TRUE(manager->isDownloading);
 }
 
+// What the network error dialog's buttons do with a front end's failed download: Retry asks again past
+// the repeat guard and completes; Close takes the overlay down and leaves everything else as it was.
+TEST_F(FrontEndTest, AFailedDownloadWaitsForTheDialogsRetryOrClose) {
+    struct Row {
+        const char* name;
+        bool retry;
+        int completions, fetches;
+    } rows[] = {{"Close", false, 0, 1}, {"Retry", true, 1, 2}};  // Close first: it leaves the bundle out
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        manager->InitLastLoad();
+        content->ClearRecords();
+        int completions = 0;
+        manager->OnDownloading_Chapter_Complete = [&] { ++completions; };
+        content->FailFile("chapter_1", 500, 1);
+        EXPECT_FALSE(manager->RetryFailedDownload()) << "nothing failed yet";
+        manager->DownloadStart_Chapter(1);
+        ASSERT_TRUE(StepUntil([&] { return manager->HasFailedDownload(); }));
+        EXPECT_TRUE(OverlayShown());
+        if (row.retry) {
+            ASSERT_TRUE(manager->RetryFailedDownload());
+            EXPECT_TRUE(OverlayShown()) << "shown again for the new attempt";
+            ASSERT_TRUE(StepUntil([&] { return completions == 1; }));
+        } else {
+            ASSERT_TRUE(manager->DropFailedDownload());
+        }
+        StepFrames(10);
+        EXPECT_EQ(completions, row.completions);
+        EXPECT_EQ(content->RequestCount("chapter_1"), row.fetches);
+        EXPECT_FALSE(OverlayShown());
+        EXPECT_FALSE(manager->isDownloading);
+        EXPECT_FALSE(manager->HasFailedDownload());
+        EXPECT_FALSE(manager->DropFailedDownload());
+    }
+}
+
 }  // namespace
 
 namespace {

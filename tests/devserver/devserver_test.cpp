@@ -2,8 +2,10 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "devserver/ContentServer.h"
 #include "devserver/DevServer.h"
 #include "net/wire/Base64.h"
 #include "net/wire/Envelope.h"
@@ -256,6 +258,107 @@ TEST(DevServerTest, PortInUseIsAClearError) {
     std::string error;
     EXPECT_FALSE(second.Start(&error));
     EXPECT_NE(error.find(std::to_string(first.Port())), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Faults asked for at start, as the command line and the runner's settings give them.
+TEST(DevServerTest, FaultsFromTheOptionsHitTheNextRepliesThenClear) {
+    struct Row {
+        const char* name;
+        int spoil, fail;
+        int status;      // of the first reply
+        bool base64;     // whether its body is Base64
+    } rows[] = {
+        {"spoiled", 2, 0, 200, false},
+        {"answered 500", 0, 2, 500, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DevServerOptions options;
+        options.spoilReplies = row.spoil;
+        options.failReplies = row.fail;
+        DevServer server(options);
+        ASSERT_TRUE(server.Start());
+        Client c(server);
+        for (int op : {Op::GetServerBalanceData, Op::ServerCheck}) {
+            auto r = c.Call(op, Head(0, "d"));
+            EXPECT_EQ(r.status, row.status);
+            if (!row.base64) {
+                EXPECT_FALSE(wire::Base64Decode(r.body));
+            }
+            EXPECT_EQ(c.Code(r), -1);
+        }
+        EXPECT_EQ(c.Code(c.Call(Op::ServerCheck, Head(0, "d"))), Code::Success) << "the server is well again";
+    }
+    DevServerOptions both;
+    both.spoilReplies = both.failReplies = 1;
+    DevServer refused(both);
+    std::string error;
+    EXPECT_FALSE(refused.Start(&error));
+    EXPECT_NE(error.find("exclude"), std::string::npos);
+}
+
+TEST(DevServerTest, ADamagedBundleIsServedSpoiledItsNumberOfTimes) {
+    const auto root = testsupport::FreshTestFolder("kestrane_content_");
+    std::filesystem::create_directories(root / "AssetBundles/Android/8");
+    const std::string file = "PK\x03\x04 a bundle's bytes";
+    std::ofstream(root / "AssetBundles/Android/8/sniperrifle_2", std::ios::binary) << file;
+    std::ofstream(root / "AssetBundles/Android/8/sniperrifle_2.manifest") << "CRC: 1\n";
+    DevServerOptions options;
+    options.contentRoot = root.string();
+    options.damagedBundles = {{"sniperrifle_2", 2}};
+    DevServer server(options);
+    ASSERT_TRUE(server.Start());
+    Client c(server);
+    for (int i = 0; i < 2; ++i) {
+        auto r = c.http_.Get("/AssetBundles/Android/8/sniperrifle_2?t=1");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        ASSERT_EQ(r->body.size(), file.size());
+        for (size_t k = 0; k < file.size(); ++k) EXPECT_NE(r->body[k], file[k]) << "byte " << k;
+        EXPECT_EQ(c.http_.Get("/AssetBundles/Android/8/sniperrifle_2.manifest")->body, "CRC: 1\n") << "its manifest is whole";
+    }
+    EXPECT_EQ(c.http_.Get("/AssetBundles/Android/8/sniperrifle_2")->body, file);
+
+    DevServerOptions noRoot;
+    noRoot.damagedBundles = {{"x", 1}};
+    DevServer refused(noRoot);
+    EXPECT_FALSE(refused.Start());
+    testsupport::RemoveTestFolder(root);
+}
+
+TEST(DevServerTest, DamagedBundleOptionsAreRead) {
+    struct Row {
+        const char* text;
+        bool ok;
+        const char* name;
+        int times;
+    } rows[] = {
+        {"chapter_1", true, "chapter_1", 1},
+        {"sniperrifle_2:3", true, "sniperrifle_2", 3},
+        {"", false, "", 0},
+        {":2", false, "", 0},
+        {"a/b", false, "", 0},
+        {"..", false, "", 0},
+        {"x:0", false, "", 0},
+        {"x:two", false, "", 0},
+        {"x:", false, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::string name, error;
+        int times = 0;
+        EXPECT_EQ(ParseDamagedBundle(row.text, &name, &times, &error), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(name, row.name);
+            EXPECT_EQ(times, row.times);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
 
 }  // namespace

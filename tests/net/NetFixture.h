@@ -1,6 +1,7 @@
 #pragma once
-// A core object with the network services, a private data folder and the devserver on loopback; frames
+// The shipped core object ("01_MainCore"), a private data folder and the devserver on loopback; frames
 // are stepped on the engine's clock while the transfers run on their own thread.
+#include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Paths.h"
+#include "engine/object/SceneManager.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Reachability.h"
 #include "engine/storage/SaveFile.h"
@@ -38,7 +40,6 @@
 #include "net/SessionManager.h"
 #include "net/VelkErrorManager.h"
 #include "tests/support/DevServerSettings.h"
-#include "tests/support/NetCore.h"
 #include "tests/support/TestWorld.h"
 
 class NetFixture : public ::testing::Test {
@@ -66,17 +67,22 @@ protected:
     }
     static constexpr const char* kDeviceId = "d3v1c3-os-id";
 
-    // A fresh process on the same device: new world, same data folder.
-    void Boot() {
+    // A fresh process on the same device: new world, same data folder; the device in `language` if given.
+    void Boot(const std::string& language = "") {
         engine::Engine::Reset();
+        if (!language.empty()) engine::Application::SetSystemLanguage(language);
         engine::EventLog::Clear();
         engine::Application::SetPlatform("Android");
         engine::Paths::SetPersistentDataPath(folder.string());
         engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0));
         client = std::make_unique<engine::HttpClient>();
-        core = testsupport::CreateNetCore(client.get());
-        pump = core->GetComponent<NetworkManager>();
-        engine::Engine::Step(1.0f / 30);
+        // The core object as it ships, reporter and dialog included; its pump talks through this test's client.
+        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+        engine::SceneManager::LoadScene("01_MainCore");
+        ASSERT_TRUE(StepUntil([] { return MainCore::Instance() && MainCore::Instance()->IsInitialized(); }));
+        core = MainCore::Instance()->GetGameObject();
+        pump = Core().networkManager;
+        pump->SetHttpClient(client.get());
     }
 
     MainCore& Core() { return *MainCore::Instance(); }

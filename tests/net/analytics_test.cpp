@@ -11,6 +11,7 @@
 #include "net/AppEventManager_Jandi.h"
 #include "net/InstantDeviceID.h"
 #include "tests/core/BootFixture.h"
+#include "tests/support/DebugLogCapture.h"
 #include "tests/support/WebhookServer.h"
 
 namespace {
@@ -170,6 +171,44 @@ TEST_F(Analytics, AnErrorStatusIsReportedOnceAndNotRetried) {
     EXPECT_EQ(posted[0].fields["status"], 500);
     EXPECT_EQ(hook.receiver->Messages().size(), 1u);
     EXPECT_NE(hook.receiver->Messages()[0].body.find(R"({"description":"5","title":"CHAPTER"})"), std::string::npos);
+}
+
+// The sender's debug line for a post that did not go through, word for word.
+TEST_F(Analytics, AFailedPostWritesItsLine) {
+    testsupport::WebhookServer hook;
+    hook.receiver->Fail(500, "down");
+    struct Row {
+        const char* name;
+        std::string url;
+        std::string line;  // the start of the line
+        std::string end;   // what follows the first text after it, up to the next line
+    } rows[] = {
+        {"an error status", hook.Url(),
+         "[info] [Jandi] Request finished Successfully, but the server sent an error. Status Code: 500-Internal Server "
+         "Error Message: down",
+         "\n"},
+        // The failure's message, a line break and its stack trace (none here).
+        {"no connection", "http://127.0.0.1:1/connect-api/webhook/7/0123456789abcdef0123456789abcdef",
+         "[info] [Jandi] Request Finished with Error! ", "\n\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::EventLog::Clear();
+        engine::Settings::Set(AppEventManager_Jandi::kWebhookSetting, row.url);
+        core->staticSet->IsSendJandiAppEvent = true;
+        testsupport::DebugLogCapture log;
+        events->LogEvent_UPDATE_REQUEST(5);
+        ASSERT_TRUE(StepUntil([] { return !engine::EventLog::Find("webhook_posted").empty(); }));
+        const std::string out = log.Take();
+        const size_t at = out.find(row.line);
+        ASSERT_NE(at, std::string::npos) << out;
+        const size_t textEnd = out.find('\n', at + row.line.size());
+        ASSERT_NE(textEnd, std::string::npos) << out;
+        EXPECT_EQ(out.substr(textEnd, row.end.size()), row.end) << out;
+        if (row.end.size() == 1) {
+            EXPECT_EQ(out.substr(at, textEnd - at), row.line) << out;
+        }
+    }
 }
 
 TEST_F(Analytics, AWrongTokenIsRefusedByTheWebhook) {

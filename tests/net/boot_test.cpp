@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/MainCore.h"
+#include "core/ui/UIPopUpManager.h"
 #include "devserver/DevServer.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
 #include "net/NetworkError.h"
 #include "net/NetworkManager.h"
 #include "tests/support/TestFolder.h"
@@ -87,7 +89,11 @@ TEST_F(BootToTitleTest, AFailedBalanceRequestOpensTheDialogAndRetryGoesOn) {
     engine::Engine::RunFor(1.0);
     EXPECT_FALSE(Loaded("03_StartMenu"));
     server->ClearFaults();
-    MainCore::Instance()->networkError->Click_Retry();
+    // The player's way on: the dialog's own Retry button, found among the open screens.
+    UIPopUpManager* screens = MainCore::Instance()->uiPopUpManager;
+    engine::Button* retry = screens ? screens->FindButton("NetworkError", "Button_Retry") : nullptr;
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(retry->Click());
     ASSERT_TRUE(StepUntil([] { return !engine::EventLog::Find("managed_start").empty(); }));
     EXPECT_TRUE(Loaded("03_StartMenu"));
 }

@@ -1,4 +1,9 @@
 #include "NetFixture.h"
+#include "core/data/LocalizationDataManager.h"
+#include "engine/pool/Pool.h"
+#include "net/Protocols.h"
+#include "player/PlayerDecalController.h"
+#include "tests/support/DebugLogCapture.h"
 
 namespace {
 
@@ -54,6 +59,65 @@ TEST_F(ErrorReportTest, WrongPasswordIsRefusedAndNothingFailsTheCaller) {
     EXPECT_FALSE(Core().networkError && Core().networkError->IsShown());
     EXPECT_EQ(server->RefusedErrorReports(), 1u);
     EXPECT_TRUE(server->ErrorReports().empty());
+}
+
+// The reporter of the shipped core object: the debug line carries the record as sent, and the record's
+// last string is the language the game took from the device when it started, not the device's current one.
+TEST_F(ErrorReportTest, TheDebugLineCarriesTheRecordAndItsLanguageIsTheGames) {
+    Boot("Korean");
+    engine::Application::SetSystemLanguage("English");
+    ASSERT_TRUE(VelkErrorManager::Instance());
+    ASSERT_EQ(Core().localizationDataManager->language, "Korean");
+    testsupport::DebugLogCapture log;
+    VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, "disk full: x12iG.es");
+    const std::string out = log.Take();
+    const std::string record = VelkErrorManager::Instance()->SentRecords().back();
+    EXPECT_NE(out.find("[info] Error SendLog = " + record + "\n"), std::string::npos) << out;
+    ASSERT_TRUE(StepUntil([&] { return server->ErrorReports().size() == 1; }));
+    EXPECT_EQ(server->ErrorReports()[0].fields.at(9), "Korean");
+}
+
+// The pump's debug lines name the request envelope and the deciphered reply themselves.
+TEST_F(ErrorReportTest, ThePumpsDebugLinesCarryTheEnvelopes) {
+    testsupport::DebugLogCapture log;
+    Protocol_ServerTime::Request(nullptr);
+    ASSERT_TRUE(Settle());
+    const std::string out = log.Take();
+    EXPECT_NE(out.find("[info] Start_HTTPRequest / Protocol_ServerTime / " + Envelope(53, "{}") + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[info] NetworkManager / Response_OK / Protocol_ServerTime / {\"rCode\":0,"), std::string::npos)
+        << out;
+}
+
+// An impact particle the pool no longer holds when its 5 s are up (given back early): the return's missing
+// key goes to the reporter under AdmobManager, and later particles go back as usual.
+TEST_F(ErrorReportTest, AnImpactParticleThePoolHoldsNoKeyForIsReported) {
+    engine::GameObject* poolObject = engine::GameObject::Create("GamePoolManager");
+    auto* pool = poolObject->AddComponent<engine::SpawnPool>();
+    ASSERT_TRUE(pool->AddTemplate("InGame/Pools/VFX_Impact000"));
+    auto* decals = engine::GameObject::Create("Rig")->AddComponent<PlayerDecalController>();
+    decals->particle = "VFX_Impact000";
+    engine::Engine::Step(1.0f / 30);
+    auto spawnedOne = [&]() -> engine::GameObject* {
+        engine::Transform& group = pool->Group();
+        for (int i = 0; i < group.ChildCount(); ++i)
+            if (engine::GameObject* go = group.GetChild(i)->GetGameObject(); go->ActiveSelf()) return go;
+        return nullptr;
+    };
+    decals->PlayHitEffect({0, 0, 0}, {0, 1, 0}, nullptr);
+    engine::GameObject* early = spawnedOne();
+    ASSERT_TRUE(early);
+    ASSERT_TRUE(pool->Despawn(early));
+    decals->PlayHitEffect({1, 0, 0}, {0, 1, 0}, nullptr);
+    ASSERT_EQ(pool->CountSpawned("VFX_Impact000"), 1);
+    for (int i = 0; i < 5 * 30 + 5; ++i) engine::Engine::Step(1.0f / 30);
+    EXPECT_EQ(pool->CountSpawned("VFX_Impact000"), 0) << "the other particle went back";
+    ASSERT_TRUE(StepUntil([&] { return server->ErrorReports().size() == 1; }));
+    const auto fields = server->ErrorReports()[0].fields;
+    EXPECT_EQ(fields[5], "53_AdmobManager");
+    EXPECT_EQ(fields[6], "[]");
+    EXPECT_NE(fields[7].find("GamePoolManager"), std::string::npos) << fields[7];
 }
 
 }  // namespace

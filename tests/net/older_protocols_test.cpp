@@ -13,8 +13,6 @@ class OlderProtocolTest : public NetFixture {
 };
 
 TEST_F(OlderProtocolTest, EachBuilderSendsItsRecordAndTheServerAnswersIt) {
-    auto* older = core->AddComponent<LocalizationDataManager>();
-    Core().localizationDataManager = older;
     Core().staticSet->NoticeDataVersion = 7;
     const std::string app = std::to_string(Core().staticSet->AppID);
     const std::string device = DeviceId();

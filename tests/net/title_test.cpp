@@ -169,12 +169,33 @@ TEST_F(TitleFlow, TheServerCheckBansOrAsksForAnUpdate) {
     EXPECT_TRUE(engine::Application::IsQuitting());
 }
 
+// The reporter is the shipped core object's: a banned sign-in reaches the error log.
+TEST_F(TitleFlow, ABannedSignInReachesTheErrorLog) {
+    SignInAsNewGuest();
+    server->Ban(1, "Speed hack");
+    MainCore::Instance()->instantDeviceID->SetUniqueID(0);  // signed out, as the settings' Log out leaves it
+    Reboot();
+    ASSERT_TRUE(WaitShown("UI_SocialLogin"));
+    ASSERT_TRUE(Tap("UI_SocialLogin", "Button_Guest"));
+    ASSERT_TRUE(Tap("UI_PopUp_GuestLogin", "Button_GuestLogin"));
+    ASSERT_TRUE(StepUntil([&] { return !server->ErrorReports().empty(); }));
+    const auto report = server->ErrorReports().back().fields;
+    ASSERT_EQ(report.size(), 10u);
+    EXPECT_EQ(report[5], "53_LoginManager");
+    EXPECT_EQ(report[7], "LoginManager / Protocol_CreateOrLogin_Complete / DefineType.ResponseCode.BanMember");
+    EXPECT_TRUE(Shown("UI_SocialLogin"));
+    EXPECT_TRUE(ScenesLoaded("04_MainMenu").empty());
+}
+
 TEST_F(TitleFlow, AnUnexpectedReplyOffersTheRequestAgain) {
     NetworkError* dialog = nullptr;
     ASSERT_NO_FATAL_FAILURE(UnusableServerCheckReply(dialog));
     EXPECT_TRUE(dialog->HasRetryAction());
     EXPECT_TRUE(ScenesLoaded("04_MainMenu").empty());
-    dialog->Click_Retry();
+    // The dialog of the shipped core scene is an open screen with its own Retry button.
+    ASSERT_TRUE(Shown("NetworkError"));
+    ASSERT_TRUE(Tap("NetworkError", "Button_Retry"));
+    EXPECT_FALSE(Shown("NetworkError"));
     ASSERT_TRUE(InLobby());
     // The first sign-in, the unusable reply and the retry.
     EXPECT_EQ(server->ExchangesOf(devserver::Op::ServerCheck).size(), 3u);
@@ -184,7 +205,8 @@ TEST_F(TitleFlow, CloseDropsTheOfferedRequest) {
     NetworkError* dialog = nullptr;
     ASSERT_NO_FATAL_FAILURE(UnusableServerCheckReply(dialog));
     ASSERT_TRUE(dialog->HasRetryAction());
-    dialog->Click_Close();
+    ASSERT_TRUE(Tap("NetworkError", "Button_Close"));
+    EXPECT_FALSE(Shown("NetworkError"));
     EXPECT_FALSE(dialog->HasRetryAction());
     // A later dialog's Retry sends what waits in the queue, not the closed dialog's request.
     dialog->Show();

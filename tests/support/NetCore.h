@@ -1,6 +1,7 @@
 #pragma once
-// The "MainCore" object with the network services, added in the order the game adds them; the caller steps
-// the first frame. Header-only, so the benchmarks can use it too.
+// The "MainCore" object with the network services only, added in the order the game adds them, for the
+// pump's benchmarks; the caller steps the first frame. Tests load the shipped "01_MainCore" instead, so
+// they meet the reporter and the dialog as they ship (this object's dialog has no view).
 #include "core/GameSceneManager.h"
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
