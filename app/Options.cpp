@@ -105,7 +105,7 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          [](RunnerOptions& o, const std::string&, std::string&) { return o.fresh = true; }},
         {"--keep", nullptr, "with --fresh: keep the temporary folder and print where it is",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.keep = true; }},
-        {"--frames", "N", "step N frames at 30 fps of simulated time (default: to the script's end, else 10 s)", SetFrames},
+        {"--frames", "N", "stop after N frames at 30 fps of simulated time, or when the script or the built-in run ends first (default: at its end)", SetFrames},
         {"--seconds", "S", "step S simulated seconds (default: as --frames)", SetSeconds},
         {"--scene", "NAME", "the first scene (default: 00_BlankLoader, the boot)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.scene, v); }},
@@ -197,10 +197,13 @@ std::string RunnerHelp() {
         text += HelpLine(std::string(o.name) + (o.value ? std::string(" ") + o.value : ""), 20, o.help);
     const std::string dir = DefaultDataDir();
     text += "\nThe data folder here: " + (dir.empty() ? std::string("none (set XDG_DATA_HOME or HOME)") : dir) + "\n";
-    text += "\nWith no --script, --frames, --seconds, --scene or --mission, the built-in run plays: on a data folder\n"
-            "with no cleared stage the first run (a guest sign-in, the lobby, the three opening stages, back to\n"
-            "the lobby); on one with progress the signed-in title, the lobby and the next uncleared stage (the\n"
-            "last one again once every stage is cleared).\n";
+    text += "\nWith no --script, --scene or --mission, the built-in run plays: on a data folder with no cleared\n"
+            "stage the first run (a guest sign-in, the lobby, the three opening stages, back to the lobby); on one\n"
+            "with progress the signed-in title, the lobby and the next uncleared stage (the last one again once\n"
+            "every stage is cleared). When the equipped weapon falls short of that stage and the armory cannot\n"
+            "mend it with the player's currency, it plays a stage it can clear instead (the next special\n"
+            "operation, else the last cleared stage) and says why; with too little energy it ends, saying when\n"
+            "the next unit comes. --frames or --seconds bound the run: it plays until it ends or the bound comes.\n";
     text += "\nsettings keys (--settings FILE, a JSON object):\n";
     for (const RunnerSettingKey& k : RunnerSettingKeys()) {
         // A key whose help already says it is a secret is not marked twice.

@@ -3,7 +3,11 @@
 #include "app/Script.h"
 #include "app/PlatformSteps.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <cerrno>
 #include <csignal>
@@ -27,6 +31,14 @@
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
 #include "devtools/RunnerStage.h"
+#include "devtools/RunnerTargets.h"
+#include "devtools/RunnerInput.h"
+#include "core/ui/UIPopUpManager.h"
+#include "engine/input/Touch.h"
+#include "player/Player.h"
+#include "player/PlayerMission.h"
+#include "player/PlayerZoomControoller.h"
+#include "engine/ui/UIRaycast.h"
 #include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
@@ -37,6 +49,7 @@
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/Gizmos.h"
+#include "engine/time/Clock.h"
 #include "engine/rooms/RoomClient.h"
 #include "core/GameUtils.h"
 #include "mission/Mission_X.h"
@@ -89,6 +102,7 @@ public:
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
     ~DataFolder() {
+        if (lock_ >= 0) ::close(lock_);
         if (!temporary_ || path_.empty()) return;
         if (keep_) {
             // On stderr, beside the errors: --quiet keeps stdout empty.
@@ -113,7 +127,7 @@ public:
             error = "cannot use the data folder '" + path_ + "': " + (ec ? ec.message() : "not a folder");
             return false;
         }
-        return true;
+        return Lock(error);
     }
     const std::string& Path() const { return path_; }
 
@@ -137,10 +151,48 @@ private:
         path_ = tmpl;
         temporary_ = true;
         keep_ = keep;
+        return Lock(error);
+    }
+
+    // One game per data folder: two would write the same save files. The lock goes with the process, so
+    // one left by a killed run does not hold the next.
+    bool Lock(std::string& error) {
+        const std::string file = (fs::path(path_) / kLockFile).string();
+        lock_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock_ < 0) {
+            error = "cannot lock the data folder " + path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            std::string holder;
+            char text[32] = {};
+            if (::pread(lock_, text, sizeof text - 1, 0) > 0) holder = text;
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+            ::close(lock_);
+            lock_ = -1;
+            if (why != EWOULDBLOCK) {
+                error = "cannot lock the data folder " + path_ + ": " + std::strerror(why);
+                return false;
+            }
+            std::string name;
+            std::ifstream comm("/proc/" + holder + "/comm");
+            std::getline(comm, name);
+            error = "the data folder " + path_ + " is in use by another game (process " +
+                    (holder.empty() ? std::string("unknown") : holder) + (name.empty() ? "" : " " + name) +
+                    "); one game per data folder: wait for it to end, or give --data-dir DIR or --fresh";
+            return false;
+        }
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) < 0) {
+            // The lock holds without the note; only the message of a second run would lack the process.
+        }
         return true;
     }
 
+    static constexpr const char* kLockFile = "kestrane.lock";
     std::string path_;
+    int lock_ = -1;
     bool temporary_ = false;
     bool keep_ = false;
 };
@@ -161,11 +213,18 @@ BuiltInRun ChooseBuiltInRun(const std::string& dataDir) {
         return {scripts + "first_run.json", "the built-in run plays the first run",
                 {{"run", "first run"}, {"stagesCleared", maxStage + 1}}};
     const std::string scene = PlayOnSceneName(stage);
-    const std::string cleared = std::to_string(maxStage + 1) + (maxStage == 0 ? " stage" : " stages") + " cleared";
-    std::string line = stage > maxStage ? "the built-in run plays on from the saved progress (" + cleared + "): " + scene
-                                        : "the built-in run replays the last stage (" + cleared + ", all there are): " + scene;
+    const int special = SavedMaxStageForChecks(dataDir, GameDefine::MissionType::Special) + 1;
+    std::string cleared = std::to_string(maxStage + 1) + (maxStage == 0 ? " stage" : " stages");
+    if (special > 0) cleared += " and " + std::to_string(special) + (special == 1 ? " special operation" : " special operations");
+    cleared += " cleared";
+    // The weapon is judged in the lobby, once the tables are in: a later line says when it plays another.
+    std::string line = stage > maxStage
+                           ? "the built-in run plays on from the saved progress (" + cleared + "): " + scene +
+                                 ", the next uncleared stage, if the equipped weapon meets it"
+                           : "the built-in run replays the last stage (" + cleared + ", all there are): " + scene;
     return {scripts + "play_on.json", line,
-            {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"stage", scene}, {"replay", stage <= maxStage}}};
+            {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"specialCleared", special}, {"stage", scene},
+             {"replay", stage <= maxStage}}};
 }
 
 // The faults the settings ask of the runner's own devserver (the failure journeys); false with a message
@@ -236,13 +295,23 @@ std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
     return relay;
 }
 
-// While in touch with the room service, frames keep the wall clock's pace: a peer and the relay keep real
-// time. Otherwise frames run as fast as the machine allows.
+// While in touch with the room service, frames keep the wall clock's pace and the game clock is the wall
+// clock: a peer and the relay keep real time. Otherwise frames run as fast as the machine allows and the
+// game clock follows them from the wall clock's value when they left it, so a wait of simulated seconds
+// moves energy, deliveries and countdowns as it would for a player.
 class WallClockPace {
 public:
+    WallClockPace() { engine::Clock::SetUtcNow(engine::Clock::UtcNow(), true); }
+    ~WallClockPace() { engine::Clock::UseSystem(); }
     void Frame(float dt) {
         const auto now = std::chrono::steady_clock::now();
-        if (engine::RoomClient::Shared().GetState() == engine::RoomClient::State::Disconnected) {
+        const bool paced = engine::RoomClient::Shared().GetState() != engine::RoomClient::State::Disconnected;
+        if (paced != paced_) {
+            paced_ = paced;
+            if (paced) engine::Clock::UseSystem();
+            else engine::Clock::SetUtcNow(engine::Clock::UtcNow(), true);
+        }
+        if (!paced) {
             next_ = now;
             return;
         }
@@ -253,6 +322,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+    bool paced_ = false;
 };
 
 // Simulated time stands still while a transfer is on the wire, so a run reads the same on a fast machine
@@ -301,8 +371,97 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
     script.AddStepKind("progress", T::Text, {}, [](const nlohmann::json& step, double, std::string& error) {
         return RunnerReportProgress(step, error);
     });
-    script.AddStepKind("start_stage", T::Text, {}, [](const nlohmann::json& step, double elapsed, std::string& error) {
-        return RunnerStartStage(step, elapsed, error);
+    script.AddStepKind("start_stage", T::Text, {}, [&script](const nlohmann::json& step, double elapsed, std::string& error) {
+        bool endRun = false;
+        const bool done = RunnerStartStage(step, elapsed, error, endRun);
+        if (endRun) script.Finish();
+        return done;
+    });
+    // The terms screen of the languages that show one: taken as a player would (read both, start); passed
+    // over once the title goes on without it.
+    script.AddStepKind("consent", T::Flag, {}, [&script](const nlohmann::json& step, double elapsed, std::string& error) {
+        MainCore* core = MainCore::Instance();
+        bool agreement = false, past = engine::SceneManager::IsLoaded("04_MainMenu");
+        if (core && core->uiPopUpManager)
+            for (const auto& s : core->uiPopUpManager->ShownScreens()) {
+                agreement |= s == "UI_Agreement";
+                past |= s == "UI_SocialLogin";
+            }
+        if (agreement) {
+            std::vector<nlohmann::json> taps;
+            for (const char* button : {"Panel/Button_UserAgreement", "Panel/Button_PrivacyStatement",
+                                       "Panel/Button_ViewAll_TOS", "Panel/Button_Start"})
+                taps.push_back({{"tap", button}, {"screen", "UI_Agreement"}});
+            return script.InsertNext(taps, error);
+        }
+        if (past) return true;
+        const double timeout = step.value("timeout", 60.0);
+        if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for the title";
+        return false;
+    });
+    // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
+    // one of several waves play the same.
+    struct Clear {
+        std::unique_ptr<RunnerAim> aim;
+        std::string target;
+        double since = 0;
+        double busyUntil = 0;
+    };
+    auto clear = std::make_shared<Clear>();
+    script.AddStepKind("clear_stage", T::Flag, {}, [clear](const nlohmann::json& step, double elapsed, std::string& error) {
+        auto shown = [](const std::string& prefix) {
+            MainCore* core = MainCore::Instance();
+            if (!core || !core->uiPopUpManager) return false;
+            for (const auto& s : core->uiPopUpManager->ShownScreens())
+                if (s.rfind(prefix, 0) == 0) return true;
+            return false;
+        };
+        if (shown("UI_MissionResultSuccessMenu")) {
+            *clear = Clear{};
+            return true;
+        }
+        if (shown("UI_MissionResultFailMenu")) {
+            error = "the stage was lost";
+            return false;
+        }
+        const double timeout = step.value("timeout", 60.0);
+        if (elapsed >= timeout) {
+            error = "gave up after " + RunnerSeconds(timeout) + " shooting at the stage's targets";
+            return false;
+        }
+        if (!clear->target.empty() && !RunnerTargetAlive(clear->target)) {
+            // Another shot (a piercing one) got it first.
+            if (clear->aim) engine::Touches::Up(kRunnerDragFinger);
+            clear->target.clear();
+        }
+        if (elapsed < clear->busyUntil) return false;  // a zoom drag in flight, or the bolt after a shot
+        if (clear->target.empty()) {
+            Player* rig = PlayerMission::GetPlayer();
+            clear->target = rig ? RunnerNearestTargetHead(rig->GetTransform().Position()) : "";
+            if (clear->target.empty()) return false;  // the next wave, or the result, is on its way
+            // A stage that moves the player on zooms out: zoom in again, as the first shot did.
+            const PlayerZoomControoller* zoom = rig->playerZoomControoller;
+            engine::GameObject* knob = engine::GameObject::Find("ControlUI/ZoomUI/Button_Slider");
+            glm::vec2 point;
+            if (zoom && zoom->zoomCount < 1.5f && knob && knob->ActiveInHierarchy() &&
+                engine::UIRaycast::TapPoint(knob, point) && RunnerQueueDrag(point, 0.0f, 300.0f, 15)) {
+                engine::EventLog::Emit("drag", {{"dx", 0}, {"dy", 300}, {"frames", 15}, {"from", {point.x, point.y}}},
+                                       "drag by (0, 300) over 15 frames");
+                clear->busyUntil = elapsed + 1.0;
+                clear->target.clear();
+                return false;
+            }
+            clear->aim = std::make_unique<RunnerAim>();
+            clear->since = elapsed;
+        }
+        std::string aimError;
+        const nlohmann::json shot = {{"aim", clear->target}, {"fire", true}, {"timeout", timeout - clear->since}};
+        if (clear->aim->Step(shot, elapsed - clear->since, aimError)) {
+            clear->target.clear();
+            clear->busyUntil = elapsed + 1.5;
+        }
+        if (!aimError.empty()) error = aimError;
+        return false;
     });
 }
 
@@ -368,11 +527,10 @@ int RunGame(const RunnerOptions& options) {
     engine::Application::SetSystemLanguage(LanguageName(options.language));
     engine::Application::SetTargetFrameRate(kRunnerFrameRate);
 
-    // With neither a script nor a length, the runner plays the built-in run.
+    // Without a script, the boot plays the built-in run; --frames or --seconds bound it.
     std::string scriptFile = options.script;
     BuiltInRun builtIn;
-    if (scriptFile.empty() && !options.frames && !options.seconds && options.scene == "00_BlankLoader" &&
-        options.mission.empty()) {
+    if (scriptFile.empty() && options.scene == "00_BlankLoader" && options.mission.empty()) {
         builtIn = ChooseBuiltInRun(dataDir);
         scriptFile = builtIn.scriptFile;
         if (!script.LoadFile(scriptFile, error)) {

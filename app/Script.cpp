@@ -191,6 +191,11 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
         error = "a script is an object with a \"steps\" array";
         return false;
     }
+    if (steps->empty()) {
+        // Most likely a file saved half-written: a run that plays nothing would pass for one that played.
+        error = "a script needs at least one step";
+        return false;
+    }
     std::vector<nlohmann::json> loaded;
     for (size_t i = 0; i < steps->size(); ++i) {
         const auto& s = (*steps)[i];
@@ -208,7 +213,7 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
     steps_ = std::move(loaded);
     next_ = 0;
     elapsed_ = 0;
-    failed_ = quit_ = false;
+    failed_ = quit_ = finish_ = false;
     error_.clear();
     return true;
 }
@@ -235,6 +240,19 @@ bool Script::LoadFile(const std::string& path, std::string& error) {
     if (LoadText(text.str(), error)) return true;
     error = "script '" + path + "': " + error;
     return false;
+}
+
+bool Script::InsertNext(const std::vector<nlohmann::json>& steps, std::string& error) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::string why;
+        if (!steps[i].is_object() || !CheckStep(steps[i], why)) {
+            error = "planned step " + std::to_string(i + 1) + ": " + (why.empty() ? "is not an object" : why);
+            return false;
+        }
+    }
+    const size_t at = std::min(next_ + 1, steps_.size());
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(at), steps.begin(), steps.end());
+    return true;
 }
 
 std::string Script::CurrentStep() const {
@@ -277,6 +295,7 @@ void Script::Tick(double frameSeconds) {
         if (!finished) return;
         ++next_;
         elapsed_ = 0;
+        if (finish_) next_ = steps_.size();
         if (quit_) return;
     }
 }

@@ -60,6 +60,11 @@ public:
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
     bool WantsQuit() const { return quit_; }
+    // Ends the script as done once the running step returns (a run that has nothing left to do).
+    void Finish() { finish_ = true; }
+    // Puts steps right after the running one (a step that plans what a player does next); each is checked
+    // as Load checks steps.
+    bool InsertNext(const std::vector<nlohmann::json>& steps, std::string& error);
     size_t StepCount() const { return steps_.size(); }
     // "script step 7 (expect_scene)": the step that runs now, for messages.
     std::string CurrentStep() const;
@@ -85,6 +90,7 @@ private:
     double elapsed_ = 0;  // simulated seconds spent in the current step
     bool failed_ = false;
     bool quit_ = false;
+    bool finish_ = false;
     int dragFrame_ = -1;  // the running drag's frame, -1 when none
     int dragFrames_ = 0;
     glm::vec2 dragFrom_{0.0f}, dragDelta_{0.0f};

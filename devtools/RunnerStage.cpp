@@ -13,6 +13,9 @@
 #include "engine/object/SceneManager.h"
 #include "engine/storage/SaveFile.h"
 #include "core/TutorialManager.h"
+#include "core/GameUtils.h"
+#include "lobby/UI_MissionMenu_SideMenu.h"
+#include <cstdio>
 #include "mission/EnergyManager.h"
 #include "mission/MissionLoadManager.h"
 
@@ -26,14 +29,14 @@ bool StageExists(int stage) {
 }
 }  // namespace
 
-int SavedMaxStageForChecks(const std::string& dataFolder) {
+int SavedMaxStageForChecks(const std::string& dataFolder, GameDefine::MissionType type) {
     // Read as bytes: opening the save file would set a damaged one aside before the game's store could
     // report it.
     const auto bytes = engine::SaveFile::ReadBytes(dataFolder, UserSecureDataManager::kSavePath);
     const nlohmann::json saved = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
     // The store's key for GetUserMaxStage(Normal, 0).
     const std::string key = std::string(UserSecureDataManager::kKeyPrefix) + "UserMaxStage_" +
-                            GameDefine::ToString(kType) + "_" + std::to_string(kChapter);
+                            GameDefine::ToString(type) + "_" + std::to_string(kChapter);
     if (!saved.is_object() || !saved.contains(key) || !saved[key].is_string()) return -1;
     const std::string text = saved[key].get<std::string>();
     int stage = -1;
@@ -50,7 +53,98 @@ int PlayOnStage(int maxStage) {
 
 std::string PlayOnSceneName(int stage) { return MissionLoadManager::SceneName(kChapter, kType, stage); }
 
-bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error) {
+namespace {
+// The verdicts of the equipped weapon on a stage of the first chapter; empty when the row or weapon is missing.
+struct Verdict {
+    bool known = false;
+    bool met = false;
+    std::string shortfall;  // "attack 160 (has 150)", for the line that says why
+};
+
+std::string StatText(const std::string& text) {
+    // "150.000" reads as 150: the tables' decimals, as a player would read them.
+    std::string t = text;
+    if (t.find('.') != std::string::npos) {
+        while (!t.empty() && t.back() == '0') t.pop_back();
+        if (!t.empty() && t.back() == '.') t.pop_back();
+    }
+    return t;
+}
+
+Verdict JudgeStage(GameDefine::MissionType type, int stage) {
+    Verdict v;
+    MainCore* core = MainCore::Instance();
+    MainMenu* lobby = MainMenu::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    MissionNeedPowerCheckManager* table = lobby ? lobby->missionNeedPowerCheckManager.Get() : nullptr;
+    const auto row = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(type)) : std::nullopt;
+    const std::string key = progress ? progress->GetSelectedWeapon() : "";
+    const auto weapon = progress ? GameUtils::CalcWeaponData(key) : std::nullopt;
+    if (!row || !weapon) return v;
+    v.known = true;
+    v.met = true;
+    const auto verdicts = UI_MissionMenu_SideMenu::Judge(*row, stage, *weapon, progress->GetSelectedWeaponTier(),
+                                                        progress->GetMaxClearChapter(GameDefine::MissionType::Special));
+    auto at = [stage](const std::optional<std::vector<std::string>>& column) {
+        return column && static_cast<size_t>(stage) < column->size() ? (*column)[stage] : std::string();
+    };
+    for (GameDefine::NeedAbilityType verdict : verdicts) {
+        if (!UI_MissionMenu_SideMenu::IsNo(verdict)) continue;
+        v.met = false;
+        std::string what;
+        switch (static_cast<int>(verdict) / 2) {
+            case 0: what = "tier " + at(row->Ability_MaxTier) + " (" + key + " is tier " +
+                           std::to_string(progress->GetSelectedWeaponTier()) + ")"; break;
+            case 1: what = "gun type " + at(row->Ability_WeaponType) + " (" + key + " is " + weapon->weaponType + ")"; break;
+            case 2: what = "attack " + at(row->Ability_Attack) + " (" + key + " has " + StatText(weapon->normal_attack) + ")"; break;
+            case 3: what = "range " + at(row->Ability_Range) + " (" + key + " has " + StatText(weapon->normal_range) + ")"; break;
+            case 4: what = "stability " + at(row->Ability_Stability) + " (" + key + " has " + StatText(weapon->normal_stability) + ")"; break;
+            case 5: what = "zoom " + at(row->Ability_MaxZoom) + " (" + key + " has " + StatText(weapon->normal_maxZoom) + ")"; break;
+            case 6: what = "clip " + at(row->Ability_ClipSize) + " (" + key + " has " + StatText(weapon->normal_clipSize) + ")"; break;
+            default: what = "reload " + at(row->Ability_ReloadTime) + " (" + key + " has " + StatText(weapon->normal_reloadTime) + ")"; break;
+        }
+        v.shortfall += (v.shortfall.empty() ? "" : ", ") + what;
+    }
+    return v;
+}
+
+bool SceneExists(GameDefine::MissionType type, int stage) {
+    return stage >= 0 && stage < kMaxStages &&
+           engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(kChapter, type, stage));
+}
+}  // namespace
+
+PlayOnChoice ChoosePlayOnStage() {
+    using GameDefine::MissionType;
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    PlayOnChoice choice;
+    if (!progress) return choice;
+    const int maxStage = progress->GetUserMaxStage(kType, kChapter);
+    const int next = PlayOnStage(maxStage);
+    if (next < 0) return choice;
+    const std::string nextScene = PlayOnSceneName(next);
+    const Verdict nextVerdict = JudgeStage(kType, next);
+    choice = {kType, next, next <= maxStage, ""};
+    if (!nextVerdict.known || nextVerdict.met) {
+        choice.why = next > maxStage ? "the next uncleared stage" : "every stage is cleared; the last one again";
+        return choice;
+    }
+    // The weapon falls short and the armory could not mend it: a stage the player can clear instead, first
+    // the special operation that comes next, else the last cleared stage again.
+    const std::string because = nextScene + " asks for " + nextVerdict.shortfall;
+    const int special = progress->GetUserMaxStage(MissionType::Special, kChapter) + 1;
+    if (SceneExists(MissionType::Special, special) && JudgeStage(MissionType::Special, special).met)
+        return {MissionType::Special, special, false, because + "; the next special operation meets the weapon"};
+    const int replay = std::min(maxStage, next);
+    if (replay >= 0 && replay != next) return {kType, replay, true, because + "; the last cleared stage again"};
+    choice.why = because + "; no stage the weapon meets, played anyway";
+    return choice;
+}
+
+std::string PlayOnChoice::Scene() const { return MissionLoadManager::SceneName(kChapter, type, stage); }
+
+bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, bool& endRun) {
     MainCore* core = MainCore::Instance();
     MainMenu* lobby = MainMenu::Instance();
     MissionLoadManager* selection = lobby ? lobby->missionLoadManager.Get() : nullptr;
@@ -60,39 +154,50 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
         if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for the lobby";
         return false;
     }
-    const int maxStage = progress->GetUserMaxStage(kType, kChapter);
-    const int stage = PlayOnStage(maxStage);
-    if (stage < 0) {
+    const PlayOnChoice choice = ChoosePlayOnStage();
+    if (choice.stage < 0) {
         error = "no stage scene to play";
         return false;
     }
+    const std::string scene = choice.Scene();
     // As the start button does: the stage's mission energy is spent, except in the first-run phase.
     int cost = 0;
     if (core->tutorialManager && !core->tutorialManager->IsFirstRunPhase()) {
         MissionNeedPowerCheckManager* table = lobby->missionNeedPowerCheckManager.Get();
-        auto mission = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(kType)) : std::nullopt;
-        if (mission && mission->UseEnergy && static_cast<size_t>(stage) < mission->UseEnergy->size()) {
-            const std::string& text = (*mission->UseEnergy)[stage];
+        auto mission = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(choice.type)) : std::nullopt;
+        if (mission && mission->UseEnergy && static_cast<size_t>(choice.stage) < mission->UseEnergy->size()) {
+            const std::string& text = (*mission->UseEnergy)[choice.stage];
             std::from_chars(text.data(), text.data() + text.size(), cost);
         }
         EnergyManager* energy = core->energyManager;
         if (energy && !energy->canUseEnergy(cost)) {
-            energy->show_PopUpEnergy();
-            error = "not enough mission energy for " + PlayOnSceneName(stage) + " (" + std::to_string(cost) +
-                    " needed)";
-            return false;
+            // Nothing failed: the player waits for energy. Say when the next unit comes.
+            const int64_t due = energy->chargeTicks;
+            const int64_t now = GameUtils::GetGameTime().Ticks();
+            const long long seconds = due > now ? (due - now + 9'999'999) / 10'000'000 : 0;
+            char wait[32];
+            std::snprintf(wait, sizeof wait, "%lld:%02lld", seconds / 60, seconds % 60);
+            engine::EventLog::Emit("play_on_waits",
+                                   {{"scene", scene}, {"energy", progress->GetUserEnergy()}, {"needed", cost},
+                                    {"nextUnitSeconds", seconds}},
+                                   "not enough energy for " + scene + " (" + std::to_string(cost) + " needed, " +
+                                       std::to_string(progress->GetUserEnergy()) + " left); the next unit comes in " +
+                                       wait);
+            endRun = true;
+            return true;
         }
         if (energy) energy->minusEnergy(cost);
     }
     core->gameDataManager->SetLastSelectChapter(kChapter);
-    core->gameDataManager->SetLastSelectMissionType(kChapter, kType);
-    core->gameDataManager->SetLastSelectLevel(kChapter, kType, stage);
-    selection->SetMission(kChapter, kType, stage);
+    core->gameDataManager->SetLastSelectMissionType(kChapter, choice.type);
+    core->gameDataManager->SetLastSelectLevel(kChapter, choice.type, choice.stage);
+    selection->SetMission(kChapter, choice.type, choice.stage);
     selection->SetMaxCount();
     engine::EventLog::Emit("stage_selected",
-                           {{"chapter", kChapter}, {"missionType", GameDefine::ToString(kType)}, {"level", stage},
-                            {"scene", PlayOnSceneName(stage)}, {"replay", stage <= maxStage}, {"energy", cost}},
-                           "select " + PlayOnSceneName(stage) + (stage <= maxStage ? " (played again)" : ""));
+                           {{"chapter", kChapter}, {"missionType", GameDefine::ToString(choice.type)},
+                            {"level", choice.stage}, {"scene", scene}, {"replay", choice.replay}, {"energy", cost},
+                            {"why", choice.why}},
+                           "select " + scene + ": " + choice.why);
     selection->Load();
     return true;
 }

@@ -26,3 +26,29 @@ engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3
     // A path with no living actor is the object it names, as a dead body is still there to look at.
     return best ? best : engine::GameObject::Find(path);
 }
+
+std::string RunnerNearestTargetHead(const glm::vec3& from) {
+    std::string best;
+    float bestDistance = 0;
+    for (Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
+        if (actor->actorID != GameDefine::ActorID::Target || !actor->isLive || !actor->GetGameObject()->ActiveInHierarchy())
+            continue;
+        engine::Transform* head = actor->GetTransform().Find("Head");
+        if (!head || !head->GetGameObject()->ActiveInHierarchy()) continue;
+        const float d = glm::distance(from, head->Position());
+        if (best.empty() || d < bestDistance) {
+            best = head->Path();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool RunnerTargetAlive(const std::string& path) {
+    for (Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
+        const std::string at = actor->GetTransform().Path();
+        if (path == at || (path.size() > at.size() && path.compare(0, at.size(), at) == 0 && path[at.size()] == '/'))
+            return actor->isLive && actor->GetGameObject()->ActiveInHierarchy();
+    }
+    return false;
+}

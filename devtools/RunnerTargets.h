@@ -12,3 +12,9 @@ class GameObject;
 
 // Null when nothing is at the path.
 engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3& from);
+
+// The head of the nearest living target of the stage ("Actors/Target_02/Head"), empty when none is up; for
+// the built-in run's shots, which clear a stage whatever its number of targets.
+std::string RunnerNearestTargetHead(const glm::vec3& from);
+// Whether the actor at `path` (or the actor a part at that path belongs to) still lives.
+bool RunnerTargetAlive(const std::string& path);

@@ -244,38 +244,42 @@ void UI_MissionMenu_SideMenu::AddNeedAbility_ForWarningPopUp(int chapter, Missio
     BuildItems(level, scrollViewContent, true, 1.0f);
 }
 
+std::vector<NeedAbilityType> UI_MissionMenu_SideMenu::Judge(const DataMission& m, int level, const DataWeapon& weapon,
+                                                            int weaponTier, int maxClearSpecialChapter) {
+    std::vector<NeedAbilityType> verdicts;
+    const std::string needTier = selection::At(m.Ability_MaxTier, level);
+    const bool tierMet = (!needTier.empty() && weaponTier == std::atoi(needTier.c_str())) ||
+                         weaponTier <= maxClearSpecialChapter + 1;
+    verdicts.push_back(tierMet ? NeedAbilityType::Ability_MaxTier_Yes : NeedAbilityType::Ability_MaxTier_No);
+    const std::string type = selection::At(m.Ability_WeaponType, level);
+    const bool typeMet = type == "0" || weapon.weaponType == type ||
+                         weapon.weaponType == selection::At(m.Ability_WeaponType2, level) ||
+                         weapon.weaponType == selection::At(m.Ability_WeaponType3, level);
+    verdicts.push_back(typeMet ? NeedAbilityType::Ability_WeaponType_Yes : NeedAbilityType::Ability_WeaponType_No);
+    auto judge = [&](const DataMission::Column& column, const std::string& have, NeedAbilityType yes,
+                     bool lowerIsBetter = false) {
+        const float need = Number(selection::At(column, level));
+        if (need <= 0) return;
+        const bool met = lowerIsBetter ? Number(have) <= need : Number(have) >= need;
+        verdicts.push_back(met ? yes : static_cast<NeedAbilityType>(static_cast<int>(yes) + 1));
+    };
+    judge(m.Ability_Attack, weapon.normal_attack, NeedAbilityType::Ability_Attack_Yes);
+    judge(m.Ability_Range, weapon.normal_range, NeedAbilityType::Ability_Range_Yes);
+    judge(m.Ability_Stability, weapon.normal_stability, NeedAbilityType::Ability_Stability_Yes);
+    judge(m.Ability_MaxZoom, weapon.normal_maxZoom, NeedAbilityType::Ability_MaxZoom_Yes);
+    judge(m.Ability_ClipSize, weapon.normal_clipSize, NeedAbilityType::Ability_ClipSize_Yes);
+    judge(m.Ability_ReloadTime, weapon.normal_reloadTime, NeedAbilityType::Ability_ReloadTime_Yes, true);
+    return verdicts;
+}
+
 void UI_MissionMenu_SideMenu::CheckNeedAbility(int chapter, MissionType missionType, int level) {
     needAbilityTypeList.clear();
     MainCore* core = MainCore::Instance();
     UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
     const auto weapon = progress ? GameUtils::CalcWeaponData(progress->GetSelectedWeapon()) : std::nullopt;
-    if (currentDataMission && weapon) {
-        const DataMission& m = *currentDataMission;
-        const int tier = progress->GetSelectedWeaponTier();
-        const std::string needTier = selection::At(m.Ability_MaxTier, level);
-        const bool tierMet = (!needTier.empty() && tier == std::atoi(needTier.c_str())) ||
-                             tier <= progress->GetMaxClearChapter(MissionType::Special) + 1;
-        needAbilityTypeList.push_back(tierMet ? NeedAbilityType::Ability_MaxTier_Yes : NeedAbilityType::Ability_MaxTier_No);
-        const std::string type = selection::At(m.Ability_WeaponType, level);
-        const bool typeMet = type == "0" || weapon->weaponType == type ||
-                             weapon->weaponType == selection::At(m.Ability_WeaponType2, level) ||
-                             weapon->weaponType == selection::At(m.Ability_WeaponType3, level);
-        needAbilityTypeList.push_back(typeMet ? NeedAbilityType::Ability_WeaponType_Yes
-                                              : NeedAbilityType::Ability_WeaponType_No);
-        auto judge = [&](const DataMission::Column& column, const std::string& have, NeedAbilityType yes,
-                         bool lowerIsBetter = false) {
-            const float need = Number(selection::At(column, level));
-            if (need <= 0) return;
-            const bool met = lowerIsBetter ? Number(have) <= need : Number(have) >= need;
-            needAbilityTypeList.push_back(met ? yes : static_cast<NeedAbilityType>(static_cast<int>(yes) + 1));
-        };
-        judge(m.Ability_Attack, weapon->normal_attack, NeedAbilityType::Ability_Attack_Yes);
-        judge(m.Ability_Range, weapon->normal_range, NeedAbilityType::Ability_Range_Yes);
-        judge(m.Ability_Stability, weapon->normal_stability, NeedAbilityType::Ability_Stability_Yes);
-        judge(m.Ability_MaxZoom, weapon->normal_maxZoom, NeedAbilityType::Ability_MaxZoom_Yes);
-        judge(m.Ability_ClipSize, weapon->normal_clipSize, NeedAbilityType::Ability_ClipSize_Yes);
-        judge(m.Ability_ReloadTime, weapon->normal_reloadTime, NeedAbilityType::Ability_ReloadTime_Yes, true);
-    }
+    if (currentDataMission && weapon)
+        needAbilityTypeList = Judge(*currentDataMission, level, *weapon, progress->GetSelectedWeaponTier(),
+                                    progress->GetMaxClearChapter(MissionType::Special));
     nlohmann::json verdicts = nlohmann::json::array();
     std::string failing;
     for (NeedAbilityType v : needAbilityTypeList) {

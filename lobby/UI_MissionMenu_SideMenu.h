@@ -23,6 +23,7 @@ class Text;
 }  // namespace engine
 
 class UI_MissionMenu;
+class DataWeapon;
 class StageRecommended;
 
 class UI_MissionMenu_SideMenu : public engine::Component {
@@ -53,6 +54,9 @@ public:
     // none, equality meets it, a shorter or equal reload meets the reload requirement. The panels load the
     // row first (SetMissionInfo).
     virtual void CheckNeedAbility(int chapter, GameDefine::MissionType missionType, int level);
+    // The verdicts of a weapon (its effective stats and tier) against a stage row at `level`.
+    static std::vector<GameDefine::NeedAbilityType> Judge(const DataMission& row, int level, const DataWeapon& weapon,
+                                                          int weaponTier, int maxClearSpecialChapter);
 
     void Click_Stage_Left();
     void Click_Stage_Right();
