@@ -72,9 +72,9 @@ class GameAssetBundleManager : public engine::Component {
 
     // A front end's download whose bundle failed waits here for the network error dialog, with the
     // overlay still up. Retry hides the overlay and asks for the same content again (past its repeat
-    // guard); Drop hides the overlay and forgets it (its guard too, so that asking again fetches it), leaving
-    // the screen as it was. Both answer false
-    // when no such download waits (the start-up download restarts the data loader instead).
+    // guard); Drop hides the overlay and forgets it (its guard too, so that asking again fetches it),
+    // leaving the screen as it was. Both answer false when no such download waits (the start-up
+    // download restarts the data loader instead).
     bool HasFailedDownload() const { return static_cast<bool>(failedDownload_); }
     bool RetryFailedDownload();
     bool DropFailedDownload();
