@@ -293,19 +293,22 @@ GameAssetBundleDataPtr GameAssetBundleManager::Lookup(const BundleList& list, co
     return it->second;
 }
 
-AssetBundleManager::OnDownloadProgressUpdate GameAssetBundleManager::HandlerFor(Front front, Action retry) {
+AssetBundleManager::OnDownloadProgressUpdate GameAssetBundleManager::HandlerFor(Front front, Action retry,
+                                                                             Action forget) {
     engine::Ref<GameAssetBundleManager> self(this);
-    return [self, front, retry = std::move(retry)](float p, int32_t, bool complete, const std::string& error) {
+    return [self, front, retry = std::move(retry), forget = std::move(forget)](float p, int32_t, bool complete,
+                                                                               const std::string& error) {
         GameAssetBundleManager* m = self.Get();
         if (!m) return;
         m->FrontProgress(front, p, complete, error);
         // The loader reports a failed bundle once, with its error, and fetches nothing more of the request.
-        if (!complete && !error.empty()) m->FrontFailed(retry);
+        if (!complete && !error.empty()) m->FrontFailed(retry, forget);
     };
 }
 
-void GameAssetBundleManager::FrontFailed(Action retry) {
+void GameAssetBundleManager::FrontFailed(Action retry, Action forget) {
     failedDownload_ = std::move(retry);
+    forgetFailedDownload_ = std::move(forget);
     if (MainCore* core = MainCore::Instance(); core && core->networkError) core->networkError->Show();
 }
 
@@ -313,6 +316,7 @@ bool GameAssetBundleManager::RetryFailedDownload() {
     if (!failedDownload_) return false;
     Action retry = std::move(failedDownload_);
     failedDownload_ = nullptr;
+    forgetFailedDownload_ = nullptr;
     if (AssetBundleDownloadingUI* o = Overlay()) o->Hide();
     isDownloading = false;
     retry();
@@ -322,6 +326,8 @@ bool GameAssetBundleManager::RetryFailedDownload() {
 bool GameAssetBundleManager::DropFailedDownload() {
     if (!failedDownload_) return false;
     failedDownload_ = nullptr;
+    if (Action forget = std::move(forgetFailedDownload_)) forget();
+    forgetFailedDownload_ = nullptr;
     if (AssetBundleDownloadingUI* o = Overlay()) o->Hide();
     isDownloading = false;
     return true;
@@ -366,7 +372,10 @@ void GameAssetBundleManager::SingleRequest(Front front, const BundleList& list, 
         if (guard) guard->clear();
         self->SingleRequest(front, *listPtr, key, guard);
     };
-    AssetBundleManager::DownloadAssetBundle(entry, HandlerFor(front, std::move(retry)));
+    Action forget = [self, guard, name = entry->AssetBundleName] {
+        if (self && guard && *guard == name) guard->clear();
+    };
+    AssetBundleManager::DownloadAssetBundle(entry, HandlerFor(front, std::move(retry), std::move(forget)));
 }
 
 void GameAssetBundleManager::ListRequest(Front front, const BundleList& list,

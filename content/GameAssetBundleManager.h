@@ -72,8 +72,9 @@ class GameAssetBundleManager : public engine::Component {
 
     // A front end's download whose bundle failed waits here for the network error dialog, with the
     // overlay still up. Retry hides the overlay and asks for the same content again (past its repeat
-    // guard); Drop hides the overlay and forgets it, leaving the screen as it was. Both answer false
-    // when no such download waits (the start-up download restarts the data loader instead).
+    // guard); Drop hides the overlay and forgets it (its guard too, so that asking again fetches it),
+    // leaving the screen as it was. Both answer false when no such download waits (the start-up
+    // download restarts the data loader instead).
     bool HasFailedDownload() const { return static_cast<bool>(failedDownload_); }
     bool RetryFailedDownload();
     bool DropFailedDownload();
@@ -124,9 +125,10 @@ class GameAssetBundleManager : public engine::Component {
     void ListRequest(Front front, const BundleList& list, const std::vector<std::string>& keys,
                      Action onComplete);
     void FrontProgress(Front front, float progress, bool isComplete, const std::string& error);
-    // `retry` asks for the same content again when the download fails.
-    AssetBundleManager::OnDownloadProgressUpdate HandlerFor(Front front, Action retry);
-    void FrontFailed(Action retry);
+    // When the download fails, `retry` asks for the same content again and `forget` (may be empty) lets
+    // the front end's repeat guard go, so that a later request fetches it.
+    AssetBundleManager::OnDownloadProgressUpdate HandlerFor(Front front, Action retry, Action forget = {});
+    void FrontFailed(Action retry, Action forget);
     static GameAssetBundleDataPtr Lookup(const BundleList& list, const std::string& key,
                                          const char* listName);
     void Add(BundleList& list, const std::string& key, const std::string& bundle, int32_t android,
@@ -134,4 +136,5 @@ class GameAssetBundleManager : public engine::Component {
     static std::string ServerBase();
 
     Action failedDownload_;
+    Action forgetFailedDownload_;
 };

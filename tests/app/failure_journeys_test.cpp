@@ -4,6 +4,8 @@
 #include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/app/RunKestrane.h"
 
 namespace {
@@ -37,29 +39,37 @@ void ExpectPlayedThrough(const RunResult& run) {
     EXPECT_EQ(run.output.find("no reporter yet"), std::string::npos) << run.output;
 }
 
-TEST(FailureJourneys, ASpoiledFirstReplyIsRetriedAndTheGuestReachesTheLobby) {
-    const auto dir = TempDir("spoiled-reply");
-    RunResult run = PlayJourney(dir, "failed_reply_retry.json", R"({"runner.spoilReplies": 1})");
-    ExpectPlayedThrough(run);
-    EXPECT_EQ(Count(run, "screen_shown", "NetworkError"), 1);
-    EXPECT_EQ(Count(run, "screen_hidden", "NetworkError"), 1);
-    EXPECT_TRUE(Tapped(run, "Button_Retry", "NetworkError"));
-    EXPECT_EQ(Count(run, "scene_loaded", "04_MainMenu"), 1);
-    fs::remove_all(dir);
-}
-
-TEST(FailureJourneys, ADamagedStartUpBundleIsRetriedAndTheTitleComes) {
-    const auto dir = TempDir("damaged-start");
-    RunResult run = PlayJourney(dir, "failed_bundle_retry.json", R"({"runner.damageBundles": "b2gvhabkxc"})");
-    ExpectPlayedThrough(run);
-    EXPECT_EQ(Count(run, "screen_shown", "NetworkError"), 1);
-    EXPECT_TRUE(Tapped(run, "Button_Retry", "NetworkError"));
-    // Retry starts the data loader over, which fetches the bundle again.
-    EXPECT_EQ(Count(run, "scene_loaded", "02_DataLoader"), 2);
-    EXPECT_EQ(Count(run, "bundle_failed", "b2gvhabkxc"), 1);
-    EXPECT_EQ(Count(run, "bundle_loaded", "b2gvhabkxc"), 1);
-    EXPECT_EQ(Count(run, "scene_loaded", "03_StartMenu"), 1);
-    fs::remove_all(dir);
+// The dialog's Retry once the server is well: after a spoiled first reply the guest signs in and reaches the
+// lobby; after a damaged start-up bundle the data loader starts over and the title comes.
+TEST(FailureJourneys, RetryFromTheDialogGoesOn) {
+    struct Seen {
+        const char* event;
+        const char* name;
+        int times;
+    };
+    struct Row {
+        const char* name;
+        const char* script;
+        const char* settings;
+        std::vector<Seen> counts;
+    } rows[] = {
+        {"a spoiled reply", "failed_reply_retry.json", R"({"runner.spoilReplies": 1})",
+         {{"scene_loaded", "02_DataLoader", 1}, {"scene_loaded", "04_MainMenu", 1}}},
+        {"a damaged start-up bundle", "failed_bundle_retry.json", R"({"runner.damageBundles": "b2gvhabkxc"})",
+         {{"scene_loaded", "02_DataLoader", 2}, {"bundle_failed", "b2gvhabkxc", 1}, {"bundle_loaded", "b2gvhabkxc", 1},
+          {"scene_loaded", "03_StartMenu", 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto dir = TempDir("retry");
+        RunResult run = PlayJourney(dir, row.script, row.settings);
+        ExpectPlayedThrough(run);
+        EXPECT_EQ(Count(run, "screen_shown", "NetworkError"), 1);
+        EXPECT_EQ(Count(run, "screen_hidden", "NetworkError"), 1);
+        EXPECT_TRUE(Tapped(run, "Button_Retry", "NetworkError"));
+        for (const Seen& c : row.counts) EXPECT_EQ(Count(run, c.event, c.name), c.times) << c.event << " " << c.name;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(FailureJourneys, ADamagedArmoryWeaponIsClosedAndTheArmoryStillWorks) {

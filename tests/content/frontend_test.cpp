@@ -190,6 +190,7 @@ TEST_F(FrontEndTest, AFailedDownloadWaitsForTheDialogsRetryOrClose) {
         EXPECT_FALSE(manager->isDownloading);
         EXPECT_FALSE(manager->HasFailedDownload());
         EXPECT_FALSE(manager->DropFailedDownload());
+        EXPECT_EQ(manager->lastLoad_DownloadStart_Chapter, row.retry ? "chapter_1" : "") << "a closed one may be asked again";
     }
 }
 

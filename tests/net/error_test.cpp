@@ -96,6 +96,7 @@ TEST_F(ErrorReportTest, AnImpactParticleThePoolHoldsNoKeyForIsReported) {
     engine::GameObject* poolObject = engine::GameObject::Create("GamePoolManager");
     auto* pool = poolObject->AddComponent<engine::SpawnPool>();
     ASSERT_TRUE(pool->AddTemplate("InGame/Pools/VFX_Impact000"));
+    // No rig here: the pool and the impact particle the rig would set from its gun type stand in for it.
     auto* decals = engine::GameObject::Create("Rig")->AddComponent<PlayerDecalController>();
     decals->particle = "VFX_Impact000";
     engine::Engine::Step(1.0f / 30);
