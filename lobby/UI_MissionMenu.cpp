@@ -368,7 +368,7 @@ void UI_MissionMenu::ReportSelection(bool open) const {
     const std::string type = GameDefine::ToString(s->currentMissionType);
     engine::EventLog::Emit("mission_selection",
                            {{"chapter", s->currentChapter}, {"missionType", type}, {"level", s->currentLevel}, {"open", open}},
-                           "selected chapter " + std::to_string(s->currentChapter) + " " + type + " stage " +
+                           "selected chapter " + std::to_string(s->currentChapter + 1) + " " + type + " stage " +
                                std::to_string(s->currentLevel + 1) + (open ? "" : " (locked)"));
 }
 

@@ -25,6 +25,22 @@ using GameDefine::MissionType;
 using GameDefine::NeedAbilityType;
 
 namespace {
+// A verdict's stat as the stage panel names it.
+std::string ShortfallName(GameDefine::NeedAbilityType v) {
+    using N = GameDefine::NeedAbilityType;
+    switch (v) {
+        case N::Ability_MaxTier_No: return "tier";
+        case N::Ability_WeaponType_No: return "weapon type";
+        case N::Ability_Attack_No: return "attack";
+        case N::Ability_Range_No: return "range";
+        case N::Ability_Stability_No: return "stability";
+        case N::Ability_MaxZoom_No: return "zoom";
+        case N::Ability_ClipSize_No: return "clip size";
+        case N::Ability_ReloadTime_No: return "reload time";
+        default: return GameDefine::ToString(v);
+    }
+}
+
 float Number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 void SetOn(engine::GameObject* on, engine::GameObject* off, bool usable) {
@@ -284,13 +300,14 @@ void UI_MissionMenu_SideMenu::CheckNeedAbility(int chapter, MissionType missionT
     std::string failing;
     for (NeedAbilityType v : needAbilityTypeList) {
         verdicts.push_back(GameDefine::ToString(v));
-        if (IsNo(v)) failing += (failing.empty() ? "" : ", ") + GameDefine::ToString(v);
+        if (IsNo(v)) failing += (failing.empty() ? "" : ", ") + ShortfallName(v);
     }
     engine::EventLog::Emit("requirements",
                            {{"chapter", chapter}, {"missionType", GameDefine::ToString(missionType)}, {"level", level},
                             {"verdicts", verdicts}},
-                           "requirements of chapter " + std::to_string(chapter) + " " + GameDefine::ToString(missionType) +
-                               " stage " + std::to_string(level + 1) + ": " + (failing.empty() ? "all met" : "failing " + failing));
+                           "requirements of chapter " + std::to_string(chapter + 1) + " " +
+                               GameDefine::ToString(missionType) + " stage " + std::to_string(level + 1) + ": " +
+                               (failing.empty() ? "all met" : "the weapon falls short on " + failing));
 }
 
 ENGINE_REGISTER_COMPONENT(UI_MissionMenu_SideMenu)

@@ -81,6 +81,8 @@ void ControlUI::SetTutorial() {
 
 void ControlUI::SetDangerNotice(DangerNoticeType type) {
     const bool wasShown = dangerNotice && dangerNotice->ActiveSelf();
+    std::vector<bool> litBefore;
+    for (auto& flag : dangerNoticeFlags) litBefore.push_back(flag && flag->ActiveSelf());
     if (engine::GameObject* notice = dangerNotice.Get()) notice->SetActive(false);
     for (auto& flag : dangerNoticeFlags)
         if (flag) flag->SetActive(false);
@@ -98,10 +100,12 @@ void ControlUI::SetDangerNotice(DangerNoticeType type) {
         default: shown = false; break;
     }
     if (shown && dangerNotice) dangerNotice->SetActive(true);
-    // A notice put out that was never up is nothing a player sees.
+    // A notice put out that was never up, or set again as it stands, is nothing a player sees.
+    std::vector<bool> litAfter;
+    for (auto& flag : dangerNoticeFlags) litAfter.push_back(flag && flag->ActiveSelf());
+    const bool same = wasShown == shown && litBefore == litAfter;
     engine::EventLog::Emit("danger_notice", {{"level", DangerName(type)}, {"value", static_cast<int>(type)}},
-                           shown ? std::string("danger warning: ") + DangerLine(type)
-                                 : wasShown ? "danger warning gone" : "");
+                           same ? "" : shown ? std::string("danger warning: ") + DangerLine(type) : "danger warning gone");
 }
 
 void ControlUI::SetReloadNotice(bool shown) {

@@ -173,7 +173,7 @@ void ControlUI_ModeUI::ShowCountdown(engine::Text* text, const char* panel, int 
     const std::string value = FormatTime(seconds);
     text->SetText(value);
     engine::EventLog::Emit("countdown", {{"panel", panel}, {"text", value}, {"seconds", seconds}},
-                           std::string(panel) + " countdown " + value);
+                           "time left " + value);
 }
 
 void ControlUI_ModeUI::ShowCount(engine::Text* text, int count) {

@@ -392,7 +392,8 @@ void UI_MissionResultFailMenu::Show(int type) {
     SetView(type);
     engine::EventLog::Emit("result_screen",
                            {{"screen", ScreenName()}, {"reason", type}, {"text", FailText ? FailText->GetText() : ""}},
-                           "failure screen (reason " + std::to_string(type) + "): " + (FailText ? FailText->GetText() : ""));
+                           "failure screen (reason " + std::to_string(type) + ")" +
+                               (FailText && !FailText->GetText().empty() ? ": " + FailText->GetText() : ""));
     if (!checkVoice) {
         if (GameSoundManager* sound = Sound()) sound->Play_ES_InGame_Voice_MissionFail();
         checkVoice = true;

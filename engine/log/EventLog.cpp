@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -35,6 +36,11 @@ struct Held {
 std::vector<Held>& HeldLines() {
     static std::vector<Held> held;
     return held;
+}
+// The line last printed under each key: a value rewritten as it was is not printed again.
+std::map<std::string, std::string>& PrintedLines() {
+    static std::map<std::string, std::string> printed;
+    return printed;
 }
 int g_quiet = 0;
 
@@ -101,10 +107,13 @@ void EventLog::PrintSettled(bool all) {
     const double now = TimeNow(s);
     std::vector<Held> waiting;
     for (Held& h : held) {
-        if (all || now - h.at >= h.settle - 1e-9)
-            PrintLine(frame, now, h.line);
-        else
+        if (!all && now - h.at < h.settle - 1e-9) {
             waiting.push_back(std::move(h));
+            continue;
+        }
+        std::string& last = PrintedLines()[h.key];
+        if (last != h.line) PrintLine(frame, now, h.line);
+        last = std::move(h.line);
     }
     held = std::move(waiting);
 }
@@ -161,6 +170,7 @@ void EventLog::Clear() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().entries.clear();
     HeldLines().clear();
+    PrintedLines().clear();
 }
 
 void EventLog::SetKeepEntries(bool on) {

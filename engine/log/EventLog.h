@@ -24,7 +24,8 @@ public:
     static void Emit(const std::string& event, nlohmann::json fields, const std::string& line);
     // The same, for a value that slides over many frames (a zoom's ladder, a record rewritten as a screen
     // fills): the event goes out at once, but its line is printed only once the value under `key` settles,
-    // when no other line came under that key for `settleSeconds`; the last one offered is printed.
+    // when no other line came under that key for `settleSeconds`; the last one offered is printed, unless
+    // it is the line last printed under that key.
     static void EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
                             const std::string& line, double settleSeconds = 0.25);
     // Prints the held lines that have settled (the engine calls it at the end of each frame); `all` prints
