@@ -87,16 +87,16 @@ void ActorSceneEvent::Invoke(engine::GameObject* self) const {
 void Actor::Describe(engine::FieldSet<Actor>& f) {
     f.Field("actorID", &Actor::actorID)
         .Field("currentActorActionType", &Actor::currentActorActionType)
-        .Field("actorEnergy", &Actor::actorEnergy)
+        .Field("actorEnergy", &Actor::actorEnergy, engine::kSetByGame)
         .Field("isLive", &Actor::isLive)
         .Field("onDeadEvents", &Actor::onDeadEvents)
-        .Field("actorHitCheck", &Actor::actorHitCheck)
+        .Field("actorHitCheck", &Actor::actorHitCheck, engine::kSetByGame)
         .Field("hitObject", &Actor::hitObject)
         .Field("objectType", &Actor::objectType)
         .Field("haveGunType", &Actor::haveGunType)
-        .Field("gunPosition", &Actor::gunPosition)
+        .Field("gunPosition", &Actor::gunPosition, engine::kOptional)
         .Field("currentActorActionType_AfterDead", &Actor::currentActorActionType_AfterDead)
-        .Field("flow", &Actor::flow);
+        .Field("flow", &Actor::flow, engine::kSetByGame);
 }
 
 void Actor::Awake() {

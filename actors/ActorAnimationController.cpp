@@ -43,7 +43,7 @@ engine::NavPathMover* PathMover(const Actor* actor) {
 void ActorAnimationController::Describe(engine::FieldSet<ActorAnimationController>& f) {
     f.Field("startAnimTriggerName", &ActorAnimationController::startAnimTriggerName)
         .Field("currentAnimName", &ActorAnimationController::currentAnimName)
-        .Field("anim", &ActorAnimationController::anim);
+        .Field("anim", &ActorAnimationController::anim, engine::kSetByGame);
 }
 
 void ActorAnimationController::Awake() {

@@ -108,16 +108,16 @@ void PlaceAt(engine::GameObject* effect, const engine::Transform& at) {
 }  // namespace
 
 void ActorBoltLogic::Describe(engine::FieldSet<ActorBoltLogic>& f) {
-    f.Field("person", &ActorBoltLogic::person)
+    f.Field("person", &ActorBoltLogic::person, engine::kSetByGame)
         .Field("distance", &ActorBoltLogic::distance)
         .Field("lookAroundTime", &ActorBoltLogic::lookAroundTime)
         .Field("findPlayerTime", &ActorBoltLogic::findPlayerTime)
         .Field("shootPlayerTime", &ActorBoltLogic::shootPlayerTime)
         .Field("isStartFindPlayer", &ActorBoltLogic::isStartFindPlayer)
         .Field("findPlayerEuler", &ActorBoltLogic::findPlayerEuler)
-        .Field("gunPoint", &ActorBoltLogic::gunPoint)
-        .Field("lookAroundSniperTarget_Position_A", &ActorBoltLogic::lookAroundSniperTarget_Position_A)
-        .Field("lookAroundSniperTarget_Position_B", &ActorBoltLogic::lookAroundSniperTarget_Position_B)
+        .Field("gunPoint", &ActorBoltLogic::gunPoint, engine::kOptional)
+        .Field("lookAroundSniperTarget_Position_A", &ActorBoltLogic::lookAroundSniperTarget_Position_A, engine::kOptional)
+        .Field("lookAroundSniperTarget_Position_B", &ActorBoltLogic::lookAroundSniperTarget_Position_B, engine::kOptional)
         .Field("lookAtPlayerToIK_Time", &ActorBoltLogic::lookAtPlayerToIK_Time)
         .Field("bombChecker", &ActorBoltLogic::bombChecker);
 }

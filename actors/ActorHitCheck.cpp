@@ -137,7 +137,7 @@ void ActorEnergy::AddDamage(int32_t damage) {
 // ------------------------------------------------------------------------------------------- hit check
 
 void ActorHitCheck::Describe(engine::FieldSet<ActorHitCheck>& f) {
-    f.Field("actor", &ActorHitCheck::actor)
+    f.Field("actor", &ActorHitCheck::actor, engine::kSetByGame)
         .Field("getHitAngleX", &ActorHitCheck::getHitAngleX)
         .Field("getHitAngleY", &ActorHitCheck::getHitAngleY)
         .Field("playHitAnim", &ActorHitCheck::playHitAnim)
@@ -488,8 +488,8 @@ void ActorHitCheck::SpawnSmokeEffect() {
 
 void ActorCollider::Describe(engine::FieldSet<ActorCollider>& f) {
     f.Field("currentPersonColliderType", &ActorCollider::currentPersonColliderType)
-        .Field("actorHitCheck", &ActorCollider::actorHitCheck)
-        .Field("ModelObj", &ActorCollider::ModelObj);
+        .Field("actorHitCheck", &ActorCollider::actorHitCheck, engine::kSetByGame)
+        .Field("ModelObj", &ActorCollider::ModelObj, engine::kOptional);
 }
 
 namespace {

@@ -54,11 +54,11 @@ void ActorMoveController::Describe(engine::FieldSet<ActorMoveController>& f) {
         .Field("runSpeed", &ActorMoveController::runSpeed)
         .Field("currentSpeed", &ActorMoveController::currentSpeed)
         .Field("confusionTimeForRunway", &ActorMoveController::confusionTimeForRunway)
-        .Field("person", &ActorMoveController::person)
-        .Field("currentNavMove", &ActorMoveController::currentNavMove)
-        .Field("patrolPath", &ActorMoveController::patrolPath)
+        .Field("person", &ActorMoveController::person, engine::kSetByGame)
+        .Field("currentNavMove", &ActorMoveController::currentNavMove, engine::kSetByGame)
+        .Field("patrolPath", &ActorMoveController::patrolPath, engine::kOptional)
         .Field("patrolPathLoopType", &ActorMoveController::patrolPathLoopType)
-        .Field("runAwayPath", &ActorMoveController::runAwayPath)
+        .Field("runAwayPath", &ActorMoveController::runAwayPath, engine::kOptional)
         .Field("currentStartPatrolType", &ActorMoveController::currentStartPatrolType);
 }
 

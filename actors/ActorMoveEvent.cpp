@@ -26,7 +26,7 @@ ENGINE_GRAPH_OPERATION(ActorMoveEvent, "SendEvent_Script", [](ActorMoveEvent&, e
     ActorMoveEvent::SendEvent_Script(target, name);
 })
 
-void ActorMoveEvent::Describe(engine::FieldSet<ActorMoveEvent>& f) { f.Field("flowController", &ActorMoveEvent::flowController); }
+void ActorMoveEvent::Describe(engine::FieldSet<ActorMoveEvent>& f) { f.Field("flowController", &ActorMoveEvent::flowController, engine::kSetByGame); }
 
 void ActorMoveEvent::Awake() {
     if (!flowController) flowController = GetComponent<engine::FlowGraphController>();

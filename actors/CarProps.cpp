@@ -84,7 +84,7 @@ void CarSelector::SetObject() {
 // ---- CarNavMoveEvent ------------------------------------------------------------------------------
 
 void CarNavMoveEvent::Describe(engine::FieldSet<CarNavMoveEvent>& f) {
-    f.Field("flowController", &CarNavMoveEvent::flowController);
+    f.Field("flowController", &CarNavMoveEvent::flowController, engine::kSetByGame);
 }
 
 void CarNavMoveEvent::Awake() {

@@ -364,10 +364,10 @@ void WaveEvent::TestClear() {
 
 void GameWaveManager::Describe(engine::FieldSet<GameWaveManager>& f) {
     f.Field("wave", &GameWaveManager::wave)
-        .Field("tempObject", &GameWaveManager::tempObject)
-        .Field("targetPool", &GameWaveManager::targetPool)
-        .Field("wayPointManager", &GameWaveManager::wayPointManager)
-        .Field("playerTargetWaypointMutator", &GameWaveManager::playerTargetWaypointMutator);
+        .Field("tempObject", &GameWaveManager::tempObject, engine::kOptional)
+        .Field("targetPool", &GameWaveManager::targetPool, engine::kOptional)
+        .Field("wayPointManager", &GameWaveManager::wayPointManager, engine::kOptional)
+        .Field("playerTargetWaypointMutator", &GameWaveManager::playerTargetWaypointMutator, engine::kOptional);
 }
 
 void GameWaveManager::Start() {

@@ -73,13 +73,13 @@ void BuyButton_CoinDiamondUnderTierSale::Describe(engine::FieldSet<BuyButton_Coi
 }
 
 void BuyButton_Equipment::Describe(engine::FieldSet<BuyButton_Equipment>& f) {
-    f.Field("textCoin", &BuyButton_Equipment::textCoin)
-        .Field("textDiamond", &BuyButton_Equipment::textDiamond);
+    f.Field("textCoin", &BuyButton_Equipment::textCoin, engine::kOptional)
+        .Field("textDiamond", &BuyButton_Equipment::textDiamond, engine::kOptional);
 }
 
 void BuyButton_NowEquipment::Describe(engine::FieldSet<BuyButton_NowEquipment>& f) {
-    f.Field("textCoin", &BuyButton_NowEquipment::textCoin)
-        .Field("textDiamond", &BuyButton_NowEquipment::textDiamond);
+    f.Field("textCoin", &BuyButton_NowEquipment::textCoin, engine::kOptional)
+        .Field("textDiamond", &BuyButton_NowEquipment::textDiamond, engine::kOptional);
 }
 
 ENGINE_REGISTER_COMPONENT(BuyButton_Coin)

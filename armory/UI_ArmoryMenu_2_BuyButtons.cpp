@@ -72,7 +72,7 @@ void Store(UserSecureDataManager& p, BuyType type, const CurrencyAmount& amount)
 UI_ArmoryMenu_2_BuyButtons::~UI_ArmoryMenu_2_BuyButtons() = default;
 
 void UI_ArmoryMenu_2_BuyButtons::Describe(engine::FieldSet<UI_ArmoryMenu_2_BuyButtons>& f) {
-    f.Field("ui_ArmoryMenu_2", &UI_ArmoryMenu_2_BuyButtons::ui_ArmoryMenu_2)
+    f.Field("ui_ArmoryMenu_2", &UI_ArmoryMenu_2_BuyButtons::ui_ArmoryMenu_2, engine::kOptional)
         .Field("buyButton_Coin", &UI_ArmoryMenu_2_BuyButtons::buyButton_Coin)
         .Field("buyButton_Coin_Sale", &UI_ArmoryMenu_2_BuyButtons::buyButton_Coin_Sale)
         .Field("buyButton_Coin_UnderTier", &UI_ArmoryMenu_2_BuyButtons::buyButton_Coin_UnderTier)

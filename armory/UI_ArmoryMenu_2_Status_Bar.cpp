@@ -13,17 +13,17 @@
 ENGINE_REGISTER_COMPONENT(UI_ArmoryMenu_2_Status_Bar)
 
 void UI_ArmoryMenu_2_Status_Bar::Describe(engine::FieldSet<UI_ArmoryMenu_2_Status_Bar>& f) {
-    f.Field("status_Back", &UI_ArmoryMenu_2_Status_Bar::status_Back)
-        .Field("status_Upgrade", &UI_ArmoryMenu_2_Status_Bar::status_Upgrade)
-        .Field("status_Normal", &UI_ArmoryMenu_2_Status_Bar::status_Normal)
-        .Field("lvUp", &UI_ArmoryMenu_2_Status_Bar::lvUp)
-        .Field("lvUpText", &UI_ArmoryMenu_2_Status_Bar::lvUpText)
-        .Field("normalText", &UI_ArmoryMenu_2_Status_Bar::normalText)
+    f.Field("status_Back", &UI_ArmoryMenu_2_Status_Bar::status_Back, engine::kOptional)
+        .Field("status_Upgrade", &UI_ArmoryMenu_2_Status_Bar::status_Upgrade, engine::kOptional)
+        .Field("status_Normal", &UI_ArmoryMenu_2_Status_Bar::status_Normal, engine::kOptional)
+        .Field("lvUp", &UI_ArmoryMenu_2_Status_Bar::lvUp, engine::kOptional)
+        .Field("lvUpText", &UI_ArmoryMenu_2_Status_Bar::lvUpText, engine::kOptional)
+        .Field("normalText", &UI_ArmoryMenu_2_Status_Bar::normalText, engine::kOptional)
         .Field("unitText", &UI_ArmoryMenu_2_Status_Bar::unitText)
         .Field("maxStatus", &UI_ArmoryMenu_2_Status_Bar::maxStatus)
-        .Field("normalBar", &UI_ArmoryMenu_2_Status_Bar::normalBar)
-        .Field("upgradeBar", &UI_ArmoryMenu_2_Status_Bar::upgradeBar)
-        .Field("valueText", &UI_ArmoryMenu_2_Status_Bar::valueText);
+        .Field("normalBar", &UI_ArmoryMenu_2_Status_Bar::normalBar, engine::kOptional)
+        .Field("upgradeBar", &UI_ArmoryMenu_2_Status_Bar::upgradeBar, engine::kOptional)
+        .Field("valueText", &UI_ArmoryMenu_2_Status_Bar::valueText, engine::kOptional);
 }
 
 namespace {

@@ -118,12 +118,10 @@ void GameSceneManager::SetLoadingView(bool isView) {
     if (isLoadScene && !isView) return;
 
     LoadingHideTimer.Dispose();
-    loadingViewLeaving_ = !isView;
     if (isView) {
         if (NetworkLoadingUI* overlay = Overlay()) overlay->Show_FullLoaindg();
     } else {
-        LoadingHideTimer = engine::Timers::After(0.1, [self = engine::Ref<GameSceneManager>(this)] {
-            if (self) self->loadingViewLeaving_ = false;
+        LoadingHideTimer = engine::Timers::After(0.1, [] {
             if (NetworkLoadingUI* overlay = Overlay()) overlay->Hide();
         });
     }

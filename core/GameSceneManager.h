@@ -22,9 +22,6 @@ public:
     void LoadScene(const std::string& sceneName);
     void LoadSceneAdditive(const std::string& sceneName);
     void SetLoadingView(bool isView);
-    // True between the end of a load and the loading view's delayed hide: the view is still up, but the
-    // scene is ready and takes input.
-    bool IsLoadingViewLeaving() const { return loadingViewLeaving_; }
     void setIsGamePlayToMainMenu(bool setBool) { isGamePlayToMainMenu = setBool; }
     void LoadScene_GamePlayToMainMenu();
     void LoadScene_GamePlayToMainMenu(std::function<void()> onComplete);
@@ -43,5 +40,4 @@ private:
     engine::Routine AsynchronousLoad(std::string sceneName, engine::LoadMode mode);
     void LeaveGamePlay(std::function<void()> completion);
     bool IsPastFirstRunPhase() const;
-    bool loadingViewLeaving_ = false;
 };

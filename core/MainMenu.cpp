@@ -17,7 +17,7 @@ engine::Ref<MainMenu> g_lobby;
 
 void MainMenu::Describe(engine::FieldSet<MainMenu>& f) {
     f.Field("UI", &MainMenu::UI);
-    f.Field("uiPopUpManager", &MainMenu::uiPopUpManager);
+    f.Field("uiPopUpManager", &MainMenu::uiPopUpManager, engine::kOptional);
     f.Field("weapon3DManager", &MainMenu::weapon3DManager);
     f.Field("missionLoadManager", &MainMenu::missionLoadManager);
     f.Field("missionNeedPowerCheckManager", &MainMenu::missionNeedPowerCheckManager);

@@ -23,7 +23,7 @@ Button_ModeTab::~Button_ModeTab() = default;
 void Button_ModeTab::Describe(engine::FieldSet<Button_ModeTab>& f) {
     f.Field("chapterNum", &Button_ModeTab::chapterNum)
         .Field("missionType", &Button_ModeTab::missionType)
-        .Field("ui_MissionMenu", &Button_ModeTab::ui_MissionMenu)
+        .Field("ui_MissionMenu", &Button_ModeTab::ui_MissionMenu, engine::kSetByGame)
         .Field("buttonYes", &Button_ModeTab::buttonYes)
         .Field("buttonNo", &Button_ModeTab::buttonNo);
 }
@@ -126,12 +126,12 @@ void Button_WantedMode::SelectOn() {
 Chapter_X::~Chapter_X() = default;
 
 void Chapter_X::Describe(engine::FieldSet<Chapter_X>& f) {
-    f.Field("button_Mission", &Chapter_X::button_Mission)
-        .Field("button_SpecialMission", &Chapter_X::button_SpecialMission)
-        .Field("button_PrisonEscapeMode", &Chapter_X::button_PrisonEscapeMode)
-        .Field("button_WantedMode", &Chapter_X::button_WantedMode)
-        .Field("button_MultiKillMode", &Chapter_X::button_MultiKillMode)
-        .Field("button_ShootingRange", &Chapter_X::button_ShootingRange);
+    f.Field("button_Mission", &Chapter_X::button_Mission, engine::kOptional)
+        .Field("button_SpecialMission", &Chapter_X::button_SpecialMission, engine::kOptional)
+        .Field("button_PrisonEscapeMode", &Chapter_X::button_PrisonEscapeMode, engine::kOptional)
+        .Field("button_WantedMode", &Chapter_X::button_WantedMode, engine::kOptional)
+        .Field("button_MultiKillMode", &Chapter_X::button_MultiKillMode, engine::kOptional)
+        .Field("button_ShootingRange", &Chapter_X::button_ShootingRange, engine::kOptional);
 }
 
 Button_ModeTab* Chapter_X::Tab(MissionType missionType) const {

@@ -26,7 +26,7 @@ ENGINE_REGISTER_COMPONENT(UI_MainMenu)
 
 
 void UI_MainMenu::Describe(engine::FieldSet<UI_MainMenu>& f) {
-    f.Field("uiTopMenu", &UI_MainMenu::uiTopMenu)
+    f.Field("uiTopMenu", &UI_MainMenu::uiTopMenu, engine::kSetByGame)
         .Field("adDiamondButton", &UI_MainMenu::adDiamondButton)
         .Field("buttonPlay_Tutorail", &UI_MainMenu::buttonPlay_Tutorail);
 }

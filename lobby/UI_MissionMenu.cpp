@@ -124,7 +124,7 @@ UI_MissionMenu::~UI_MissionMenu() = default;
 
 void UI_MissionMenu::Describe(engine::FieldSet<UI_MissionMenu>& f) {
     f.Field("themeSlide", &UI_MissionMenu::themeSlide)
-        .Field("ui_MissionMenu_SideMenu", &UI_MissionMenu::ui_MissionMenu_SideMenu)
+        .Field("ui_MissionMenu_SideMenu", &UI_MissionMenu::ui_MissionMenu_SideMenu, engine::kSetByGame)
         .Field("ui_MissionMenu_SideMenu_Normal", &UI_MissionMenu::ui_MissionMenu_SideMenu_Normal)
         .Field("ui_MissionMenu_SideModeMenu_Wanted", &UI_MissionMenu::ui_MissionMenu_SideModeMenu_Wanted)
         .Field("ui_MissionMenu_SideModeMenu_MultiKill", &UI_MissionMenu::ui_MissionMenu_SideModeMenu_MultiKill)

@@ -18,8 +18,8 @@
 UI_MissionMenu_Button_MissionStart::~UI_MissionMenu_Button_MissionStart() = default;
 
 void UI_MissionMenu_Button_MissionStart::Describe(engine::FieldSet<UI_MissionMenu_Button_MissionStart>& f) {
-    f.Field("ui_TopMenu", &UI_MissionMenu_Button_MissionStart::ui_TopMenu)
-        .Field("ui_MissionMenu_SideMenu", &UI_MissionMenu_Button_MissionStart::ui_MissionMenu_SideMenu);
+    f.Field("ui_TopMenu", &UI_MissionMenu_Button_MissionStart::ui_TopMenu, engine::kSetByGame)
+        .Field("ui_MissionMenu_SideMenu", &UI_MissionMenu_Button_MissionStart::ui_MissionMenu_SideMenu, engine::kSetByGame);
 }
 
 void UI_MissionMenu_Button_MissionStart::Awake() {

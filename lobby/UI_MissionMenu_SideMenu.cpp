@@ -66,20 +66,20 @@ std::string RequirementText(const DataMission& row, NeedAbilityType verdict, int
 UI_MissionMenu_SideMenu::~UI_MissionMenu_SideMenu() = default;
 
 void UI_MissionMenu_SideMenu::Describe(engine::FieldSet<UI_MissionMenu_SideMenu>& f) {
-    f.Field("ui_MissionMenu", &UI_MissionMenu_SideMenu::ui_MissionMenu)
-        .Field("button_Left_on", &UI_MissionMenu_SideMenu::button_Left_on)
-        .Field("button_Left_off", &UI_MissionMenu_SideMenu::button_Left_off)
-        .Field("button_Right_on", &UI_MissionMenu_SideMenu::button_Right_on)
-        .Field("button_Right_off", &UI_MissionMenu_SideMenu::button_Right_off)
-        .Field("item_StageRecommended", &UI_MissionMenu_SideMenu::item_StageRecommended)
-        .Field("item_StageRecommended_Warning", &UI_MissionMenu_SideMenu::item_StageRecommended_Warning)
-        .Field("stageText", &UI_MissionMenu_SideMenu::stageText)
-        .Field("energyText", &UI_MissionMenu_SideMenu::energyText)
-        .Field("stageName", &UI_MissionMenu_SideMenu::stageName)
-        .Field("missionText", &UI_MissionMenu_SideMenu::missionText)
-        .Field("clearText", &UI_MissionMenu_SideMenu::clearText)
-        .Field("rewardGoldText", &UI_MissionMenu_SideMenu::rewardGoldText)
-        .Field("rewardExpText", &UI_MissionMenu_SideMenu::rewardExpText)
+    f.Field("ui_MissionMenu", &UI_MissionMenu_SideMenu::ui_MissionMenu, engine::kOptional)
+        .Field("button_Left_on", &UI_MissionMenu_SideMenu::button_Left_on, engine::kOptional)
+        .Field("button_Left_off", &UI_MissionMenu_SideMenu::button_Left_off, engine::kOptional)
+        .Field("button_Right_on", &UI_MissionMenu_SideMenu::button_Right_on, engine::kOptional)
+        .Field("button_Right_off", &UI_MissionMenu_SideMenu::button_Right_off, engine::kOptional)
+        .Field("item_StageRecommended", &UI_MissionMenu_SideMenu::item_StageRecommended, engine::kOptional)
+        .Field("item_StageRecommended_Warning", &UI_MissionMenu_SideMenu::item_StageRecommended_Warning, engine::kOptional)
+        .Field("stageText", &UI_MissionMenu_SideMenu::stageText, engine::kOptional)
+        .Field("energyText", &UI_MissionMenu_SideMenu::energyText, engine::kOptional)
+        .Field("stageName", &UI_MissionMenu_SideMenu::stageName, engine::kOptional)
+        .Field("missionText", &UI_MissionMenu_SideMenu::missionText, engine::kOptional)
+        .Field("clearText", &UI_MissionMenu_SideMenu::clearText, engine::kOptional)
+        .Field("rewardGoldText", &UI_MissionMenu_SideMenu::rewardGoldText, engine::kOptional)
+        .Field("rewardExpText", &UI_MissionMenu_SideMenu::rewardExpText, engine::kOptional)
         .Field("stageRecommended", &UI_MissionMenu_SideMenu::stageRecommended);
 }
 

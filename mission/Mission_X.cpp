@@ -51,15 +51,15 @@ void Mission_X::Describe(engine::FieldSet<Mission_X>& f) {
         .Field("missionType", &Mission_X::missionType)
         .Field("level", &Mission_X::level)
         .Field("B_MissionFlows_Start", &Mission_X::B_MissionFlows_Start)
-        .Field("B_MissionFlows_End", &Mission_X::B_MissionFlows_End)
+        .Field("B_MissionFlows_End", &Mission_X::B_MissionFlows_End, engine::kOptional)
         .Field("B_MissionFlows", &Mission_X::B_MissionFlows)
         .Field("gameEffectPreloader", &Mission_X::gameEffectPreloader)
         .Field("gamePlayDataManager", &Mission_X::gamePlayDataManager)
-        .Field("personManager", &Mission_X::personManager);
+        .Field("personManager", &Mission_X::personManager, engine::kOptional);
 }
 
 void MissionFlow_Start::Describe(engine::FieldSet<MissionFlow_Start>& f) {
-    f.Field("StartCamera", &MissionFlow_Start::StartCamera);
+    f.Field("StartCamera", &MissionFlow_Start::StartCamera, engine::kSetByGame);
 }
 
 Mission_X* Mission_X::Instance() { return g_mission.Get(); }

@@ -9,14 +9,14 @@
 ENGINE_REGISTER_COMPONENT(Bullet)
 
 void Bullet::Describe(engine::FieldSet<Bullet>& f) {
-    f.Field("Rot", &Bullet::Rot)
-        .Field("Top", &Bullet::Top)
-        .Field("Middle", &Bullet::Middle)
-        .Field("Bottom", &Bullet::Bottom)
+    f.Field("Rot", &Bullet::Rot, engine::kOptional)
+        .Field("Top", &Bullet::Top, engine::kOptional)
+        .Field("Middle", &Bullet::Middle, engine::kOptional)
+        .Field("Bottom", &Bullet::Bottom, engine::kOptional)
         .Field("BulletSparkMiddle", &Bullet::BulletSparkMiddle)
         .Field("BulletSparkBottom", &Bullet::BulletSparkBottom)
         .Field("BulletRotationSpeed", &Bullet::BulletRotationSpeed)
-        .Field("RotationTrail", &Bullet::RotationTrail)
+        .Field("RotationTrail", &Bullet::RotationTrail, engine::kOptional)
         .Field("TrailRotationSpeed", &Bullet::TrailRotationSpeed)
         .Field("Trail", &Bullet::Trail);
 }

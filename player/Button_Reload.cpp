@@ -8,7 +8,7 @@
 
 ENGINE_REGISTER_COMPONENT(Button_Reload)
 
-void Button_Reload::Describe(engine::FieldSet<Button_Reload>& f) { f.Field("player", &Button_Reload::player); }
+void Button_Reload::Describe(engine::FieldSet<Button_Reload>& f) { f.Field("player", &Button_Reload::player, engine::kSetByGame); }
 
 void Button_Reload::Awake() {
     if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener([this] { ClickButton(); });

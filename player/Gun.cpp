@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(ScopeView)
 namespace Sniper {
 
 void Gun::Describe(engine::FieldSet<Gun>& f) {
-    f.Field("scope", &Gun::scope)
+    f.Field("scope", &Gun::scope, engine::kSetByGame)
         .Field("BulletPos", &Gun::BulletPos)
         .Field("FirePos", &Gun::FirePos)
         .Field("SilencerPos", &Gun::SilencerPos)

@@ -4,4 +4,4 @@
 
 ENGINE_REGISTER_COMPONENT(LimbSolver)
 
-void LimbSolver::Describe(engine::FieldSet<LimbSolver>& f) { f.Field("target", &LimbSolver::target); }
+void LimbSolver::Describe(engine::FieldSet<LimbSolver>& f) { f.Field("target", &LimbSolver::target, engine::kSetByGame); }

@@ -8,8 +8,8 @@ ENGINE_REGISTER_COMPONENT(ScopeAim_Mark)
 void ScopeAim_Mark::Describe(engine::FieldSet<ScopeAim_Mark>& f) {
     f.Field("redMark", &ScopeAim_Mark::redMark)
         .Field("greenMark", &ScopeAim_Mark::greenMark)
-        .Field("scopeAim", &ScopeAim_Mark::scopeAim)
-        .Field("rect", &ScopeAim_Mark::rect);
+        .Field("scopeAim", &ScopeAim_Mark::scopeAim, engine::kSetByGame)
+        .Field("rect", &ScopeAim_Mark::rect, engine::kOptional);
 }
 
 glm::vec3 ScopeAim_Mark::GetViewportPos() const {

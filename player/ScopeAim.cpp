@@ -94,7 +94,7 @@ void EmitLadder(const char* ladder, const std::vector<engine::Ref<ScopeAim_Guide
 // ---- ScopeAim ----
 
 void ScopeAim::Describe(engine::FieldSet<ScopeAim>& f) {
-    f.Field("canvasRect", &ScopeAim::canvasRect)
+    f.Field("canvasRect", &ScopeAim::canvasRect, engine::kSetByGame)
         .Field("scopeAim_DistanceUI", &ScopeAim::scopeAim_DistanceUI)
         .Field("scopeAim_WindUI", &ScopeAim::scopeAim_WindUI)
         .Field("scopeAim_Mark", &ScopeAim::scopeAim_Mark)

@@ -33,15 +33,15 @@ UI_GlobalRanking_ScrollerCellView::~UI_GlobalRanking_ScrollerCellView() = defaul
 
 void UI_GlobalRanking_ScrollerCellView::Describe(engine::FieldSet<UI_GlobalRanking_ScrollerCellView>& f) {
     f.Base<engine::ListCellView>()
-        .Field("_rankingText", &UI_GlobalRanking_ScrollerCellView::_rankingText)
-        .Field("_reward_diamond", &UI_GlobalRanking_ScrollerCellView::_reward_diamond)
-        .Field("_reward_battleCoin", &UI_GlobalRanking_ScrollerCellView::_reward_battleCoin)
-        .Field("_reward_alreadyOwnedWeapon", &UI_GlobalRanking_ScrollerCellView::_reward_alreadyOwnedWeapon)
-        .Field("_rankText", &UI_GlobalRanking_ScrollerCellView::_rankText)
-        .Field("_nicknameText", &UI_GlobalRanking_ScrollerCellView::_nicknameText)
-        .Field("_scoreText", &UI_GlobalRanking_ScrollerCellView::_scoreText)
-        .Field("weaponImage", &UI_GlobalRanking_ScrollerCellView::weaponImage)
-        .Field("weaponButton", &UI_GlobalRanking_ScrollerCellView::weaponButton);
+        .Field("_rankingText", &UI_GlobalRanking_ScrollerCellView::_rankingText, engine::kOptional)
+        .Field("_reward_diamond", &UI_GlobalRanking_ScrollerCellView::_reward_diamond, engine::kOptional)
+        .Field("_reward_battleCoin", &UI_GlobalRanking_ScrollerCellView::_reward_battleCoin, engine::kOptional)
+        .Field("_reward_alreadyOwnedWeapon", &UI_GlobalRanking_ScrollerCellView::_reward_alreadyOwnedWeapon, engine::kOptional)
+        .Field("_rankText", &UI_GlobalRanking_ScrollerCellView::_rankText, engine::kOptional)
+        .Field("_nicknameText", &UI_GlobalRanking_ScrollerCellView::_nicknameText, engine::kOptional)
+        .Field("_scoreText", &UI_GlobalRanking_ScrollerCellView::_scoreText, engine::kOptional)
+        .Field("weaponImage", &UI_GlobalRanking_ScrollerCellView::weaponImage, engine::kOptional)
+        .Field("weaponButton", &UI_GlobalRanking_ScrollerCellView::weaponButton, engine::kOptional);
 }
 
 void UI_GlobalRanking_ScrollerCellView::Awake() {

@@ -22,7 +22,7 @@ UIPopUpManager* Registry() {
 }  // namespace
 
 void UI_PopUp_LevelUP::Describe(engine::FieldSet<UI_PopUp_LevelUP>& f) {
-    f.Field("userLevel", &UI_PopUp_LevelUP::userLevel);
+    f.Field("userLevel", &UI_PopUp_LevelUP::userLevel, engine::kOptional);
 }
 
 void UI_PopUp_LevelUP::Awake() {

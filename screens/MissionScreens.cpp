@@ -191,7 +191,7 @@ void UI_MissionInfoMenu_Mode::SetView_MissionData(const DataMission& dataMission
 // ---- UI_MissionInfoMenu_Button_MissionStart ----
 
 void UI_MissionInfoMenu_Button_MissionStart::Describe(engine::FieldSet<UI_MissionInfoMenu_Button_MissionStart>& f) {
-    f.Field("mission_X", &UI_MissionInfoMenu_Button_MissionStart::mission_X);
+    f.Field("mission_X", &UI_MissionInfoMenu_Button_MissionStart::mission_X, engine::kSetByGame);
 }
 
 void UI_MissionInfoMenu_Button_MissionStart::Awake() {

@@ -98,6 +98,10 @@ void MissionWarningDialog::Click_Button_No() { CloseTop(); }
 
 void MissionWarningDialog::StartAnyway() {
     CloseTop();
+    StartWithoutCheck();
+}
+
+void MissionWarningDialog::StartWithoutCheck() {
     MissionLoadManager* selection = Selection();
     if (selection && selection->currentMissionType == GameDefine::MissionType::ShootingRange) {
         UIPopUpManager* r = Registry();
@@ -183,7 +187,7 @@ void UI_PopUp_MissionWarning_Armory_WeaponEquipment::Click_Button_No() {
 void UI_PopUp_MissionWarning_Armory_WeaponEquipment::Click_ChangeWeapon() {
     CloseTop();
     Equip(weaponKey);
-    StartAnyway();
+    StartWithoutCheck();
 }
 void UI_PopUp_MissionWarning_Armory_WeaponEquipment::Click_Button_Armory() { OpenArmory(gunType); }
 void UI_PopUp_MissionWarning_Armory_WeaponEquipment::Click_Button_Upgrade() { OpenUpgrade(dataMission, nullptr); }

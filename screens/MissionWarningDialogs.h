@@ -45,6 +45,8 @@ protected:
     }
     // The top screen closes, then the stage or the match starts without a further requirement check.
     void StartAnyway();
+    // The start alone: the dialog must already be closed, or the menu beneath it would close instead.
+    static void StartWithoutCheck();
     // Makes `key` the equipped weapon, on the lobby's weapon display too.
     static void Equip(const std::string& key);
     // Both close the top screen first. The upgrade screen shows the stage's required stats; `equip`, when

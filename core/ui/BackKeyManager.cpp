@@ -1,9 +1,9 @@
 #include "core/ui/BackKeyManager.h"
 
+#include <algorithm>
 #include <set>
 
 #include "armory/UI_Costum.h"
-#include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
@@ -54,30 +54,18 @@ UIPopUpManager* BackKeyManager::Registry() const {
 
 void BackKeyManager::Start() {
     popupList.clear();
-    // Read after the frame's routines: a scene switch shows its first screen from one. Its loading view
-    // stays up a moment longer; a press then is kept for the moment it goes, not dropped.
+    // Read after the frame's routines: a scene switch shows its first screen from one, and a press in that
+    // frame meets it. A press under the wait or download overlay is refused there, never kept for later.
     Disposables().Add(engine::Streams::EveryLateUpdate().Subscribe([this] {
-        MainCore* core = MainCore::Instance();
-        UIPopUpManager* registry = Registry();
-        // The loading view on its way out, or the busy overlay of the new scene's first requests: a press
-        // then waits for them instead of being refused.
-        const bool held = (core && core->gameSceneManager && core->gameSceneManager->IsLoadingViewLeaving()) ||
-                          (registry && registry->IsBusyOverlayVisible());
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-            if (held)
-                pressAfterLoad_ = true;
-            else
-                BackKeyProcess();
-        } else if (pressAfterLoad_ && !held) {
-            pressAfterLoad_ = false;
-            BackKeyProcess();
-        }
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKeyProcess();
     }));
 }
 
-void BackKeyManager::AddList(const std::string& location, const std::string& popupName, engine::GameObject* go) {
+void BackKeyManager::AddList(const std::string& location, const std::string& popupName, engine::GameObject* go,
+                             size_t at) {
     GameUtils::Log("BackKeyManager AddList() / " + location + " / " + popupName);
-    popupList.push_back({location, popupName, go});
+    popupList.insert(popupList.begin() + static_cast<std::ptrdiff_t>(std::min(at, popupList.size())),
+                     {location, popupName, go});
 }
 
 void BackKeyManager::BackKeyProcess() {

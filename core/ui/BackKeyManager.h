@@ -26,8 +26,10 @@ public:
 
     void Start() override;
 
-    // Pushes an entry; called by the screen registry on every show.
-    void AddList(const std::string& location, const std::string& popupName, engine::GameObject* go);
+    // Pushes an entry; called by the screen registry on every show. With `at` the entry goes in at that
+    // place instead, beneath the screens its own shown event opened over it.
+    void AddList(const std::string& location, const std::string& popupName, engine::GameObject* go,
+                 size_t at = static_cast<size_t>(-1));
     // One press of the back key.
     void BackKeyProcess();
     // True for a screen the back key closes by name; the main screen's and the wardrobe's own steps
@@ -42,5 +44,4 @@ public:
 
 private:
     UIPopUpManager* Registry() const;
-    bool pressAfterLoad_ = false;
 };

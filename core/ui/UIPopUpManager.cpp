@@ -118,10 +118,14 @@ void UIPopUpManager::Show(const std::string& popUpName) {
         engine::Log::Error("UIPopUpManager: no Main_UI_Canvas; " + popUpName + " is shown outside the canvas");
     }
 
+    // A guide the shown event opens lies above this screen, so its back-key entry must lie above too: the
+    // key then meets the screen the player sees on top.
+    BackKeyManager* backKey = BackKey();
+    const size_t entry = backKey ? backKey->popupList.size() : 0;
     if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Show();
     else go->SetActive(true);
 
-    if (BackKeyManager* backKey = BackKey()) backKey->AddList(location, popUpName, go);
+    if (backKey) backKey->AddList(location, popUpName, go, entry);
     EmitShown(shownLabels_, popUpName, go);
 }
 

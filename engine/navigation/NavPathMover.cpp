@@ -11,7 +11,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(NavPathMover)
 
 void NavPathMover::Describe(FieldSet<NavPathMover>& f) {
-    f.Field("pathContainer", &NavPathMover::pathContainer)
+    f.Field("pathContainer", &NavPathMover::pathContainer, engine::kSetByGame)
         .Field("moveToPath", &NavPathMover::moveToPath)
         .Field("updateRotation", &NavPathMover::updateRotation)
         .Field("loopType", &NavPathMover::loopType);

@@ -18,7 +18,7 @@ constexpr float kArrived = 1e-3f;
 }  // namespace
 
 void SplineMover::Describe(FieldSet<SplineMover>& f) {
-    f.Field("pathContainer", &SplineMover::pathContainer)
+    f.Field("pathContainer", &SplineMover::pathContainer, engine::kSetByGame)
         .Field("moveToPath", &SplineMover::moveToPath)
         .Field("speed", &SplineMover::speed)
         .Field("loopType", &SplineMover::loopType);

@@ -5,6 +5,10 @@
 //       static void Describe(engine::FieldSet<Mover>& f) { f.Field("speed", &Mover::speed).Field("target", &Mover::target); }
 //   };
 //   ENGINE_REGISTER_COMPONENT(Mover)          // at namespace scope in the .cpp
+// A reference field (Ref<T>, or a list of them) is one the content must set unless its description says
+// otherwise: engine::kOptional (may stay empty; the component does without it) or engine::kSetByGame (the
+// game fills it: the component on waking, or another component at run time). The content check refuses a
+// required one left unset.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,8 +38,17 @@ public:
     virtual nlohmann::json Write(const GameObject* target) const = 0;
 };
 
+// What a reference field asks of the content.
+enum class FieldRule : uint8_t { Required, Optional, SetByGame };
+inline constexpr FieldRule kOptional = FieldRule::Optional;
+inline constexpr FieldRule kSetByGame = FieldRule::SetByGame;
+
 struct FieldInfo {
     std::string name;
+    bool reference = false;  // Ref<T> or a list of them
+    FieldRule rule = FieldRule::Required;
+    // For a reference field: true when it is empty (a list: when one of its entries is).
+    std::function<bool(const Component&)> unset;
     // False with `error` set when the value has the wrong shape; the field keeps its value then.
     std::function<bool(Component&, const nlohmann::json&, const RefResolver&, std::string& error)> read;
     std::function<nlohmann::json(const Component&, const RefWriter&)> write;
@@ -63,6 +76,25 @@ template <class V>
 struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class V>
+constexpr bool IsReference() {
+    if constexpr (IsRef<V>::value) return true;
+    else if constexpr (IsVector<V>::value) return IsRef<typename V::value_type>::value;
+    else return false;
+}
+template <class V>
+bool Unset(const V& v) {
+    if constexpr (IsRef<V>::value) {
+        return v.Get() == nullptr;
+    } else if constexpr (IsReference<V>()) {
+        for (const auto& e : v)
+            if (!e.Get()) return true;
+        return false;
+    } else {
+        return false;
+    }
+}
 
 template <int N>
 bool ReadVec(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& v, std::string& error) {
@@ -188,11 +220,16 @@ class FieldSet {
 public:
     explicit FieldSet(std::vector<FieldInfo>& out) : out_(out) {}
 
+    // `rule` is for reference fields only: required unless marked kOptional or kSetByGame.
     template <class C, class M>
-    FieldSet& Field(const std::string& name, M C::* member) {
+    FieldSet& Field(const std::string& name, M C::* member, FieldRule rule = FieldRule::Required) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base");
         FieldInfo f;
         f.name = name;
+        f.reference = detail::IsReference<M>();
+        f.rule = rule;
+        if (f.reference)
+            f.unset = [member](const Component& c) { return detail::Unset(static_cast<const T&>(c).*member); };
         f.read = [member](Component& c, const nlohmann::json& j, const RefResolver& r, std::string& e) {
             return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r, e);
         };

@@ -17,7 +17,7 @@ int g_clocks = 0;
 }
 
 void LocalClock::Describe(FieldSet<LocalClock>& f) {
-    f.Field("localTimeScale", &LocalClock::localTimeScale).Field("parent", &LocalClock::parent).Field("global", &LocalClock::global);
+    f.Field("localTimeScale", &LocalClock::localTimeScale).Field("parent", &LocalClock::parent, engine::kOptional).Field("global", &LocalClock::global);
 }
 
 void LocalClock::Awake() {

@@ -7,7 +7,7 @@ namespace engine {
 
 void Renderer::Describe(FieldSet<Renderer>& f) { f.Field("material", &Renderer::material); }
 
-void PlanarMirror::Describe(FieldSet<PlanarMirror>& f) { f.Base<Renderer>().Field("camera", &PlanarMirror::camera); }
+void PlanarMirror::Describe(FieldSet<PlanarMirror>& f) { f.Base<Renderer>().Field("camera", &PlanarMirror::camera, engine::kSetByGame); }
 
 }  // namespace engine
 

@@ -14,7 +14,7 @@ namespace engine {
 
 ScopeLens::~ScopeLens() = default;
 
-void ScopeLens::Describe(FieldSet<ScopeLens>& f) { f.Field("viewCamera", &ScopeLens::viewCamera); }
+void ScopeLens::Describe(FieldSet<ScopeLens>& f) { f.Field("viewCamera", &ScopeLens::viewCamera, engine::kOptional); }
 
 void ScopeLens::LateUpdate() {
     const Camera* camera = viewCamera ? viewCamera.Get() : Camera::Main();

@@ -18,7 +18,7 @@ void ListView::Describe(FieldSet<ListView>& f) {
         .Field("spacing", &ListView::spacing)
         .Field("padding", &ListView::padding)
         .Field("viewportLength", &ListView::viewportLength)
-        .Field("container", &ListView::container);
+        .Field("container", &ListView::container, engine::kOptional);
 }
 
 void ListView::Awake() { ForceInitialize(); }

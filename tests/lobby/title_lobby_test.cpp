@@ -66,22 +66,26 @@ TEST_F(LobbyScreens, TheWatcherRedrawsEvenWhileValuesKeepChanging) {
     EXPECT_EQ(bar->text_Coin->GetText(), "7");
 }
 
-TEST_F(LobbyScreens, ABackPressInTheFrameTheLobbyShowsAsksToQuit) {
+TEST_F(LobbyScreens, BackPressesWhileTheLobbyLoadsDoNothingAndTheFirstOneAfterAsksToQuit) {
     // Coming from the title: no screen of the lobby is up yet.
     ui->HideAll();
     core->gameSceneManager->LoadScene("04_MainMenu");
     Frames(1);
     ASSERT_FALSE(ui->CheckIsView("UI_MainMenu"));
-    // The player keeps pressing back while the lobby loads (the loading view takes those presses); the
-    // press of the frame in which the main screen first shows counts like any later one.
+    // The player keeps pressing back while the lobby loads: the presses under its loading view and first
+    // requests do nothing, and none is kept for later.
     for (int i = 0; i < 300 && !ui->CheckIsView("UI_MainMenu"); ++i) {
-        EXPECT_FALSE(ui->CheckIsView("UI_PopUp_GameEnd"));
         engine::Input::PressBack();
         Frames(1);
     }
     ASSERT_TRUE(ui->CheckIsView("UI_MainMenu"));
-    // It waits for the loading view (a tenth of a second) and the lobby's first requests to end, then asks once.
-    EXPECT_TRUE(StepUntil([this] { return ui->CheckIsView("UI_PopUp_GameEnd"); }));
+    ASSERT_TRUE(ui->IsBusyOverlayVisible());  // the loading view stays a tenth of a second longer
+    ASSERT_TRUE(StepUntil([this] { return !ui->IsBusyOverlayVisible(); }));
+    Frames(10);
+    EXPECT_FALSE(ui->CheckIsView("UI_PopUp_GameEnd"));
+    // The first press with the lobby shown and no overlay asks, in its own frame.
+    engine::Input::PressBack();
+    Frames(1);
     EXPECT_EQ(ui->ShownScreens(), (std::vector<std::string>{"UI_PopUp_GameEnd", "UI_MainMenu"}));
 }
 

@@ -1,5 +1,8 @@
 // The match scene's score feed and result panel, in the scene as matchmaking loads it.
 #include "engine/object/GameObject.h"
+#include "mission/Mission_X.h"
+#include "mission/ControlUI.h"
+#include "engine/log/EventLog.h"
 #include "mission/ControlUI_ModeUI.h"
 #include "engine/time/Clock.h"
 #include "range/PVPScore_ScrollerController.h"
@@ -15,15 +18,20 @@ protected:
         ASSERT_NE(OpenRanking(), nullptr);
         ASSERT_TRUE(RankingIn());
         ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
-        ASSERT_TRUE(Run([] { return engine::SceneManager::IsLoaded("PVP_0") && engine::GameObject::Find("ScoreFeed"); }));
+        // The HUD is placed by the scene's load hook; the feed comes with it.
+        ASSERT_TRUE(Run([] { return engine::SceneManager::IsLoaded("PVP_0") && Hud(); }));
         engine::Engine::Step(1.0f / 30.0f);
-        engine::Transform& root = engine::GameObject::Find("PVP_0")->GetTransform();
-        engine::Transform* f = root.Find("UI/ScoreFeed");
-        engine::Transform* p = root.Find("UI/UI_PVPMission_Complete");
-        ASSERT_TRUE(f && p);
-        feed = f->GetGameObject()->GetComponent<PVPScore_ScrollerController>();
+        hud = Hud();
+        feed = hud->PVPScore_ScrollerController.Get();
+        engine::Transform* p = engine::GameObject::Find("PVP_0")->GetTransform().Find("UI/UI_PVPMission_Complete");
+        ASSERT_TRUE(feed && p);
         panel = p->GetGameObject()->GetComponent<UI_PVPMission_Complete>();
-        ASSERT_TRUE(feed && panel);
+        ASSERT_NE(panel, nullptr);
+    }
+    static ControlUI_ModeUI* Hud() {
+        Mission_X* m = Mission_X::Instance();
+        ControlUI* control = m ? m->controlUI.Get() : nullptr;
+        return control ? control->GetGameObject()->GetComponentInChildren<ControlUI_ModeUI>() : nullptr;
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
@@ -31,20 +39,24 @@ protected:
             out.push_back(static_cast<PVPScore_ScrollerCellView*>(cell)->text->GetText());
         return out;
     }
+    ControlUI_ModeUI* hud = nullptr;
     PVPScore_ScrollerController* feed = nullptr;
     UI_PVPMission_Complete* panel = nullptr;
 };
 
-// The HUD's mode panel hands each scored hit to the feed whole; the feed does the shortening.
-TEST_F(MatchScreens, TheModePanelForwardsScoredHitsToTheFeed) {
-    auto* hud = engine::GameObject::Create("ModeUI")->AddComponent<ControlUI_ModeUI>();
-    hud->SetAdditionalScore(true, "Nobody", 5);  // no feed yet: only logged
-    engine::Engine::Step(1.0f / 30.0f);
-    EXPECT_TRUE(Lines().empty());
-    hud->PVPScore_ScrollerController = feed;
+// The shipped HUD's mode panel hands each scored hit of the match to its feed whole (the feed does the
+// shortening); no content once wired the feed, so a match showed no line at all.
+TEST_F(MatchScreens, TheMatchsScoredHitsShowInTheHudsFeed) {
     hud->SetAdditionalScore(false, "Fourteen_Chars", 25);
     engine::Engine::Step(1.0f / 30.0f);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"<color=#FF0000>Fourteen_Cha...</color> +<b>25</b>"}));
+
+    // Played on: the computer in the empty seat scores, and each scored hit is a line.
+    ASSERT_TRUE(Run([] { return engine::EventLog::Find("score_line").size() >= 3; }, 40));
+    size_t scored = 0;
+    for (const auto& e : engine::EventLog::Find("match_hit")) scored += e.fields.value("points", 0) > 0;
+    EXPECT_GE(engine::EventLog::Find("score_line").size(), scored);
+    EXPECT_GT(scored, 0u);
 }
 
 TEST_F(MatchScreens, FeedLinesNameTheShooterAndLiveThreeSeconds) {

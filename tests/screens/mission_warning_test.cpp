@@ -3,6 +3,7 @@
 // rebuilt for every showing, and No leaves everything as it was.
 #include <nlohmann/json.hpp>
 
+#include "armory/Weapon3DManager.h"
 #include "core/MainMenu.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/GameDataManager.h"
@@ -56,8 +57,15 @@ protected:
     int level = 0;
 };
 
+// With the proposal's bundle already on the device no overlay holds the closes back: one close, then the
+// start (a second close took the mission menu with it and nothing started).
 TEST_F(MissionWarning, ChangeWeaponEquipsTheProposalBeforeTheStartPaysAndLoads) {
     progress->AddBuyWeaponList("Key_SniperRifle_T0-6");
+    // The player looked at it in the armory: its bundle is fetched and kept.
+    MainMenu::Instance()->weapon3DManager->SetGun3D("Key_SniperRifle_T0-6");
+    ASSERT_TRUE(Settle());
+    MainMenu::Instance()->weapon3DManager->SetGun3D(progress->GetSelectedWeapon());
+    ASSERT_TRUE(Settle());
     RequireAttack("140");
     ASSERT_TRUE(PressStart());
     ASSERT_TRUE(Shown(kEquip));
@@ -70,7 +78,9 @@ TEST_F(MissionWarning, ChangeWeaponEquipsTheProposalBeforeTheStartPaysAndLoads) 
     EXPECT_FALSE(engine::SceneManager::IsLoaded(StageScene()));
 
     const int energy = progress->GetUserEnergy();
+    ASSERT_FALSE(ui->IsBusyOverlayVisible());
     ASSERT_TRUE(Tap(kEquip, "Panel/Button_ChangeWeapon"));
+    EXPECT_FALSE(Shown(kEquip));
     EXPECT_EQ(progress->GetSelectedWeapon(), "Key_SniperRifle_T0-6");
     EXPECT_LT(progress->GetUserEnergy(), energy);
     EXPECT_TRUE(StepUntil([this] { return engine::SceneManager::IsLoaded(StageScene()); }));

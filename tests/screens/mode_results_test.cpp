@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/UserSecureDataManager.h"
+#include "engine/log/EventLog.h"
 #include "engine/ui/Text.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
@@ -121,6 +122,45 @@ TEST_F(ModeResults, TheNormalStagesResultScreensOfferNeitherSkipNorContinue) {
     Mission_X::Instance()->ui_MissionResultSuccessMenu_1->Show();
     EXPECT_NE(Button("UI_MissionResultSuccessMenu_1", "Button_Next"), nullptr);
     EXPECT_EQ(Button("UI_MissionResultSuccessMenu_1", "Button_Continue"), nullptr);
+}
+
+// Each random mission of the three modes in both playable chapters names its failure, its hint and its clear:
+// every one of them printed an empty text once.
+TEST_F(ModeResults, EveryRandomMissionsResultScreensPrintTheirTexts) {
+    struct Row { const char* stage; int chapter; MissionType type; };
+    const Row rows[] = {
+        {"Mission_00_PrisonEscape_000", 0, MissionType::PrisonEscape}, {"Mission_00_Wanted_000", 0, MissionType::Wanted},
+        {"Mission_00_MultiKill_000", 0, MissionType::MultiKill},       {"Mission_01_PrisonEscape_000", 1, MissionType::PrisonEscape},
+        {"Mission_01_Wanted_000", 1, MissionType::Wanted},             {"Mission_01_MultiKill_000", 1, MissionType::MultiKill},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stage);
+        stage_ = r.stage;
+        ASSERT_NE(StartMission(), nullptr);
+        Mission_X* mission = Mission_X::Instance();
+        auto* fail = dynamic_cast<UI_MissionResultFailMenu_Mode*>(mission->ui_MissionResultFailMenu.Get());
+        auto* success = dynamic_cast<UI_MissionResultSuccessMenu_Mode*>(mission->ui_MissionResultSuccessMenu_1.Get());
+        ASSERT_TRUE(fail && success);
+        const int count = DataModeProgress_Max::MissionInfoIndex_Max(r.chapter, r.type);
+        ASSERT_EQ(count, 3);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            progress->SetIndexModeProgressData(r.chapter, r.type, GameDefine::DataModeProgressIndexType::MissionInfoIndex, i);
+            std::string texts[2];
+            for (int reason : {1, 2}) {
+                fail->Show(reason);
+                texts[reason - 1] = fail->FailText->GetText();
+                EXPECT_FALSE(texts[reason - 1].empty()) << "reason " << reason;
+                EXPECT_FALSE(fail->FailHintText->GetText().empty());
+            }
+            EXPECT_NE(texts[0], texts[1]);
+            success->Show();
+            EXPECT_FALSE(success->SuccessText->GetText().empty());
+            const auto shown = engine::EventLog::Find("result_screen");
+            ASSERT_FALSE(shown.empty());
+            EXPECT_NE(shown.back().fields.value("text", ""), "");
+        }
+    }
 }
 
 }  // namespace
