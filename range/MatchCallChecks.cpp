@@ -148,7 +148,7 @@ std::optional<WeaponBound> BoundWeapon(const DataWeapon& declared, std::optional
     if (Above(Number(declared.max_attack).value_or(0), rowMax))
         return refuse("declares a max attack of " + declared.max_attack + "; the table has " + Num(rowMax));
     bound.attack = static_cast<float>(std::max(normal, rowMax));
-    bound.pellets = std::clamp(static_cast<int>(Number(row->one_shotQuantity).value_or(1)), 1, 64);
+    bound.pellets = static_cast<int>(std::clamp(Number(row->one_shotQuantity).value_or(1), 1.0, 64.0));
     return bound;
 }
 
