@@ -171,10 +171,16 @@ class RelayLogic {
 public:
     RelayLogic(RoomRelay::State& st, const RoomRelayOptions& o) : s(st), options(o) {}
 
+    // A client over the limit is dropped once the message in hand is done (Settle): dropping it here would
+    // change the room its caller is walking.
     void Send(Connection& c, const json& message) {
         if (c.fd < 0 || c.closing) return;
         c.out += engine::rooms::EncodeFrame(message);
-        if (c.out.size() > kMaxPendingOut) c.closing = true, c.out.clear(), Drop(c, "ClientTimeout");
+        if (c.out.size() > kMaxPendingOut) {
+            c.closing = true;
+            c.out.clear();
+            overflowed_.push_back(c.id);
+        }
     }
     void SendTo(Room& room, const json& message, int exceptActor = 0) {
         for (auto& seat : room.seats) {
@@ -264,7 +270,19 @@ public:
         }
         SendTo(*room, {{"ev", "playerLeft"}, {"actor", actor}, {"inactive", keepSeat}, {"cause", cause}});
         if (room->master == actor) PassMaster(*room);
-        if (room->Active() == 0) s.rooms.erase(room->name);
+        // A room nobody is active in goes in Settle, after the message in hand.
+    }
+
+    // Drops the clients that overflowed, then the rooms nobody is active in. Run after every message and
+    // every drop, so nothing the relay walks is changed under it.
+    void Settle() {
+        while (!overflowed_.empty()) {
+            const int id = overflowed_.front();
+            overflowed_.erase(overflowed_.begin());
+            auto it = s.clients.find(id);
+            if (it != s.clients.end()) Drop(it->second, "ClientTimeout");
+        }
+        std::erase_if(s.rooms, [](const auto& entry) { return entry.second.Active() == 0; });
     }
 
     void PassMaster(Room& room) {
@@ -388,6 +406,7 @@ private:
 
     RoomRelay::State& s;
     const RoomRelayOptions& options;
+    std::vector<int> overflowed_;  // connection ids
 };
 
 RoomRelay::RoomRelay(RoomRelayOptions options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -522,6 +541,7 @@ void RoomRelay::Loop() {
                         logic.Drop(c, "ClientDisconnect");
                         c.closing = true;
                         c.out.clear();
+                        logic.Settle();
                     }
                     break;
                 }
@@ -532,9 +552,11 @@ void RoomRelay::Loop() {
                     if (r == engine::rooms::FrameRead::NeedMore) break;
                     if (r == engine::rooms::FrameRead::Bad) {
                         logic.Close(c, error);
+                        logic.Settle();
                         break;
                     }
                     logic.Handle(c, message);
+                    logic.Settle();
                 }
             }
         }
@@ -545,6 +567,7 @@ void RoomRelay::Loop() {
                 c.closing = true;
                 c.out.clear();
             }
+        logic.Settle();
         logic.Expire();
         for (auto it = state_->clients.begin(); it != state_->clients.end();) {
             Connection& c = it->second;

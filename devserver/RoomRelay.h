@@ -11,7 +11,8 @@
 //
 // Actors count from 1 in each room; the master passes to the oldest remaining player. A closed socket or
 // 5 s without a message drops a client and tells its room; its seat stays, inactive, for a rejoin with the
-// token its joined notice carried, which replays the room's buffered calls. A lobby filter is parsed as
+// token its joined notice carried, which replays the room's buffered calls. A client whose unsent notices pass
+// 4 MiB is not reading: it is dropped the same way, once the message in hand is done. A lobby filter is parsed as
 // KEY OP INTEGER terms joined by AND over the lobby-visible integer properties; it is never run as a query.
 // One thread polls every socket; Start and Stop come from any one thread.
 #include <atomic>

@@ -45,6 +45,11 @@ void PhotonLauncher::Awake() {
                       "); the announcement is dropped");
             return;
         }
+        if (self->IgnoredActors.count(Client().LastPropertiesActor())) {
+            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " +
+                      std::to_string(Client().LastPropertiesActor()) + ", whose seat was refused, is dropped");
+            return;
+        }
         const int add = value.get<int>();
         self->ReadyCount += add;
         self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(self->ReadyCount) +

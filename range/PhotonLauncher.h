@@ -51,6 +51,8 @@ public:
     std::map<std::string, PlayerHandler> PlayerPropertiesUpdateCallback;
     std::map<PhotonLauncherEvent, EventHandler> EventCallbacks;
     std::map<std::string, RpcHandler> RPCCallBacks;
+    // Players whose ready announcements count for nothing (their seat was refused; the master announces it).
+    std::set<int> IgnoredActors;
     // A relayed call whose name has no handler (dropped).
     std::function<void(const std::string& name, const PhotonMessageInfo& info)> UnknownRPC;
 

@@ -96,12 +96,6 @@ void RestartParticles(engine::GameObject* go) {
         ps->Play(true);
     }
 }
-glm::vec3 Vec(const json& v) { return {v.value("x", 0.0f), v.value("y", 0.0f), v.value("z", 0.0f)}; }
-bool IsVec(const json& v) {
-    return v.is_object() && v.contains("x") && v.contains("y") && v.contains("z") && v["x"].is_number() &&
-           v["y"].is_number() && v["z"].is_number() &&
-           std::isfinite(v["x"].get<double>()) && std::isfinite(v["y"].get<double>()) && std::isfinite(v["z"].get<double>());
-}
 }  // namespace
 
 // ----- start -----
@@ -111,9 +105,11 @@ void ShootingRangeModeManager::Start() {
     RegisterHandlers();
     const json& props = Client().RoomProperties();
     std::string error;
-    if (!props.contains("d") || !ReadProperty(props["d"], MissionData, &error))
-        Log("Start() / the match terms \"d\" do not read (" + error + "); the match runs on empty terms");
     phase_ = Phase::Starting;
+    if (!props.contains("d") || !ReadProperty(props["d"], MissionData, &error))
+        termsRefused_ = "the match terms \"d\" do not read (" + error + ")";
+    else if (!CheckRoomTerms(&error))
+        termsRefused_ = error;
     engine::Ref<ShootingRangeModeManager> self(this);
     disposables_.Add(engine::Timers::AfterFrames(2, [self] {
         if (self) self->PublishSeat();
@@ -163,7 +159,49 @@ void ShootingRangeModeManager::RegisterHandlers() {
     });
 }
 
+bool ShootingRangeModeManager::CheckRoomTerms(std::string* why) const {
+    MainCore* core = Core();
+    BalanceDataManager_v2* balance = Balance();
+    const int chapter = core && core->gameDataManager ? core->gameDataManager->GetLastSelectChapter() : 0;
+    const std::string key = "Chapter" + std::to_string(chapter) + "_Mode5";
+    const std::optional<std::string> row = balance ? balance->GetData(key) : std::nullopt;
+    std::optional<DataMission> mission;
+    if (!row || !DataMission::Deserialize(*row, mission) || !mission) {
+        if (why) *why = "this client's table has no row " + key + " to check the room's terms against";
+        return false;
+    }
+    const auto own = UI_GlobalRanking::MissionData::FromDataMission(*mission);
+    const auto aiKeys = MatchCalls::BandAIKeys(balance->GetData(key + "_Rank", "[]"));
+    return MatchCalls::CheckTerms(MissionData, own, aiKeys, why);
+}
+
+MatchCalls::WeaponTable ShootingRangeModeManager::OwnWeaponTable() {
+    MatchCalls::WeaponTable table;
+    BalanceDataManager_v2* balance = Balance();
+    if (!balance) return table;
+    for (const char* list : {"Gun_SniperRifle_List", "Gun_AssaultRifle_List", "Gun_ShotGun_List", "Gun_Pistol_List",
+                             "Gun_Special_List"}) {
+        const json keys = json::parse(balance->GetData(list, "[]"), nullptr, false);
+        if (keys.is_array())
+            for (const auto& k : keys)
+                if (k.is_string()) table.keys.push_back(k.get<std::string>());
+    }
+    table.weapon = [](const std::string& key) {
+        BalanceDataManager_v2* b = Balance();
+        return b ? b->GetWeaponData(key) : std::nullopt;
+    };
+    table.parts = [](const std::string& key) {
+        BalanceDataManager_v2* b = Balance();
+        return b ? b->GetWeaponPartsData(key) : std::nullopt;
+    };
+    return table;
+}
+
 void ShootingRangeModeManager::PublishSeat() {
+    // Terms this client's table does not give are left instead, before anything is paid (the scene has
+    // started by now, so the way back to the lobby is open).
+    if (!termsRefused_.empty()) return EndLikeLostConnection(termsRefused_);
+    if (leaving_) return;
     if (GameSoundManager* s = Sound()) {
         s->AllStop_BGM();
         s->AllStop_AMB();
@@ -200,11 +238,28 @@ void ShootingRangeModeManager::PublishSeat() {
 void ShootingRangeModeManager::ReceivePlayerDataProperty(const engine::RoomPlayer& player, const json& value) {
     if (!Client().IsMaster() || Initialized) return;
     PlayerData seat;
-    std::string error;
+    std::string error, refusal;
     if (!ReadProperty(value, seat, &error)) {
-        Log("ReceivePlayerDataProperty() / the seat of actor " + std::to_string(player.actor) + " does not read (" +
-            error + "); it is left out");
-        return;
+        if (player.actor == Client().LocalActor()) {
+            Log("ReceivePlayerDataProperty() / this client's own seat does not read (" + error + ")");
+            return;
+        }
+        refusal = "the seat does not read (" + error + ")";
+    } else if (player.actor != Client().LocalActor()) {
+        if (!seat.Weapon)
+            refusal = "the seat has no weapon";
+        else if (!MatchCalls::BoundWeapon(*seat.Weapon, MissionData.MaxAbility_Attack, OwnWeaponTable(), &error))
+            refusal = error;
+    }
+    if (!refusal.empty()) {
+        // A seat this client's table cannot back is played by the computer, as an empty one would be; the
+        // player stays in the room, but nothing it sends counts.
+        Refuse(PlayerProperties.at(PlayerProperty::PlayerData), player.actor, refusal + "; the computer plays the seat");
+        seat = PlayerData{};
+        seat.Nickname = player.nickname;
+        seat.IsAI = true;  // its weapon comes from the opponent record
+        refused_.insert(player.actor);
+        if (Launcher) Launcher->IgnoredActors.insert(player.actor);
     }
     // The seat is the player's whose property it is, whatever the text says.
     seat.ActorNumber = player.actor;
@@ -285,8 +340,38 @@ void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) 
     }
     GameData = std::move(data);
     Initialized = true;
+    if (!BoundSeats(&error)) {
+        EndLikeLostConnection(error);
+        return;
+    }
     phase_ = Phase::Placing;
     // Seats are placed from the next frame on, once the set-up holds both.
+}
+
+bool ShootingRangeModeManager::BoundSeats(std::string* why) {
+    range_ = MatchCalls::Range{};
+    range_.headFactor = HeadFactor();
+    const MatchCalls::WeaponTable table = OwnWeaponTable();
+    for (const auto& [actor, seat] : GameData.PlayerDataset) {
+        MatchCalls::WeaponBound bound;  // a seat without a weapon does no damage
+        if (seat.Weapon) {
+            std::string error;
+            // A computer seat fires its row's max attack, which the terms do not cap.
+            const auto b = MatchCalls::BoundWeapon(*seat.Weapon, seat.IsAI ? std::nullopt : std::optional<float>(MissionData.MaxAbility_Attack),
+                                                   table, &error);
+            if (!b) {
+                if (why) *why = "the set-up's seat " + std::to_string(actor) + ": " + error;
+                return false;
+            }
+            bound = *b;
+        }
+        range_.seats[actor] = bound;
+    }
+    // Until the targets are built, only their number is known: what the hits waiting for them are held to.
+    ShootingMarkSpawnDataset extended = GameData.SpawnDataset;
+    extended.ExtendToMatchEnd(MissionData.TimeLimit);
+    range_.targets.assign(extended.spawnDataset.size(), {});
+    return true;
 }
 
 void ShootingRangeModeManager::Update() {
@@ -326,7 +411,9 @@ void ShootingRangeModeManager::PlaceSeats() {
         SpawnManager->sharedRange = [launcher](int a, int b) { return launcher ? launcher->GetNextRandomRange(a, b) : a; };
     }
     int ready = 1;
-    if (Client().IsMaster()) ready += std::max(0, Client().MaxPlayers() - Client().PlayerCount());
+    // The master announces the computer seats too: the empty places and the seats it refused.
+    if (Client().IsMaster())
+        ready += std::max(0, Client().MaxPlayers() - Client().PlayerCount()) + static_cast<int>(refused_.size());
     phase_ = Phase::WaitingForStart;
     engine::Ref<ShootingRangeModeManager> self(this);
     disposables_.Add(engine::Timers::AfterFrames(1, [self, ready] {
@@ -351,6 +438,11 @@ void ShootingRangeModeManager::ReceiveGameStartEvent() {
     }
     targetsBuilt_ = true;
     phase_ = Phase::Playing;
+    range_.targets.clear();
+    if (SpawnManager)
+        for (const auto& mark : SpawnManager->marks)
+            range_.targets.push_back(mark ? MatchCalls::Range::Target{mark->data.AppearTimestamp, mark->data.EscapeCompleteTimestamp}
+                                          : MatchCalls::Range::Target{});
     if (Client().IsMaster() && AIManager)
         for (const auto& [actor, seat] : GameData.PlayerDataset)
             if (seat.IsAI) AIManager->StartAIAgent(actor);
@@ -382,7 +474,11 @@ void ShootingRangeModeManager::ReceiveGameStartEvent() {
     // Hits that came before the targets, in the order they came.
     std::deque<PendingHit> waiting;
     waiting.swap(pending_);
+    pendingBy_.clear();
     for (auto& p : waiting) ReceiveHitRPC(p.args, p.info);
+    if (pendingDropped_ > 0)
+        Log("ReceiveGameStartEvent() / " + std::to_string(pendingDropped_) +
+            " hits that came before the start were over what the match holds and were dropped");
 }
 
 void ShootingRangeModeManager::StartCountdown(int64_t nowMs) {
@@ -401,6 +497,11 @@ void ShootingRangeModeManager::OnApplicationFocus(bool focus) {
 void ShootingRangeModeManager::ReceiveOnPlayerLeftRoomEvent(const engine::RoomPlayer& player) {
     Log("ReceiveOnPlayerLeftRoomEvent() / actor: " + std::to_string(player.actor));
     if (phase_ == Phase::Finished) return;
+    if (Decided()) {
+        Log("ReceiveOnPlayerLeftRoomEvent() / the match is decided; nobody takes the seat over");
+        return;
+    }
+    if (refused_.count(player.actor)) return;  // the computer plays that seat already
     if (Initialized) {
         // Before the set-up is placed the seat is still wanted: the computer takes it once the match runs.
         if (AIManager && GameData.PlayerDataset.count(player.actor)) {
@@ -427,6 +528,13 @@ void ShootingRangeModeManager::ReceiveOnPlayerLeftRoomEvent(const engine::RoomPl
     }
     // Without this client's own seat yet, the set-up is built when it comes (ReceivePlayerDataProperty).
     if (GameData.PlayerDataset.count(Client().LocalActor())) GameDataInitialize();
+}
+
+bool ShootingRangeModeManager::Decided() const {
+    Mission_X* m = Mission_X::Instance();
+    if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return true;
+    // Each countdown runs whole seconds from its own start, so the other client may end up to a second early.
+    return targetsBuilt_ && GameUtils::GetServerTimeMs() >= GameData.GameFinishTimestamp - 1000;
 }
 
 void ShootingRangeModeManager::ReceiveOnDisconnectedEvent(const std::string& cause) {
@@ -527,13 +635,6 @@ float ShootingRangeModeManager::HeadFactor() const {
     return v && *v > 0 ? static_cast<float>(*v) : 1.0f;
 }
 
-float ShootingRangeModeManager::MaxDamage(const PlayerData& seat) const {
-    if (!seat.Weapon) return 0;
-    const float attack = static_cast<float>(std::max(Number(seat.Weapon->normal_attack).value_or(0),
-                                                     Number(seat.Weapon->max_attack).value_or(0)));
-    return attack * std::max(1.0f, HeadFactor());
-}
-
 void ShootingRangeModeManager::Refuse(const std::string& call, int sender, const std::string& reason) {
     engine::Log::Warn("ShootingRangeModeManager: call \"" + call + "\" from actor " + std::to_string(sender) +
                       " is dropped: " + reason);
@@ -552,6 +653,10 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
         Refuse(call, sender, "a replay of call " + std::to_string(info.seq));
         return nullptr;
     }
+    if (refused_.count(sender)) {
+        Refuse(call, sender, "the sender's seat was refused");
+        return nullptr;
+    }
     auto it = GameData.PlayerDataset.find(actor);
     if (it == GameData.PlayerDataset.end()) {
         Refuse(call, sender, "actor " + std::to_string(actor) + " has no seat");
@@ -559,7 +664,7 @@ const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(
     }
     // A computer seat, or a leaver's, is played by the other client still in the room.
     const bool own = actor == sender;
-    const bool played = !PlayerInRoom(actor) && PlayerInRoom(sender);
+    const bool played = (it->second.IsAI || !PlayerInRoom(actor)) && PlayerInRoom(sender);
     if (!own && !played) {
         Refuse(call, sender, "seat " + std::to_string(actor) + " is not the sender's");
         return nullptr;
@@ -589,31 +694,29 @@ void ShootingRangeModeManager::Shoot(const glm::vec3& dir) {
 
 void ShootingRangeModeManager::ReceiveHitRPC(const json& a, const PhotonMessageInfo& info) {
     const std::string call = RPCs.at(RPC::HitShootingMark);
-    const bool shaped = a.is_array() && a.size() == 5 && a[0].is_number_integer() && a[1].is_number_integer() &&
-                        a[2].is_number() && a[3].is_boolean() && a[4].is_number_integer();
-    if (!shaped) {
-        Refuse(call, info.sender.actor, "not [int, int, float, bool, long]");
-        return;
-    }
-    if (!Initialized || !targetsBuilt_) {
-        if (phase_ == Phase::Finished) return;
+    const int sender = info.sender.actor;
+    MatchCalls::Hit hit;
+    std::string why;
+    if (!MatchCalls::ReadHit(a, hit, &why)) return Refuse(call, sender, why);
+    if (phase_ == Phase::Finished) return;
+    // The set-up reaches this client before any hit its sender can make: one earlier is forged.
+    if (!Initialized) return Refuse(call, sender, "the match has no set-up yet");
+    if (!targetsBuilt_) {
+        // Held for the targets, but no more than a whole match can hold; a flood is dropped.
+        size_t& queued = pendingBy_[hit.actor];
+        if (queued >= range_.HitLimit(hit.actor)) {
+            if (pendingDropped_++ == 0)
+                Refuse(call, sender, "more hits on seat " + std::to_string(hit.actor) + " before the start than the match holds (" +
+                                         std::to_string(range_.HitLimit(hit.actor)) + "); the rest are dropped");
+            return;
+        }
+        ++queued;
         pending_.push_back({a, info});
         return;
     }
-    const int actor = a[0].get<int>();
-    const int index = a[1].get<int>();
-    const double damage = a[2].get<double>();
-    const PlayerData* seat = CheckCall(call, info, actor);
-    if (!seat) return;
-    if (!SpawnManager || !SpawnManager->GetShootingMark(index)) {
-        Refuse(call, info.sender.actor, "target " + std::to_string(index) + " is not in the list");
-        return;
-    }
-    if (!std::isfinite(damage) || damage < 0 || damage > MaxDamage(*seat) * (1 + 1e-6)) {
-        Refuse(call, info.sender.actor, "damage " + NumberText(damage) + " is outside 0 to " + NumberText(MaxDamage(*seat)));
-        return;
-    }
-    ApplyHit(actor, index, static_cast<float>(damage), a[3].get<bool>(), a[4].get<int64_t>(), info.timestamp);
+    if (!CheckCall(call, info, hit.actor)) return;
+    if (!range_.Check(hit, GameUtils::GetServerTimeMs(), &why)) return Refuse(call, sender, why);
+    ApplyHit(hit.actor, hit.index, hit.damage, hit.head, hit.time, info.timestamp);
 }
 
 void ShootingRangeModeManager::ApplyHit(int actor, int index, float damage, bool head, int64_t time, int64_t serverTime) {
@@ -678,15 +781,14 @@ void ShootingRangeModeManager::ShowScorePopup(const ShootingMark& mark, bool sel
 
 void ShootingRangeModeManager::ReceiveShootRPC(const json& a, const PhotonMessageInfo& info) {
     const std::string call = RPCs.at(RPC::Shoot);
-    if (!a.is_array() || a.size() != 2 || !a[0].is_number_integer() || !IsVec(a[1])) {
-        Refuse(call, info.sender.actor, "not [int, vector]");
-        return;
-    }
+    MatchCalls::Miss miss;
+    std::string why;
+    if (!MatchCalls::ReadMiss(a, miss, &why)) return Refuse(call, info.sender.actor, why);
     // Before the start there is nothing to draw, and a miss scores nothing; taking its number now would
     // turn the hits waiting for the targets into replays.
     if (!targetsBuilt_) return;
-    if (!CheckCall(call, info, a[0].get<int>())) return;
-    PlayShootEffect(a[0].get<int>(), Vec(a[1]), false);
+    if (!CheckCall(call, info, miss.actor)) return;
+    PlayShootEffect(miss.actor, miss.dir, false);
 }
 
 void ShootingRangeModeManager::UpdateScoreUI() {

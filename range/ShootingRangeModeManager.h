@@ -4,12 +4,16 @@
 // computer opponent, draws seat positions and the target schedule and publishes the set-up ("gi"); every
 // client places the seats, reports ready, and on the common start releases targets, computer seats and the
 // countdown. Hits travel as calls that every client applies in the relay's order, so both reach the same
-// scores. Calls from the peer are checked before anything of them is applied (see ReceiveHitRPC).
+// scores. Calls from the peer are checked before anything of them is applied (range/MatchCallChecks.h): a
+// hit scores only on a target the shared schedule has on the range at the shot's time, with a damage the
+// seat's weapon can do by this client's own balance table. A room whose terms differ from that table is
+// left before anything is paid; a peer's seat the table cannot back is played by the computer.
 // Main thread only.
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/random/Random.h"
 #include "engine/time/Disposable.h"
+#include "range/MatchCallChecks.h"
 #include "range/PhotonLauncher.h"
 #include "range/ShootingMarkSpawnDataset.h"
 #include "range/ShootingRangeAIDataset.h"
@@ -119,10 +124,12 @@ public:
     // Where the match is (for the runner's lines and the checks).
     enum class Phase { Starting, WaitingForSetUp, Placing, WaitingForStart, Playing, Finished };
     Phase phase() const { return phase_; }
-    // The largest damage a seat's hit may carry: the seat weapon's larger attack times the head factor.
-    float MaxDamage(const PlayerData& seat) const;
     // The local rig's head-shot multiplier (the balance rate when there is no rig).
     float HeadFactor() const;
+    // The built match the peers' hits are checked against: targets, and each seat's bound by this client's table.
+    const MatchCalls::Range& CallRange() const { return range_; }
+    // This client's weapon rows and part tables.
+    static MatchCalls::WeaponTable OwnWeaponTable();
 
 private:
     void RegisterHandlers();
@@ -136,6 +143,12 @@ private:
     void ApplyHit(int actor, int index, float damage, bool head, int64_t time, int64_t serverTime);
     void ShowScorePopup(const ShootingMark& mark, bool self, int points);
     void EndLikeLostConnection(const std::string& why);
+    // The room's terms against this client's own row of the chapter's range mode.
+    bool CheckRoomTerms(std::string* why) const;
+    // Each seat's weapon bound by this client's table; false (`why` set) for a seat the table cannot back.
+    bool BoundSeats(std::string* why);
+    // The end is reached: this client has finished, or the other's countdown (whole seconds) may have.
+    bool Decided() const;
     bool IsLocal(int actor) const;
     // An active player of the room has this actor number (a computer seat, or a leaver's, has none).
     static bool PlayerInRoom(int actor);
@@ -145,6 +158,7 @@ private:
     bool targetsBuilt_ = false;
     bool rejoinTried_ = false;
     bool leaving_ = false;
+    std::string termsRefused_;  // why the room's terms are not this client's; empty when they are
     std::vector<int> takeOverAtStart_;  // leavers after the set-up, before the start
     int64_t lastSeq_ = -1;
     // Hits that came before this client's targets existed, applied in order once they do.
@@ -153,6 +167,11 @@ private:
         PhotonMessageInfo info;
     };
     std::deque<PendingHit> pending_;
+    std::map<int, size_t> pendingBy_;  // queued hits by the seat they name
+    size_t pendingDropped_ = 0;
+    // Players whose seat this client (the master) refused: the computer plays it, and their calls count for nothing.
+    std::set<int> refused_;
+    MatchCalls::Range range_;
     engine::CompositeDisposable disposables_;
     engine::Random random_;
 };

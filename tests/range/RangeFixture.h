@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "core/MainMenu.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "core/data/DataMission.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devserver/RoomRelay.h"
@@ -87,6 +89,14 @@ protected:
         return Run([] { return !engine::EventLog::Find("ranking").empty(); });
     }
     std::string Text(const engine::Ref<engine::Text>& t) const { return t ? t->GetText() : "<none>"; }
+    // The match terms of chapter 0 as an honest room creator publishes them ("d").
+    std::string OwnTerms() const {
+        std::optional<DataMission> row;
+        EXPECT_TRUE(DataMission::Deserialize(core->balanceDataManager_v2->GetData("Chapter0_Mode5", ""), row) && row);
+        engine::Random random;
+        return engine::json::Write(UI_GlobalRanking::IngameMissionData::FromMissionData(
+            UI_GlobalRanking::MissionData::FromDataMission(row.value_or(DataMission{})), random));
+    }
     void ConnectPeer() {
         ASSERT_TRUE(peer.Connect(relay->Address(), "Rival", PhotonMatcher::GameVersion));
         ASSERT_TRUE(Run([&] { return peerLog.Has("connected"); }));

@@ -2,7 +2,10 @@
 // alone against the computer or against a peer the test drives over the loopback relay.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/GameUtils.h"
+#include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/EventLog.h"
 #include "mission/CurrencyUtils.h"
@@ -41,8 +44,8 @@ protected:
         ASSERT_TRUE(Press("UI_GlobalRanking", "SideMenu/Button_Start"));
         ASSERT_TRUE(Run([] { return engine::RoomClient::Shared().InRoom(); }));
     }
-    // The peer joins the game's room and plays its seat: its own "pd", then ready once the set-up is in.
-    void PeerTakesTheSecondSeat() {
+    // The peer joins the game's room and publishes its seat ("pd"); the set-up comes back.
+    void PeerPublishesItsSeat() {
         ConnectPeer();
         peer.SetSceneLoader([](const std::string&) {});
         peer.SetAutomaticallySyncScene(true);
@@ -50,23 +53,25 @@ protected:
         ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
         ShootingRangeModeManager::PlayerData seat;
         seat.Nickname = "Rival";
-        DataWeapon w;
-        w.weaponType = "1";
-        w.normal_attack = "100";
-        w.max_attack = "139";
-        w.shoot_delay = "1.2";  // what the computer shoots with if it takes the seat over
-        w.max_clipSize = "6";
-        w.max_reloadTime = "2.35";
-        seat.Weapon = w;
+        // The shipped row as an honest client publishes it: attack 100, under the terms' cap; max attack 139.
+        const std::optional<DataWeapon> w = core->balanceDataManager_v2->GetWeaponData("Key_SniperRifle_T0-1");
+        ASSERT_TRUE(w);
+        seat.Weapon = *w;
         peer.SetPlayerProperties({{"pd", engine::json::Write(seat)}});
         ASSERT_TRUE(Run([&] { return peer.RoomProperties().contains("gi"); }, 20));
+    }
+    // ... and plays it: ready once the set-up is in.
+    void PeerTakesTheSecondSeat() {
+        ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
         peer.SetRoomProperties({{"r", 1}});
         ASSERT_TRUE(Run(Started, 20));
     }
+
     // The peer makes the room and is its master; the game joins it from the ranking and follows into the match.
-    void JoinThePeersRoom() {
+    void JoinThePeersRoom(const std::string& terms = "") {
         ConnectPeer();
-        peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}}, {"C0"});
+        peer.CreateRoom("Range_Chapter0", 2,
+                        {{"C0", GameUtils::GetServerTimeMin()}, {"s", 7}, {"d", terms.empty() ? OwnTerms() : terms}}, {"C0"});
         ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
         ASSERT_NE(OpenRanking(), nullptr);
         ASSERT_TRUE(RankingIn());
@@ -75,12 +80,19 @@ protected:
         peer.SetSceneLoader([](const std::string&) {});
         ASSERT_TRUE(peer.LoadLevel("PVP_0"));
     }
-    // A target on the range now, by its index in the hit calls.
-    int TargetUp() {
+    // A target on the range now, by its index in the hit calls; with `upFor`, one that came up that many ms ago.
+    int TargetUp(int64_t upFor = 0) {
         int index = -1;
         Run([&] {
             const ShootingMarkManager* range = Controller()->SpawnManager.Get();
-            const ShootingMark* m = range->LongestWaitingTarget(GameUtils::GetServerTimeMs());
+            const int64_t now = GameUtils::GetServerTimeMs();
+            const ShootingMark* m = range->LongestWaitingTarget(now);
+            if (m && m->data.AppearTimestamp > now - upFor) m = nullptr;
+            for (size_t i = 0; i < range->marks.size() && !m && upFor > 0; ++i) {
+                const ShootingMark* t = range->marks[i].Get();
+                if (t && t->isAlive && t->isSpawned && t->data.AppearTimestamp <= now - upFor && now < t->data.WaitingCompleteTimestamp)
+                    m = t;
+            }
             index = m ? range->GetShootingMarkIndex(m) : -1;
             return index >= 0;
         });
@@ -204,6 +216,13 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     const int up = TargetUp();
     ASSERT_GE(up, 0);
     const int64_t now = GameUtils::GetServerTimeMs();
+    // A target the schedule brings up only later: a hit on it now is forged.
+    const ShootingMarkManager* targets = match->SpawnManager.Get();
+    int comingUp = -1;
+    for (size_t i = 0; i < targets->marks.size() && comingUp < 0; ++i)
+        if (targets->marks[i]->data.AppearTimestamp > now + 5000) comingUp = static_cast<int>(i);
+    ASSERT_GE(comingUp, 0);
+    const int64_t comingUpAt = targets->marks[static_cast<size_t>(comingUp)]->data.AppearTimestamp + 100;
     struct Refused {
         const char* name;
         const char* call;
@@ -218,6 +237,13 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
         {"a target past the list", "hsm", json::array({2, 100000, 100.0, false, now}), "is not in the list"},
         {"more damage than the seat's weapon can do", "hsm", json::array({2, up, 100000.0, false, now}), "is outside"},
         {"negative damage", "hsm", json::array({2, up, -1.0, false, now}), "is outside"},
+        // The weapon's attack (100) grows to 165 with every part at its best level: a body hit of 200 is forged.
+        {"a body hit of twice the attack", "hsm", json::array({2, up, 200.0, false, now}), "is outside 0 to 165"},
+        {"a target that has not come up", "hsm", json::array({2, comingUp, 100.0, false, now}), "is not on the range"},
+        {"a shot timed when it will be up", "hsm", json::array({2, comingUp, 100.0, false, comingUpAt}), "is ahead"},
+        {"an actor past any int", "hsm", json::array({int64_t(1) << 40, up, 100.0, false, now}), "actor 1099511627776 is out of range"},
+        {"an index past any int", "hsm", json::array({2, int64_t(1) << 40, 100.0, false, now}), "index 1099511627776 is out of range"},
+        {"an actor that is not whole", "hsm", json::array({2.5, up, 100.0, false, now}), "actor 2.5 is not a whole number"},
         {"a miss without a direction", "sho", json::array({2, "left"}), "not [int, vector]"},
         {"a miss from the other seat", "sho", json::array({1, json{{"x", 1}, {"y", 0}, {"z", 0}}}), "is not the sender's"},
     };
@@ -248,6 +274,7 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     EXPECT_EQ(peerHits()[0]["fresh"], true);
     EXPECT_EQ(peerHits()[1]["points"], 0);
     EXPECT_EQ(static_cast<int>(match->otherPlayerScore), peerHits()[0]["points"].get<int>());
+    EXPECT_EQ(Fields("call_refused").size(), std::size(rows) + 1);  // the fair hits passed
     // The fresh hit showed its shot and its points over the target, in the other seat's red.
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
     ASSERT_NE(pool, nullptr);
@@ -261,12 +288,21 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     EXPECT_NE(popup->GetText().find(">+" + std::to_string(peerHits()[0]["points"].get<int>()) + "<"), std::string::npos);
 
     // A hit a second old when it comes still scores, but shows nothing.
-    const int late = TargetUp();
+    const int late = TargetUp(1000);  // up already when the shot was fired
+    const int popups = pool->CountSpawned("VFX_PVP_Score");
     PeerCall("hsm", json::array({2, late, 50.0, false, GameUtils::GetServerTimeMs() - 1000}));
     ASSERT_TRUE(Run([&] { return peerHits().size() == 3; }));
     EXPECT_EQ(peerHits()[2]["fresh"], false);
     EXPECT_GT(peerHits()[2]["points"].get<int>(), 0);
-    EXPECT_EQ(pool->CountSpawned("VFX_PVP_Score"), 1);
+    EXPECT_EQ(pool->CountSpawned("VFX_PVP_Score"), popups);
+
+    // A head shot does the attack times the head-shot rate (2): it scores.
+    const int head = TargetUp();
+    PeerCall("hsm", json::array({2, head, 200.0, true, GameUtils::GetServerTimeMs()}));
+    ASSERT_TRUE(Run([&] { return peerHits().size() == 4; }));
+    EXPECT_EQ(peerHits()[3]["damage"], 200.0);
+    EXPECT_EQ(peerHits()[3]["head"], true);
+    EXPECT_GT(peerHits()[3]["points"].get<int>(), 0);
 
     // A call seen before (the room's buffer replayed on a rejoin) is dropped.
     PhotonMessageInfo replay;
@@ -341,6 +377,156 @@ TEST_F(Match, ASetUpNamingASeatPositionThisRangeLacksEndsTheMatchLikeALostConnec
     ASSERT_TRUE(Run([] { return Count("match_lost") > 0; }));
     ASSERT_TRUE(Run([&] { return ui->OpenScreen("UI_GlobalRanking") != nullptr; }, 20));
     EXPECT_FALSE(Started());
+}
+
+// Hits that come before this client's start wait for the targets, but no more than a whole match holds (every
+// target times the seat weapon's pellets): a flood of them once held every copy and applied them in one frame.
+TEST_F(Match, HitsBeforeTheStartWaitButAFloodIsCutAtWhatTheMatchHolds) {
+    StartCreating();
+    ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
+    ShootingRangeModeManager* match = Controller();
+    ASSERT_TRUE(match->Initialized);
+    const size_t limit = match->CallRange().HitLimit(2);
+    ASSERT_GT(limit, 40u);
+    EXPECT_EQ(limit, match->CallRange().targets.size());  // the row's one pellet a shot
+    // Timed before any target came up: once the targets exist each is refused on its own.
+    const int64_t before = match->GameData.SpawnDataset.baseTimestamp - 1;
+    for (size_t i = 0; i < limit + 40; ++i) PeerCall("hsm", json::array({2, 0, 100.0, false, before}));
+    peer.SetRoomProperties({{"r", 1}});
+    ASSERT_TRUE(Run(Started, 20));
+    Run([] { return false; }, 0.2);
+    size_t cut = 0, notUp = 0;
+    for (const json& r : Fields("call_refused")) {
+        cut += r["reason"].get<std::string>().find("than the match holds") != std::string::npos;
+        notUp += r["reason"].get<std::string>().find("is not on the range") != std::string::npos;
+    }
+    EXPECT_EQ(cut, 1u);
+    EXPECT_EQ(notUp, limit);
+    EXPECT_EQ(Count("match_hit"), 0u);
+}
+
+// A room whose terms are not this client's own (a creator that would drain energy, grant coins and stretch the
+// match) is left before anything is paid.
+TEST_F(Match, ARoomWhoseTermsDifferFromThisClientsTableIsLeftAndNothingIsPaid) {
+    progress->SetUserBattleEnergy(5);
+    const CurrencyAmount coins = progress->GetBattleCoin();
+    UI_GlobalRanking::IngameMissionData hostile;
+    ASSERT_TRUE(engine::json::Read(OwnTerms(), hostile));
+    hostile.UseBattleEnergy = 1000000;
+    hostile.GetBattleCoin = 2000000000;
+    hostile.TimeLimit = 2000000000;
+    ASSERT_NO_FATAL_FAILURE(JoinThePeersRoom(engine::json::Write(hostile)));
+    ASSERT_TRUE(Run([] { return Count("match_lost") > 0; }, 20));
+    EXPECT_NE(Fields("match_lost")[0]["reason"].get<std::string>().find("GetBattleCoin"), std::string::npos);
+    ASSERT_TRUE(Run([&] { return ui->OpenScreen("UI_GlobalRanking") != nullptr; }, 20));
+    EXPECT_EQ(progress->GetUserBattleEnergy(), 5);
+    EXPECT_EQ(CurrencyUtils::GetCountToFullString(progress->GetBattleCoin()), CurrencyUtils::GetCountToFullString(coins));
+    EXPECT_FALSE(Started());
+    for (const auto& p : peer.Players()) EXPECT_FALSE(!p.isLocal && p.active && p.props.contains("pd"));  // no seat given
+}
+
+TEST(MatchTerms, OnlyTheTermsOfThisClientsOwnRowAreTaken) {
+    UI_GlobalRanking::MissionData own;
+    own.GetBattleCoin = 30;
+    own.UseBattleEnergy = 1;
+    own.Ability_WeaponType = "1";
+    own.MaxAbility_Attack = 200;
+    own.MaxAbility_Stability = 0.8f;
+    own.TargetKey_0 = "Target_Range_0";
+    own.TargetKey_1 = "Target_Range_1";
+    own.TargetKey_2 = "Target_Range_2";
+    own.TimeLimit = 90;
+    engine::Random random;
+    const auto fair = UI_GlobalRanking::IngameMissionData::FromMissionData(own, random);
+    struct Row {
+        const char* name;
+        std::function<void(UI_GlobalRanking::IngameMissionData&)> change;
+        const char* reason;  // empty: taken
+    };
+    const Row rows[] = {
+        {"the row's own terms", [](auto&) {}, ""},
+        {"the second target key", [](auto& d) { d.TargetKey = "Target_Range_1"; }, ""},
+        {"an opponent of a band", [](auto& d) { d.AIKey = "AI_C0_B0_2"; }, ""},
+        {"an energy cost to drain", [](auto& d) { d.UseBattleEnergy = 1000000; }, "UseBattleEnergy is 1000000"},
+        {"coins to grant", [](auto& d) { d.GetBattleCoin = 2000000000; }, "GetBattleCoin"},
+        {"a match that never ends", [](auto& d) { d.TimeLimit = 2000000000; }, "TimeLimit"},
+        {"a higher attack cap", [](auto& d) { d.MaxAbility_Attack = 1e30f; }, "MaxAbility_Attack"},
+        {"a key that is no target list", [](auto& d) { d.TargetKey = "Chapter0_Mode5"; }, "TargetKey"},
+        {"an opponent no band offers", [](auto& d) { d.AIKey = "Chapter0_Mode5"; }, "AIKey"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto terms = fair;
+        r.change(terms);
+        std::string why;
+        EXPECT_EQ(MatchCalls::CheckTerms(terms, own, {"AI_C0_B0_2"}, &why), std::string(r.reason).empty());
+        EXPECT_NE(why.find(r.reason), std::string::npos) << why;
+    }
+}
+
+// The other client's countdown runs whole seconds and may end first: a leaver in the match's last second is
+// not taken over by the computer (the result once said "the computer takes over" the seat of a finished peer).
+TEST_F(Match, APeerLeavingInTheMatchsLastSecondLeavesItsSeatToNobody) {
+    StartCreating();
+    PeerTakesTheSecondSeat();
+    ShootingRangeModeManager* match = Controller();
+    // The countdown counts whole seconds, so this client may end up to a second early itself: focus comes
+    // back when the match has a whole number of seconds and a little left, so it ends just before the finish.
+    const int64_t finish = match->GameData.GameFinishTimestamp;
+    ASSERT_TRUE(Run([&] { return (finish - GameUtils::GetServerTimeMs()) % 1000 < 150; }, 5));
+    match->OnApplicationFocus(true);
+    ASSERT_TRUE(Run([&] { return GameUtils::GetServerTimeMs() >= finish - 700; }, 150));
+    ASSERT_EQ(Count("result_screen"), 0u);
+    peer.Reset();
+    // The game's clock stands still until the relay has let the seat go, so the notice comes in time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until && relay->Rooms().size() == 1 && relay->Rooms()[0].inactivePlayers == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto left = [] {
+        for (const json& r : Fields("room"))
+            if (r["action"] == "player_left") return true;
+        return false;
+    };
+    ASSERT_TRUE(Run(left, 0.3));
+    EXPECT_EQ(Count("result_screen"), 0u);  // heard before this client's own end
+    ASSERT_TRUE(Run([] { return Count("result_screen") > 0; }, 10));
+    EXPECT_EQ(Count("ai_seat"), 0u);
+}
+
+// A seat the master's own table cannot back (an attack of 1e30) is played by the computer: the player stays in
+// the room, but nothing it sends counts, its ready announcement included.
+TEST_F(Match, APeersSeatThatItsWeaponCannotBackIsPlayedByTheComputer) {
+    StartCreating();
+    ConnectPeer();
+    peer.SetSceneLoader([](const std::string&) {});
+    peer.SetAutomaticallySyncScene(true);
+    ASSERT_TRUE(peer.JoinRandomRoom("Range_Chapter0", "", 2));
+    ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
+    ShootingRangeModeManager::PlayerData seat;
+    seat.Nickname = "Rival";
+    std::optional<DataWeapon> w = core->balanceDataManager_v2->GetWeaponData("Key_SniperRifle_T0-1");
+    ASSERT_TRUE(w);
+    w->normal_attack = "1e30";
+    seat.Weapon = *w;
+    peer.SetPlayerProperties({{"pd", engine::json::Write(seat)}});
+    ASSERT_TRUE(Run([&] { return peer.RoomProperties().contains("gi"); }, 20));
+    peer.SetRoomProperties({{"r", 5}});  // dropped: the master announces the computer seat itself
+    ASSERT_TRUE(Run(Started, 20));
+    ASSERT_GE(Count("call_refused"), 1u);
+    EXPECT_EQ(Fields("call_refused")[0]["call"], "pd");
+    EXPECT_NE(Fields("call_refused")[0]["reason"].get<std::string>().find("declares an attack of 1e+30"), std::string::npos);
+    const json start = Fields("match_start").front();
+    EXPECT_EQ(start["seats"][1], (json{{"actor", 2}, {"nickname", "Rival"}, {"ai", true}, {"local", false}}));
+    EXPECT_EQ(Controller()->Launcher->ReadyCount, 2);
+
+    PeerCall("hsm", json::array({2, TargetUp(), 100.0, false, GameUtils::GetServerTimeMs()}));
+    ASSERT_TRUE(Run([] { return Fields("call_refused").back()["reason"] == "the sender's seat was refused"; }));
+    // The computer plays seat 2 and scores for it.
+    ASSERT_TRUE(Run([] {
+        for (const json& h : Fields("match_hit"))
+            if (h["shooter"] == 2 && h["points"].get<int>() > 0) return true;
+        return false;
+    }, 40));
 }
 
 }  // namespace

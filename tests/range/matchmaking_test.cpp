@@ -104,7 +104,7 @@ TEST_F(Matchmaking, AJoinerFillsTheRoomAndTheMasterLoadsAtOnce) {
 
 TEST_F(Matchmaking, TheGuestFollowsTheMasterAndSharesItsSequenceAndCalls) {
     ConnectPeer();
-    peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 4242}}, {"C0"});
+    peer.CreateRoom("Range_Chapter0", 2, {{"C0", GameUtils::GetServerTimeMin()}, {"s", 4242}, {"d", OwnTerms()}}, {"C0"});
     ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
     ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(Run([&] { return RoomEvent("joined"); }));
