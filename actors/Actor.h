@@ -193,7 +193,7 @@ private:
     void AlarmCrowd();
     glm::vec3 PlayerPosition(bool* found = nullptr) const;
 
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };
 
 // A head or body hit zone on a collider of the actor model; forwards a shot to its actor.

@@ -149,7 +149,6 @@ void ActorHitCheck::Awake() {
     if (!actor) actor = GetComponent<Actor>();
     if (!actor) actor = GetComponentInParent<Actor>(true);
     if (!getHitAnimation) getHitAnimation = GetComponent<GetHitAnimation>();
-    random_.Seed(static_cast<uint64_t>(GetGameObject()->InstanceId()) * 0x9E3779B97F4A7C15ull + 1);
     ActorHitCheck* self = this;
     // The actor decides person or object; its own Awake may not have run yet, so read it at the hit.
     HitCheckAction = [self](int zone, int32_t damage, glm::vec3 point, glm::vec3 normal) {

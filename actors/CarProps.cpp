@@ -5,6 +5,7 @@
 #include "engine/graph/FlowGraph.h"
 #include "engine/graph/GraphOperations.h"
 #include "engine/graph/SceneGraph.h"
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavPathMover.h"
@@ -135,6 +136,8 @@ engine::GameObject* CarBoltLogic::PlaceEffect(const std::string& entry, engine::
     t.SetLocalScale(glm::vec3(1.0f));
     // Left where the car was, so the car drives on without it.
     t.SetParent(nullptr, true);
+    engine::EventLog::Emit("effect", {{"name", entry}, {"object", car->GetGameObject()->Name()}, {"action", "play"}},
+                           "effect " + entry + " at " + car->GetGameObject()->Name());
     return effect;
 }
 
@@ -155,7 +158,11 @@ void CarBoltLogic::After(float sec, void (CarBoltLogic::*effect)(engine::Transfo
 void CarBoltLogic::SetDespawnEffect(const std::string& explodeOne) {
     engine::GameObject* effect = explodeOne == "explode" ? explode.Get() : explodeOne == "smoke" ? smoke.Get() : nullptr;
     engine::SpawnPool* pool = engine::PoolManager::Get(kPool);
-    if (effect && pool && pool->IsSpawned(effect)) pool->Despawn(effect);
+    if (!effect || !pool || !pool->IsSpawned(effect)) return;
+    const std::string name = effect->Name();
+    pool->Despawn(effect);
+    engine::EventLog::Emit("effect", {{"name", name}, {"object", GetGameObject()->Name()}, {"action", "stop"}},
+                           "effect " + name + " of " + GetGameObject()->Name() + " stopped");
 }
 
 // ---- CarEffectController --------------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
 private:
     void SetMovers(bool on);
 
-    engine::Random random_{0xCA75E1Eull};
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };
 
 class CarNavMoveEvent : public engine::Component {

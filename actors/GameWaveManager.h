@@ -89,7 +89,7 @@ private:
     engine::CompositeDisposable watches_;
     int crowdCount = 0;
     int tick_ = 0;
-    engine::Random random_{0x3A7E5EEDull};
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };
 
 class GameWaveManager : public engine::Component {

@@ -76,7 +76,7 @@ private:
     std::vector<engine::Ref<engine::Transform>> Points(engine::Transform* group, int list) const;
 
     engine::CompositeDisposable watches_;
-    engine::Random random_{0x7A46E7D1ull};
+    engine::Random random_{engine::LaunchSeed(0x7A46E7D1ull)};
 };
 
 // What both randomisers do with a drawn player spot.
@@ -103,5 +103,5 @@ private:
     void Wear(int index);
     bool IsPerson() const;
 
-    engine::Random random_{0xC107E5ull};
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };

@@ -47,5 +47,5 @@ public:
     static float CurrentShootTime();
 
 private:
-    engine::Random random_{0x4D07A702ull};
+    engine::Random random_{engine::LaunchSeed(0x4D07A702ull)};
 };

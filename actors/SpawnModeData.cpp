@@ -18,7 +18,7 @@ std::optional<DataMission> SpawnModeData::dataMission;
 
 namespace {
 engine::Random& Draws() {
-    static engine::Random random(0x5A17D47Aull);
+    static engine::Random random(engine::LaunchSeed(0x5A17D47Aull));
     return random;
 }
 // A fresh world (a test's reset) is a fresh process for this state.

@@ -80,6 +80,7 @@ void UI_PopUp_ArmoryMenu_BuyComplete::OnDownloading_Weapon_ForUI_Complete() {
     auto picture = content->GetWeaponPrefab_NoInstantiate_ForImage(weaponKey);
     if (!picture) return;
     image->sprite = picture->name;
+    if (picture->data) image->SetNativeSize(*picture->data);
     image->color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 

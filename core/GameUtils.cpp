@@ -89,7 +89,7 @@ bool GameUtils::IsLowResolution() {
 glm::vec3 GameUtils::RandomCircle(glm::vec3 center, float radius) {
     MainCore* core = MainCore::Instance();
     if (core && core->staticSet) return RandomCircle(center, radius, core->staticSet->GetRandom());
-    engine::Random fallback;
+    engine::Random fallback(engine::LaunchSeed());
     return RandomCircle(center, radius, fallback);
 }
 

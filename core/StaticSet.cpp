@@ -19,7 +19,7 @@ const char* const kPlaceholderStore = "https://store.example.invalid/kestrane";
 StaticSet::StaticSet()
     : IsSendJandiAppEvent(engine::Settings::GetBool("analytics.teamChatCopy", false)),
       OpenURLStore(kPlaceholderStore),
-      random_(0xC0DE5EEDull) {}
+      random_(engine::LaunchSeed(0xC0DE5EEDull)) {}
 
 void StaticSet::SetDatas() {
     GameUtils::Log("StaticSet / SetDatas ()");

@@ -6,7 +6,6 @@
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "lobby/SelectionTexts.h"
 #include "mission/MissionLoadManager.h"
@@ -22,7 +21,7 @@ void UI_MissionMenu_SideMenu_Mode::Describe(engine::FieldSet<UI_MissionMenu_Side
 
 void UI_MissionMenu_SideMenu_Mode::Awake() {
     UI_MissionMenu_SideMenu::Awake();
-    random.Seed(static_cast<uint64_t>(engine::Clock::UtcNow().Ticks()));
+    random.Seed(engine::LaunchSeed(static_cast<uint64_t>(InstanceId())));
 }
 
 void UI_MissionMenu_SideMenu_Mode::SetMission(MissionType missionType, int level) {

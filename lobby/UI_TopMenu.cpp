@@ -70,17 +70,17 @@ void UI_TopMenu::OnDisable() {
 }
 
 void UI_TopMenu::SetChangeChecker() {
-    // A difference is redrawn a few frames after it is first seen. Later differing frames do not push the
-    // redraw back, so values that keep changing are still shown.
-    auto due = std::make_shared<int64_t>(-1);
-    timer = engine::Streams::EveryLateUpdate().Subscribe([this, due] {
+    // A frame throttle: the redraw comes once kRedrawFrames frames have passed with no difference seen, so
+    // a difference that lasts keeps postponing it (an explicit SetView puts the bar right).
+    auto lastSeen = std::make_shared<int64_t>(-1);
+    timer = engine::Streams::EveryLateUpdate().Subscribe([this, lastSeen] {
         const int64_t frame = engine::Time::FrameCount();
-        if (*due < 0) {
-            if (IsChanged()) *due = frame + kRedrawFrames;
+        if (IsChanged()) {
+            *lastSeen = frame;
             return;
         }
-        if (frame < *due) return;
-        *due = -1;
+        if (*lastSeen < 0 || frame - *lastSeen < kRedrawFrames) return;
+        *lastSeen = -1;
         SetView();
     });
 }

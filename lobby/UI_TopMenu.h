@@ -34,7 +34,7 @@ class UI_TopMenu : public engine::Component {
     engine::Disposable timer;
     int maxEnerge = 0;
     int currentEnergy = 0;
-    // Frames a difference waits before the watcher redraws.
+    // Frames without a difference after which the watcher redraws.
     static constexpr int kRedrawFrames = 5;
 
     void Awake() override;

@@ -169,7 +169,7 @@ GameDefine::BonusADsType AdsMediation::BonusADVideo() {
     const bool diamondDue = diamondDraw && showBonusDiamondCount >= showBonusDiamondSelectCount;
     Kind decision = Kind::None;
     if (coinDue) {
-        decision = diamondDue && random.Value() >= 0.5f ? Kind::Diamond : Kind::Coin;
+        decision = diamondDue && random.NextDouble() >= 0.5 ? Kind::Diamond : Kind::Coin;
         showBonusGoldCount = 0;
         showBonusGoldSelectCount = 0;
     } else if (diamondDue) {

@@ -29,7 +29,7 @@ public:
     bool IsRequestInterstitial_Admob = false;
     engine::Disposable rxIntervalDisposable;
     // The draws of thresholds and of the coin-or-diamond choice.
-    engine::Random random{0xAD5EEDull};
+    engine::Random random{engine::LaunchSeed(0xAD5EEDull)};
 
     void Init();
     bool IsAvailable_Video();

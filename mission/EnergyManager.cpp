@@ -1,6 +1,5 @@
 #include "mission/EnergyManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/GameUtils.h"
@@ -8,12 +7,18 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
+#include "engine/graph/GraphOperations.h"
 #include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/pool/Pool.h"
 #include "engine/time/Timers.h"
 #include "lobby/UI_TopMenu.h"
 
 ENGINE_REGISTER_COMPONENT(EnergyManager)
+ENGINE_GRAPH_OPERATION(EnergyManager, "show_PopUpEnergy_InGame", &EnergyManager::show_PopUpEnergy_InGame)
+ENGINE_GRAPH_OPERATION(EnergyManager, "hide_PopUpEnergy_InGame", &EnergyManager::hide_PopUpEnergy_InGame)
 
 namespace {
 constexpr int64_t kTicksPerSecond = 10'000'000;
@@ -170,8 +175,8 @@ void EnergyManager::Arm(const Pool& p, int64_t target) {
 
 void EnergyManager::Spend(const Pool& p, int energy) {
     if (!p.Low()) Arm(p, Now() + *p.intervalSec * kTicksPerSecond);
-    // Callers test first; should one not, the pool empties instead of going negative.
-    const int32_t units = std::max(0, p.Units() - energy);
+    // No lower bound: callers test with canUseEnergy first.
+    const int32_t units = p.Units() - energy;
     p.SetUnits(units);
     p.SetChargeTime(Now());
     GameUtils::Log(p.minusText + std::to_string(units));
@@ -212,6 +217,24 @@ void EnergyManager::show_PopUpBattleEnergy() {
     GameUtils::Log("EnergyManager / show_PopUpBattleEnergy ()");
     MainCore* core = MainCore::Instance();
     if (LowBattleEnergy() && core && core->uiPopUpManager) core->uiPopUpManager->Show("UI_PopUp_PVP_Energy");
+}
+
+void EnergyManager::show_PopUpEnergy_InGame() {
+    GameUtils::Log("EnergyManager / show_PopUpEnergy_InGame ()");
+    if (ui_PopUp_Energy) return;
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    if (!pool) {
+        engine::Log::Warn("EnergyManager: no pool GamePoolManager here; the in-mission energy dialog is not shown");
+        return;
+    }
+    ui_PopUp_Energy = pool->Spawn("UI_PopUp_Energy");
+}
+
+void EnergyManager::hide_PopUpEnergy_InGame() {
+    engine::GameObject* dialog = ui_PopUp_Energy.Get();
+    ui_PopUp_Energy = nullptr;
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    if (dialog && pool && pool->IsSpawned(dialog)) pool->Despawn(dialog);
 }
 
 void EnergyManager::RefreshTopBars() { UI_TopMenu::RefreshAll(); }

@@ -4,7 +4,12 @@
 #include <cstdint>
 
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/time/Disposable.h"
+
+namespace engine {
+class GameObject;
+}
 
 class EnergyManager : public engine::Component {
   public:
@@ -21,6 +26,9 @@ class EnergyManager : public engine::Component {
     int64_t battleChargeTicks = 0;
     engine::Disposable openTimer;
     engine::Disposable openBattleTimer;
+    // The in-mission energy dialog taken from the mission's pool by show_PopUpEnergy_InGame; empty when
+    // none is out.
+    engine::Ref<engine::GameObject> ui_PopUp_Energy;
 
     // Reads intervals and maxima, grants what came due, re-arms the polls and redraws the top bars.
     void Init();
@@ -35,7 +43,7 @@ class EnergyManager : public engine::Component {
     // One unit into a low pool.
     void plusEnergy();
     void PlusBattleEnergy();
-    // Spends; a pool never goes below zero.
+    // Spends without checking: more than is stored leaves a negative count.
     void minusEnergy(int energy);
     void MinusBattleEnergy(int energy);
     void refillEnergy();
@@ -45,6 +53,11 @@ class EnergyManager : public engine::Component {
     void SetBattleEnergyChargeTime(int64_t target);
     void show_PopUpEnergy();
     void show_PopUpBattleEnergy();
+    // The energy dialog as an instance of the mission's pool "GamePoolManager" rather than the registry's
+    // screen; graphs call these. Without the pool or its entry nothing is shown (logged); a second show
+    // keeps the instance that is out; hide without one does nothing.
+    void show_PopUpEnergy_InGame();
+    void hide_PopUpEnergy_InGame();
 
     void OnDestroy() override;
 

@@ -5,13 +5,14 @@
 #include "content/GameAssetBundleManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
+#include "core/data/BalanceDataManager_v2.h"
 #include "core/data/UserSecureDataManager.h"
 #include "core/sound/GameSoundManager.h"
 #include "engine/log/EventLog.h"
+#include "engine/graph/GraphOperations.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Timers.h"
 #include "mission/KillRule.h"
 #include "mission/Mission_X.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerShootController.h"
 
 ENGINE_REGISTER_COMPONENT(GamePlayDataManager)
+ENGINE_GRAPH_OPERATION(GamePlayDataManager, "CalcWeaponData", &GamePlayDataManager::CalcWeaponData)
 
 namespace {
 
@@ -76,26 +78,11 @@ void GamePlayDataManager::GetDatas() {
     sumWeaponData = GameUtils::CalcWeaponData(weaponKey);
     if (!sumWeaponData) engine::Log::Error("GamePlayDataManager: no weapon stats for '" + weaponKey + "'");
 
-    Mission_X* mission = Mission_X::Instance();
-    Player* player = mission ? mission->player.Get() : nullptr;
-    if (player && sumWeaponData) {
+    if (sumWeaponData && ApplyToRig(*sumWeaponData)) {
         const DataWeapon& w = *sumWeaponData;
-        if (PlayerShootController* shoot = player->playerShootController) {
-            // A text that does not parse keeps the rig's own value rather than a zero.
-            shoot->shootDelay = ParseFloat(w.shoot_delay, shoot->shootDelay);
-            shoot->oneShotQuantity = ParseInt(w.one_shotQuantity, shoot->oneShotQuantity);
-            shoot->bulletSpreadAngle = ParseFloat(w.bullet_spreadAngle, shoot->bulletSpreadAngle);
-            shoot->ShakeScopeAim_Time = ParseFloat(w.shoot_shakeTime, shoot->ShakeScopeAim_Time);
-            shoot->ShakeScopeAim_Strength = ParseFloat(w.shoot_shakeStrength, shoot->ShakeScopeAim_Strength);
-            shoot->impactDetectionRange_Normal =
-                ParseFloat(w.impactDetectionRange_Normal, shoot->impactDetectionRange_Normal);
-            shoot->impactDetectionRange_Silencer =
-                ParseFloat(w.impactDetectionRange_Silencer, shoot->impactDetectionRange_Silencer);
-        }
-        if (PlayerGunSelectController* gunSelect = player->playerGunSelectController) {
-            gunSelect->builtInScope = ParseInt(w.builtInScope, 0) == 1;
+        Mission_X* mission = Mission_X::Instance();
+        if (PlayerGunSelectController* gunSelect = mission->player->playerGunSelectController)
             gunSelect->SetGunFeature();
-        }
         engine::EventLog::Emit("weapon_stats",
                                {{"weapon", weaponKey},
                                 {"attack", w.normal_attack},
@@ -106,10 +93,40 @@ void GamePlayDataManager::GetDatas() {
                                 {"reloadTime", w.normal_reloadTime}},
                                // The rig's "weapon armed" line that follows says it for the player.
                                "");
-    } else if (!player) {
-        engine::Log::Error("GamePlayDataManager: the mission has no rig to arm");
     }
     SetSceneFeature();
+}
+
+std::optional<DataWeapon> GamePlayDataManager::CalcWeaponData(const std::string& weaponKey) {
+    std::optional<DataWeapon> sum = GameUtils::CalcWeaponData(weaponKey);
+    MainCore* core = MainCore::Instance();
+    if (core && core->balanceDataManager_v2)
+        weaponPartsData = core->balanceDataManager_v2->GetWeaponPartsData(weaponKey + "_Parts");
+    if (sum) ApplyToRig(*sum);
+    return sum;
+}
+
+bool GamePlayDataManager::ApplyToRig(const DataWeapon& w) {
+    Mission_X* mission = Mission_X::Instance();
+    Player* player = mission ? mission->player.Get() : nullptr;
+    if (!player) {
+        engine::Log::Error("GamePlayDataManager: the mission has no rig to arm");
+        return false;
+    }
+    if (PlayerShootController* shoot = player->playerShootController) {
+        // A text that does not parse keeps the rig's own value rather than a zero.
+        shoot->shootDelay = ParseFloat(w.shoot_delay, shoot->shootDelay);
+        shoot->oneShotQuantity = ParseInt(w.one_shotQuantity, shoot->oneShotQuantity);
+        shoot->bulletSpreadAngle = ParseFloat(w.bullet_spreadAngle, shoot->bulletSpreadAngle);
+        shoot->ShakeScopeAim_Time = ParseFloat(w.shoot_shakeTime, shoot->ShakeScopeAim_Time);
+        shoot->ShakeScopeAim_Strength = ParseFloat(w.shoot_shakeStrength, shoot->ShakeScopeAim_Strength);
+        shoot->impactDetectionRange_Normal = ParseFloat(w.impactDetectionRange_Normal, shoot->impactDetectionRange_Normal);
+        shoot->impactDetectionRange_Silencer =
+            ParseFloat(w.impactDetectionRange_Silencer, shoot->impactDetectionRange_Silencer);
+    }
+    if (PlayerGunSelectController* gunSelect = player->playerGunSelectController)
+        gunSelect->builtInScope = ParseInt(w.builtInScope, 0) == 1;
+    return true;
 }
 
 void GamePlayDataManager::SetSceneFeature() {
@@ -198,8 +215,7 @@ void GamePlayDataManager::SetSound() {
 
 void GamePlayDataManager::Awake() {
     // A new draw each mission: seeded from the clock of the scene's start.
-    random_ = engine::Random(static_cast<uint64_t>(engine::Clock::UtcNow().Ticks()) ^
-                             static_cast<uint64_t>(InstanceId()) * 0x9E3779B97F4A7C15ull);
+    random_ = engine::Random(engine::LaunchSeed(0x6A3E9D47ull));
 }
 
 void GamePlayDataManager::OnDestroy() { gunTimer_.Dispose(); }

@@ -21,6 +21,10 @@ public:
     static std::string KillRuleFor(GameDefine::MissionType missionType);
 
     void GetDatas();
+    // The older form of the stats set-up, open to the graphs: the same effective stats as
+    // GameUtils::CalcWeaponData, copied straight into the rig, with the weapon's part table kept in
+    // weaponPartsData. Nothing when the weapon has no row (logged).
+    std::optional<DataWeapon> CalcWeaponData(const std::string& weaponKey);
     void SetSceneFeature();
     void SetGun();
     void OnDownloading_Weapon_ForInGame_Complete();
@@ -33,6 +37,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // The stat texts the rig takes; false when the mission has no rig.
+    bool ApplyToRig(const DataWeapon& w);
+
     engine::Disposable gunTimer_;
     engine::Random random_;
 };

@@ -263,6 +263,10 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     if (GameSoundManager* sound = Core() ? Core()->gameSoundManager : nullptr)
         sound->Play_ES_InGame_Fire_By_Target();
 
+    // Animation and blood before the victim's death handling, which may raise its end-flow event.
+    if (GetHitAnimation* anim = hitOne->GetComponent<GetHitAnimation>())
+        anim->PlayDeathAnimation(getHitAngleX, hitOne->actorHitCheck ? hitOne->actorHitCheck->RandomDeathHitAngleY() : 1.0f, "Death");
+
     engine::GameObject* blood = nullptr;
     if (engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager")) {
         blood = pool->Spawn("Blood000");
@@ -276,8 +280,6 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
         hitOne->Dead();
     else
         hitOne->SetPersonActionType(GameDefine::ActorActionType::Dead);
-    if (GetHitAnimation* anim = hitOne->GetComponent<GetHitAnimation>())
-        anim->PlayDeathAnimation(getHitAngleX, hitOne->actorHitCheck ? hitOne->actorHitCheck->RandomDeathHitAngleY() : 1.0f, "Death");
 
     if (blood) {
         blood->GetTransform().SetParent(&hitOne->GetTransform());
@@ -286,16 +288,15 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
         blood->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     }
 
-    // The decal goes on the side that faces the shooter.
-    glm::vec3 n = victim - shooter;
-    if (glm::length(n) < 1e-5f) n = glm::vec3(0, 0, 1);
-    n = glm::normalize(n);
-    const glm::vec3 spot = victim - n;
+    // The side comes from the world origin, not the shooter: the decal is projected from the victim's
+    // far side, looking back towards the origin.
+    const glm::vec3 n = glm::length(victim) < 1e-5f ? glm::vec3(0, 0, 1) : glm::normalize(victim);
+    const glm::vec3 spot = victim + n;
     // The rig's decal (the language's choice); a scene without a rig paints its own.
     if (PlayerDecalController* decals = m->player ? m->player->playerDecalController : nullptr)
-        decals->DrawHitDecal(hitOne->GetGameObject(), spot, LookAlong(n));
+        decals->DrawHitDecal(hitOne->GetGameObject(), spot, LookAlong(-n));
     else if (!hitDecal.empty())
-        engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(n), hitDecal, hitDecalSize);
+        engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(-n), hitDecal, hitDecalSize);
 
     if (citizen) Fail(1, "KillCitizenBy");
 }

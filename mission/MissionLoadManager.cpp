@@ -91,6 +91,11 @@ void MissionLoadManager::SetMaxCount() {
                            : currentMissionType == GameDefine::MissionType::Special ? "Mode1_Count"
                                                                                     : nullptr;
     if (!countKey) return;
+    // The coming-soon page after the last chapter has no stages and no count of its own.
+    if (currentChapter >= maxChapter) {
+        maxLevel = 0;
+        return;
+    }
     if (auto n = CountEntry(countKey, currentChapter)) maxLevel = *n;
     else engine::Log::Error(std::string("MissionLoadManager: no entry ") + std::to_string(currentChapter) + " in " + countKey);
 }

@@ -27,7 +27,7 @@ class BuckshotActionManager : public ShotStrategy {
     void ShootSky(HitAction* hit);
 
     // The spread's source, so a check can fix the pellets' directions.
-    engine::Random random;
+    engine::Random random{engine::LaunchSeed(0xB0C5407ull)};
 
   private:
     void Group(const engine::RaycastHit& hit);

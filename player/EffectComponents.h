@@ -38,7 +38,7 @@ class Zolvar_InitialForce : public engine::Component {
     void OnEnable() override;
 
   private:
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };
 
 // Moves the object at speeds drawn once when it starts, on the scaled clock.
@@ -53,7 +53,7 @@ class Zolvar_MoveThis : public engine::Component {
     void Update() override;
 
   private:
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(static_cast<uint64_t>(InstanceId()))};
 };
 
 // At each collision that begins: a copy of createThis at the object's pose, the body and the renderer

@@ -67,7 +67,7 @@ class PlayerRotationController : public engine::Component {
 
   private:
     glm::vec2 appliedDirection_{0.0f};
-    engine::Random random_{0x51A7E5EEDull};
+    engine::Random random_{engine::LaunchSeed(0x51A7E5EEDull)};
     // `look` for a person to read: a few per second, only on change.
     ThrottledEvent lookEvent_{"look", 0.25};
 

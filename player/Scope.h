@@ -94,7 +94,7 @@ class ScopeAim : public engine::Component {
     engine::Ref<PlayerShootController> shoot_;
     engine::Ref<PlayerZoomControoller> zoom_;
     engine::Ref<PlayerGunRangeController> range_;
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0x5C09E5ull)};
     engine::Disposable watch_;
     bool hasMark_ = false;
     // Kept between steps so a step allocates nothing once they have grown.

@@ -16,7 +16,6 @@
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "core/TutorialManager.h"
 #include "lobby/UI_MainMenu.h"
 #include "screens/ScreenHelpers.h"
 
@@ -161,8 +160,6 @@ void Icon_Supplies::EnableRoutine() {
 }
 
 void Icon_Supplies::OnEnable_Process() {
-    // The opening stages come first: while Play still loads them directly, the event waits.
-    if (const TutorialManager* t = TutorialManager::Get(); !t || t->IsFirstRunPhase()) return;
     UserSecureData_Supplies record = supplies::Read();
     const int n = record.getEventNum;
     const bool counting = record.getEventTicks >= 0;

@@ -155,7 +155,7 @@ public:
     DataModeProgress GetRandomDataModeProgress(const DataModeProgress& previous);
 
 private:
-    engine::Random random_{0x5C1Full};
+    engine::Random random_{engine::LaunchSeed(0x5C1Full)};
 };
 
 // The success screen: the clear's coins, the pending dialogs, and Next.
@@ -194,7 +194,7 @@ public:
     DataModeProgress GetRandomDataModeProgress(const DataModeProgress& previous);
 
 private:
-    engine::Random random_{0xC0417ull};
+    engine::Random random_{engine::LaunchSeed(0xC0417ull)};
 };
 // The success screen with the double-coin video offer.
 class UI_MissionResultSuccessMenu_2 : public UI_MissionResultSuccessMenu_1 {

@@ -138,6 +138,7 @@ void UI_PopUp_Supplies_1::OnDownloading_Weapon_ForUI_Complete() {
     auto picture = content && image ? content->GetWeaponPrefab_NoInstantiate_ForImage(weaponKey) : std::nullopt;
     if (!picture) return;
     image->sprite = picture->name;
+    if (picture->data) image->SetNativeSize(*picture->data);
     image->color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 

@@ -76,5 +76,5 @@ private:
     void PlayVoice(const std::string& name);
 
     engine::AudioManager audio_;
-    engine::Random random_{0x5A0D};
+    engine::Random random_{engine::LaunchSeed(0x5A0D)};
 };

@@ -1,6 +1,13 @@
 #include "engine/random/Random.h"
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/config/Settings.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 namespace {
@@ -80,6 +87,22 @@ glm::vec3 Random::OnUnitSphere() {
         const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         if (len > 1e-4f) return p / len;
     }
+}
+
+uint64_t LaunchSeed(uint64_t salt) {
+    uint64_t base = static_cast<uint64_t>(Clock::UtcNow().Ticks());
+    if (std::optional<std::string> fixed = Settings::Find("random.seed")) {
+        try {
+            size_t used = 0;
+            const uint64_t v = std::stoull(*fixed, &used, 0);
+            if (used != fixed->size()) throw std::invalid_argument("trailing text");
+            base = v;
+        } catch (...) {
+            Log::Warn("random.seed '" + *fixed + "' is not a whole number; the draws are seeded from the clock");
+        }
+    }
+    uint64_t x = base ^ (salt * 0x9E3779B97F4A7C15ull);
+    return SplitMix(x);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/MeshRenderer.h"
 #include "screens/UI_MissionTargetReport.h"
+#include "engine/config/Settings.h"
 #include "tests/player/StageFixture.h"
 
 namespace {
@@ -115,6 +116,8 @@ TEST_F(SpotsTest, ARememberedSpotOutsideTheListBecomesTheFirstAndAGroupOutsideIs
 }
 
 TEST_F(SpotsTest, RandomizeUsesTheRecordReadBeforeAndTheStartReadsItAfresh) {
+    // Draws that differ from the played ones, so that the fresh read shows.
+    engine::Settings::Set("random.seed", "1");
     ASSERT_NE(StartMission(), nullptr);
     const std::pair<int, int> played = LastSpots();
     // The mode screens prepare a new stage: only a fresh read sees it.
@@ -124,6 +127,7 @@ TEST_F(SpotsTest, RandomizeUsesTheRecordReadBeforeAndTheStartReadsItAfresh) {
     PlayerTargetRandomizer::StartRandomizedMission();
     EXPECT_NE(LastSpots().first, played.first);
     EXPECT_NE(LastSpots().second, played.second);
+    engine::Settings::Erase("random.seed");
 }
 
 TEST_F(SpotsTest, TheAuthoringStepKeepsTargetAndEscapePointInView) {

@@ -298,25 +298,41 @@ TEST_F(SpawnWaveTest, ACopyHandedOutAgainStartsAFreshLife) {
 }
 
 TEST_F(SpawnWaveTest, ACopyOfALaterWaveGoesBackToItsOwnPoolWhichPreloadsFiveAndKeepsTen) {
-    const std::string row = Row("1.0", "15", "0.1", "0");
-    beforeStart_ = [row] {
-        MainCore::Instance()->balanceDataManager_v2->SetData("Spawn_C0_M2_0", "[" + row + "]");
-        // A spawning wave ahead of the stage's one that never starts, so it has no pool.
-        GameWaveManager* manager = GameWaveManager::Current();
-        auto* waiting = engine::GameObject::Create("Wave_Waiting", manager->GetGameObject())->AddComponent<WaveEvent>();
-        waiting->waveType = GameDefine::WaveType::PrisonEscape;
-        manager->wave.insert(manager->wave.begin(), engine::Ref<WaveEvent>(waiting));
-    };
-    ASSERT_NE(StartMission(), nullptr);
-    WaveEvent* spawning = GameWaveManager::Current()->wave[1].Get();
-    ASSERT_TRUE(spawning->pool);
-    EXPECT_EQ(spawning->pool->CountFree("Inmate"), 5);
-    engine::Engine::RunFor(40.0, kStageDt);
-    ASSERT_EQ(Spawns().size(), 15u);
-    EXPECT_EQ(engine::EventLog::Find("despawn").size(), 15u);
-    EXPECT_EQ(spawning->pool->CountSpawned(), 0);
-    // Returned copies above ten are culled a second after their return.
-    EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
+    // A spawning wave ahead of the stage's one that never starts: without a pool, and with a pool of its
+    // own over the same templates (a copy must not go back to the first pool that has one).
+    for (const bool frontPool : {false, true}) {
+        SCOPED_TRACE(frontPool ? "the wave ahead has a pool" : "the wave ahead has none");
+        engine::EventLog::Clear();
+        const std::string row = Row("1.0", "15", "0.1", "0");
+        beforeStart_ = [row, frontPool] {
+            MainCore::Instance()->balanceDataManager_v2->SetData("Spawn_C0_M2_0", "[" + row + "]");
+            GameWaveManager* manager = GameWaveManager::Current();
+            // The fixture's wave: a component the shipped stage does not have, to put a wave ahead.
+            auto* waiting = engine::GameObject::Create("Wave_Waiting", manager->GetGameObject())->AddComponent<WaveEvent>();
+            waiting->waveType = GameDefine::WaveType::PrisonEscape;
+            if (frontPool) {
+                waiting->target = manager->wave[0]->target;
+                waiting->SetTargetSpawnPool();
+            }
+            manager->wave.insert(manager->wave.begin(), engine::Ref<WaveEvent>(waiting));
+        };
+        ASSERT_NE(StartMission(), nullptr);
+        WaveEvent* ahead = GameWaveManager::Current()->wave[0].Get();
+        WaveEvent* spawning = GameWaveManager::Current()->wave[1].Get();
+        ASSERT_TRUE(spawning->pool);
+        ASSERT_EQ(static_cast<bool>(ahead->pool), frontPool);
+        EXPECT_EQ(spawning->pool->CountFree("Inmate"), 5);
+        engine::Engine::RunFor(40.0, kStageDt);
+        ASSERT_EQ(Spawns().size(), 15u);
+        EXPECT_EQ(engine::EventLog::Find("despawn").size(), 15u);
+        EXPECT_EQ(spawning->pool->CountSpawned(), 0);
+        // Returned copies above ten are culled a second after their return.
+        EXPECT_EQ(spawning->pool->CountAll("Inmate"), 10);
+        if (frontPool) {
+            EXPECT_EQ(ahead->pool->CountSpawned(), 0);
+            EXPECT_EQ(ahead->pool->CountAll("Inmate"), 5);
+        }
+    }
 }
 
 TEST_F(SpawnWaveTest, AWaveThatMovesThePlayerResumesTheRigsTravelASecondLater) {

@@ -29,18 +29,20 @@ TEST(MissionScreensScripts, TheScreensOfALobbyAMissionAWantedCardAndASpecialPath
     auto script = [](const char* name) {
         return " --script '" + std::string(KESTRANE_BUILD_DIR) + "/data/scripts/" + name + "'";
     };
-    ASSERT_EQ(RunKestrane(data, dir).exitCode, 0);
-
-    RunResult lobby = RunKestrane(data + script("mission_screens.json"), dir);
-    ASSERT_EQ(lobby.exitCode, 0) << lobby.output;
-    const auto supplies = Of(lobby, "supplies");
+    // The first run takes the supplies introduction and its diamonds, as a new player does.
+    RunResult first = RunKestrane(data, dir);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto supplies = Of(first, "supplies");
     ASSERT_GE(supplies.size(), 2u);
     EXPECT_EQ(supplies[0]["getEventNum"], 0);
     EXPECT_TRUE(supplies[0]["isGet"].get<bool>());
     EXPECT_EQ(supplies[1]["getEventNum"], 1);
-    EXPECT_EQ(supplies[1]["ticks"], Of(lobby, "notice_saved").at(0)["showTime"]);
-    const auto diamonds = Amounts(lobby, "Diamond");
+    EXPECT_EQ(supplies[1]["ticks"], Of(first, "notice_saved").at(0)["showTime"]);
+    const auto diamonds = Amounts(first, "Diamond");
     ASSERT_FALSE(diamonds.empty());
+
+    RunResult lobby = RunKestrane(data + script("mission_screens.json"), dir);
+    ASSERT_EQ(lobby.exitCode, 0) << lobby.output;
     const auto setting = Of(lobby, "setting");
     ASSERT_EQ(setting.size(), 1u);
     EXPECT_EQ(setting[0]["name"], "IsMusic");

@@ -18,6 +18,11 @@ TEST(PropScripts, TheDriversKillingShotWinsAndSetsHisCarOff) {
     const auto results = Of(run, "mission_result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["state"], "Success");
+    // The car smokes at once, explodes 3 s later, and its smoke goes back to the pool a second after that.
+    std::vector<std::string> effects;
+    for (const auto& e : Of(run, "effect"))
+        if (e.value("object", "") == "Car_01") effects.push_back(e["action"].get<std::string>() + " " + e["name"].get<std::string>());
+    EXPECT_EQ(effects, (std::vector<std::string>{"play VFX_CarSmoke", "play VFX_CarExplosion", "stop VFX_CarSmoke"}));
     fs::remove_all(dir);
 }
 

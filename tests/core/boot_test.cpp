@@ -47,6 +47,21 @@ TEST_F(BootTest, InitRunsOnceInItsFixedOrder) {
         "GameSoundManager.Play_BGM_Lobby", "AppEventManager.LogEvent_FIRST_TIME_FLOW",
         "AppEventManager.LogEvent_GAME_START"};
     EXPECT_EQ(core->initSteps, expected);
+    // A step is recorded before its service is looked at: each service must be there for its step to run.
+    const std::pair<const char*, const void*> services[] = {
+        {"StaticSet", core->staticSet},
+        {"BalanceDataManager_v2", core->balanceDataManager_v2},
+        {"LocalizationDataManager_v2", core->localizationDataManager_v2},
+        {"InstantDeviceID", core->instantDeviceID},
+        {"GameAssetBundleManager", core->gameAssetBundleManager},
+        {"AdmobManager", core->admobManager},
+        {"AdsMediation", core->adsMediation},
+        {"AchievementManager", core->achievementManager},
+        {"GoogleAchievement", core->googleAchievement},
+        {"UserSecureDataManager", core->userSecureDataManager},
+        {"GameSoundManager", core->gameSoundManager},
+        {"AppEventManager", core->appEventManager}};
+    for (const auto& [name, service] : services) EXPECT_NE(service, nullptr) << name;
 
     // What those steps left behind.
     EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::kSleepNever);

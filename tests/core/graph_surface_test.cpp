@@ -74,6 +74,8 @@ const SurfaceRow kSurfaces[] = {
       "MissionFlow_End.TargetRunAway()", "MissionFlow_End.PlayerDead()",
       "MissionFlow_End.DrawHitDecal(object, vector3, quaternion)", "MissionFlow_End.CheckMissionClear()",
       "MissionFlow_End.CalcHitAngleX(object, vector3, vector3)", "MissionFlow_End.SetFireEffect(object, object)"}},
+    {"GamePlayDataManager", {"GamePlayDataManager.CalcWeaponData(string)"}},
+    {"EnergyManager", {"EnergyManager.show_PopUpEnergy_InGame()", "EnergyManager.hide_PopUpEnergy_InGame()"}},
     {"PlayerDecalController",
      {"PlayerDecalController.DrawHitDecal(object, vector3, quaternion)",
       "PlayerDecalController.DrawHitDecal_Preload(object, vector3, quaternion)"}},

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/UI_Diamond_Button.h"
+#include "core/GameUtils.h"
+#include "engine/platform/Ads.h"
 #include "lobby/UI_TopMenu.h"
 #include "mission/AdsMediation.h"
 #include "mission/EnergyManager.h"
@@ -131,9 +133,25 @@ TEST_F(EconomyScreens, TheDiamondButtonHidesWithoutAVideo) {
     go->AddComponent<engine::Button>();
     auto* button = go->AddComponent<UI_Diamond_Button>();
     core->adsMediation->bool_DiamondButton = true;
-    core->adsMediation->AD_DailyLimit = 12;
+    core->adsMediation->AD_DailyLimit = 2;
+    ASSERT_FALSE(engine::Ads::IsRewardedLoaded());
     button->Init();
     EXPECT_FALSE(go->ActiveSelf());
+
+    // With a video ready it shows, until the day's videos reach the limit.
+    ASSERT_TRUE(StepUntil([] { return engine::Ads::IsRewardedLoaded(); }, 20));
+    struct Row {
+        const char* name;
+        int watchedToday;
+        bool shown;
+    };
+    for (const Row& r : {Row{"below the daily limit", 1, true}, Row{"at the daily limit", 2, false}}) {
+        SCOPED_TRACE(r.name);
+        while (progress->GetDailyAds(GameUtils::GetGameTime()) < r.watchedToday)
+            progress->PlusDailyAds(GameUtils::GetGameTime());
+        button->Init();
+        EXPECT_EQ(go->ActiveSelf(), r.shown);
+    }
 }
 
 TEST_F(EconomyScreens, TheCoreAnswersTheSaleTheServerSent) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/Chapter_X.h"
+#include "armory/ArmoryNotices.h"
 #include "lobby/Item_StageRecommended.h"
 #include "lobby/UI_MissionMenu.h"
 #include "lobby/UI_MissionMenu_Button_MissionStart.h"
@@ -134,7 +135,12 @@ TEST_F(MissionSelect, TheArrowsReachTheComingSoonPageWhichShowsNoCoverTabsOrPane
     // An open chapter's content is fetched behind the download overlay.
     EXPECT_EQ(core->gameAssetBundleManager->lastLoad_DownloadStart_Chapter, "chapter_1");
     ASSERT_TRUE(StepUntil([this] { return !ui->IsBusyOverlayVisible(); }));
-    ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On"));
+    // Moving onto the page that has no stages is normal navigation: no error is logged.
+    testing::internal::CaptureStderr();
+    const bool tapped = Tap("UI_MissionMenu", "ThemeNumber/Button_Right_On");
+    Frames(10);  // the animated page turn comes to rest on the coming-soon page
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("[error]"), std::string::npos);
+    ASSERT_TRUE(tapped);
     EXPECT_EQ(selection->currentChapter, selection->maxChapter);
     EXPECT_EQ(settings->GetLastSelectChapter(), 1);
     EXPECT_FALSE(Active(menu->notOpenTheme));
@@ -142,7 +148,6 @@ TEST_F(MissionSelect, TheArrowsReachTheComingSoonPageWhichShowsNoCoverTabsOrPane
     EXPECT_TRUE(Active(title->button_Right_off));
     EXPECT_FALSE(Active(menu->ui_MissionMenu_SideMenu.Get()));
     EXPECT_EQ(Text(title->chapterText), "Coming soon");
-    Frames(10);  // the animated page turn comes to rest on the coming-soon page
     EXPECT_EQ(menu->themeSlide->SelectedPageObject()->Name(), "Chapter_2");
     ASSERT_TRUE(Tap("UI_MissionMenu", "ThemeNumber/Button_Left_On"));
     EXPECT_EQ(selection->currentChapter, 1);
@@ -549,6 +554,11 @@ TEST_F(MissionSelect, ThePlayHubOffersTheFirstRifleOnceAndTheRightOneIsGiven) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "UI_SelectionReward_Tutorial"), 1);
     EXPECT_TRUE(Shown("UI_PopUp_ArmoryMenu_BuyComplete"));
     EXPECT_FALSE(Shown("UI_PopUp_SelectionReward"));
+    // The notice shows the rifle's picture at its own size too, not stretched over the template's frame.
+    auto* notice = ui->Get<UI_PopUp_ArmoryMenu_BuyComplete>("UI_PopUp_ArmoryMenu_BuyComplete");
+    ASSERT_TRUE(notice && notice->weaponImage);
+    EXPECT_TRUE(StepUntil([&] { return !notice->weaponImage->sprite.empty(); }));
+    EXPECT_EQ(engine::RectTransform::Of(notice->weaponImage->GetGameObject())->sizeDelta, glm::vec2(1, 1));
     ui->Hide("UI_PopUp_ArmoryMenu_BuyComplete");
     ui->Show("UI_PlayMenu");
     EXPECT_FALSE(Shown("UI_SelectionReward_Tutorial"));

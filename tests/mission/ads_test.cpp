@@ -176,6 +176,30 @@ TEST_F(Ads, GiftOffersFollowTheirCountersAndAChapterWithoutARowIsNeverDue) {
     EXPECT_EQ(ads->GiftAmount(Kind::Diamond), 9);
 }
 
+// Coin and diamond both due: one draw decides, a half or more giving the diamond. The rows here draw no
+// thresholds, so the decision is the generator's next number.
+TEST_F(Ads, BothDueADrawOfAHalfOrMoreOffersTheDiamond) {
+    ASSERT_TRUE(VideoLoaded());
+    bool sawCoin = false, sawDiamond = false;
+    for (uint64_t seed = 1; seed <= 64 && !(sawCoin && sawDiamond); ++seed) {
+        SCOPED_TRACE(seed);
+        ads->random = engine::Random(seed);
+        engine::Random next = ads->random;
+        const Kind expected = next.NextDouble() >= 0.5 ? Kind::Diamond : Kind::Coin;
+        ads->showBonusGoldCount = 0;
+        ads->showBonusGoldSelectCount = 1;
+        ads->showBonusDiamondCount = 2;
+        ads->showBonusDiamondSelectCount = 3;
+        EXPECT_EQ(ads->BonusADVideo(), expected);
+        EXPECT_EQ(ads->bonusADsType, expected);
+        // Either way the coin counter restarts and the diamond one keeps its count.
+        EXPECT_EQ(ads->showBonusGoldCount, 0);
+        EXPECT_EQ(ads->showBonusDiamondCount, 3);
+        (expected == Kind::Diamond ? sawDiamond : sawCoin) = true;
+    }
+    EXPECT_TRUE(sawCoin && sawDiamond);
+}
+
 TEST_F(Ads, ArrivingFromAMissionOffersTheDueGiftAndCountsTowardsTheDiamondButton) {
     ASSERT_TRUE(VideoLoaded());
     ads->AD_DiamondButton = 2;

@@ -15,13 +15,16 @@
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Decals.h"
+#include "engine/pool/Pool.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
+#include "mission/GameTimeManager.h"
 #include "mission/MissionFlow_End.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
@@ -278,6 +281,43 @@ TEST_F(EndRulesTest, TheScenesEndFlowAnswersTheActorsEvents) {
     }
 }
 
+// Once the mission is decided the end flow plays nothing more: a bystander killed after the failure (the
+// bomb stage's second blast) played the kill slow motion again over the failure screen.
+TEST_F(EndRulesTest, OnceDecidedTheEndFlowPlaysNothingMore) {
+    struct Case {
+        const char* name;
+        bool success;
+    };
+    for (const Case c : {Case{"after a failure", false}, Case{"after a success", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.success)
+            KillTarget();
+        else
+            end->TargetRunAway();
+        GameTimeManager* time = m->gameTimeManager.Get();
+        ASSERT_NE(time, nullptr);
+        engine::EventLog::Clear();
+        for (const char* event : {"OnKillCitizen", "OnTargetRunAway", "OnPlayerDead", "OnGameOverTimer_KillCitizen"}) {
+            SCOPED_TRACE(event);
+            EXPECT_TRUE(engine::Graphs::TriggerEvent(m->B_MissionFlows_End.Get(), event));
+            EXPECT_EQ(time->currentTimeScale, 1.0f);
+        }
+        StepSeconds(4.0);  // past the hostage timer
+        EXPECT_EQ(time->currentTimeScale, 1.0f);
+        EXPECT_TRUE(engine::EventLog::Find("effect").empty());
+        EXPECT_EQ(m->currentGamePlayState,
+                  c.success ? GameDefine::GamePlayState::Success : GameDefine::GamePlayState::Fail);
+        if (c.success) {
+            EXPECT_TRUE(SuccessShown());
+            EXPECT_FALSE(FailShown());
+        } else {
+            EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, 2);
+        }
+    }
+}
+
 TEST_F(EndRulesTest, FailureCancelsAPendingClear) {
     KillTarget();
     StepSeconds(0.5);
@@ -359,7 +399,7 @@ TEST_F(EndRulesTest, LastSpecialStageClearsTheChapterAndQueuesTheNewChapter) {
     }
 }
 
-TEST_F(EndRulesTest, AnActorsKillShowsOnTheShootersSide) {
+TEST_F(EndRulesTest, AnActorsKillPaintsTheDecalOnTheSideAwayFromTheWorldOrigin) {
     engine::GameObject* policeObject = engine::GameObject::Find("Police_01");
     engine::GameObject* citizenObject = engine::GameObject::Find("Citizen_01");
     ASSERT_NE(policeObject, nullptr);
@@ -375,14 +415,36 @@ TEST_F(EndRulesTest, AnActorsKillShowsOnTheShootersSide) {
     EXPECT_EQ(police->currentActorActionType, GameDefine::ActorActionType::Dead);
     EXPECT_TRUE(end->CheckMissionClear());
 
-    const glm::vec3 shooter = police->GetTransform().Position();
+    // What has happened when the victim's death handling runs: the death animation and the blood come
+    // first. (The wrapper only watches; the shipped handler still runs.)
+    engine::Animator* animator = citizenObject->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    ASSERT_NE(pool, nullptr);
+    const int bloodBefore = pool->CountSpawned("Blood000");
+    bool animatedBeforeDeath = false, bleedingBeforeDeath = false;
+    std::function<void()> dead = citizen->DeadAction;
+    citizen->DeadAction = [&, dead] {
+        for (const engine::AnimatorRecord& r : animator->History())
+            if (r.kind == engine::AnimatorRecord::Kind::Play && r.name == "Death") animatedBeforeDeath = true;
+        bleedingBeforeDeath = pool->CountSpawned("Blood000") > bloodBefore;
+        if (dead) dead();
+    };
+
+    // Wherever the shooter stands, the victim's position seen from the world origin decides the side.
     const glm::vec3 victim = citizen->GetTransform().Position();
+    police->GetTransform().SetPosition(victim * 3.0f);
     end->KillCitizen(police, citizen);
+    EXPECT_TRUE(animatedBeforeDeath);
+    EXPECT_TRUE(bleedingBeforeDeath);
+    EXPECT_FALSE(citizen->isLive);
     EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, 1);
     const auto decals = engine::DecalPainter::On(citizenObject);
     ASSERT_FALSE(decals.empty());
-    // Projected from the side that faces the shooter, wherever the world origin lies.
-    EXPECT_LT(glm::distance(decals.back().position, shooter), glm::distance(victim, shooter));
+    const glm::vec3 n = glm::normalize(victim);
+    EXPECT_LT(glm::distance(decals.back().position, victim + n), 1e-4f);
+    // Projected along -n, back towards the victim.
+    EXPECT_GT(glm::dot(decals.back().rotation * glm::vec3(0, 0, 1), -n), 0.999f);
     EXPECT_EQ(decals.back().texture, "Decal_Blood");
 }
 

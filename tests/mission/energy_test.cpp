@@ -156,14 +156,18 @@ TEST_F(Energy, SpendingWhileRegeneratingKeepsThePollTarget) {
     EXPECT_EQ(energy->getBlankEnergyCount(), 3);
 }
 
-TEST_F(Energy, SpendingMoreThanIsStoredEmptiesThePoolWithoutGoingNegative) {
-    energy->Init();
-    progress->SetUserEnergy(3);
-    energy->minusEnergy(5);
-    EXPECT_EQ(progress->GetUserEnergy(), 0);
-    progress->SetUserBattleEnergy(1);
-    energy->MinusBattleEnergy(4);
-    EXPECT_EQ(progress->GetUserBattleEnergy(), 0);
+TEST_F(Energy, SpendingMoreThanIsStoredLeavesANegativeCount) {
+    energy->Init();  // both pools full: 12 and 5
+    energy->minusEnergy(14);
+    EXPECT_EQ(progress->GetUserEnergy(), -2);
+    EXPECT_EQ(energy->getBlankEnergyCount(), 14);
+    EXPECT_FALSE(energy->canUseEnergy(1));
+    energy->MinusBattleEnergy(8);
+    EXPECT_EQ(progress->GetUserBattleEnergy(), -3);
+    EXPECT_FALSE(energy->CanUseBattleEnergy());
+    // Regeneration climbs back from below zero, one unit per interval.
+    Pass(kInterval + 1);
+    EXPECT_EQ(progress->GetUserEnergy(), -1);
 }
 
 TEST_F(Energy, RefillsSetTheMaximumAndThePoolsKeepTheirOwnRules) {

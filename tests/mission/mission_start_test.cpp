@@ -10,16 +10,22 @@
 #include "core/data/UserSecureDataManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "devtools/RunnerMission.h"
+#include "core/GameUtils.h"
+#include "engine/graph/GraphOperations.h"
 #include "engine/graph/SceneGraph.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "mission/ControlUI.h"
+#include "engine/pool/Pool.h"
+#include "mission/EnergyManager.h"
 #include "mission/GamePlayDataManager.h"
 #include "mission/MissionReward.h"
 #include "mission/Mission_X.h"
 #include "player/Player.h"
+#include "player/PlayerShootController.h"
 #include "screens/MissionDialogs.h"
+#include "screens/UI_PopUp_Energy.h"
 #include "screens/MissionScreens.h"
 #include "tests/core/BootFixture.h"
 
@@ -110,6 +116,64 @@ TEST_F(MissionStartTest, StartUpRunsInOrderAndEveryHookRegistersItsObject) {
     EXPECT_TRUE(briefingAnnounced);
     EXPECT_FALSE(m->controlUI->GetGameObject()->ActiveSelf());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "UI_MissionPauseMenu"), shown.end());
+}
+
+// The older stats set-up is open to the scene graphs: called as a graph calls it, with another weapon
+// than the equipped one, it arms the rig with that weapon's stats and keeps its part table.
+TEST_F(MissionStartTest, AGraphsOlderStatsSetUpArmsTheRigWithTheWeaponItNames) {
+    Mission_X* m = Load("Mission_00_Normal_000");
+    ASSERT_NE(m, nullptr);
+    GamePlayDataManager* data = m->gamePlayDataManager.Get();
+    ASSERT_TRUE(data && data->sumWeaponData && m->player && m->player->playerShootController);
+    const std::string equipped = data->sumWeaponData->prefab_Ingame;
+    const std::string shotgun = "Key_ShotGun_T0-0";
+    const auto expected = GameUtils::CalcWeaponData(shotgun);
+    ASSERT_TRUE(expected);
+    ASSERT_NE(expected->one_shotQuantity, "1");  // pellets: the rig's value shows which weapon it took
+    data->weaponPartsData.reset();
+
+    ASSERT_TRUE(engine::GraphOperations::Call(data->GetGameObject(), "GamePlayDataManager.CalcWeaponData",
+                                              {engine::GraphValue(shotgun)}));
+    PlayerShootController* shoot = m->player->playerShootController;
+    EXPECT_EQ(shoot->oneShotQuantity, std::stoi(expected->one_shotQuantity));
+    EXPECT_FLOAT_EQ(shoot->shootDelay, std::stof(expected->shoot_delay));
+    EXPECT_FLOAT_EQ(shoot->bulletSpreadAngle, std::stof(expected->bullet_spreadAngle));
+    EXPECT_TRUE(data->weaponPartsData.has_value());
+    // The mission's own record of the equipped weapon stays.
+    EXPECT_EQ(data->sumWeaponData->prefab_Ingame, equipped);
+
+    // A weapon without a row arms nothing.
+    const int32_t pellets = shoot->oneShotQuantity;
+    ASSERT_TRUE(engine::GraphOperations::Call(data->GetGameObject(), "GamePlayDataManager.CalcWeaponData",
+                                              {engine::GraphValue(std::string("Key_NoSuchWeapon"))}));
+    EXPECT_EQ(shoot->oneShotQuantity, pellets);
+}
+
+// The in-mission energy dialog, as a graph takes it from the mission's pool and gives it back.
+TEST_F(MissionStartTest, AGraphTakesTheEnergyDialogFromTheMissionsPoolAndGivesItBack) {
+    ASSERT_NE(Load("Mission_00_Normal_000"), nullptr);
+    MainCore* core = MainCore::Instance();
+    EnergyManager* energy = core->energyManager;
+    engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
+    ASSERT_TRUE(energy && pool);
+    engine::GameObject* holder = core->GetGameObject();
+    ASSERT_TRUE(engine::GraphOperations::Call(holder, "EnergyManager.show_PopUpEnergy_InGame", {}));
+    engine::GameObject* dialog = energy->ui_PopUp_Energy.Get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(pool->IsSpawned(dialog));
+    EXPECT_TRUE(dialog->ActiveSelf());
+    EXPECT_NE(dialog->GetComponent<UI_PopUp_Energy>(), nullptr);
+    // A second show keeps the dialog that is out.
+    ASSERT_TRUE(engine::GraphOperations::Call(holder, "EnergyManager.show_PopUpEnergy_InGame", {}));
+    EXPECT_EQ(energy->ui_PopUp_Energy.Get(), dialog);
+    EXPECT_EQ(pool->CountSpawned("UI_PopUp_Energy"), 1);
+
+    ASSERT_TRUE(engine::GraphOperations::Call(holder, "EnergyManager.hide_PopUpEnergy_InGame", {}));
+    EXPECT_FALSE(energy->ui_PopUp_Energy);
+    EXPECT_FALSE(pool->IsSpawned(dialog));
+    EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_TRUE(engine::GraphOperations::Call(holder, "EnergyManager.hide_PopUpEnergy_InGame", {}));
+    EXPECT_EQ(pool->CountSpawned("UI_PopUp_Energy"), 0);
 }
 
 TEST_F(MissionStartTest, BriefingStartWaitsForTheRigThenStartsTheMission) {

@@ -2,7 +2,11 @@
 // three cases on the first stage, and the shot going through the aim mark.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/config/Settings.h"
 #include "engine/object/Resources.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Streams.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerShootController.h"
@@ -175,6 +179,35 @@ TEST_F(ScopeStageTest, TheChallengeDecidesTheLaddersAndTheMark) {
             EXPECT_LT(dir.y, forward.y);
         }
     }
+}
+
+// The wind is drawn afresh at every launch (the draw repeated 1.9393, always to one side, when the
+// overlay kept a built-in seed); the setting random.seed repeats it for tests and replays.
+TEST_F(ScopeStageTest, TheWindDiffersFromLaunchToLaunchUnlessTheSeedIsFixed) {
+    const auto table = WithCircumstances({{"0", "2", "6"}});
+    auto windAt = [&](int minute) {
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 11, minute, 0));
+        Player* rig = StartMission();
+        if (!rig) return 0.0f;
+        ScopeAim* overlay = Overlay(rig);
+        overlay->Init(table);
+        return overlay->scopeAim_WindUI->wind;
+    };
+    std::set<float> winds;
+    bool left = false, right = false;
+    for (int minute = 0; minute < 8; ++minute) {
+        const float w = windAt(minute);
+        winds.insert(w);
+        left |= w < 0;
+        right |= w > 0;
+    }
+    EXPECT_GT(winds.size(), 4u);
+    EXPECT_TRUE(left && right);
+
+    engine::Settings::Set("random.seed", "1234");
+    const float first = windAt(0);
+    EXPECT_EQ(windAt(30), first);
+    engine::Settings::Erase("random.seed");
 }
 
 TEST_F(ScopeStageTest, TheMarkStepShowsTheDistanceAndTheHitColour) {

@@ -7,9 +7,12 @@
 #include "core/data/UserSecureDataManager.h"
 #include "lobby/UI_MainMenu.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/Icon_Supplies.h"
 #include "screens/UI_PopUp_Supplies.h"
 #include "mission/CurrencyUtils.h"
+#include "core/TutorialManager.h"
 #include "tests/lobby/LobbyFixture.h"
 
 namespace {
@@ -124,6 +127,21 @@ TEST_F(Supplies, TheRecordsLifeFromTheDiamondsToTheEnd) {
     EXPECT_EQ(engine::EventLog::Find("notice_saved").size(), 3u);
 }
 
+// A new player meets the introduction on the first visit of the lobby, before any stage is cleared.
+class SuppliesFirstVisit : public LobbyFixture {};
+
+TEST_F(SuppliesFirstVisit, ANewPlayerGetsTheIntroductionAndItsDiamondsAtOnce) {
+    ASSERT_TRUE(core->tutorialManager && core->tutorialManager->IsFirstRunPhase());
+    ui->Hide("UI_MainMenu");
+    ui->Show("UI_MainMenu");
+    Frames(8);  // the icon starts 0.2 s after it is enabled
+    ASSERT_TRUE(Shown(kIntro));
+    const int64_t diamonds = std::stoll(CurrencyUtils::GetCountToString(core->userSecureDataManager->GetDiamond()));
+    ASSERT_TRUE(Tap(kIntro, "Panel/Button_OK"));
+    ASSERT_TRUE(Shown(kOpen));
+    EXPECT_EQ(std::stoll(CurrencyUtils::GetCountToString(core->userSecureDataManager->GetDiamond())), diamonds + 50);
+}
+
 TEST_F(Supplies, CountdownTextsHoursMinutesAndSeconds) {
     struct Row { int64_t seconds; const char* text; };
     for (const Row& r : {Row{3725, "01:02:05"}, Row{360000, "100:00:00"}, Row{59, "00:00:59"}}) {
@@ -160,6 +178,10 @@ TEST_F(Supplies, AWeaponNotYetDueIsRefusedAndTheWaitingScreenCountsDownAndCloses
     EXPECT_EQ(screen->weaponKey, "Key_Special_T0-1");
     EXPECT_EQ(TextOf(kWait, "Panel/Text_ItemName"), core->localizationDataManager_v2->GetWeaponName("Key_Special_T0-1"));
     EXPECT_EQ(TextOf(kWait, "Panel/Text_Time"), "01:02:05");
+    // The coming weapon's picture at its own size, not stretched over the template's frame.
+    ASSERT_TRUE(screen->iconImage);
+    EXPECT_TRUE(StepUntil([&] { return !screen->iconImage->sprite.empty(); }));
+    EXPECT_EQ(engine::RectTransform::Of(screen->iconImage->GetGameObject())->sizeDelta, glm::vec2(1, 1));
     Later(3725.0);
     Frames(7);
     EXPECT_FALSE(Shown(kWait));

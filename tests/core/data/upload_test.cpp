@@ -39,8 +39,16 @@ protected:
 }  // namespace
 
 TEST_F(UploadTest, AnEmptyChangeListSendsNothing) {
+    // The list in a spelling the store never writes, so that any rewrite of it shows.
+    settings->SetData(UserSecureDataManager::kUpdateKeyListKey, std::string("[ ]"));
+    const auto settingsOnDisk = OnDisk(GameDataManager::kSavePath);
+    const auto progressOnDisk = OnDisk(UserSecureDataManager::kSavePath);
     progress->CommitToServer();
     EXPECT_EQ(queue->WaitingCount(), 0);
+    // Nothing is written either: not the change list, not a save file.
+    EXPECT_EQ(settings->GetData(UserSecureDataManager::kUpdateKeyListKey).value_or(""), "[ ]");
+    EXPECT_EQ(OnDisk(GameDataManager::kSavePath), settingsOnDisk);
+    EXPECT_EQ(OnDisk(UserSecureDataManager::kSavePath), progressOnDisk);
 }
 
 TEST_F(UploadTest, OneRequestCarriesEveryChangedKeyAndTheListEmptiesAtOnce) {

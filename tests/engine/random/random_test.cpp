@@ -5,6 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "engine/config/Settings.h"
+#include "engine/time/Clock.h"
+
 namespace {
 
 TEST(Random, SameSeedSameSequenceAndOwnersDoNotShare) {
@@ -52,3 +55,35 @@ TEST(Random, RangesStayInsideTheirBounds) {
 }
 
 }  // namespace
+
+// An owner's seed follows the clock of the moment it is made, unless the setting random.seed fixes it.
+TEST(Random, LaunchSeedsFollowTheClockUnlessTheSettingFixesThem) {
+    engine::Settings::Erase("random.seed");
+    engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0), false);
+    const uint64_t early = engine::LaunchSeed(7);
+    EXPECT_EQ(engine::LaunchSeed(7), early);
+    EXPECT_NE(engine::LaunchSeed(8), early);  // owners made in the same moment still draw apart
+    engine::Clock::Advance(0.001);
+    EXPECT_NE(engine::LaunchSeed(7), early);
+
+    struct Row {
+        const char* setting;
+        bool fixed;
+    };
+    const Row rows[] = {{"42", true}, {"0x2a", true}, {"forty-two", false}, {"42x", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.setting);
+        engine::Settings::Set("random.seed", r.setting);
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2026, 12, 26, 10, 0, 0), false);
+        const uint64_t first = engine::LaunchSeed(7);
+        engine::Clock::SetUtcNow(engine::DateTime::FromYMDHMS(2027, 3, 1, 8, 30, 0), false);
+        EXPECT_EQ(engine::LaunchSeed(7) == first, r.fixed);
+        EXPECT_NE(engine::LaunchSeed(8), engine::LaunchSeed(7));
+    }
+    engine::Settings::Set("random.seed", "0x2a");
+    const uint64_t hex = engine::LaunchSeed(7);
+    engine::Settings::Set("random.seed", "42");
+    EXPECT_EQ(engine::LaunchSeed(7), hex);
+    engine::Settings::Erase("random.seed");
+    engine::Clock::UseSystem();
+}
