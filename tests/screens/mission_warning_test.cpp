@@ -66,10 +66,15 @@ TEST_F(MissionWarning, ChangeWeaponEquipsTheProposalBeforeTheStartPaysAndLoads) 
     ASSERT_TRUE(Settle());
     MainMenu::Instance()->weapon3DManager->SetGun3D(progress->GetSelectedWeapon());
     ASSERT_TRUE(Settle());
+    // The player has closed the introductions over the menu: the dialog will lie right above it.
+    for (const char* intro : {"UI_PopUp_Supplies_Tutorial_0", "UI_PopUp_Tutorial_StartPack_Guide"})
+        if (Shown(intro)) ASSERT_TRUE(Tap(intro, "Panel/Button_Close")) << intro;
     RequireAttack("140");
     ASSERT_TRUE(PressStart());
     ASSERT_TRUE(Shown(kEquip));
-    EXPECT_EQ(ui->ShownScreens().front(), kEquip);
+    ASSERT_GE(ui->ShownScreens().size(), 2u);
+    EXPECT_EQ(ui->ShownScreens()[0], kEquip);
+    EXPECT_EQ(ui->ShownScreens()[1], "UI_MissionMenu");
     const std::string name = core->localizationDataManager_v2->GetWeaponName("Key_SniperRifle_T0-6");
     EXPECT_NE(TextOf(kEquip, "Panel/Text_Message").find(name), std::string::npos);
     const auto listed = Listed(kEquip);
