@@ -146,6 +146,7 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"content.cipherPassword", "the bundle cipher's password"},
         {"content.cipherSalt", "the bundle cipher's salt"},
         {"content.startTableBundles", "download the table bundles at start (default: true)"},
+        {"content.bundleBudgetMB", "megabytes the loaded content bundles may expand to together (default: 16)"},
         {"core.storeUrl", "the store page the game links to"},
         {"settings.supportMail", "the address of the settings screen's support mail"},
         {"title.storeLink", "the store link of the update dialog"},

@@ -16,6 +16,7 @@
 #include "core/sound/GameSoundManager.h"
 #include "core/ui/UIPopUpManager.h"
 #include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/Timers.h"
@@ -204,20 +205,14 @@ void UI_UpgradeMenu_BuyButtons::CheckBuyButton(const std::string& key) {
     const int32_t level = progress->GetSelectedWeaponParts(weaponKey, partsType);
     auto tables = balance->GetWeaponPartsData(weaponKey + "_Parts");
     weaponPartsData = tables ? *tables : DataParts{};
-    const auto maxLv = balance->GetDataPartsMaxLV();
-    const auto& maxList = !maxLv ? std::vector<std::string>{}
-                          : progress->GetUserMode() == GameDefine::UserMode::PvP ? maxLv->PVP_PartsMaxLV
-                                                                                  : maxLv->Normal_PartsMaxLV;
     const int type = static_cast<int>(partsType);
     const bool isPart = type >= 1 && type <= 7;
     const auto* rows = isPart ? weaponPartsData.List(partsType) : nullptr;
-    const int32_t maxLevel = isPart && type - 1 < static_cast<int>(maxList.size()) ? Int(maxList[type - 1]) : 0;
     auto showLevel = [this](int32_t n) {
         SetActive(weaponPartsLevel, true);
         if (LocalizationItem* t = weaponPartsLevelText.Get()) t->SetText_UIText(n);
     };
-    // A stored level at or past the top, or a table that ends before the next row, is the maximum.
-    if (isPart && (level >= maxLevel || !rows || level + 1 >= static_cast<int32_t>(rows->size()) || level < 0)) {
+    if (isPart && IsMaxLevel(weaponKey, partsType, level)) {
         if (engine::GameObject* go = ObjectOf(upgradeButton_Max)) go->SetActive(true);
         showLevel(level);
         if (screen && screen->ui_UpgradeMenu_SetData) screen->ui_UpgradeMenu_SetData->ResetLvUp();
@@ -281,9 +276,36 @@ void UI_UpgradeMenu_BuyButtons::CheckBuyButton(const std::string& key) {
         display->SetGunParts(weaponKey, partsType, level + 1, true);
 }
 
+bool UI_UpgradeMenu_BuyButtons::IsMaxLevel(const std::string& weapon, PartsType part, int32_t level) {
+    BalanceDataManager_v2* balance = armory::Balance();
+    UserSecureDataManager* progress = armory::Progress();
+    const int type = static_cast<int>(part);
+    if (!balance || !progress || type < 1 || type > 7) return true;
+    const auto maxLv = balance->GetDataPartsMaxLV();
+    const auto& maxList = !maxLv ? std::vector<std::string>{}
+                          : progress->GetUserMode() == GameDefine::UserMode::PvP ? maxLv->PVP_PartsMaxLV
+                                                                                  : maxLv->Normal_PartsMaxLV;
+    const int32_t maxLevel = type - 1 < static_cast<int>(maxList.size()) ? Int(maxList[type - 1]) : 0;
+    const auto tables = balance->GetWeaponPartsData(weapon + "_Parts");
+    const auto* rows = tables ? tables->List(part) : nullptr;
+    // A stored level at or past the top, or a table that ends before the next row, is the maximum.
+    return level >= maxLevel || !rows || level + 1 >= static_cast<int32_t>(rows->size()) || level < 0;
+}
+
+bool UI_UpgradeMenu_BuyButtons::RefusedAtMax(const std::string& weapon, PartsType part) {
+    UserSecureDataManager* progress = armory::Progress();
+    const int32_t level = progress ? progress->GetSelectedWeaponParts(weapon, part) : 0;
+    if (!IsMaxLevel(weapon, part, level)) return false;
+    engine::Log::Warn("UI_UpgradeMenu_BuyButtons: " + weapon + " " + GameDefine::ToString(part) + " is at level " +
+                      std::to_string(level) + ", its maximum; nothing is charged or raised");
+    return true;
+}
+
 bool UI_UpgradeMenu_BuyButtons::Pay(BuyType currency, const std::string& price) {
     UserSecureDataManager* progress = armory::Progress();
     if (!progress) return false;
+    // The max mark hides every pay button, but a handler may still be called while it shows.
+    if (RefusedAtMax(weaponKey, partsType)) return false;
     CurrencyAmount balance = currency == BuyType::Coin      ? progress->GetCoin()
                              : currency == BuyType::Diamond ? progress->GetDiamond()
                                                             : progress->GetBattleCoin();
@@ -342,6 +364,7 @@ void UI_UpgradeMenu_BuyButtons::BuyItem() {
     UI_UpgradeMenu* screen = ui_UpgradeMenu.Get();
     UI_UpgradeMenu_SelectTab* tabs = screen ? screen->ui_UpgradeMenu_SelectTab.Get() : nullptr;
     const PartsType part = tabs ? tabs->currentPartsType : partsType;
+    if (RefusedAtMax(weapon, part)) return;
     const int32_t level = progress->GetSelectedWeaponParts(weapon, part) + 1;
     progress->SetSelectedWeaponParts(weapon, part, level);
     engine::EventLog::Emit("part_level", {{"weapon", weapon}, {"part", GameDefine::ToString(part)}, {"level", level}},

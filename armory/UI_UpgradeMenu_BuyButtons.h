@@ -133,7 +133,13 @@ public:
     static float DeliveryRate();
     static int32_t DeliverySeconds(const DataParts_Spec& costRow);
 
+    // Whether `level` is the top for (weapon, part): the maximum of the user mode, or the table's last row.
+    static bool IsMaxLevel(const std::string& weapon, GameDefine::PartsType part, int32_t level);
+
 private:
+    // True (logged) when the stored level of (weapon, part) is its maximum.
+    static bool RefusedAtMax(const std::string& weapon, GameDefine::PartsType part);
+    // Refused at the maximum; else charges `price` when the balance covers it.
     bool Pay(GameDefine::BuyType currency, const std::string& price);
     void StartDelivery();
 };

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -28,9 +31,38 @@ struct TableJob {
     const char* table;      // the name in the event
     const char* assetName;  // shipped text asset, also the save file's stem
     const char* doneLine;
+    // An entry's store key is these fields' texts joined; the value field is a text too.
+    std::vector<const char*> keyFields;
+    const char* valueField;
 };
-constexpr TableJob kBalance{"balance_v2", "balance", "B2GVHaBkxC", "Make Balance"};
-constexpr TableJob kLocalization{"localization_v2", "localization", "L2xXieoJDX", "Make Localization"};
+const TableJob kBalance{"balance_v2", "balance", "B2GVHaBkxC", "Make Balance", {"KeyData"}, "ValueData"};
+const TableJob kLocalization{"localization_v2", "localization", "L2xXieoJDX", "Make Localization",
+                             {"Language", "Localization_Key"}, "Localization_Data"};
+
+// Why the reply cannot become the table, or "" when it can: at least one entry, each an object whose key
+// and value fields are texts, the key not empty and no key twice. Checked before anything is deleted.
+std::string CheckEntries(const TableJob& job, const std::string& text) {
+    const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
+    if (!entries.is_array()) return "the reply is not an array of table entries";
+    if (entries.empty()) return "the reply holds no entries";
+    std::unordered_set<std::string> keys;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const nlohmann::json& e = entries[i];
+        const std::string at = "entry " + std::to_string(i);
+        if (!e.is_object()) return at + " is not a record";
+        std::string key;
+        for (const char* field : job.keyFields) {
+            auto it = e.find(field);
+            if (it == e.end() || !it->is_string()) return at + " has no text " + field;
+            key += it->get<std::string>();
+        }
+        auto value = e.find(job.valueField);
+        if (value == e.end() || !value->is_string()) return at + " has no text " + job.valueField;
+        if (key.empty()) return at + " has an empty key";
+        if (!keys.insert(key).second) return at + " repeats the key " + key;
+    }
+    return "";
+}
 
 void Refuse(const TableJob& job, const std::string& why) {
     engine::Log::Warn(std::string(job.doneLine) + ": " + why + "; the table files are left as they were");
@@ -61,6 +93,11 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store) {
         Refuse(job, "the reply does not decipher (" + why + ")");
         co_return;
     }
+    why = CheckEntries(job, *text);
+    if (!why.empty()) {
+        Refuse(job, why);
+        co_return;
+    }
     std::vector<Item> items;
     if (!engine::json::Read(*text, items, &why)) {
         Refuse(job, "the reply is not an array of table entries (" + why + ")");
@@ -73,14 +110,18 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store) {
 
     const std::string saveFile = std::string(job.assetName) + ".es";
     StoreFile& file = store->Store();
+    // Put back if the write fails, so that a failure leaves the file as it was.
+    const std::optional<std::string> before = engine::SaveFile::ReadBytes(file.Folder(), saveFile);
     if (!file.DeleteAndReopen()) {
         Refuse(job, "could not delete " + saveFile);
         co_return;
     }
     file.ClearCache();
     if (!store->SetDatas_Fast(&items)) {
-        engine::Log::Error(std::string(job.doneLine) + ": writing " + saveFile +
-                           " failed; the asset is left as it was");
+        const bool restored = before ? file.ReplaceWith(*before) : file.DeleteAndReopen();
+        engine::Log::Error(std::string(job.doneLine) + ": writing " + saveFile + " failed; " +
+                           (restored ? saveFile + " and the asset are left as they were"
+                                     : "the asset is left as it was, " + saveFile + " could not be put back"));
         co_return;
     }
     store->SetData(Store::kMarkerKey, "Loaded");

@@ -6,8 +6,9 @@
 //
 // Settings: "tools.dataServerUrl" (the data server), "net.errorLogPassword" (the data password), and
 // "tools.tableOutputFolder", the folder that stands for the project's asset folder (default: "TableBuild"
-// in the persistent data folder, never the shipped data). A reply that does not decipher or parse changes
-// nothing; each table's files are replaced only once its whole array has been read. Each written table is
+// in the persistent data folder, never the shipped data). A reply that does not decipher or parse, or
+// whose array is empty or holds an entry without its key and value texts or a key twice, changes nothing
+// and the log says why; each table's files are replaced only once its whole array has been read and checked. Each written table is
 // logged as `table_written` {table, path, entries}. The query holds the password: it is never logged.
 #include <optional>
 #include <string>

@@ -50,18 +50,29 @@ void UserSecureDataManager::SetData(const std::string& key, const std::string& d
 
 void UserSecureDataManager::SetData(const std::string& key, int64_t data) { SetData(key, std::to_string(data)); }
 
-namespace {
-
-void SaveKeyList(const engine::Component* self, const std::vector<std::string>& list) {
-    GameDataManager* settings = coreservices::DeviceSettings(self);
+void UserSecureDataManager::SaveKeyList() {
+    GameDataManager* settings = coreservices::DeviceSettings(this);
     if (!settings) {
         engine::Log::Error("UserSecureDataManager: no device-settings store for the change list");
         return;
     }
-    settings->SetData(UserSecureDataManager::kUpdateKeyListKey, nlohmann::json(list).dump());
+    settings->SetData(kUpdateKeyListKey, nlohmann::json(*updateKeyList).dump());
+    keyListUnsynced_ = true;
 }
 
-}  // namespace
+bool UserSecureDataManager::SyncKeyList() {
+    GameDataManager* settings = coreservices::DeviceSettings(this);
+    if (!settings || !updateKeyList) return false;
+    // The list alone, into the file as it is on the disk: the other device settings keep their own commits.
+    StoreFile& store = settings->Store();
+    engine::SaveFile onDisk = engine::SaveFile::Open(store.Folder(), store.savePath);
+    if (!onDisk.OpenError().empty()) return store.Commit();  // damaged: the image is all there is
+    onDisk.Save(kUpdateKeyListKey, nlohmann::json(*updateKeyList).dump());
+    std::string error;
+    if (onDisk.Sync(&error)) return true;
+    StoreFile::ReportFailure(store.savePath + ": " + error);
+    return false;
+}
 
 void UserSecureDataManager::Init() {
     if (updateKeyList) return;
@@ -79,12 +90,12 @@ void UserSecureDataManager::AddUpdateKeyList(const std::string& key) {
     if (!updateKeyList) Init();
     if (std::find(updateKeyList->begin(), updateKeyList->end(), key) != updateKeyList->end()) return;
     updateKeyList->push_back(key);
-    SaveKeyList(this, *updateKeyList);
+    SaveKeyList();
 }
 
 void UserSecureDataManager::ClearUpdateKeyList() {
     updateKeyList.emplace();
-    SaveKeyList(this, *updateKeyList);
+    SaveKeyList();
 }
 
 void UserSecureDataManager::Commit() {
@@ -94,6 +105,7 @@ void UserSecureDataManager::Commit() {
     }
     GameUtils::Log("UserSecureDataManager / Commit ()");
     if (!store_.IsOpen()) return;
+    if (keyListUnsynced_ && SyncKeyList()) keyListUnsynced_ = false;
     store_.Commit();
 }
 

@@ -42,7 +42,9 @@ public:
     void ClearUpdateKeyList();
     // Loads the change list from the device-settings store when it is not loaded.
     void Init();
-    // Writes the save file to the disk (held back while a CommitGroup is open).
+    // Writes the save file to the disk (held back while a CommitGroup is open). The change list, kept in the
+    // device-settings file that reaches the disk only now and then, goes to the disk first when it changed:
+    // a kill between the two writes leaves a change listed, never one on the disk unlisted.
     void Commit();
 
     // Holds the store's commits while it lives and makes them one at its end: what must land together (a
@@ -171,7 +173,13 @@ public:
     StoreFile& Store() { return store_; }
 
 private:
+    // Saves the change list into the device-settings store's image.
+    void SaveKeyList();
+    // Writes the change list alone into the device-settings file on the disk; false (reported) on a failure.
+    bool SyncKeyList();
+
     StoreFile store_;
+    bool keyListUnsynced_ = false;  // the list in the device-settings image differs from its file
     int commitHolds_ = 0;
     bool commitHeld_ = false;
 };

@@ -3,8 +3,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
+#include "engine/config/Settings.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -65,10 +67,34 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+std::atomic<uint64_t> g_loadedBytes{0};
+
+// Takes `bytes` of the budget, or nothing when they do not fit.
+bool Reserve(uint64_t bytes) {
+    const uint64_t budget = Bundle::BudgetBytes();
+    uint64_t now = g_loadedBytes.load();
+    do {
+        if (bytes > budget || now > budget - bytes) return false;
+    } while (!g_loadedBytes.compare_exchange_weak(now, now + bytes));
+    return true;
+}
+
+void Release(uint64_t bytes) { g_loadedBytes -= bytes; }
+
 }  // namespace
 
-std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
-                                               const std::string& fallbackName, std::string* error) {
+uint64_t Bundle::LoadedBytes() { return g_loadedBytes.load(); }
+
+uint64_t Bundle::BudgetBytes() {
+    const int64_t mb = Settings::GetInt(kBudgetSetting, kDefaultBudgetMB);
+    return uint64_t(mb > 0 && mb < (int64_t(1) << 30) ? mb : kDefaultBudgetMB) << 20;
+}
+
+Bundle::~Bundle() { Release(countedBytes_); }
+
+std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
+                                               std::string* error, bool* overBudget) {
+    if (overBudget) *overBudget = false;
     if (bytes.empty()) {
         SetError(error, "bundle data is empty");
         return nullptr;
@@ -95,6 +121,13 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
     const char* comment = zip_get_archive_comment(za, &commentLen, ZIP_FL_ENC_RAW);
     bundle->name_ = (comment && commentLen > 0) ? std::string(comment, commentLen) : fallbackName;
 
+    // The entries to read, with their stated sizes checked and summed before anything is expanded.
+    struct Entry {
+        zip_int64_t index;
+        std::string path;
+        uint64_t size;
+    };
+    std::vector<Entry> entries;
     const zip_int64_t n = zip_get_num_entries(za, 0);
     uint64_t loadedBytes = 0;
     bool ok = true;
@@ -113,16 +146,32 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes,
             break;
         }
         loadedBytes += st.size;
-        auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(st.size));
-        zip_file_t* f = zip_fopen_index(za, i, 0);
+        entries.push_back({i, path, st.size});
+    }
+    if (ok && !Reserve(loadedBytes)) {
+        SetError(error, "bundle " + bundle->name_ + " expands to " + std::to_string(loadedBytes) +
+                            " bytes; with the " + std::to_string(LoadedBytes()) +
+                            " bytes of the bundles loaded it passes their budget of " +
+                            std::to_string(BudgetBytes()) + " (" + kBudgetSetting + ")");
+        if (overBudget) *overBudget = true;
+        ok = false;
+    }
+    if (ok) bundle->countedBytes_ = loadedBytes;
+    for (size_t e = 0; e < entries.size() && ok; ++e) {
+        const std::string& path = entries[e].path;
+        auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(entries[e].size));
+        zip_file_t* f = zip_fopen_index(za, entries[e].index, 0);
         if (!f) {
             SetError(error, "cannot open entry " + path + ": " + zip_strerror(za));
             ok = false;
             break;
         }
         const zip_int64_t got = data->empty() ? 0 : zip_fread(f, data->data(), data->size());
+        // One byte more than stated means the entry lied about its size: it is not expanded any further.
+        uint8_t past = 0;
+        const bool longer = got >= 0 && static_cast<size_t>(got) == data->size() && zip_fread(f, &past, 1) > 0;
         zip_fclose(f);
-        if (got < 0 || static_cast<size_t>(got) != data->size()) {
+        if (got < 0 || static_cast<size_t>(got) != data->size() || longer) {
             SetError(error, "damaged entry " + path);
             ok = false;
             break;
@@ -230,6 +279,8 @@ std::vector<std::string> Bundle::AssetNames() const {
 void Bundle::Unload() {
     assets_.clear();
     unloaded_ = true;
+    Release(countedBytes_);
+    countedBytes_ = 0;
 }
 
 }  // namespace engine

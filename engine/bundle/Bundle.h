@@ -1,6 +1,11 @@
 #pragma once
 // A content bundle: a zip archive of named assets (scene and template documents, text assets, images,
 // fonts) held in memory. The archive comment carries the bundle's own name.
+//
+// Memory: every loaded bundle's expanded bytes count against one budget of the process, the setting
+// "content.bundleBudgetMB" (default kDefaultBudgetMB). A bundle that would pass it is refused before
+// anything of it is expanded (the entry sizes the archive states are summed first, and no entry is read past
+// its stated size); it counts until it is unloaded or dropped.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,11 +31,25 @@ struct BundleAsset {
 
 class Bundle {
   public:
-    // Reads a whole archive from bytes. Nothing (and the reason in `error`) when the bytes are no archive.
+    static constexpr const char* kBudgetSetting = "content.bundleBudgetMB";
+    // Some eight times every shipped bundle loaded at once.
+    static constexpr int kDefaultBudgetMB = 16;
+
+    Bundle() = default;
+    ~Bundle();
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+
+    // Reads a whole archive from bytes. Nothing (and the reason in `error`) when the bytes are no archive or
+    // the bundle would pass the memory budget; `overBudget` tells the second case (the bytes may be sound).
     // `fallbackName` names the bundle when the archive comment does not.
     static std::shared_ptr<Bundle> LoadFromMemory(std::span<const uint8_t> bytes,
                                                   const std::string& fallbackName,
-                                                  std::string* error = nullptr);
+                                                  std::string* error = nullptr, bool* overBudget = nullptr);
+
+    // Expanded bytes of the bundles loaded now, and the budget they share.
+    static uint64_t LoadedBytes();
+    static uint64_t BudgetBytes();
 
     // Writes an archive of `assets` (entry path -> bytes) with `name` as its comment; empty on failure.
     static std::vector<uint8_t> Pack(const std::string& name,
@@ -54,6 +73,7 @@ class Bundle {
     std::string name_;
     std::vector<BundleAsset> assets_;
     bool unloaded_ = false;
+    uint64_t countedBytes_ = 0;  // this bundle's share of LoadedBytes()
 };
 
 }  // namespace engine

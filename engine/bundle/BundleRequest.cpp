@@ -72,11 +72,17 @@ void BundleRequest::Send() {
             if (auto cached = cache_->Read(name, url_, version_)) {
                 if (crc_ == 0 || Crc32(*cached) == crc_) {
                     std::string err;
-                    bundle_ = Bundle::LoadFromMemory(*cached, name, &err);
+                    bool overBudget = false;
+                    bundle_ = Bundle::LoadFromMemory(*cached, name, &err, &overBudget);
                     if (bundle_) {
                         fromCache_ = true;
                         status_ = 200;
                         Finish("");
+                        return;
+                    }
+                    // A sound bundle with no room for it: the cache keeps it and nothing is fetched.
+                    if (overBudget) {
+                        Finish(err);
                         return;
                     }
                     Log::Warn("BundleCache: cached " + name + " is damaged (" + err + "); fetching again");
@@ -136,10 +142,11 @@ void BundleRequest::OnBody(std::string body) {
     std::vector<uint8_t> bytes(body.begin(), body.end());
     body.clear();
     std::string err;
-    bundle_ = Bundle::LoadFromMemory(bytes, name, &err);
+    bool overBudget = false;
+    bundle_ = Bundle::LoadFromMemory(bytes, name, &err, &overBudget);
     if (!bundle_) {
         fromNetwork_ = false;
-        Finish("the received data is no bundle: " + err);
+        Finish(overBudget ? err : "the received data is no bundle: " + err);
         return;
     }
     if (cache_) cache_->Write(name, url_, version_, bytes);

@@ -22,6 +22,8 @@ class BundleRequest : public std::enable_shared_from_this<BundleRequest> {
     static std::shared_ptr<BundleRequest> Get(const std::string& url);
     // A bundle through `cache`: served from it when this name, version and address are cached, else fetched
     // and stored. A non-zero `crc` must equal the CRC-32 of the file, or the fetch fails (nothing stored).
+    // A bundle that would pass the bundles' memory budget (Bundle.h) fails too: nothing stored, nothing
+    // fetched again, a cached copy kept.
     static std::shared_ptr<BundleRequest> GetCached(std::shared_ptr<BundleCache> cache,
                                                     const std::string& url, uint32_t version, uint32_t crc);
 

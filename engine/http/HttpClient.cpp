@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
 #include "engine/log/Log.h"
@@ -58,12 +60,35 @@ void HttpRequest::Complete(HttpState state, int status, std::string statusMessag
     }
 }
 
+namespace {
+
+// Hands the request body out in pieces. With no seek callback beside it libcurl cannot rewind the body,
+// so it never sends a request a second time on its own: when a kept-alive connection dies after the
+// request went out, libcurl would otherwise repeat it on a fresh one (a server that had already handled it
+// would apply it twice); now that ends as an Error the caller sees. A connection that died before any of
+// the body went out is still retried, which is safe.
+struct BodyReader {
+    const std::string* body = nullptr;
+    size_t sent = 0;
+};
+
+size_t ReadBody(char* out, size_t size, size_t count, void* user) {
+    auto* r = static_cast<BodyReader*>(user);
+    const size_t n = std::min(size * count, r->body->size() - r->sent);
+    std::memcpy(out, r->body->data() + r->sent, n);
+    r->sent += n;
+    return n;
+}
+
+}  // namespace
+
 struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string received;
     std::string statusLine;
+    BodyReader body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -217,7 +242,9 @@ void HttpClient::Run() {
             } else {
                 if (req->method_ == "POST") curl_easy_setopt(easy, CURLOPT_POST, 1L);
                 else curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req->method_.c_str());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->body_.data());
+                curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadBody);
+                t->body.body = &req->body_;
+                curl_easy_setopt(easy, CURLOPT_READDATA, &t->body);
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(req->body_.size()));
             }
             bool hasExpect = false;

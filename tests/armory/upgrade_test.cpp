@@ -179,3 +179,72 @@ TEST_F(Upgrade, AMissionsFailingStatOpensItsTabAndHidingReturnsWhereItCameFrom) 
     ui->Hide("UI_UpgradeMenu");
     EXPECT_TRUE(ui->CheckIsView("UI_PlayMenu"));
 }
+
+namespace {
+
+// The shipped tables: six rows a part, Normal maximums of 1 (Silencer) and 3 (the others).
+class UpgradeShipped : public ArmoryFixture {
+protected:
+    void SetUp() override {
+        ArmoryFixture::SetUp();
+        progress->SetSelectedWeapon(kWeapon);
+        ui->Show("UI_UpgradeMenu");
+        screen = ui->Get<UI_UpgradeMenu>("UI_UpgradeMenu");
+        ASSERT_NE(screen, nullptr);
+        block = screen->ui_UpgradeMenu_BuyButtons.Get();
+    }
+    UI_UpgradeMenu* screen = nullptr;
+    UI_UpgradeMenu_BuyButtons* block = nullptr;
+};
+
+}  // namespace
+
+// A maximum below the table's length: the max mark shows at the maximum (not one row later), and every
+// pay handler, called while it shows, charges nothing and raises nothing.
+TEST_F(UpgradeShipped, APartAtItsMaximumBelowTheTablesEndOffersAndSellsNothing) {
+    struct Row {
+        const char* tab;
+        GameDefine::PartsType part;
+        int maximum;
+        const char* belowMax;  // the button one level below
+    };
+    for (const Row& r : {Row{"Tabs/Tab_Silencer", GameDefine::PartsType::Silencer, 1, "UpgradeButton_Coin"},
+                         Row{"Tabs/Tab_Muzzle", GameDefine::PartsType::Muzzle, 3, "UpgradeButton_Coin_Diamond"}}) {
+        SCOPED_TRACE(r.tab);
+        const auto rows = balance->GetWeaponPartsData(std::string(kWeapon) + "_Parts");
+        ASSERT_TRUE(rows && rows->List(r.part));
+        ASSERT_GT(static_cast<int>(rows->List(r.part)->size()), r.maximum + 1);
+
+        progress->SetSelectedWeaponParts(kWeapon, r.part, r.maximum - 1);
+        ASSERT_TRUE(Press("UI_UpgradeMenu", r.tab));
+        ASSERT_NE(block->ShownButton(), nullptr);
+        EXPECT_EQ(block->ShownButton()->Name(), r.belowMax);
+
+        progress->SetSelectedWeaponParts(kWeapon, r.part, r.maximum);
+        ASSERT_TRUE(Press("UI_UpgradeMenu", r.tab));
+        ASSERT_NE(block->ShownButton(), nullptr);
+        EXPECT_EQ(block->ShownButton()->Name(), "UpgradeButton_Max");
+
+        SetCoins("1000000");
+        SetDiamonds("1000000");
+        SetBattleCoins("1000000");
+        // Prices as a stale button would still hold them.
+        block->coinPrice = block->diamondPrice = block->battleCoinPrice = "1";
+        const size_t raisesBefore = engine::EventLog::Find("part_level").size();
+        for (auto click : {&UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_Coin,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_Diamond,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_BattleCoin,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_Coin,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_BattleCoin,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_Diamond,
+                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_InstantUpgrade_Diamond,
+                           &UI_UpgradeMenu_BuyButtons::BuyItem})
+            (block->*click)();
+        EXPECT_EQ(progress->GetSelectedWeaponParts(kWeapon, r.part), r.maximum);
+        EXPECT_EQ(progress->GetWeaponPartsDeliveryTime(kWeapon, r.part), 0);
+        EXPECT_EQ(Amount(progress->GetCoin()), "1,000,000");
+        EXPECT_EQ(Amount(progress->GetDiamond()), "1,000,000");
+        EXPECT_EQ(Amount(progress->GetBattleCoin()), "1,000,000");
+        EXPECT_EQ(engine::EventLog::Find("part_level").size(), raisesBefore);
+    }
+}

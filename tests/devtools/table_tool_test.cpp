@@ -3,8 +3,12 @@
 #include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "core/data/BalanceDataManager_v2.h"
@@ -13,6 +17,7 @@
 #include "devtools/MakeEasySaveDatas.h"
 #include "engine/http/HttpClient.h"
 #include "engine/object/GameObject.h"
+#include "net/ProtocolUtil.h"
 #include "net/VelkErrorManager.h"
 #include "tests/core/BootFixture.h"
 
@@ -183,4 +188,66 @@ TEST_F(TableToolTest, AServerThatNeverAnswersIsPolledUntilTheClientTimesOut) {
     EXPECT_TRUE(TablesWritten().empty());
     EXPECT_EQ(Bytes(Asset("B2GVHaBkxC.txt")), R"({"stale":"kept"})");
     EXPECT_EQ(Bytes(SaveFile("B2GVHaBkxC.es")), R"({"stale":"kept"})");
+}
+
+// Replies that decipher and parse but cannot be a table: nothing is deleted or written, and the log says
+// why. (A one-entry table of nothing used to replace both tables; a repeated key emptied the save file.)
+TEST_F(TableToolTest, AReplyThatCannotBeATableLeavesEveryFileAsItWas) {
+    struct Row {
+        const char* name;
+        const char* balance;       // the clear JSON of each reply
+        const char* localization;
+        const char* logged;        // what the log names
+    };
+    const Row rows[] = {
+        {"no entries", "[]", "[]", "holds no entries"},
+        {"entries without keys", R"([{"foo":1}])", R"([{"foo":1}])", "has no text"},
+        {"a key twice",
+         R"([{"KeyData":"Energy_Max","ValueData":"1","Version":1},{"KeyData":"Energy_Max","ValueData":"2","Version":1}])",
+         R"([{"Version":1,"Language":"English","Localization_Key":"A","Localization_Data":"a","Localization_Size":0,"Localization_FontIndex":0},)"
+         R"({"Version":1,"Language":"English","Localization_Key":"A","Localization_Data":"b","Localization_Size":0,"Localization_FontIndex":0}])",
+         "repeats the key"},
+    };
+    auto replies = std::make_shared<std::map<std::string, std::string>>();
+    auto lock = std::make_shared<std::mutex>();
+    auto served = std::make_shared<std::atomic<int>>(0);
+    server = std::make_unique<devserver::DevServer>();
+    server->Http().Get("/utils/GetJSONData.aspx", [replies, lock, served](const httplib::Request& req,
+                                                                          httplib::Response& res) {
+        std::lock_guard<std::mutex> hold(*lock);
+        ++*served;
+        res.set_content(ProtocolUtil::EncryptString((*replies)[req.get_param_value("type")]), "text/plain");
+    });
+    ASSERT_TRUE(server->Start());
+    engine::Settings::Set(MakeEasySaveDatas::kDataServerSetting, server->BaseUrl());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        {
+            std::lock_guard<std::mutex> hold(*lock);
+            (*replies)["balance_v2"] = r.balance;
+            (*replies)["localization_v2"] = r.localization;
+        }
+        engine::Engine::Reset();
+        engine::EventLog::Clear();
+        PlaceStaleFiles();
+        const int before = *served;
+        testing::internal::CaptureStderr();
+        engine::SceneManager::LoadScene("Tool_MakeEasySaveDatas");
+        ASSERT_TRUE(StepUntil([&] { return *served == before + 2; }));
+        ASSERT_TRUE(StepUntil([] { return engine::HttpClient::Shared().Pending() == 0; }));
+        for (int i = 0; i < 10; ++i) engine::Engine::Step(1.0f / 30);
+        const std::string logged = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(TablesWritten().empty());
+        for (const fs::path& p : {Asset("B2GVHaBkxC.txt"), Asset("L2xXieoJDX.txt"), SaveFile("B2GVHaBkxC.es"),
+                                  SaveFile("L2xXieoJDX.es")})
+            EXPECT_EQ(Bytes(p), R"({"stale":"kept"})") << p;
+        for (const char* line : {"Make Balance: ", "Make Localization: "}) {
+            const size_t at = logged.find(line);
+            ASSERT_NE(at, std::string::npos) << logged;
+            const std::string said = logged.substr(at, logged.find('\n', at) - at);
+            EXPECT_NE(said.find(r.logged), std::string::npos) << said;
+            EXPECT_NE(said.find("left as they were"), std::string::npos) << said;
+        }
+    }
 }

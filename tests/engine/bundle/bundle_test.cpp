@@ -10,6 +10,7 @@
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleRequest.h"
 #include "engine/bundle/Crc32.h"
+#include "engine/config/Settings.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,15 @@ std::string TempDir(const std::string& name) { return testsupport::FreshTestFold
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Makes the first entry of an archive state `size` expanded bytes (the central directory's record, offset 24).
+bool StateSize(std::vector<uint8_t>& archive, uint32_t size) {
+    const std::vector<uint8_t> sig = {0x50, 0x4b, 0x01, 0x02};
+    auto at = std::search(archive.begin(), archive.end(), sig.begin(), sig.end());
+    if (archive.end() - at < 28) return false;
+    for (int i = 0; i < 4; ++i) at[24 + i] = static_cast<uint8_t>(size >> (8 * i));
+    return true;
 }
 
 }  // namespace
@@ -163,13 +173,72 @@ TEST(Bundle, RefusesEntriesWhoseStatedSizesCannotBeTrue) {
 TEST(Bundle, RefusesADeflatedEntryStatingMoreThanItCanInflateTo) {
     auto bytes = Bundle::Pack("d", {{"big.txt", std::vector<uint8_t>(4096, 'a')}});
     ASSERT_FALSE(bytes.empty());
-    // Raise the central directory's uncompressed size (offset 24 of its record) to 200 MB.
-    const std::vector<uint8_t> sig = {0x50, 0x4b, 0x01, 0x02};
-    auto at = std::search(bytes.begin(), bytes.end(), sig.begin(), sig.end());
-    ASSERT_NE(at, bytes.end());
-    const uint32_t claim = 200u << 20;
-    for (int i = 0; i < 4; ++i) at[24 + i] = static_cast<uint8_t>(claim >> (8 * i));
+    // Raise the stated size to 200 MB.
+    ASSERT_TRUE(StateSize(bytes, 200u << 20));
     std::string error;
     EXPECT_FALSE(Bundle::LoadFromMemory(bytes, "d", &error));
     EXPECT_NE(error.find("compressed data"), std::string::npos) << error;
+}
+
+// The expanded bytes of every loaded bundle share one budget: a bundle of well-compressed zeros that would
+// pass it is refused before it is expanded, as a failed download that leaves the cache and the bundles
+// already loaded as they were. (It used to be expanded and kept, whatever its size.)
+TEST(Bundle, LoadedBundlesShareOneMemoryBudget) {
+    Settings::Set(Bundle::kBudgetSetting, "1");  // MB
+    const uint64_t base = Bundle::LoadedBytes();
+    const auto small = Bundle::Pack("small", {{"small.txt", std::vector<uint8_t>(600 << 10, 0)}});
+    const auto zeros = Bundle::Pack("zeros", {{"a.txt", std::vector<uint8_t>(300 << 10, 0)},
+                                              {"b.txt", std::vector<uint8_t>(300 << 10, 0)}});
+    ASSERT_LT(zeros.size(), 8u << 10);
+
+    std::string error;
+    auto held = Bundle::LoadFromMemory(small, "small", &error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_EQ(Bundle::LoadedBytes(), base + (600 << 10));
+
+    bool overBudget = false;
+    EXPECT_FALSE(Bundle::LoadFromMemory(zeros, "zeros", &error, &overBudget));
+    EXPECT_TRUE(overBudget);
+    EXPECT_NE(error.find("budget"), std::string::npos) << error;
+    EXPECT_EQ(Bundle::LoadedBytes(), base + (600 << 10));
+
+    // Through the loader's request, fetched or cached: a failed download; the cached copy stays.
+    const std::string root = TempDir("budget");
+    WriteFile(root + "/AssetBundles/Android/1/zeros", zeros);
+    const std::string url = "file://" + root + "/AssetBundles/Android/1/zeros";
+    auto cache = std::make_shared<BundleCache>(root + "/cache");
+    auto fetched = BundleRequest::GetCached(cache, url, 1, Crc32(zeros));
+    fetched->Send();
+    ASSERT_TRUE(fetched->IsDone());
+    EXPECT_NE(fetched->Error().find("budget"), std::string::npos) << fetched->Error();
+    EXPECT_FALSE(fetched->GetBundle());
+    EXPECT_EQ(cache->CachedVersionCount("zeros"), 0);
+    ASSERT_TRUE(cache->Write("zeros", url, 1, zeros));
+    auto cached = BundleRequest::GetCached(cache, url, 1, Crc32(zeros));
+    cached->Send();
+    ASSERT_TRUE(cached->IsDone());
+    EXPECT_NE(cached->Error().find("budget"), std::string::npos) << cached->Error();
+    EXPECT_EQ(cache->CachedVersionCount("zeros"), 1);
+    EXPECT_TRUE(held->Contains("small"));
+    EXPECT_EQ(Bundle::LoadedBytes(), base + (600 << 10));
+
+    // Unloading gives its share back.
+    held->Unload();
+    EXPECT_EQ(Bundle::LoadedBytes(), base);
+    auto now = Bundle::LoadFromMemory(zeros, "zeros", &error);
+    ASSERT_TRUE(now) << error;
+    EXPECT_EQ(Bundle::LoadedBytes(), base + (600 << 10));
+    now.reset();
+    EXPECT_EQ(Bundle::LoadedBytes(), base);
+    Settings::Erase(Bundle::kBudgetSetting);
+}
+
+// An entry that inflates to more than its stated size is damaged: nothing past the stated size is expanded.
+TEST(Bundle, RefusesAnEntryLongerThanItsStatedSize) {
+    auto bytes = Bundle::Pack("d", {{"big.txt", std::vector<uint8_t>(4096, 'a')}});
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(StateSize(bytes, 100));
+    std::string error;
+    EXPECT_FALSE(Bundle::LoadFromMemory(bytes, "d", &error));
+    EXPECT_NE(error.find("damaged entry big.txt"), std::string::npos) << error;
 }
