@@ -32,6 +32,7 @@
 #include "devtools/RunnerTargets.h"
 #include "devtools/RunnerInput.h"
 #include "core/ui/UIPopUpManager.h"
+#include "core/TutorialManager.h"
 #include "engine/input/Touch.h"
 #include "player/Player.h"
 #include "player/PlayerMission.h"
@@ -377,6 +378,19 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
         if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for the title";
         return false;
     });
+    // The lobby's play button: past the first-run phase it opens the play hub, which offers the first-rifle
+    // choice once; in that phase it would start the next stage itself, so the step passes it over.
+    script.AddStepKind("play_hub", T::Flag, {}, [&script](const nlohmann::json&, double, std::string& error) {
+        MainCore* core = MainCore::Instance();
+        if (!core || !core->tutorialManager || core->tutorialManager->IsFirstRunPhase()) return true;
+        return script.InsertNext(
+            {{{"tap", "Button_Play"}, {"screen", "UI_MainMenu"}},
+             {{"expect_screen", "UI_PlayMenu"}, {"timeout", 10}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "UI_SelectionReward_Tutorial"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_Right"}, {"screen", "UI_PopUp_SelectionReward"}, {"timeout", 3}, {"optional", true}},
+             {{"tap", "Button_OK"}, {"screen", "UI_PopUp_ArmoryMenu_BuyComplete"}, {"timeout", 3}, {"optional", true}}},
+            error);
+    });
     // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
     // one of several waves play the same.
     struct Clear {
@@ -475,7 +489,16 @@ int RunGame(const RunnerOptions& options) {
     Script script;
     RunnerAim aim;
     AddRunnerStepKinds(script, aim);
-    if (options.dev) AddDeveloperStepKinds(script);
+    if (options.dev) {
+        AddDeveloperStepKinds(script);
+    } else {
+        // Known, but only in a development build: say so rather than "no known kind".
+        for (const char* kind : {"dev_action", "dev_property", "repaint"})
+            script.AddStepKind(kind, [kind](const nlohmann::json&, double, std::string& error) {
+                error = std::string(kind) + " steps need --dev (a development build)";
+                return false;
+            });
+    }
     std::unique_ptr<devserver::DevServer> server;  // started once the data folder is there
     AddPlatformSteps(script, [&server] { return server.get(); });
     if (!options.script.empty() && !script.LoadFile(options.script, error)) {
@@ -489,6 +512,11 @@ int RunGame(const RunnerOptions& options) {
         return kExitFailed;
     }
     const std::string& dataDir = folder.Path();
+    // The first run clears the opening stages; a script made for the lobby after it would fail a minute on.
+    if (script.Needs() == kNeedsFirstRun && SavedMaxStageForChecks(dataDir) < 2) {
+        Error("script '" + options.script + "' plays from the lobby a first run leaves: play the first run in this folder first: scripts/play --data-dir " + dataDir);
+        return kExitFailed;
+    }
 
     if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
 
@@ -564,8 +592,9 @@ int RunGame(const RunnerOptions& options) {
         if (grantsPending && storesUp()) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
+                    // A key the game's tables do not hold is a bad option, found once the tables are in.
                     Error("--grant " + kind + "=" + amount + ": " + error);
-                    exitCode = kExitFailed;
+                    exitCode = kExitBadOptions;
                 }
             }
             grantsPending = false;
