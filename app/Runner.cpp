@@ -30,6 +30,9 @@
 #include "devtools/RunnerPlay.h"
 #include "devtools/RunnerStage.h"
 #include "devtools/RunnerTargets.h"
+#include "devtools/RunnerArmory.h"
+#include "core/data/UserSecureDataManager.h"
+#include "mission/MissionLoadManager.h"
 #include "devtools/RunnerInput.h"
 #include "core/ui/UIPopUpManager.h"
 #include "core/TutorialManager.h"
@@ -351,10 +354,16 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
         return RunnerReportProgress(step, error);
     });
     script.AddStepKind("start_stage", T::Text, {}, [&script](const nlohmann::json& step, double elapsed, std::string& error) {
-        bool endRun = false;
-        const bool done = RunnerStartStage(step, elapsed, error, endRun);
-        if (endRun) script.Finish();
-        return done;
+        RunnerStageStart outcome = RunnerStageStart::Started;
+        if (!RunnerStartStage(step, elapsed, error, outcome)) return false;
+        if (outcome == RunnerStageStart::WaitForEnergy) script.Finish();
+        if (outcome == RunnerStageStart::RefillWithDiamonds)
+            return script.InsertNext({{{"tap", "Panel/Item_Refill/Button"}, {"screen", "UI_PopUp_Energy"}, {"timeout", 5}},
+                                      {{"wait", 0.5}},
+                                      {{"tap", "Panel/Button_Close"}, {"screen", "UI_PopUp_Energy"}, {"timeout", 1}, {"optional", true}},
+                                      step},
+                                     error);
+        return true;
     });
     // The terms screen of the languages that show one: taken as a player would (read both, start); passed
     // over once the title goes on without it.
@@ -388,8 +397,41 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
              {{"expect_screen", "UI_PlayMenu"}, {"timeout", 10}},
              {{"tap", "Panel/Button_OK"}, {"screen", "UI_SelectionReward_Tutorial"}, {"timeout", 1}, {"optional", true}},
              {{"tap", "Panel/Button_Right"}, {"screen", "UI_PopUp_SelectionReward"}, {"timeout", 3}, {"optional", true}},
-             {{"tap", "Button_OK"}, {"screen", "UI_PopUp_ArmoryMenu_BuyComplete"}, {"timeout", 3}, {"optional", true}}},
+             {{"tap", "Button_OK"}, {"screen", "UI_PopUp_ArmoryMenu_BuyComplete"}, {"timeout", 3}, {"optional", true}},
+             // The rating question some visits bring: five stars, as a player who keeps playing would give.
+             {{"tap", "Panel/Button_Star_4"}, {"screen", "User_Comment_Check"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "User_Comment_Check"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "User_Comment_GiftDiamond"}, {"timeout", 2}, {"optional", true}},
+             {{"tap", "Panel/Button_No"}, {"screen", "User_Comment_Share"}, {"timeout", 1}, {"optional", true}}},
             error);
+    });
+    // Before the play-on's start: when the equipped weapon falls short of the stage it means to play (the
+    // next uncleared one, else the next special operation), what the armory can do about it with what the
+    // player owns and has, through its screens from the play hub.
+    script.AddStepKind("armory", T::Flag, {}, [&script](const nlohmann::json&, double, std::string& error) {
+        MainCore* core = MainCore::Instance();
+        UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+        if (!progress || !core->tutorialManager || core->tutorialManager->IsFirstRunPhase()) return true;
+        using GameDefine::MissionType;
+        const int maxStage = progress->GetUserMaxStage(MissionType::Normal, 0);
+        const int next = PlayOnStage(maxStage);
+        const int special = progress->GetUserMaxStage(MissionType::Special, 0) + 1;
+        std::vector<std::pair<MissionType, int>> stages;
+        if (next > maxStage) stages.push_back({MissionType::Normal, next});
+        stages.push_back({MissionType::Special, special});
+        for (const auto& [type, stage] : stages) {
+            if (!engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(0, type, stage))) continue;
+            std::string shortfall;
+            if (RunnerWeaponMeets(type, stage, &shortfall)) return true;
+            const auto plan = RunnerPlanArmory(type, stage);
+            if (!plan) continue;
+            engine::EventLog::Emit("armory_plan",
+                                   {{"scene", MissionLoadManager::SceneName(0, type, stage)}, {"plan", plan->line},
+                                    {"shortfall", shortfall}},
+                                   "armory: " + plan->line + ", which asks for " + shortfall);
+            return script.InsertNext(plan->steps, error);
+        }
+        return true;
     });
     // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
     // one of several waves play the same.
