@@ -192,13 +192,15 @@ std::string RunnerUsage() {
     return text + line + "\n";
 }
 
-std::string RunnerHelp() {
+std::string RunnerHelp(const RunnerOptions& given) {
     std::string text = "kestrane: runs the game headless, prints what a player would see.\n\n" + RunnerUsage() +
                        "\noptions:\n";
     for (const RunnerOption& o : RunnerOptionTable())
         text += HelpLine(std::string(o.name) + (o.value ? std::string(" ") + o.value : ""), 20, o.help);
-    const std::string dir = DefaultDataDir();
-    text += "\nThe data folder here: " + (dir.empty() ? std::string("none (set XDG_DATA_HOME or HOME)") : dir) + "\n";
+    const std::string dir = given.fresh ? "a new temporary folder under $TMPDIR (--fresh)"
+                            : !given.dataDir.empty() ? given.dataDir
+                                                     : DefaultDataDir();
+    text += "\nThe data folder of these options: " + (dir.empty() ? std::string("none (set XDG_DATA_HOME or HOME)") : dir) + "\n";
     text += "\nWith no --script, --scene or --mission, the built-in run plays: on a data folder with no cleared\n"
             "stage the first run (a guest sign-in, the lobby, the three opening stages, back to the lobby); on one\n"
             "with progress the signed-in title, the lobby and the next uncleared stage (the last one again once\n"
@@ -216,7 +218,7 @@ std::string RunnerHelp() {
     text += "\nexit codes:\n"
             "  0  done\n"
             "  1  the script or the game failed\n"
-            "  2  bad options\n";
+            "  2  bad options (also a --grant the game's tables do not hold, found once they are in)\n";
     return text;
 }
 

@@ -56,8 +56,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
 // The one-line synopsis printed after an option error.
 std::string RunnerUsage();
 // The full `--help` text: every option with what it does and its default, the settings keys and the exit
-// codes.
-std::string RunnerHelp();
+// codes; the data folder is the one `given` (the other options on the command line) would play in.
+std::string RunnerHelp(const RunnerOptions& given = {});
 // The data folder used without --data-dir: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane; empty
 // when neither XDG_DATA_HOME nor HOME is set to an absolute path.
 std::string DefaultDataDir();

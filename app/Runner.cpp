@@ -32,8 +32,12 @@
 #include "devtools/RunnerPlay.h"
 #include "devtools/RunnerStage.h"
 #include "devtools/RunnerTargets.h"
+#include "devtools/RunnerArmory.h"
+#include "core/data/UserSecureDataManager.h"
+#include "mission/MissionLoadManager.h"
 #include "devtools/RunnerInput.h"
 #include "core/ui/UIPopUpManager.h"
+#include "core/TutorialManager.h"
 #include "engine/input/Touch.h"
 #include "player/Player.h"
 #include "player/PlayerMission.h"
@@ -372,10 +376,16 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
         return RunnerReportProgress(step, error);
     });
     script.AddStepKind("start_stage", T::Text, {}, [&script](const nlohmann::json& step, double elapsed, std::string& error) {
-        bool endRun = false;
-        const bool done = RunnerStartStage(step, elapsed, error, endRun);
-        if (endRun) script.Finish();
-        return done;
+        RunnerStageStart outcome = RunnerStageStart::Started;
+        if (!RunnerStartStage(step, elapsed, error, outcome)) return false;
+        if (outcome == RunnerStageStart::WaitForEnergy) script.Finish();
+        if (outcome == RunnerStageStart::RefillWithDiamonds)
+            return script.InsertNext({{{"tap", "Panel/Item_Refill/Button"}, {"screen", "UI_PopUp_Energy"}, {"timeout", 5}},
+                                      {{"wait", 0.5}},
+                                      {{"tap", "Panel/Button_Close"}, {"screen", "UI_PopUp_Energy"}, {"timeout", 1}, {"optional", true}},
+                                      step},
+                                     error);
+        return true;
     });
     // The terms screen of the languages that show one: taken as a player would (read both, start); passed
     // over once the title goes on without it.
@@ -398,6 +408,52 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
         const double timeout = step.value("timeout", 60.0);
         if (elapsed >= timeout) error = "gave up after " + RunnerSeconds(timeout) + " waiting for the title";
         return false;
+    });
+    // The lobby's play button: past the first-run phase it opens the play hub, which offers the first-rifle
+    // choice once; in that phase it would start the next stage itself, so the step passes it over.
+    script.AddStepKind("play_hub", T::Flag, {}, [&script](const nlohmann::json&, double, std::string& error) {
+        MainCore* core = MainCore::Instance();
+        if (!core || !core->tutorialManager || core->tutorialManager->IsFirstRunPhase()) return true;
+        return script.InsertNext(
+            {{{"tap", "Button_Play"}, {"screen", "UI_MainMenu"}},
+             {{"expect_screen", "UI_PlayMenu"}, {"timeout", 10}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "UI_SelectionReward_Tutorial"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_Right"}, {"screen", "UI_PopUp_SelectionReward"}, {"timeout", 3}, {"optional", true}},
+             {{"tap", "Button_OK"}, {"screen", "UI_PopUp_ArmoryMenu_BuyComplete"}, {"timeout", 3}, {"optional", true}},
+             // The rating question some visits bring: five stars, as a player who keeps playing would give.
+             {{"tap", "Panel/Button_Star_4"}, {"screen", "User_Comment_Check"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "User_Comment_Check"}, {"timeout", 1}, {"optional", true}},
+             {{"tap", "Panel/Button_OK"}, {"screen", "User_Comment_GiftDiamond"}, {"timeout", 2}, {"optional", true}},
+             {{"tap", "Panel/Button_No"}, {"screen", "User_Comment_Share"}, {"timeout", 1}, {"optional", true}}},
+            error);
+    });
+    // Before the play-on's start: when the equipped weapon falls short of the stage it means to play (the
+    // next uncleared one, else the next special operation), what the armory can do about it with what the
+    // player owns and has, through its screens from the play hub.
+    script.AddStepKind("armory", T::Flag, {}, [&script](const nlohmann::json&, double, std::string& error) {
+        MainCore* core = MainCore::Instance();
+        UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+        if (!progress || !core->tutorialManager || core->tutorialManager->IsFirstRunPhase()) return true;
+        using GameDefine::MissionType;
+        const int maxStage = progress->GetUserMaxStage(MissionType::Normal, 0);
+        const int next = PlayOnStage(maxStage);
+        const int special = progress->GetUserMaxStage(MissionType::Special, 0) + 1;
+        std::vector<std::pair<MissionType, int>> stages;
+        if (next > maxStage) stages.push_back({MissionType::Normal, next});
+        stages.push_back({MissionType::Special, special});
+        for (const auto& [type, stage] : stages) {
+            if (!engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(0, type, stage))) continue;
+            std::string shortfall;
+            if (RunnerWeaponMeets(type, stage, &shortfall)) return true;
+            const auto plan = RunnerPlanArmory(type, stage);
+            if (!plan) continue;
+            engine::EventLog::Emit("armory_plan",
+                                   {{"scene", MissionLoadManager::SceneName(0, type, stage)}, {"plan", plan->line},
+                                    {"shortfall", shortfall}},
+                                   "armory: " + plan->line + ", which asks for " + shortfall);
+            return script.InsertNext(plan->steps, error);
+        }
+        return true;
     });
     // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
     // one of several waves play the same.
@@ -497,7 +553,16 @@ int RunGame(const RunnerOptions& options) {
     Script script;
     RunnerAim aim;
     AddRunnerStepKinds(script, aim);
-    if (options.dev) AddDeveloperStepKinds(script);
+    if (options.dev) {
+        AddDeveloperStepKinds(script);
+    } else {
+        // Known, but only in a development build: say so rather than "no known kind".
+        for (const char* kind : {"dev_action", "dev_property", "repaint"})
+            script.AddStepKind(kind, [kind](const nlohmann::json&, double, std::string& error) {
+                error = std::string(kind) + " steps need --dev (a development build)";
+                return false;
+            });
+    }
     std::unique_ptr<devserver::DevServer> server;  // started once the data folder is there
     AddPlatformSteps(script, [&server] { return server.get(); });
     if (!options.script.empty() && !script.LoadFile(options.script, error)) {
@@ -511,6 +576,11 @@ int RunGame(const RunnerOptions& options) {
         return kExitFailed;
     }
     const std::string& dataDir = folder.Path();
+    // The first run clears the opening stages; a script made for the lobby after it would fail a minute on.
+    if (script.Needs() == kNeedsFirstRun && SavedMaxStageForChecks(dataDir) < 2) {
+        Error("script '" + options.script + "' plays from the lobby a first run leaves: play the first run in this folder first: scripts/play --data-dir " + dataDir);
+        return kExitFailed;
+    }
 
     if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
 
@@ -586,8 +656,9 @@ int RunGame(const RunnerOptions& options) {
         if (grantsPending && storesUp()) {
             for (const auto& [kind, amount] : options.grants) {
                 if (!TryGrantForChecks(kind, amount, &error)) {
+                    // A key the game's tables do not hold is a bad option, found once the tables are in.
                     Error("--grant " + kind + "=" + amount + ": " + error);
-                    exitCode = kExitFailed;
+                    exitCode = kExitBadOptions;
                 }
             }
             grantsPending = false;

@@ -187,6 +187,14 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
             return false;
         }
         steps = &doc["steps"];
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() == "steps") continue;
+            if (it.key() != "needs" || !it.value().is_string() || it.value() != kNeedsFirstRun) {
+                error = "a script holds \"steps\" and optionally \"needs\": \"" + std::string(kNeedsFirstRun) +
+                        "\", got \"" + it.key() + "\": " + it.value().dump();
+                return false;
+            }
+        }
     } else if (!doc.is_array()) {
         error = "a script is an object with a \"steps\" array";
         return false;
@@ -211,6 +219,7 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
         loaded.push_back(s);
     }
     steps_ = std::move(loaded);
+    needs_ = doc.is_object() && doc.contains("needs") ? doc["needs"].get<std::string>() : "";
     next_ = 0;
     elapsed_ = 0;
     failed_ = quit_ = finish_ = false;

@@ -2,7 +2,8 @@
 // A script of what a player does, played one step at a time between frames: tap a named button (on a named
 // screen, or by object path), press back, move a slider, wait, and expect a screen or scene to appear.
 //
-// {"steps": [
+// {"needs": "first run",                                  // optional: plays from the lobby a first run left
+//  "steps": [
 //   {"expect_scene": "03_StartMenu", "timeout": 20},
 //   {"expect_screen": "UI_MainMenu", "timeout": 20},
 //   {"tap": "Button_Play", "screen": "UI_MainMenu"},       // or {"tap": "Canvas/Start/Button_Start"}
@@ -26,6 +27,9 @@
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+
+// The one thing a script may need of its data folder: the first run played there (the opening stages cleared).
+inline constexpr const char* kNeedsFirstRun = "first run";
 
 class Script {
 public:
@@ -66,6 +70,8 @@ public:
     // as Load checks steps.
     bool InsertNext(const std::vector<nlohmann::json>& steps, std::string& error);
     size_t StepCount() const { return steps_.size(); }
+    // kNeedsFirstRun, or empty.
+    const std::string& Needs() const { return needs_; }
     // "script step 7 (expect_scene)": the step that runs now, for messages.
     std::string CurrentStep() const;
 
@@ -95,4 +101,5 @@ private:
     int dragFrames_ = 0;
     glm::vec2 dragFrom_{0.0f}, dragDelta_{0.0f};
     std::string error_;
+    std::string needs_;
 };

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return kExitBadOptions;
     }
     if (options.help) {
-        std::printf("%s", RunnerHelp().c_str());
+        std::printf("%s", RunnerHelp(options).c_str());
         return kExitDone;
     }
     return RunGame(options);

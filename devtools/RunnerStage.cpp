@@ -14,7 +14,9 @@
 #include "engine/storage/SaveFile.h"
 #include "core/TutorialManager.h"
 #include "core/GameUtils.h"
-#include "lobby/UI_MissionMenu_SideMenu.h"
+#include "devtools/RunnerArmory.h"
+#include "mission/CurrencyUtils.h"
+#include "screens/UI_PopUp_Energy.h"
 #include <cstdio>
 #include "mission/EnergyManager.h"
 #include "mission/MissionLoadManager.h"
@@ -54,60 +56,6 @@ int PlayOnStage(int maxStage) {
 std::string PlayOnSceneName(int stage) { return MissionLoadManager::SceneName(kChapter, kType, stage); }
 
 namespace {
-// The verdicts of the equipped weapon on a stage of the first chapter; empty when the row or weapon is missing.
-struct Verdict {
-    bool known = false;
-    bool met = false;
-    std::string shortfall;  // "attack 160 (has 150)", for the line that says why
-};
-
-std::string StatText(const std::string& text) {
-    // "150.000" reads as 150: the tables' decimals, as a player would read them.
-    std::string t = text;
-    if (t.find('.') != std::string::npos) {
-        while (!t.empty() && t.back() == '0') t.pop_back();
-        if (!t.empty() && t.back() == '.') t.pop_back();
-    }
-    return t;
-}
-
-Verdict JudgeStage(GameDefine::MissionType type, int stage) {
-    Verdict v;
-    MainCore* core = MainCore::Instance();
-    MainMenu* lobby = MainMenu::Instance();
-    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
-    MissionNeedPowerCheckManager* table = lobby ? lobby->missionNeedPowerCheckManager.Get() : nullptr;
-    const auto row = table ? table->GetNeedPowerMission(kChapter, GameDefine::ToInt(type)) : std::nullopt;
-    const std::string key = progress ? progress->GetSelectedWeapon() : "";
-    const auto weapon = progress ? GameUtils::CalcWeaponData(key) : std::nullopt;
-    if (!row || !weapon) return v;
-    v.known = true;
-    v.met = true;
-    const auto verdicts = UI_MissionMenu_SideMenu::Judge(*row, stage, *weapon, progress->GetSelectedWeaponTier(),
-                                                        progress->GetMaxClearChapter(GameDefine::MissionType::Special));
-    auto at = [stage](const std::optional<std::vector<std::string>>& column) {
-        return column && static_cast<size_t>(stage) < column->size() ? (*column)[stage] : std::string();
-    };
-    for (GameDefine::NeedAbilityType verdict : verdicts) {
-        if (!UI_MissionMenu_SideMenu::IsNo(verdict)) continue;
-        v.met = false;
-        std::string what;
-        switch (static_cast<int>(verdict) / 2) {
-            case 0: what = "tier " + at(row->Ability_MaxTier) + " (" + key + " is tier " +
-                           std::to_string(progress->GetSelectedWeaponTier()) + ")"; break;
-            case 1: what = "gun type " + at(row->Ability_WeaponType) + " (" + key + " is " + weapon->weaponType + ")"; break;
-            case 2: what = "attack " + at(row->Ability_Attack) + " (" + key + " has " + StatText(weapon->normal_attack) + ")"; break;
-            case 3: what = "range " + at(row->Ability_Range) + " (" + key + " has " + StatText(weapon->normal_range) + ")"; break;
-            case 4: what = "stability " + at(row->Ability_Stability) + " (" + key + " has " + StatText(weapon->normal_stability) + ")"; break;
-            case 5: what = "zoom " + at(row->Ability_MaxZoom) + " (" + key + " has " + StatText(weapon->normal_maxZoom) + ")"; break;
-            case 6: what = "clip " + at(row->Ability_ClipSize) + " (" + key + " has " + StatText(weapon->normal_clipSize) + ")"; break;
-            default: what = "reload " + at(row->Ability_ReloadTime) + " (" + key + " has " + StatText(weapon->normal_reloadTime) + ")"; break;
-        }
-        v.shortfall += (v.shortfall.empty() ? "" : ", ") + what;
-    }
-    return v;
-}
-
 bool SceneExists(GameDefine::MissionType type, int stage) {
     return stage >= 0 && stage < kMaxStages &&
            engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(kChapter, type, stage));
@@ -124,17 +72,17 @@ PlayOnChoice ChoosePlayOnStage() {
     const int next = PlayOnStage(maxStage);
     if (next < 0) return choice;
     const std::string nextScene = PlayOnSceneName(next);
-    const Verdict nextVerdict = JudgeStage(kType, next);
+    std::string shortfall;
     choice = {kType, next, next <= maxStage, ""};
-    if (!nextVerdict.known || nextVerdict.met) {
+    if (RunnerWeaponMeets(kType, next, &shortfall)) {
         choice.why = next > maxStage ? "the next uncleared stage" : "every stage is cleared; the last one again";
         return choice;
     }
     // The weapon falls short and the armory could not mend it: a stage the player can clear instead, first
     // the special operation that comes next, else the last cleared stage again.
-    const std::string because = nextScene + " asks for " + nextVerdict.shortfall;
+    const std::string because = nextScene + " asks for " + shortfall;
     const int special = progress->GetUserMaxStage(MissionType::Special, kChapter) + 1;
-    if (SceneExists(MissionType::Special, special) && JudgeStage(MissionType::Special, special).met)
+    if (SceneExists(MissionType::Special, special) && RunnerWeaponMeets(MissionType::Special, special))
         return {MissionType::Special, special, false, because + "; the next special operation meets the weapon"};
     const int replay = std::min(maxStage, next);
     if (replay >= 0 && replay != next) return {kType, replay, true, because + "; the last cleared stage again"};
@@ -144,7 +92,8 @@ PlayOnChoice ChoosePlayOnStage() {
 
 std::string PlayOnChoice::Scene() const { return MissionLoadManager::SceneName(kChapter, type, stage); }
 
-bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, bool& endRun) {
+bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, RunnerStageStart& outcome) {
+    outcome = RunnerStageStart::Started;
     MainCore* core = MainCore::Instance();
     MainMenu* lobby = MainMenu::Instance();
     MissionLoadManager* selection = lobby ? lobby->missionLoadManager.Get() : nullptr;
@@ -170,6 +119,14 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
             std::from_chars(text.data(), text.data() + text.size(), cost);
         }
         EnergyManager* energy = core->energyManager;
+        if (energy && !energy->canUseEnergy(cost) && CurrencyUtils::IsMore(progress->GetDiamond(), UI_PopUp_Energy::kRefillPrice)) {
+            engine::EventLog::Emit("play_on_refill", {{"scene", scene}, {"energy", progress->GetUserEnergy()}, {"needed", cost}},
+                                   "not enough energy for " + scene + ": a refill for " +
+                                       std::string(UI_PopUp_Energy::kRefillPrice) + " diamonds");
+            energy->show_PopUpEnergy();
+            outcome = RunnerStageStart::RefillWithDiamonds;
+            return true;
+        }
         if (energy && !energy->canUseEnergy(cost)) {
             // Nothing failed: the player waits for energy. Say when the next unit comes.
             const int64_t due = energy->chargeTicks;
@@ -183,7 +140,7 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
                                    "not enough energy for " + scene + " (" + std::to_string(cost) + " needed, " +
                                        std::to_string(progress->GetUserEnergy()) + " left); the next unit comes in " +
                                        wait);
-            endRun = true;
+            outcome = RunnerStageStart::WaitForEnergy;
             return true;
         }
         if (energy) energy->minusEnergy(cost);

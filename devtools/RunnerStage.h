@@ -36,7 +36,14 @@ struct PlayOnChoice {
 };
 PlayOnChoice ChoosePlayOnStage();
 
-// One frame of a start_stage step: true once the stage is asked for; waits for the lobby, and past the
-// step's "timeout" (30 s) sets `error`. Too little energy ends the run (`endRun`) with a line saying when
-// the next unit comes: nothing failed, the player waits.
-bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, bool& endRun);
+// What a start_stage step came to.
+enum class RunnerStageStart {
+    Started,
+    // Too little energy, and the diamonds pay for a refill: the energy dialog is shown for its refill button.
+    RefillWithDiamonds,
+    // Too little energy and too few diamonds: a line says when the next unit comes; nothing failed.
+    WaitForEnergy,
+};
+// One frame of a start_stage step: true once it came to `outcome`; waits for the lobby, and past the step's
+// "timeout" (30 s) sets `error`.
+bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, RunnerStageStart& outcome);

@@ -33,11 +33,23 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 # One compiler process takes up to ~1.5 GB here; keep the parallel jobs within the memory there is.
-jobs=$(nproc)
+cores=$(nproc)
+jobs=$cores
+why="one per core"
 mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
 if [ "${mem_kb:-0}" -gt 0 ]; then
   by_mem=$((mem_kb / 1500000))
   [ "$by_mem" -lt 1 ] && by_mem=1
-  [ "$by_mem" -lt "$jobs" ] && jobs=$by_mem
+  if [ "$by_mem" -lt "$jobs" ]; then
+    jobs=$by_mem
+    why="$((mem_kb / 1024)) MB of memory free, about 1.5 GB a compiler"
+  fi
 fi
-cmake --build "$build" -- -j"$jobs"
+# KESTRANE_BUILD_TARGETS: only these targets (scripts/play builds what playing needs); else everything.
+read -r -a targets <<< "${KESTRANE_BUILD_TARGETS:-}"
+echo "setup: building ${targets[*]:-everything} with $jobs parallel jobs ($cores cores; $why)"
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build" --target "${targets[@]}" -- -j"$jobs"
+else
+  cmake --build "$build" -- -j"$jobs"
+fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "tests/app/RunKestrane.h"
 
@@ -30,7 +31,7 @@ TEST(PlayOn, TenRunsInARowOnOneFolderAllEndWellAndProgressGrows) {
     const fs::path dir = TempDir("play-on");
     const fs::path data = dir / "data";
     int clearedAfterThird = 0;
-    std::vector<std::string> played;
+    std::vector<std::string> played, armory;
     for (int run = 1; run <= 10; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
@@ -44,14 +45,55 @@ TEST(PlayOn, TenRunsInARowOnOneFolderAllEndWellAndProgressGrows) {
             ASSERT_EQ(selected.size(), 1u);
             EXPECT_FALSE(selected[0].value("why", "").empty());
             played.push_back(selected[0].value("scene", ""));
+            for (const auto& plan : Of(r, "armory_plan")) {
+                armory.push_back(plan["plan"]);
+                EXPECT_EQ(plan["scene"], played.back());  // it plays the stage it armed for
+            }
             EXPECT_EQ(Of(r, "progress").back()["label"], "after the stage");
         }
         if (run == 3) clearedAfterThird = ClearedStages(data);
     }
     EXPECT_GT(ClearedStages(data), clearedAfterThird);
-    // The weapon the first-rifle choice gives falls short of the fifth stage: special operations fill in.
+    // The first-rifle choice meets the fourth stage; the fifth asks for more attack, which the upgrade
+    // screen gives (a timed delivery waited for on it); where the coins fall short, special operations fill in.
     EXPECT_EQ(played.front(), "Mission_00_Normal_003");
+    EXPECT_EQ(played.at(1), "Mission_00_Normal_004");
     EXPECT_NE(std::find(played.begin(), played.end(), "Mission_00_Special_000"), played.end());
+    EXPECT_FALSE(armory.empty());
+}
+
+// Too little energy for the stage: the energy dialog's refill where the diamonds pay for it, else the run
+// ends well, saying when the next unit comes.
+TEST(PlayOn, EnergyShortRefillsWithDiamondsOrEndsWell) {
+    const fs::path dir = TempDir("energy");
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    struct Case {
+        const char* name;
+        int diamonds;
+        bool plays;
+    };
+    for (const Case c : {Case{"no diamonds", 0, false}, Case{"diamonds", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ifstream in(data / "arbszPsOCg.es");
+            nlohmann::json saved = nlohmann::json::parse(in);
+            saved["USD_UserEnergy"] = "0";
+            // Charged just now: no unit comes due while the run boots.
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count();
+            saved["USD_UserEnergyChageTimeTicks"] = std::to_string(621'355'968'000'000'000LL + now * 10);
+            saved["USD_UserDiamond"] = {c.diamonds, 0, 0, 0, 0, 0, 0};
+            std::ofstream(data / "arbszPsOCg.es") << saved.dump();
+        }
+        const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(Of(r, "stage_selected").size(), c.plays ? 1u : 0u);
+        EXPECT_EQ(Of(r, "play_on_refill").size(), c.plays ? 1u : 0u);
+        const auto waits = Of(r, "play_on_waits");
+        ASSERT_EQ(waits.size(), c.plays ? 0u : 1u);
+        if (!c.plays) EXPECT_GT(waits[0]["nextUnitSeconds"].get<int>(), 0);
+    }
 }
 
 // Two runners on one folder: the second refuses at once naming the folder and the holder, the first plays

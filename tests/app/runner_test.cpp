@@ -157,7 +157,7 @@ TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
     for (const char* code : {"  0  done", "  1  the script or the game failed", "  2  bad options"})
         EXPECT_TRUE(startsALine(code)) << code;
     EXPECT_NE(run.output.find("30 fps of simulated time"), std::string::npos);
-    EXPECT_NE(run.output.find("The data folder here: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
+    EXPECT_NE(run.output.find("The data folder of these options: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
     EXPECT_TRUE(startsALine("  --script FILE ") && run.output.find("built-in run") != std::string::npos);
 }
 
