@@ -173,7 +173,8 @@ void ControlUI_ModeUI::ShowCountdown(engine::Text* text, const char* panel, int 
     const std::string value = FormatTime(seconds);
     text->SetText(value);
     engine::EventLog::Emit("countdown", {{"panel", panel}, {"text", value}, {"seconds", seconds}},
-                           "time left " + value);
+                           // A line every ten seconds and for the last five: the clock ticks each second.
+                           seconds % 10 == 0 || seconds <= 5 ? "time left " + value : std::string());
 }
 
 void ControlUI_ModeUI::ShowCount(engine::Text* text, int count) {

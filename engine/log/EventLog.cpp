@@ -9,6 +9,14 @@
 
 namespace engine {
 namespace {
+// A line waiting for its value to settle.
+struct Held {
+    std::string key;
+    std::string line;
+    double at = 0;
+    double settle = 0;
+};
+
 struct State {
     std::recursive_mutex mutex;
     std::function<int64_t()> frame;
@@ -17,32 +25,16 @@ struct State {
     bool keep = true;
     std::ofstream file;
     std::vector<EventLog::Entry> entries;
+    std::vector<Held> held;
+    // The line last printed under each key: a value rewritten as it was is not printed again.
+    std::map<std::string, std::string> printed;
+    int quiet = 0;  // live QuietLines
 };
 
 State& S() {
     static State s;
     return s;
 }
-}  // namespace
-
-namespace {
-// A line waiting for its value to settle.
-struct Held {
-    std::string key;
-    std::string line;
-    double at = 0;
-    double settle = 0;
-};
-std::vector<Held>& HeldLines() {
-    static std::vector<Held> held;
-    return held;
-}
-// The line last printed under each key: a value rewritten as it was is not printed again.
-std::map<std::string, std::string>& PrintedLines() {
-    static std::map<std::string, std::string> printed;
-    return printed;
-}
-int g_quiet = 0;
 
 int64_t FrameNow(const State& s) { return s.frame ? s.frame() : 0; }
 // Frame steps are floats; microseconds are all a reader needs and keep the file free of float noise.
@@ -84,7 +76,7 @@ void Write(State& s, const std::string& event, nlohmann::json fields, const std:
 void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::string& line) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    Write(s, event, std::move(fields), line, s.printLines && !line.empty() && g_quiet == 0);
+    Write(s, event, std::move(fields), line, s.printLines && !line.empty() && s.quiet == 0);
 }
 
 void EventLog::EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
@@ -92,8 +84,8 @@ void EventLog::EmitSettled(const std::string& key, const std::string& event, nlo
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     Write(s, event, std::move(fields), line, false);
-    if (!s.printLines || line.empty() || g_quiet > 0) return;
-    auto& held = HeldLines();
+    if (!s.printLines || line.empty() || s.quiet > 0) return;
+    auto& held = s.held;
     std::erase_if(held, [&](const Held& h) { return h.key == key; });
     held.push_back({key, line, TimeNow(s), settleSeconds});
 }
@@ -101,7 +93,7 @@ void EventLog::EmitSettled(const std::string& key, const std::string& event, nlo
 void EventLog::PrintSettled(bool all) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    auto& held = HeldLines();
+    auto& held = s.held;
     if (held.empty()) return;
     const int64_t frame = FrameNow(s);
     const double now = TimeNow(s);
@@ -111,7 +103,7 @@ void EventLog::PrintSettled(bool all) {
             waiting.push_back(std::move(h));
             continue;
         }
-        std::string& last = PrintedLines()[h.key];
+        std::string& last = s.printed[h.key];
         if (last != h.line) PrintLine(frame, now, h.line);
         last = std::move(h.line);
     }
@@ -120,12 +112,12 @@ void EventLog::PrintSettled(bool all) {
 
 EventLog::QuietLines::QuietLines() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    ++g_quiet;
+    ++S().quiet;
 }
 
 EventLog::QuietLines::~QuietLines() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    --g_quiet;
+    --S().quiet;
 }
 
 void EventLog::SetClock(std::function<int64_t()> frame, std::function<double()> time) {
@@ -169,8 +161,8 @@ std::vector<EventLog::Entry> EventLog::Find(const std::string& event) {
 void EventLog::Clear() {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().entries.clear();
-    HeldLines().clear();
-    PrintedLines().clear();
+    S().held.clear();
+    S().printed.clear();
 }
 
 void EventLog::SetKeepEntries(bool on) {
