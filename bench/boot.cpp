@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchServer.h"
+#include "bench/Ratio.h"
 
 #include <sys/resource.h>
 
@@ -81,6 +82,40 @@ bool Boot() {
     return false;
 }
 
+// "MainCore" with the two tables and what they need.
+std::pair<BalanceDataManager_v2*, LocalizationDataManager_v2*> CreateTablesCore() {
+    engine::GameObject* go = engine::GameObject::Create("MainCore");
+    go->AddComponent<StaticSet>()->AppVersionCode = 530;
+    go->AddComponent<GameDataManager>();
+    auto* balance = go->AddComponent<BalanceDataManager_v2>();
+    auto* texts = go->AddComponent<LocalizationDataManager_v2>();
+    go->AddComponent<MainCore>();
+    return {balance, texts};
+}
+
+// CPU seconds of one start-up load of the two tables on a warm folder, as LoadTables times it.
+double WarmTableLoadSeconds() {
+    const fs::path folder = Folder("tables_ratio");
+    Prepare(folder, true);
+    {
+        auto [balance, texts] = CreateTablesCore();
+        balance->LoadData();
+        texts->LoadData();
+    }
+    Prepare(folder, false);
+    auto [balance, texts] = CreateTablesCore();
+    const double seconds = benchratio::CpuSecondsOf([&, b = balance, t = texts] {
+        b->LoadData();
+        t->LoadData();
+        benchmark::DoNotOptimize(b->GetData("Energy_PremiumMax"));
+    });
+    engine::Engine::Reset();
+    testsupport::FinishTestFolder(folder, true);
+    return seconds;
+}
+
+// The warm boot also reports `vs_LoadTables`: its CPU time (this thread, the game's) over a warm load of the
+// two tables timed between its iterations (goal at most 3).
 void BootToBalanceRequest(benchmark::State& state) {
     const bool cold = state.range(0) == 0;
     if (!TheServer().dev || !TheServer().dev->Running()) {
@@ -94,16 +129,21 @@ void BootToBalanceRequest(benchmark::State& state) {
         Boot();
     }
     int frames = 0;
+    double boots = 0.0, tables = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (!cold) tables += WarmTableLoadSeconds();
         Prepare(folder, cold);
         state.ResumeTiming();
-        if (!Boot()) {
+        bool booted = false;
+        boots += benchratio::CpuSecondsOf([&] { booted = Boot(); });
+        if (!booted) {
             state.SkipWithError("the boot did not reach the balance request");
             break;
         }
         frames = static_cast<int>(engine::Time::FrameCount());
     }
+    if (!cold && tables > 0) state.counters["vs_LoadTables"] = boots / tables;
     state.counters["frames"] = frames;
     state.counters["peakRssMB"] = PeakRssMb();
     state.counters["balanceTableKB"] = FileKb(fs::path(KESTRANE_BUILD_DIR "/data/B2GVHaBkxC.txt"));
@@ -114,17 +154,6 @@ void BootToBalanceRequest(benchmark::State& state) {
     testsupport::FinishTestFolder(folder, true);
 }
 BENCHMARK(BootToBalanceRequest)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// "MainCore" with the two tables and what they need.
-std::pair<BalanceDataManager_v2*, LocalizationDataManager_v2*> CreateTablesCore() {
-    engine::GameObject* go = engine::GameObject::Create("MainCore");
-    go->AddComponent<StaticSet>()->AppVersionCode = 530;
-    go->AddComponent<GameDataManager>();
-    auto* balance = go->AddComponent<BalanceDataManager_v2>();
-    auto* texts = go->AddComponent<LocalizationDataManager_v2>();
-    go->AddComponent<MainCore>();
-    return {balance, texts};
-}
 
 // The two tables' start-up load alone, as the core runs it: the copy of the shipped tables into their
 // save files on a cold folder, the version check and open on a warm one.

@@ -1,6 +1,6 @@
-// Effective weapon stats of every weapon of the shipped table, computed afresh as the lobby's stage check
-// does (row and part tables read and parsed each time), with parts selected at mid levels.
-// Reports microseconds per weapon (target: at most 20).
+// Effective weapon stats of every weapon of the shipped table (the weapons of the armory's five gun lists),
+// computed as the lobby's stage check does, with parts selected at mid levels. Reports microseconds per
+// weapon (target: at most 5) and the share of a 33 ms frame that a lobby list of 30 weapons takes.
 #include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -40,11 +42,13 @@ struct Core {
         go->AddComponent<MainCore>();
         go->SetActive(true);
         engine::Engine::Step(1.0f / 30.0f);
-        const std::string prefix = BalanceDataManager_v2::kKeyPrefix;
-        for (const auto& [key, value] : balance->Store().File().Entries()) {
-            const std::string name = key.substr(prefix.size());
-            if (name.rfind("Key_", 0) == 0 && name.find("_Parts") == std::string::npos)
-                weapons.push_back(name);
+        for (const char* list : {"Gun_SniperRifle_List", "Gun_AssaultRifle_List", "Gun_ShotGun_List",
+                                 "Gun_Pistol_List", "Gun_Special_List"}) {
+            const auto text = balance->GetData(list);
+            const auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            if (!keys.is_array()) continue;
+            for (const auto& k : keys)
+                if (k.is_string()) weapons.push_back(k.get<std::string>());
         }
         for (const std::string& w : weapons)
             for (int t = 1; t <= 7; ++t)
@@ -78,6 +82,7 @@ void BM_CalcWeaponData_EveryShippedWeapon(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(weapons));
     state.counters["weapons"] = static_cast<double>(core.weapons.size());
     state.counters["us_per_weapon"] = us / weapons;
+    state.counters["list30_share_of_frame"] = 30.0 * (us / weapons) / (1e6 / 30.0);
 }
 BENCHMARK(BM_CalcWeaponData_EveryShippedWeapon)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,7 @@
 #include "content/AESCryption.h"
 
+#include <mutex>
+
 #include "content/AESConfigDefaults.h"
 #include "engine/config/Settings.h"
 #include "engine/crypto/Digest.h"
@@ -7,10 +9,23 @@
 
 namespace {
 
+// The derivation (1000 rounds of HMAC-SHA1) costs as much as deciphering megabytes, and every bundle of a
+// run uses the same settings: the last derived key is kept, in memory only, beside its password and salt.
 engine::RijndaelCbc::Keyed Derive(const AESConfig& config) {
-    return engine::RijndaelCbc::DeriveFromPassword(config.password, engine::Digest::Bytes(config.salt),
-                                                   AESCryption::kIterations, AESCryption::KEY_SIZE / 8,
-                                                   AESCryption::BLOCK_SIZE / 8);
+    struct Last {
+        std::mutex mutex;
+        std::string password, salt;
+        std::optional<engine::RijndaelCbc::Keyed> keyed;
+    };
+    static Last last;
+    std::lock_guard<std::mutex> lock(last.mutex);
+    if (last.keyed && last.password == config.password && last.salt == config.salt) return *last.keyed;
+    last.keyed = engine::RijndaelCbc::DeriveFromPassword(config.password, engine::Digest::Bytes(config.salt),
+                                                         AESCryption::kIterations, AESCryption::KEY_SIZE / 8,
+                                                         AESCryption::BLOCK_SIZE / 8);
+    last.password = config.password;
+    last.salt = config.salt;
+    return *last.keyed;
 }
 
 }  // namespace

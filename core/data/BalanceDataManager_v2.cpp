@@ -1,5 +1,6 @@
 #include "core/data/BalanceDataManager_v2.h"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,8 @@ void BalanceDataManager_v2::OnApplicationQuit() { Commit(); }
 
 void BalanceDataManager_v2::Init() {
     store_.ClearCache();
+    weaponRows_.Clear();
+    partRows_.Clear();
     if (!store_.IsOpen()) store_.Open();
 }
 
@@ -91,23 +94,109 @@ void BalanceDataManager_v2::SetArmoryMenuSalePercentage(const std::string& data)
     store_.Set("ArmoryMenuSalePercentage", data);
 }
 
+namespace {
+
+// Whether no sum of any of the table's stats can round: per stat, the magnitudes brought to the largest
+// scale of that stat must add up below 2^96 (kept to magnitudes below 2^64 and scales at most 9 apart, so
+// each term fits). Then every partial sum is exact, whatever the order.
+bool SumsAreExact(const BalanceDataManager_v2::PartStats& p) {
+    using u128 = unsigned __int128;
+    const u128 limit = static_cast<u128>(1) << 96, small = static_cast<u128>(1) << 64;
+    for (size_t k = 0; k < 6; ++k) {
+        int top = 0, bottom = engine::Decimal::kMaxScale;
+        for (const auto& rows : p.levels)
+            for (const auto& six : rows)
+                if (six) top = std::max(top, (*six)[k].Scale()), bottom = std::min(bottom, (*six)[k].Scale());
+        if (top - bottom > 9) return false;
+        u128 total = 0;
+        for (const auto& rows : p.levels)
+            for (const auto& six : rows) {
+                if (!six) continue;
+                const engine::Decimal& d = (*six)[k];
+                if (d.Magnitude() >= small) return false;
+                u128 term = d.Magnitude();
+                for (int i = d.Scale(); i < top; ++i) term *= 10;
+                total += term;
+                if (total >= limit) return false;
+            }
+    }
+    return true;
+}
+
+void FillUpTo(BalanceDataManager_v2::PartStats& p) {
+    p.exact = SumsAreExact(p);
+    if (!p.exact) return;
+    for (size_t t = 1; t < p.levels.size(); ++t) {
+        std::array<engine::Decimal, 6> running{};
+        for (const auto& six : p.levels[t]) {
+            if (six)
+                for (size_t k = 0; k < 6; ++k) running[k] += (*six)[k];
+            p.upTo[t].push_back(running);
+        }
+    }
+}
+
+}  // namespace
+
+const BalanceDataManager_v2::WeaponRow* BalanceDataManager_v2::FindWeaponRow(const std::string& key) {
+    const std::string* text = ParsedRows<WeaponRow>::Text(store_, key);
+    if (!text) return nullptr;
+    const WeaponRow& row = weaponRows_.Get(key, *text, [](const std::string& t) {
+        WeaponRow r;
+        if (!DataWeapon::Deserialize(t, r.weapon)) return r;
+        const std::string* stats[6] = {&r.weapon->normal_attack,  &r.weapon->normal_range,
+                                       &r.weapon->normal_stability, &r.weapon->normal_maxZoom,
+                                       &r.weapon->normal_clipSize, &r.weapon->normal_reloadTime};
+        for (size_t k = 0; k < 6; ++k) r.base[k] = engine::Decimal::Parse(*stats[k]);
+        return r;
+    });
+    if (!row.weapon) {
+        engine::Log::Warn("balance weapon row " + key + " is malformed");
+        return nullptr;
+    }
+    return &row;
+}
+
+const BalanceDataManager_v2::PartStats* BalanceDataManager_v2::FindPartStats(const std::string& key) {
+    const std::string* text = ParsedRows<PartStats>::Text(store_, key);
+    if (!text) return nullptr;
+    const PartStats& table = partRows_.Get(key, *text, [](const std::string& t) {
+        PartStats p;
+        DataParts parts;
+        if (!DataParts::Deserialize(t, parts)) return p;
+        for (int type = 1; type <= 7; ++type) {
+            for (const DataParts_Spec& spec : *parts.List(static_cast<GameDefine::PartsType>(type))) {
+                const std::string* texts[6] = {&spec.attack,  &spec.range,    &spec.stability,
+                                               &spec.maxZoom, &spec.clipSize, &spec.reloadTime};
+                std::array<engine::Decimal, 6> six;
+                bool numbers = true;
+                for (size_t k = 0; k < 6 && numbers; ++k) {
+                    auto v = engine::Decimal::Parse(*texts[k]);
+                    numbers = v.has_value();
+                    if (v) six[k] = *v;
+                }
+                p.levels[type].push_back(numbers ? std::optional(six) : std::nullopt);
+            }
+        }
+        p.parts = std::move(parts);
+        FillUpTo(p);
+        return p;
+    });
+    if (!table.parts) {
+        engine::Log::Warn("balance part table " + key + " is malformed");
+        return nullptr;
+    }
+    return &table;
+}
+
 std::optional<DataWeapon> BalanceDataManager_v2::GetWeaponData(const std::string& key) {
-    auto v = store_.Get(key);
-    if (!v) return std::nullopt;
-    std::optional<DataWeapon> weapon;
-    if (!DataWeapon::Deserialize(*v, weapon)) engine::Log::Warn("balance weapon row " + key + " is malformed");
-    return weapon;
+    const WeaponRow* row = FindWeaponRow(key);
+    return row ? row->weapon : std::nullopt;
 }
 
 std::optional<DataParts> BalanceDataManager_v2::GetWeaponPartsData(const std::string& key) {
-    auto v = store_.Get(key);
-    if (!v) return std::nullopt;
-    DataParts parts;
-    if (!DataParts::Deserialize(*v, parts)) {
-        engine::Log::Warn("balance part table " + key + " is malformed");
-        return std::nullopt;
-    }
-    return parts;
+    const PartStats* table = FindPartStats(key);
+    return table ? table->parts : std::nullopt;
 }
 
 int32_t BalanceDataManager_v2::GetWeaponTier(const std::string& weaponKey) {

@@ -1,6 +1,7 @@
 #pragma once
 // The balance table: the game's tuning as texts under balance keys (file key "DataBalance_" + key) in
 // "B2GVHaBkxC.es", filled from the shipped text asset "B2GVHaBkxC" and replaced from the content bundle.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,9 @@
 #include "core/data/DataMission.h"
 #include "core/data/DataParts.h"
 #include "core/data/DataWeapon.h"
+#include "core/data/ParsedRows.h"
 #include "core/data/StoreFile.h"
+#include "engine/data/Decimal.h"
 #include "engine/data/Json.h"
 #include "engine/object/Component.h"
 
@@ -73,9 +76,31 @@ public:
     std::optional<std::string> GetArmoryMenuSalePercentage();
     void SetArmoryMenuSalePercentage(const std::string& data);
 
-    // New records parsed from the table; nullopt when the key is absent or its value is malformed.
+    // Copies of the table's records (parsed once per text of the row); nullopt when the key is absent or its
+    // value is malformed.
     std::optional<DataWeapon> GetWeaponData(const std::string& key);
     std::optional<DataParts> GetWeaponPartsData(const std::string& key);
+
+    // A weapon row as the stat sum reads it: the record and its six base stats (attack, range, stability,
+    // maxZoom, clipSize, reloadTime) as numbers, each nullopt when its text is not one.
+    struct WeaponRow {
+        std::optional<DataWeapon> weapon;
+        std::array<std::optional<engine::Decimal>, 6> base;
+    };
+    // A part table as the stat sum reads it: per part type (1..7), per level, the six stats, or nullopt for
+    // a level with a stat that is not a number. `upTo[t][i]` sums the numeric levels 0..i; it is filled only
+    // when `exact`, that is when no sum of the table's stats can round, so that adding it gives the same
+    // decimal (value and places) as adding the levels one by one.
+    struct PartStats {
+        std::optional<DataParts> parts;
+        std::array<std::vector<std::optional<std::array<engine::Decimal, 6>>>, 8> levels;
+        std::array<std::vector<std::array<engine::Decimal, 6>>, 8> upTo;
+        bool exact = false;
+    };
+    // The same records in place, valid until the table changes; nullptr when absent or malformed (warned as
+    // GetWeaponData and GetWeaponPartsData do).
+    const WeaponRow* FindWeaponRow(const std::string& key);
+    const PartStats* FindPartStats(const std::string& key);
     // The weapon row's tier; 0 when the weapon is not in the table.
     int32_t GetWeaponTier(const std::string& weaponKey);
     bool GetWeaponPremium(const std::string& weaponKey);
@@ -92,4 +117,6 @@ public:
 
 private:
     StoreFile store_;
+    ParsedRows<WeaponRow> weaponRows_;
+    ParsedRows<PartStats> partRows_;
 };

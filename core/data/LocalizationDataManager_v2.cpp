@@ -36,6 +36,7 @@ void LocalizationDataManager_v2::OnApplicationQuit() { Commit(); }
 
 void LocalizationDataManager_v2::Init() {
     store_.ClearCache();
+    items_.Clear();
     if (!store_.IsOpen()) store_.Open();
 }
 
@@ -46,15 +47,18 @@ std::optional<std::string> LocalizationDataManager_v2::GetData(const std::string
 
 std::optional<PData_LocalizationItem_v2> LocalizationDataManager_v2::GetData(const std::string& lang,
                                                                              const std::string& key) {
-    auto text = GetData(lang + key);
+    if (!store_.IsOpen()) return std::nullopt;
+    const std::string full = lang + key;
+    const std::string* text = ParsedRows<ParsedItem>::Text(store_, full);
     if (!text) return std::nullopt;
-    PData_LocalizationItem_v2 item;
-    std::string error;
-    if (!engine::json::Read(*text, item, &error)) {
-        engine::Log::Warn("localization entry " + lang + key + " is malformed: " + error);
-        return std::nullopt;
-    }
-    return item;
+    const ParsedItem& parsed = items_.Get(full, *text, [](const std::string& t) {
+        ParsedItem p;
+        PData_LocalizationItem_v2 item;
+        if (engine::json::Read(t, item, &p.error)) p.item = std::move(item);
+        return p;
+    });
+    if (!parsed.item) engine::Log::Warn("localization entry " + full + " is malformed: " + parsed.error);
+    return parsed.item;
 }
 
 std::string LocalizationDataManager_v2::GetWeaponName(const std::string& weaponKey) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/ParsedRows.h"
 #include "core/data/StoreFile.h"
 #include "engine/data/Json.h"
 #include "engine/object/Component.h"
@@ -68,6 +69,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // The entry, parsed once per text of the entry (a lobby list asks for every weapon's name).
     std::optional<PData_LocalizationItem_v2> GetData(const std::string& lang, const std::string& key);
     std::optional<std::string> GetData(const std::string& key);
     // The text of weaponKey + "_Name" in the device language ("" when the entry is missing).
@@ -95,5 +97,10 @@ public:
     StoreFile& Store() { return store_; }
 
 private:
+    struct ParsedItem {
+        std::optional<PData_LocalizationItem_v2> item;
+        std::string error;
+    };
     StoreFile store_;
+    ParsedRows<ParsedItem> items_;
 };

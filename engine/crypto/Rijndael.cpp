@@ -6,6 +6,11 @@
 
 #include "engine/crypto/Digest.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define KESTRANE_RIJNDAEL_AES 1
+#include <immintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -100,7 +105,19 @@ uint32_t InvMixWord(uint32_t w) {
 
 }  // namespace
 
-std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t blockBytes) {
+bool Rijndael::ProcessorHasAes() {
+#ifdef KESTRANE_RIJNDAEL_AES
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t blockBytes, Path path) {
     const size_t kb = key.size();
     if ((kb != 16 && kb != 24 && kb != 32) || (blockBytes != 16 && blockBytes != 24 && blockBytes != 32)) {
         return std::nullopt;
@@ -108,6 +125,8 @@ std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t bl
     Rijndael r;
     const int nk = static_cast<int>(kb / 4);
     r.nb_ = static_cast<int>(blockBytes / 4);
+    // Only the 256-bit block (the bundles') has an instruction path.
+    r.aes_ = path == Path::Fastest && r.nb_ == 8 && ProcessorHasAes();
     r.rounds_ = std::max(nk, r.nb_) + 6;
     if (r.nb_ == 8) {
         r.shift_[1] = 1, r.shift_[2] = 3, r.shift_[3] = 4;
@@ -190,9 +209,162 @@ void DecryptImpl(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out
     }
 }
 
+
+#ifdef KESTRANE_RIJNDAEL_AES
+// The 256-bit block on the AES round instructions: the state is two 128-bit halves (columns 0-3 and 4-7).
+// An AES round instruction shifts the rows of its own half only, so before each round the bytes are moved
+// (a blend across the halves, then a shuffle within each) to where that shift takes them to the place the
+// 256-bit shift (rows by 0, 1, 3 and 4 columns) wants them; SubBytes works byte by byte and does not mind
+// the order. Decipherment does the same with the inverse shifts.
+namespace aes256 {
+
+struct Bytes16 {
+    uint8_t b[16];
+};
+struct Move {
+    Bytes16 blend;    // 0x80: the byte comes from the other half
+    Bytes16 shuffle;  // where in the blended half each byte comes from
+    bool consistent;  // both halves agree on the blend (checked below)
+};
+
+constexpr int kShift[4] = {0, 1, 3, 4};
+
+constexpr Move MakeMove(bool inverse) {
+    Move m{};
+    bool set[16] = {};
+    m.consistent = true;
+    for (int half = 0; half < 2; ++half) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                // Byte (c, r) of this half before the instruction's own shift: the 256-bit shift's source.
+                const int col = inverse ? ((c + r) % 4 + 4 * half - kShift[r] + 8) % 8
+                                        : ((c - r + 4) % 4 + 4 * half + kShift[r]) % 8;
+                const int src = 4 * col + r;
+                const bool other = (src >= 16) == (half == 0);
+                const int at = src % 16;
+                const uint8_t flag = other ? 0x80 : 0x00;
+                if (set[at] && m.blend.b[at] != flag) m.consistent = false;
+                set[at] = true;
+                m.blend.b[at] = flag;
+                if (half == 0) m.shuffle.b[4 * c + r] = static_cast<uint8_t>(at);
+                else if (m.shuffle.b[4 * c + r] != at) m.consistent = false;
+            }
+        }
+    }
+    return m;
+}
+
+constexpr Move kEncMove = MakeMove(false);
+constexpr Move kDecMove = MakeMove(true);
+static_assert(kEncMove.consistent && kDecMove.consistent, "one blend and one shuffle serve both halves");
+
+#define KESTRANE_AES_TARGET __attribute__((target("aes,sse4.1")))
+
+KESTRANE_AES_TARGET inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+KESTRANE_AES_TARGET inline void Shift(__m128i& a, __m128i& b, __m128i blend, __m128i shuffle) {
+    const __m128i x = _mm_blendv_epi8(a, b, blend);
+    const __m128i y = _mm_blendv_epi8(b, a, blend);
+    a = _mm_shuffle_epi8(x, shuffle);
+    b = _mm_shuffle_epi8(y, shuffle);
+}
+
+KESTRANE_AES_TARGET void Encrypt(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
+    const __m128i blend = Load(kEncMove.blend.b), shuffle = Load(kEncMove.shuffle.b);
+    __m128i a = _mm_xor_si128(Load(in), Load(rk));
+    __m128i b = _mm_xor_si128(Load(in + 16), Load(rk + 4));
+    for (int round = 1; round < rounds; ++round) {
+        rk += 8;
+        Shift(a, b, blend, shuffle);
+        a = _mm_aesenc_si128(a, Load(rk));
+        b = _mm_aesenc_si128(b, Load(rk + 4));
+    }
+    rk += 8;
+    Shift(a, b, blend, shuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_aesenclast_si128(a, Load(rk)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_aesenclast_si128(b, Load(rk + 4)));
+}
+
+// `dk`: the equivalent inverse cipher's round keys (the portable decipherment's).
+template <int N>
+KESTRANE_AES_TARGET inline void DecryptN(const uint32_t* dk, int rounds, __m128i* a, __m128i* b) {
+    const __m128i blend = Load(kDecMove.blend.b), shuffle = Load(kDecMove.shuffle.b);
+    {
+        const __m128i ka = Load(dk), kb = Load(dk + 4);
+        for (int i = 0; i < N; ++i) {
+            a[i] = _mm_xor_si128(a[i], ka);
+            b[i] = _mm_xor_si128(b[i], kb);
+        }
+    }
+    for (int round = 1; round < rounds; ++round) {
+        dk += 8;
+        const __m128i ka = Load(dk), kb = Load(dk + 4);
+        for (int i = 0; i < N; ++i) {
+            Shift(a[i], b[i], blend, shuffle);
+            a[i] = _mm_aesdec_si128(a[i], ka);
+            b[i] = _mm_aesdec_si128(b[i], kb);
+        }
+    }
+    dk += 8;
+    const __m128i ka = Load(dk), kb = Load(dk + 4);
+    for (int i = 0; i < N; ++i) {
+        Shift(a[i], b[i], blend, shuffle);
+        a[i] = _mm_aesdeclast_si128(a[i], ka);
+        b[i] = _mm_aesdeclast_si128(b[i], kb);
+    }
+}
+
+KESTRANE_AES_TARGET void Decrypt(const uint32_t* dk, int rounds, const uint8_t* in, uint8_t* out) {
+    __m128i a = Load(in), b = Load(in + 16);
+    DecryptN<1>(dk, rounds, &a, &b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), b);
+}
+
+KESTRANE_AES_TARGET void DecryptCbc(const uint32_t* dk, int rounds, const uint8_t* iv, const uint8_t* in,
+                                    uint8_t* out, size_t blocks) {
+    // Four blocks at a time keep the round instructions' pipeline full; each block only needs the cipher
+    // text before it, which is read before anything is written (in and out may be the same).
+    constexpr int kLanes = 4;
+    __m128i prevA = Load(iv), prevB = Load(iv + 16);
+    size_t i = 0;
+    for (; i + kLanes <= blocks; i += kLanes) {
+        __m128i ca[kLanes], cb[kLanes], a[kLanes], b[kLanes];
+        for (int k = 0; k < kLanes; ++k) {
+            a[k] = ca[k] = Load(in + 32 * (i + k));
+            b[k] = cb[k] = Load(in + 32 * (i + k) + 16);
+        }
+        DecryptN<kLanes>(dk, rounds, a, b);
+        for (int k = 0; k < kLanes; ++k) {
+            uint8_t* o = out + 32 * (i + k);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_xor_si128(a[k], k ? ca[k - 1] : prevA));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_xor_si128(b[k], k ? cb[k - 1] : prevB));
+        }
+        prevA = ca[kLanes - 1];
+        prevB = cb[kLanes - 1];
+    }
+    for (; i < blocks; ++i) {
+        const __m128i ca = Load(in + 32 * i), cb = Load(in + 32 * i + 16);
+        __m128i a = ca, b = cb;
+        DecryptN<1>(dk, rounds, &a, &b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i), _mm_xor_si128(a, prevA));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i + 16), _mm_xor_si128(b, prevB));
+        prevA = ca;
+        prevB = cb;
+    }
+}
+
+#undef KESTRANE_AES_TARGET
+
+}  // namespace aes256
+#endif
+
 }  // namespace
 
 void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
+#ifdef KESTRANE_RIJNDAEL_AES
+    if (aes_) return aes256::Encrypt(encKeys_.data(), rounds_, in, out);
+#endif
     switch (nb_) {
         case 4:
             EncryptImpl<4, 1, 2, 3>(encKeys_.data(), rounds_, in, out);
@@ -207,6 +379,9 @@ void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const {
 }
 
 void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
+#ifdef KESTRANE_RIJNDAEL_AES
+    if (aes_) return aes256::Decrypt(decKeys_.data(), rounds_, in, out);
+#endif
     switch (nb_) {
         case 4:
             DecryptImpl<4, 1, 2, 3>(decKeys_.data(), rounds_, in, out);
@@ -217,6 +392,21 @@ void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
         default:
             DecryptImpl<8, 1, 3, 4>(decKeys_.data(), rounds_, in, out);
             break;
+    }
+}
+
+void Rijndael::DecryptCbc(const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t blocks) const {
+#ifdef KESTRANE_RIJNDAEL_AES
+    if (aes_) return aes256::DecryptCbc(decKeys_.data(), rounds_, iv, in, out, blocks);
+#endif
+    const size_t bs = BlockBytes();
+    uint8_t chain[32], next[32];
+    std::memcpy(chain, iv, bs);
+    for (size_t i = 0; i < blocks; ++i) {
+        std::memcpy(next, in + i * bs, bs);
+        DecryptBlock(next, out + i * bs);
+        for (size_t k = 0; k < bs; ++k) out[i * bs + k] ^= chain[k];
+        std::memcpy(chain, next, bs);
     }
 }
 
@@ -261,12 +451,7 @@ std::optional<std::vector<uint8_t>> RijndaelCbc::Decrypt(const Rijndael& cipher,
     uint8_t chain[32];
     std::memcpy(chain, iv.data(), std::min(bs, iv.size()));
     if (iv.size() < bs) std::memset(chain + iv.size(), 0, bs - iv.size());
-    for (size_t off = 0; off < data.size(); off += bs) {
-        uint8_t* b = out.data() + off;
-        cipher.DecryptBlock(data.data() + off, b);
-        for (size_t i = 0; i < bs; ++i) b[i] ^= chain[i];
-        std::memcpy(chain, data.data() + off, bs);
-    }
+    cipher.DecryptCbc(chain, data.data(), out.data(), data.size() / bs);
     const uint8_t pad = out.back();
     if (pad == 0 || pad > bs) return fail("padding is invalid");
     for (size_t i = out.size() - pad; i < out.size(); ++i) {

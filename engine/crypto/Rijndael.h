@@ -1,6 +1,8 @@
 #pragma once
 // Rijndael block cipher with any of its block sizes (128, 192, 256 bits) and key sizes; the content
-// bundles use the 256-bit block, which AES (and so OpenSSL) does not offer.
+// bundles use the 256-bit block, which AES (and so OpenSSL) does not offer. The 256-bit block runs on the
+// processor's AES instructions when it has them (checked at run time, so one build runs everywhere); the
+// portable rounds are the fallback and the reference, and both give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,18 +15,29 @@ namespace engine {
 
 class Rijndael {
   public:
+    // Which rounds run: the fastest this processor has, or the portable ones (the tests' reference).
+    enum class Path { Fastest, Portable };
+
     // Key of 16, 24 or 32 bytes; block of 16, 24 or 32 bytes. Nothing for any other size.
-    static std::optional<Rijndael> Create(std::span<const uint8_t> key, size_t blockBytes);
+    static std::optional<Rijndael> Create(std::span<const uint8_t> key, size_t blockBytes,
+                                          Path path = Path::Fastest);
+    // Whether this processor has the AES instructions the 256-bit block can run on.
+    static bool ProcessorHasAes();
 
     size_t BlockBytes() const { return static_cast<size_t>(nb_) * 4; }
     int Rounds() const { return rounds_; }
+    bool UsesAesInstructions() const { return aes_; }
 
     // One block of BlockBytes() bytes; `in` and `out` may be the same buffer.
     void EncryptBlock(const uint8_t* in, uint8_t* out) const;
     void DecryptBlock(const uint8_t* in, uint8_t* out) const;
+    // CBC decipherment of `blocks` whole blocks chained from `iv` (one block); `in` and `out` may be the
+    // same buffer. Several blocks go through the rounds at once, as no block waits for another here.
+    void DecryptCbc(const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t blocks) const;
 
   private:
     Rijndael() = default;
+    bool aes_ = false;
     int nb_ = 0;
     int rounds_ = 0;
     int shift_[4] = {0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log/Log.h"
@@ -141,9 +142,22 @@ u128 Pow10(int n) {
     return p;
 }
 
+constexpr std::array<uint64_t, 10> kSmallPow10 = {1,         10,         100,         1000,       10000,
+                                                  100000,    1000000,    10000000,    100000000,  1000000000};
+
 std::optional<Decimal> AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
     const bool bNeg = negateB ? !b.IsNegative() : b.IsNegative();
     const int scale = std::max(a.Scale(), b.Scale());
+    const u128 small = static_cast<u128>(1) << 64;
+    if (a.Magnitude() < small && b.Magnitude() < small && std::abs(a.Scale() - b.Scale()) <= 9) {
+        // The usual case (table stats, prices): below 2^64 * 10^9 < 2^94 each, so the sum stays below 2^96
+        // and nothing rounds; the same result as the wide path, without it.
+        const u128 x = a.Magnitude() * kSmallPow10[static_cast<size_t>(scale - a.Scale())];
+        const u128 y = b.Magnitude() * kSmallPow10[static_cast<size_t>(scale - b.Scale())];
+        if (a.IsNegative() == bNeg) return Decimal::FromParts(x + y, scale, a.IsNegative());
+        if (x >= y) return Decimal::FromParts(x - y, scale, a.IsNegative() && x != y);
+        return Decimal::FromParts(y - x, scale, bNeg);
+    }
     Wide x = Scaled(a, scale);
     Wide y = Scaled(b, scale);
     if (a.IsNegative() == bNeg) {

@@ -115,11 +115,19 @@ std::optional<XTea::Bytes> XTea::DecryptBinary(const Bytes& buffer) const {
 std::optional<XTea::Bytes> XTea::DecryptBinary(const uint8_t* buffer, size_t offset, size_t length) const {
     if (length < 12 || (length - 4) % 8 != 0) return std::nullopt;
     const uint32_t n = ToUInt32(buffer, offset);
+    if (n > length - 4) return std::nullopt;
     Bytes data(buffer + offset + 4, buffer + offset + length);
     DecipherBlocks(data.data(), data.size());
-    if (n > data.size()) return std::nullopt;
     data.resize(n);
     return data;
+}
+
+std::optional<std::span<const uint8_t>> XTea::DecryptBinaryInPlace(uint8_t* buffer, size_t length) const {
+    if (length < 12 || (length - 4) % 8 != 0) return std::nullopt;
+    const uint32_t n = ToUInt32(buffer, 0);
+    if (n > length - 4) return std::nullopt;
+    DecipherBlocks(buffer + 4, length - 4);
+    return std::span<const uint8_t>(buffer + 4, n);
 }
 
 XTea::Bytes XTea::EncryptString(std::string_view text) const {

@@ -3,6 +3,7 @@
 // spoken by the game and its server alike.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // The stated number of clear bytes, or none for a buffer of a wrong size or a length beyond its data.
     std::optional<Bytes> DecryptBinary(const Bytes& buffer) const;
     std::optional<Bytes> DecryptBinary(const uint8_t* buffer, size_t offset, size_t length) const;
+    // DecryptBinary where the buffer lies: its blocks are deciphered in place and the clear bytes are the
+    // span (after the length); none, and the buffer left as it was, when DecryptBinary gives none.
+    std::optional<std::span<const uint8_t>> DecryptBinaryInPlace(uint8_t* buffer, size_t length) const;
 
     // Without the length prefix: UTF-8 bytes zero-filled to (n + 8) / 8 * 8 and enciphered.
     Bytes EncryptString(std::string_view text) const;

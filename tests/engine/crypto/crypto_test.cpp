@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,16 +56,67 @@ TEST(Rijndael, KnownAnswers) {
          "000102030405060708090a0b0c0d0e0f1011121314151617",
          "7a5a73c8fbdbb2aa6866cc951b3e059a631cfefc09c424cf"},
     };
-    for (const Case& c : cases) {
-        const auto key = Hex(c.key);
-        const auto plain = Hex(c.plain);
-        auto cipher = Rijndael::Create(key, plain.size());
-        ASSERT_TRUE(cipher) << c.key;
-        std::vector<uint8_t> out(plain.size());
-        cipher->EncryptBlock(plain.data(), out.data());
-        EXPECT_EQ(Digest::ToHex(out), c.cipher) << "key " << c.key;
-        cipher->DecryptBlock(out.data(), out.data());
-        EXPECT_EQ(out, plain) << "key " << c.key;
+    for (const Rijndael::Path path : {Rijndael::Path::Fastest, Rijndael::Path::Portable}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((path == Rijndael::Path::Portable ? "portable, key " : "fastest, key ") + c.key);
+            const auto key = Hex(c.key);
+            const auto plain = Hex(c.plain);
+            auto cipher = Rijndael::Create(key, plain.size(), path);
+            ASSERT_TRUE(cipher);
+            std::vector<uint8_t> out(plain.size());
+            cipher->EncryptBlock(plain.data(), out.data());
+            EXPECT_EQ(Digest::ToHex(out), c.cipher);
+            cipher->DecryptBlock(out.data(), out.data());
+            EXPECT_EQ(out, plain);
+        }
+    }
+}
+
+// The 256-bit block on the processor's AES instructions against the portable rounds: random keys of every
+// size, single blocks both ways, and CBC over lengths that leave every remainder of the four-block batches.
+TEST(Rijndael, AesInstructionsMatchThePortableRounds) {
+    if (!Rijndael::ProcessorHasAes()) GTEST_SKIP() << "this processor has no AES instructions";
+    std::mt19937 rng(20261229);
+    auto random = [&](size_t n) {
+        std::vector<uint8_t> v(n);
+        for (auto& b : v) b = static_cast<uint8_t>(rng());
+        return v;
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        const size_t keyBytes = 16 + 8 * static_cast<size_t>(trial % 3);
+        const auto key = random(keyBytes);
+        SCOPED_TRACE("key " + Digest::ToHex(key));
+        auto fast = Rijndael::Create(key, 32);
+        auto portable = Rijndael::Create(key, 32, Rijndael::Path::Portable);
+        ASSERT_TRUE(fast && portable);
+        ASSERT_TRUE(fast->UsesAesInstructions());
+        ASSERT_FALSE(portable->UsesAesInstructions());
+
+        const auto block = random(32);
+        std::vector<uint8_t> a(32), b(32);
+        fast->EncryptBlock(block.data(), a.data());
+        portable->EncryptBlock(block.data(), b.data());
+        EXPECT_EQ(a, b);
+        fast->DecryptBlock(block.data(), a.data());
+        portable->DecryptBlock(block.data(), b.data());
+        EXPECT_EQ(a, b);
+
+        const size_t length = static_cast<size_t>(rng() % 700);
+        const auto plain = random(length);
+        const auto iv = random(32);
+        const auto enc = RijndaelCbc::Encrypt(*fast, iv, plain);
+        EXPECT_EQ(enc, RijndaelCbc::Encrypt(*portable, iv, plain)) << length;
+        const auto noise = random(32 * (1 + length / 32));  // not padded: the raw chains must agree too
+        std::vector<uint8_t> x(noise.size()), y(noise.size());
+        fast->DecryptCbc(iv.data(), noise.data(), x.data(), noise.size() / 32);
+        portable->DecryptCbc(iv.data(), noise.data(), y.data(), noise.size() / 32);
+        EXPECT_EQ(x, y) << noise.size() / 32 << " blocks";
+        auto back = RijndaelCbc::Decrypt(*fast, iv, enc);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, plain);
+        std::vector<uint8_t> inPlace = noise;  // in and out the same buffer
+        fast->DecryptCbc(iv.data(), inPlace.data(), inPlace.data(), inPlace.size() / 32);
+        EXPECT_EQ(inPlace, y);
     }
 }
 

@@ -109,7 +109,7 @@ TEST(Base64Test, RoundTripsAndRefusals) {
         EXPECT_EQ(wire::Base64Encode(bytes), text);
         EXPECT_EQ(wire::Base64Decode(text), bytes) << text;
     }
-    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!mFy", "=Zm9", "Zm=v", "Zm9v\n", "Zg==Zg==",
+    for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!mFy", "Zm9v!mFyZm9v", "=Zm9", "Zm=v", "Zm9v\n", "Zg==Zg==",
                             "fff=", "Zh==", "Zm9="}) {  // the last three: bits set after the last byte
         EXPECT_FALSE(wire::Base64Decode(bad)) << bad;
     }
@@ -163,6 +163,13 @@ TEST(EnvelopeTest, InvalidUtf8InTheClearBytesIsReplacedNeverPassedOnRaw) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(wire::DecryptString(wire::EncryptString(r.in, tea), tea), r.out);
+    }
+    // Long ASCII runs are passed over eight bytes at a time: a bad byte at every place within such a run.
+    for (size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE("bad byte after " + std::to_string(at) + " ASCII bytes");
+        const std::string in = std::string(at, 'a') + "\xC3(" + std::string(20 - at, 'b');
+        EXPECT_EQ(wire::DecryptString(wire::EncryptString(in, tea), tea),
+                  std::string(at, 'a') + bad + "(" + std::string(20 - at, 'b'));
     }
 }
 
