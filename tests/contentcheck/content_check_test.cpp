@@ -25,12 +25,6 @@ using nlohmann::json;
 
 const fs::path kData = KESTRANE_BUILD_DIR "/data";
 
-// TEMPORARY, for the lead to remove at the merge of the branch that builds the network error dialog's view
-// and buttons on the core object: until then these are the only references the shipped content leaves unset.
-const std::set<std::string> kAwaitingTheErrorDialog = {
-    "scenes/01_MainCore.json: MainCore: NetworkError.view",
-};
-
 // The shipped documents: the scenes (the stage scenes as the build writes them), the templates, and what the
 // content bundles carry.
 std::vector<fs::path> ShippedDocuments() {
@@ -94,12 +88,9 @@ TEST_F(ContentCheck, NoShippedSceneOrTemplateLeavesARequiredReferenceUnset) {
         engine::Engine::Reset();
     }
     EXPECT_TRUE(coreRead);
-    std::vector<std::string> unexpected;
-    for (const std::string& f : faults)
-        if (!kAwaitingTheErrorDialog.count(f)) unexpected.push_back(f);
     std::string listed;
-    for (const std::string& f : unexpected) listed += "\n  " + f;
-    EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " required references left unset:" << listed;
+    for (const std::string& f : faults) listed += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " required references left unset:" << listed;
 }
 
 // A step of the core's start-up order that names a service ("StaticSet.SetDatas") needs that service on the
