@@ -700,7 +700,7 @@ void ShootingRangeModeManager::ReceiveHitRPC(const json& a, const PhotonMessageI
     if (!MatchCalls::ReadHit(a, hit, &why)) return Refuse(call, sender, why);
     if (phase_ == Phase::Finished) return;
     // The set-up reaches this client before any hit its sender can make: one earlier is forged.
-    if (!Initialized) return Refuse(call, sender, "the match has no set-up yet");
+    if (!Initialized || range_.seats.empty()) return Refuse(call, sender, "the match has no set-up yet");
     if (!targetsBuilt_) {
         // Held for the targets, but no more than a whole match can hold; a flood is dropped.
         size_t& queued = pendingBy_[hit.actor];

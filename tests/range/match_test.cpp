@@ -385,7 +385,7 @@ TEST_F(Match, HitsBeforeTheStartWaitButAFloodIsCutAtWhatTheMatchHolds) {
     StartCreating();
     ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
     ShootingRangeModeManager* match = Controller();
-    ASSERT_TRUE(match->Initialized);
+    ASSERT_TRUE(Run([&] { return match->CallRange().HitLimit(2) > 0; }));  // the set-up is back on this client too
     const size_t limit = match->CallRange().HitLimit(2);
     ASSERT_GT(limit, 40u);
     EXPECT_EQ(limit, match->CallRange().targets.size());  // the row's one pellet a shot
