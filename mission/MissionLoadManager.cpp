@@ -91,11 +91,9 @@ void MissionLoadManager::SetMaxCount() {
                            : currentMissionType == GameDefine::MissionType::Special ? "Mode1_Count"
                                                                                     : nullptr;
     if (!countKey) return;
-    // The coming-soon page after the last chapter has no stages and no count of its own.
-    if (currentChapter >= maxChapter) {
-        maxLevel = 0;
-        return;
-    }
+    // The coming-soon page after the last chapter has no stages and no count of its own: the last count
+    // stays, as for the types without one.
+    if (currentChapter == maxChapter) return;
     if (auto n = CountEntry(countKey, currentChapter)) maxLevel = *n;
     else engine::Log::Error(std::string("MissionLoadManager: no entry ") + std::to_string(currentChapter) + " in " + countKey);
 }

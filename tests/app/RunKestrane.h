@@ -52,11 +52,15 @@ inline RunResult RunKestrane(const std::string& args, const fs::path& dir, const
     return run;
 }
 
-// Plays a shipped script of data/scripts on `mission`, from its briefing, in a data folder of `dir`.
+// Plays a shipped script of data/scripts on `mission`, from its briefing, in a data folder of `dir`. The
+// draws are fixed (random.seed), so the script meets the same paths and spots on every run.
 inline RunResult PlayStage(const std::string& mission, const std::string& script, const fs::path& dir) {
+    fs::create_directories(dir);
+    const fs::path settings = dir / "seed.json";
+    std::ofstream(settings) << R"({"random.seed": "1"})";
     return RunKestrane("--mission " + mission + " --script " +
                            Quote(fs::path(KESTRANE_BUILD_DIR) / "data" / "scripts" / script) + " --data-dir " +
-                           Quote(dir / "data"),
+                           Quote(dir / "data") + " --settings " + Quote(settings),
                        dir);
 }
 

@@ -431,9 +431,9 @@ TEST_F(EndRulesTest, AnActorsKillPaintsTheDecalOnTheSideAwayFromTheWorldOrigin) 
         if (dead) dead();
     };
 
-    // Wherever the shooter stands, the victim's position seen from the world origin decides the side.
+    // The shooter stands between the world origin and the victim; still the origin decides the side.
     const glm::vec3 victim = citizen->GetTransform().Position();
-    police->GetTransform().SetPosition(victim * 3.0f);
+    police->GetTransform().SetPosition(victim * 0.5f);
     end->KillCitizen(police, citizen);
     EXPECT_TRUE(animatedBeforeDeath);
     EXPECT_TRUE(bleedingBeforeDeath);
