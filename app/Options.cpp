@@ -1,3 +1,4 @@
+#include "BuildPaths.h"  // KESTRANE_BUILD_DIR
 #include "app/Options.h"
 
 #include <algorithm>
@@ -5,7 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "devtools/RunnerGrants.h"
 #include "engine/config/Settings.h"
@@ -137,12 +143,12 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
 const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
     static const std::vector<RunnerSettingKey> keys = {
         {"net.protocolUrl", "the game server's address (default: the devserver the runner starts)"},
-        {"net.timeUrl", "the time server's address"},
-        {"net.errorLogUrl", "the error-log endpoint"},
+        {"net.timeUrl", "the time server's address (default: the devserver the runner starts)"},
+        {"net.errorLogUrl", "the error-log endpoint (default: the devserver the runner starts)"},
         {"net.errorLogPassword", "the error-log endpoint's password"},
         {"net.cipherKey", "the wire envelope's key, 32 hex digits"},
         {"net.requestTimeoutSeconds", "seconds before a request times out (default: 30)"},
-        {"content.serverUrl", "the content server's address"},
+        {"content.serverUrl", "the content server's address (default: the devserver the runner starts)"},
         {"content.cipherPassword", "the bundle cipher's password"},
         {"content.cipherSalt", "the bundle cipher's salt"},
         {"content.startTableBundles", "download the table bundles at start (default: true)"},
@@ -169,7 +175,7 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"tools.tableOutputFolder", "where the table build tool writes the table assets (default: TableBuild in the data folder)"},
         {"tools.tableTimeoutSeconds", "seconds before a table download times out (default: 60)"},
         {"random.seed", "fixes the seed of every random draw, for tests and replays (default: unset, from the clock)"},
-        {"runner.devserver", "start a devserver on loopback when no server is set (default: true)"},
+        {"runner.devserver", "start a devserver on loopback for every server address the settings leave unset (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
         {"runner.spoilReplies", "the runner's devserver answers the next N protocol requests with no Base64 (default: 0)"},
         {"runner.failReplies", "the runner's devserver answers the next N protocol requests with status 500 (default: 0)"},
@@ -177,6 +183,47 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
     };
     return keys;
 }
+
+std::string RunnerDataRoot() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "data";
+        if (fs::is_directory(beside / "scenes", ec)) return beside.string();
+    }
+    return std::string(KESTRANE_BUILD_DIR) + "/data";
+}
+
+namespace {
+// "a, b, c" wrapped under the help's indent.
+std::string NameList(const std::set<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? std::string("none found in ") + RunnerDataRoot() : text;
+}
+
+std::set<std::string> MissionNames() {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(RunnerDataRoot() + "/scenes", ec)) {
+        const std::string stem = e.path().stem().string();
+        if (e.path().extension() == ".json" && stem.rfind("Mission_", 0) == 0) names.insert(stem);
+    }
+    return names;
+}
+
+std::set<std::string> WeaponKeys() {
+    std::set<std::string> keys;
+    for (const char* table : {"Weapons.json", "ArmoryWeapons.json"}) {
+        std::ifstream in(RunnerDataRoot() + "/tables/balance/" + table);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_object())
+            for (auto it = doc.begin(); it != doc.end(); ++it) keys.insert(it.key());
+    }
+    return keys;
+}
+}  // namespace
 
 std::string RunnerUsage() {
     constexpr size_t kWidth = 100;
@@ -208,6 +255,8 @@ std::string RunnerHelp(const RunnerOptions& given) {
             "mend it with the player's currency, it plays a stage it can clear instead (the next special\n"
             "operation, else the last cleared stage) and says why; with too little energy it ends, saying when\n"
             "the next unit comes. --frames or --seconds bound the run: it plays until it ends or the bound comes.\n";
+    text += "\nmissions for --mission:\n" + HelpLine("", 0, NameList(MissionNames()));
+    text += "\nweapon keys for --grant weapon=:\n" + HelpLine("", 0, NameList(WeaponKeys()));
     text += "\nsettings keys (--settings FILE, a JSON object):\n";
     for (const RunnerSettingKey& k : RunnerSettingKeys()) {
         // A key whose help already says it is a secret is not marked twice.
@@ -268,11 +317,25 @@ std::string DefaultDataDir() {
     return {};
 }
 
-std::string LanguageName(const std::string& codeOrName) {
+namespace {
+const std::map<std::string, std::string>& LanguageCodes() {
     static const std::map<std::string, std::string> codes = {
         {"ko", "Korean"}, {"en", "English"},  {"ja", "Japanese"}, {"zh", "Chinese"},
         {"fr", "French"}, {"de", "German"},   {"es", "Spanish"},  {"it", "Italian"},
         {"ru", "Russian"}, {"pt", "Portuguese"}};
+    return codes;
+}
+}  // namespace
+
+bool IsKnownLanguage(const std::string& codeOrName) {
+    const std::string name = LanguageName(codeOrName);
+    for (const auto& [code, known] : LanguageCodes())
+        if (known == name) return true;
+    return false;
+}
+
+std::string LanguageName(const std::string& codeOrName) {
+    const auto& codes = LanguageCodes();
     if (codeOrName.empty()) return "English";
     std::string lower;
     for (char c : codeOrName) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -61,5 +61,9 @@ std::string RunnerHelp(const RunnerOptions& given = {});
 // The data folder used without --data-dir: $XDG_DATA_HOME/kestrane, else ~/.local/share/kestrane; empty
 // when neither XDG_DATA_HOME nor HOME is set to an absolute path.
 std::string DefaultDataDir();
+// The shipped content: beside the executable, else the build tree's copy.
+std::string RunnerDataRoot();
 // "ko" -> "Korean", "en" -> "English", names pass through with their first letter upper-cased.
 std::string LanguageName(const std::string& codeOrName);
+// Whether the code or name is one of the device languages LanguageName knows.
+bool IsKnownLanguage(const std::string& codeOrName);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -88,16 +89,7 @@ struct StopSignals {
     }
 };
 
-// Shipped content beside the executable, else the build tree's copy.
-std::string FindDataRoot() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "data";
-        if (fs::is_directory(beside / "scenes", ec)) return beside.string();
-    }
-    return std::string(KESTRANE_BUILD_DIR) + "/data";
-}
+std::string FindDataRoot() { return RunnerDataRoot(); }
 
 // The data folder a run plays in; a --fresh one is removed when the run ends, unless kept.
 class DataFolder {
@@ -247,10 +239,17 @@ bool ReadFaultSettings(devserver::DevServerOptions& o, std::string* error) {
     return true;
 }
 
-// Points the game at a devserver started in this process, unless the settings name a server.
+// The server addresses the devserver stands in for.
+constexpr const char* kServerKeys[] = {"net.protocolUrl", "net.timeUrl", "net.errorLogUrl", "content.serverUrl",
+                                       "tools.dataServerUrl"};
+
+// Points the game at a devserver started in this process for every server address the settings leave
+// unset, so a settings file that names one server does not send the rest to a built-in address.
 std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir) {
-    if (engine::Settings::Find("net.protocolUrl") || !engine::Settings::GetBool("runner.devserver", true))
-        return nullptr;
+    if (!engine::Settings::GetBool("runner.devserver", true)) return nullptr;
+    bool anyUnset = false;
+    for (const char* key : kServerKeys) anyUnset |= !engine::Settings::Find(key);
+    if (!anyUnset) return nullptr;
     devserver::DevServerOptions o;
     std::string error;
     o.dataFolder = (fs::path(dataDir) / "devserver").string();
@@ -274,11 +273,10 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
         Error("the devserver did not start: " + error);
         return nullptr;
     }
-    engine::Settings::Set("net.protocolUrl", server->ProtocolUrl());
-    engine::Settings::Set("net.timeUrl", server->TimeUrl());
-    engine::Settings::Set("net.errorLogUrl", server->ErrorLogUrl());
-    if (!engine::Settings::Find("content.serverUrl")) engine::Settings::Set("content.serverUrl", server->BaseUrl());
-    if (!engine::Settings::Find("tools.dataServerUrl")) engine::Settings::Set("tools.dataServerUrl", server->BaseUrl());
+    const std::string urls[] = {server->ProtocolUrl(), server->TimeUrl(), server->ErrorLogUrl(), server->BaseUrl(),
+                                server->BaseUrl()};
+    for (size_t i = 0; i < std::size(kServerKeys); ++i)
+        if (!engine::Settings::Find(kServerKeys[i])) engine::Settings::Set(kServerKeys[i], urls[i]);
     if (!engine::Settings::Find("analytics.teamChatWebhookUrl"))
         engine::Settings::Set("analytics.teamChatWebhookUrl", devserver::WebhookUrl(server->BaseUrl(), 1, webhookToken));
     engine::EventLog::Emit("devserver_started", {{"port", server->Port()}},
@@ -550,6 +548,18 @@ int RunGame(const RunnerOptions& options) {
         Error(error);
         return kExitFailed;
     }
+    // A key or a language the game does not know is most likely a typing slip: say so, then play on.
+    if (!options.settingsFile.empty()) {
+        std::ifstream in(options.settingsFile);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        for (auto it = doc.is_object() ? doc.begin() : doc.end(); it != doc.end(); ++it) {
+            const auto& keys = RunnerSettingKeys();
+            if (std::none_of(keys.begin(), keys.end(), [&](const RunnerSettingKey& k) { return it.key() == k.key; }))
+                Error("warning: the settings key '" + it.key() + "' is not one the game reads (kestrane --help lists them)");
+        }
+    }
+    if (!options.language.empty() && !IsKnownLanguage(options.language))
+        Error("warning: unknown language '" + options.language + "'; the game shows its texts in English");
     Script script;
     RunnerAim aim;
     AddRunnerStepKinds(script, aim);
@@ -558,10 +568,7 @@ int RunGame(const RunnerOptions& options) {
     } else {
         // Known, but only in a development build: say so rather than "no known kind".
         for (const char* kind : {"dev_action", "dev_property", "repaint"})
-            script.AddStepKind(kind, [kind](const nlohmann::json&, double, std::string& error) {
-                error = std::string(kind) + " steps need --dev (a development build)";
-                return false;
-            });
+            script.AddRefusedKind(kind, std::string(kind) + " steps need --dev (a development build)");
     }
     std::unique_ptr<devserver::DevServer> server;  // started once the data folder is there
     AddPlatformSteps(script, [&server] { return server.get(); });

@@ -130,11 +130,15 @@ const Script::Member kCommonMembers[] = {{"timeout", Script::Type::Number}, {"op
 Script::Script() { AddBuiltInKinds(); }
 
 void Script::AddStepKind(const std::string& key, Type type, std::vector<Member> members, StepHandler handler) {
-    kinds_.push_back({key, type, std::move(members), true, std::move(handler)});
+    kinds_.push_back({key, type, std::move(members), true, std::move(handler), {}});
 }
 
 void Script::AddStepKind(const std::string& key, StepHandler handler) {
-    kinds_.push_back({key, Type::Any, {}, false, std::move(handler)});
+    kinds_.push_back({key, Type::Any, {}, false, std::move(handler), {}});
+}
+
+void Script::AddRefusedKind(const std::string& key, const std::string& why) {
+    kinds_.push_back({key, Type::Any, {}, false, nullptr, why});
 }
 
 const Script::Kind* Script::KindOf(const nlohmann::json& step) const {
@@ -155,6 +159,10 @@ bool Script::CheckStep(const nlohmann::json& step, std::string& error) const {
     }
     if (!kind) {
         error = "has no known kind: " + step.dump();
+        return false;
+    }
+    if (!kind->refused.empty()) {
+        error = kind->refused;
         return false;
     }
     auto check = [&](const std::string& name, Type type) {

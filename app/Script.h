@@ -57,6 +57,8 @@ public:
     void AddStepKind(const std::string& key, Type type, std::vector<Member> members, StepHandler handler);
     // A kind whose members are not checked (the handler reads them itself).
     void AddStepKind(const std::string& key, StepHandler handler);
+    // A kind this run does not play: Load refuses a step of it with `why` ("dev_action steps need --dev").
+    void AddRefusedKind(const std::string& key, const std::string& why);
 
     // Runs before each frame; advances through every step that finishes at once.
     void Tick(double frameSeconds);
@@ -82,6 +84,7 @@ private:
         std::vector<Member> members;
         bool checked;  // members other than those listed are refused
         StepHandler run;
+        std::string refused;  // why Load refuses the kind here; empty when it plays
     };
     void AddBuiltInKinds();
     const Kind* KindOf(const nlohmann::json& step) const;

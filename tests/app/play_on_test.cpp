@@ -92,7 +92,9 @@ TEST(PlayOn, EnergyShortRefillsWithDiamondsOrEndsWell) {
         EXPECT_EQ(Of(r, "play_on_refill").size(), c.plays ? 1u : 0u);
         const auto waits = Of(r, "play_on_waits");
         ASSERT_EQ(waits.size(), c.plays ? 0u : 1u);
-        if (!c.plays) EXPECT_GT(waits[0]["nextUnitSeconds"].get<int>(), 0);
+        if (!c.plays) {
+            EXPECT_GT(waits[0]["nextUnitSeconds"].get<int>(), 0);
+        }
     }
 }
 
@@ -132,4 +134,28 @@ TEST(PlayOn, OneGamePerDataFolder) {
     ASSERT_EQ(std::system(("sh " + Quote(dir / "killed.sh")).c_str()), 0);
     const RunResult next = RunKestrane("--data-dir " + Quote(data), dir);
     EXPECT_EQ(next.exitCode, 0) << next.output;
+}
+
+// A script made for the lobby after a first run says so at once on a folder without one, naming the command
+// that makes one; a settings key or a language the game does not know is a warning naming it.
+TEST(PlayOn, ScriptsSayWhatFolderTheyNeedAndUnknownNamesAreWarnings) {
+    const fs::path dir = TempDir("needs");
+    const fs::path data = dir / "data";
+    const RunResult early = RunKestrane(
+        "--script " + Quote(fs::path(KESTRANE_BUILD_DIR) / "data" / "scripts" / "mission_select.json") + " --data-dir " +
+            Quote(data),
+        dir);
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.output.find("play the first run in this folder first: scripts/play --data-dir " + data.string()),
+              std::string::npos)
+        << early.output;
+    EXPECT_TRUE(Of(early, "scene_loaded").empty());
+
+    std::ofstream(dir / "settings.json") << R"({"net.requestTimeoutSecs": 5})";
+    const RunResult typo = RunKestrane("--frames 3 --language xx --settings " + Quote(dir / "settings.json") +
+                                           " --data-dir " + Quote(data),
+                                       dir);
+    EXPECT_EQ(typo.exitCode, 0) << typo.output;
+    EXPECT_NE(typo.output.find("warning: the settings key 'net.requestTimeoutSecs'"), std::string::npos) << typo.output;
+    EXPECT_NE(typo.output.find("warning: unknown language 'xx'"), std::string::npos) << typo.output;
 }

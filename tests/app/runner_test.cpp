@@ -158,6 +158,12 @@ TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
         EXPECT_TRUE(startsALine(code)) << code;
     EXPECT_NE(run.output.find("30 fps of simulated time"), std::string::npos);
     EXPECT_NE(run.output.find("The data folder of these options: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
+    // What --mission and --grant weapon= take, and the folder the other options given would play in.
+    EXPECT_NE(run.output.find("Mission_00_Special_000"), std::string::npos);
+    EXPECT_NE(run.output.find("Key_SniperRifle_T0-6"), std::string::npos);
+    const RunResult elsewhere = RunKestrane("--data-dir " + Quote(dir / "other") + " --help", dir);
+    EXPECT_NE(elsewhere.output.find("The data folder of these options: " + (dir / "other").string() + "\n"),
+              std::string::npos);
     EXPECT_TRUE(startsALine("  --script FILE ") && run.output.find("built-in run") != std::string::npos);
 }
 
@@ -309,6 +315,11 @@ TEST(Runner, AMalformedScriptNamesItsStep) {
              Case{R"({"steps":[{"tap":"B","wait":1}]})", "script step 1: has two kinds"},
              Case{R"({"steps":[{"jump":true}]})", "script step 1: has no known kind"},
              Case{R"({"steps":[[]]})", "script step 1: is not an object"},
+             // A script that plays nothing would pass for one that played.
+             Case{"[]", "a script needs at least one step"},
+             Case{R"({"steps":[]})", "a script needs at least one step"},
+             Case{R"({"needs":"luck","steps":[{"wait":1}]})", "optionally \"needs\": \"first run\""},
+             Case{R"({"steps":[{"dev_action":"ShowMeTheMoney"}]})", "script step 1: dev_action steps need --dev"},
              Case{"{not json", "bad.json': not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 3"},
          }) {
         SCOPED_TRACE(c.script);

@@ -70,7 +70,7 @@ TEST(DevRunner, ThePanelRunsActionsAndSetsPropertiesOnlyWithDev) {
     // Without --dev there is no panel: the script is refused before the game starts.
     run = RunKestrane("--script " + script + data, dir);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("script step 2: has no known kind"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("script step 2: dev_action steps need --dev"), std::string::npos) << run.output;
     EXPECT_TRUE(Of(run, "dev_action").empty());
 
     // A wrong name or value fails its step by name, and nothing is logged for it.
