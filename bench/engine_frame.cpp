@@ -6,6 +6,7 @@
 #include <new>
 #include <random>
 
+#include "bench/Ratio.h"
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Timers.h"
@@ -32,9 +33,16 @@ struct Spinner : Component {
     void Update() override { angle += 90.0f * 0.0333f; }
 };
 
-void MakeObjects(int n) {
-    for (int i = 0; i < n; ++i) GameObject::Create("obj")->AddComponent<Spinner>();
+std::vector<Component*> MakeObjects(int n) {
+    std::vector<Component*> made;
+    for (int i = 0; i < n; ++i) made.push_back(GameObject::Create("obj")->AddComponent<Spinner>());
     Engine::Step(kDt);  // start them
+    return made;
+}
+
+// The baseline of a frame's updates: one virtual call per component, nothing else.
+[[gnu::noinline]] void BareUpdates(const std::vector<Component*>& components) {
+    for (Component* c : components) c->Update();
 }
 
 // The frame of the target: 1,000 updating components and 1,000 live timers (staggered intervals, a few
@@ -57,12 +65,19 @@ void BM_Frame_1000Objects_1000Timers(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_1000Objects_1000Timers);
 
-// Only component updates: time per Update call.
+// Only component updates: time per Update call, and `vs_bare_virtual_loop`, the frames' CPU time over as
+// many bare loops of virtual Update calls over the same components, run after them (goal at most 1.5).
 void BM_Frame_ComponentUpdates(benchmark::State& state) {
     Engine::Reset();
     const int n = static_cast<int>(state.range(0));
-    MakeObjects(n);
+    const std::vector<Component*> components = MakeObjects(n);
+    const double start = benchratio::ThreadCpuSeconds();
     for (auto _ : state) Engine::Step(kDt);
+    const double frames = benchratio::ThreadCpuSeconds() - start;
+    const double bare = benchratio::CpuSecondsOf([&] {
+        for (int64_t i = 0; i < state.iterations(); ++i) BareUpdates(components);
+    });
+    state.counters["vs_bare_virtual_loop"] = frames / bare;
     state.counters["per_update"] = benchmark::Counter(static_cast<double>(n),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);

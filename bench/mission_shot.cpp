@@ -250,19 +250,39 @@ bool Ready(benchmark::State& state, ShootingMission& world, bool fireEveryStep) 
     return true;
 }
 
+bool Decided(const Mission_X* mission) {
+    return mission && (mission->currentGamePlayState == GameDefine::GamePlayState::Success ||
+                       mission->currentGamePlayState == GameDefine::GamePlayState::Fail);
+}
+
 void BM_MissionShot(benchmark::State& state) {
     ShootingMission world;
     if (!Ready(state, world, true)) return;
-    for (auto _ : state) world.Frame();
+    long frames = 0, decidedAt = -1;
+    for (auto _ : state) {
+        world.Frame();
+        ++frames;
+        if (decidedAt < 0 && Decided(Mission_X::Instance())) decidedAt = frames;
+    }
+    const Mission_X* mission = Mission_X::Instance();
+    if (!mission || decidedAt >= 0) {
+        // A decided mission no longer shoots as its players do: the figures would not be of a shooting frame.
+        const std::string why = !mission ? "the mission is gone"
+                                         : "the mission was decided (" +
+                                               std::string(mission->currentGamePlayState ==
+                                                                   GameDefine::GamePlayState::Success
+                                                               ? "success"
+                                                               : "fail") +
+                                               ") at frame " + std::to_string(decidedAt);
+        state.SkipWithError(why.c_str());
+        return;
+    }
     if (world.shots < 2000) {
         state.SkipWithError("fewer than 2,000 shots were fired");
         return;
     }
-    const Mission_X* mission = Mission_X::Instance();
     state.counters["shots_per_frame"] = static_cast<double>(world.shots) / static_cast<double>(state.iterations());
-    const bool decided = mission && (mission->currentGamePlayState == GameDefine::GamePlayState::Success ||
-                                     mission->currentGamePlayState == GameDefine::GamePlayState::Fail);
-    state.counters["undecided"] = mission && !decided ? 1.0 : 0.0;
+    state.counters["undecided"] = 1.0;
     const std::pair<const char*, int PoolCounts::*> kinds[] = {{"bullets", &PoolCounts::bullets},
                                                                 {"flashes", &PoolCounts::flashes},
                                                                 {"shells", &PoolCounts::shells},

@@ -150,57 +150,60 @@ void Touches::BeginFrame() {
         t.deltaPosition = glm::vec2(0.0f);
     }
 
-    // Fingers that changed this frame, and those whose later changes wait (order per finger is kept).
-    std::set<int> changed;
-    std::set<int> blocked;
-    std::deque<Pending> later;
-    while (!s.pending.empty()) {
-        const Pending p = s.pending.front();
-        s.pending.pop_front();
-        if (blocked.count(p.finger)) {
-            later.push_back(p);
-            continue;
+    // Most frames bring no touch: nothing to sort out, and no containers made for it.
+    if (!s.pending.empty()) {
+        // Fingers that changed this frame, and those whose later changes wait (order per finger is kept).
+        std::set<int> changed;
+        std::set<int> blocked;
+        std::deque<Pending> later;
+        while (!s.pending.empty()) {
+            const Pending p = s.pending.front();
+            s.pending.pop_front();
+            if (blocked.count(p.finger)) {
+                later.push_back(p);
+                continue;
+            }
+            Touch* t = FindMutable(p.finger);
+            const bool touched = changed.count(p.finger) > 0;
+            auto defer = [&] {
+                blocked.insert(p.finger);
+                later.push_back(p);
+            };
+            switch (p.kind) {
+                case Kind::Down:
+                    if (t) {
+                        if (touched) defer();  // lifted this frame: comes down again in the next
+                        continue;              // already down
+                    }
+                    s.fingers.push_back(Touch{p.finger, p.position, glm::vec2(0.0f), p.position, TouchPhase::Began, false});
+                    changed.insert(p.finger);
+                    break;
+                case Kind::Move:
+                case Kind::MoveBreak:
+                    if (!t) continue;  // not on the screen: nothing to move
+                    if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended ||
+                        (t->phase == TouchPhase::Moved && p.kind == Kind::MoveBreak)) {
+                        defer();
+                        continue;
+                    }
+                    t->deltaPosition += p.position - t->position;
+                    t->position = p.position;
+                    t->phase = TouchPhase::Moved;
+                    changed.insert(p.finger);
+                    break;
+                case Kind::Up:
+                    if (!t) continue;
+                    if (touched) {
+                        defer();
+                        continue;
+                    }
+                    t->phase = TouchPhase::Ended;
+                    changed.insert(p.finger);
+                    break;
+            }
         }
-        Touch* t = FindMutable(p.finger);
-        const bool touched = changed.count(p.finger) > 0;
-        auto defer = [&] {
-            blocked.insert(p.finger);
-            later.push_back(p);
-        };
-        switch (p.kind) {
-            case Kind::Down:
-                if (t) {
-                    if (touched) defer();  // lifted this frame: comes down again in the next
-                    continue;              // already down
-                }
-                s.fingers.push_back(Touch{p.finger, p.position, glm::vec2(0.0f), p.position, TouchPhase::Began, false});
-                changed.insert(p.finger);
-                break;
-            case Kind::Move:
-            case Kind::MoveBreak:
-                if (!t) continue;  // not on the screen: nothing to move
-                if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended ||
-                    (t->phase == TouchPhase::Moved && p.kind == Kind::MoveBreak)) {
-                    defer();
-                    continue;
-                }
-                t->deltaPosition += p.position - t->position;
-                t->position = p.position;
-                t->phase = TouchPhase::Moved;
-                changed.insert(p.finger);
-                break;
-            case Kind::Up:
-                if (!t) continue;
-                if (touched) {
-                    defer();
-                    continue;
-                }
-                t->phase = TouchPhase::Ended;
-                changed.insert(p.finger);
-                break;
-        }
+        s.pending = std::move(later);
     }
-    s.pending = std::move(later);
     for (Touch& t : s.fingers)
         if (t.phase == TouchPhase::Moved && t.deltaPosition == glm::vec2(0.0f)) t.phase = TouchPhase::Stationary;
 

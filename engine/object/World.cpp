@@ -256,14 +256,16 @@ void WorldAccess::RunList(FrameList which) {
     ++w.iterating[k];
     auto& list = w.lists[k];
     const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
-        switch (which) {
-            case kUpdateList: c->Update(); break;
-            case kLateList: c->LateUpdate(); break;
-            case kFixedList: c->FixedUpdate(); break;
-        }
+    // One loop per hook, so each component costs its call and the hole test only. The list is indexed
+    // afresh each time: a hook may add components (they wait for the next run) or leave holes.
+    const auto each = [&](auto call) {
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = list[i]) call(c);
+    };
+    switch (which) {
+        case kUpdateList: each([](Component* c) { c->Update(); }); break;
+        case kLateList: each([](Component* c) { c->LateUpdate(); }); break;
+        case kFixedList: each([](Component* c) { c->FixedUpdate(); }); break;
     }
     --w.iterating[k];
 }
