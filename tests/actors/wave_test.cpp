@@ -202,7 +202,7 @@ TEST_F(SpawnWaveTest, ARowSpawnsItsTicksOnTheClockAndEachCopyLeavesAtItsPathsEnd
         UseRow({"Spawn_C0_M2_0", "Spawn_C0_M4_0"}, Row("5.0", "15", "0.2", "2"));
         SpawnModeData::testSetter(c.override, 2.0f, 3.0f);
         ASSERT_NE(StartMission(), nullptr);
-        engine::Engine::RunFor(40.0, kStageDt);
+        engine::Engine::RunFor(60.0, kStageDt);  // the last tick plus the slowest inmate's run, whatever the draws
         const auto spawns = Spawns();
         ASSERT_EQ(spawns.size(), c.spawned);
         EXPECT_NEAR(spawns.front().time - StartTime(), c.first, 1.5 * kStageDt);

@@ -33,6 +33,8 @@ TEST_F(BackKeyLobby, APressUnderAnOverlayDoesNothingThenOrOnceItGoes) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        // What the lobby shows on its own (a fresh record gets the supplies introduction over the main screen).
+        const std::vector<std::string> lobby = ui->ShownScreens();
         ui->Show("UI_UserInfoMenu");
         const size_t entries = core->backKeyManager->popupList.size();
         r.overlay(core, true);
@@ -47,7 +49,7 @@ TEST_F(BackKeyLobby, APressUnderAnOverlayDoesNothingThenOrOnceItGoes) {
         EXPECT_EQ(core->backKeyManager->popupList.size(), entries);  // nothing dropped either
         Press();
         EXPECT_FALSE(ui->CheckIsView("UI_UserInfoMenu"));
-        EXPECT_EQ(ui->ShownScreens(), std::vector<std::string>{"UI_MainMenu"});
+        EXPECT_EQ(ui->ShownScreens(), lobby);
     }
 }
 
