@@ -2,6 +2,9 @@
 // down on the game clock, the instant finish, the required-stats panel and where hiding returns to.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "armory/UI_ArmoryMenu_2_Status_Bar.h"
 #include "armory/UI_UpgradeMenu.h"
 #include "armory/UI_UpgradeMenu_BuyButtons.h"
@@ -208,8 +211,9 @@ TEST_F(UpgradeShipped, APartAtItsMaximumBelowTheTablesEndOffersAndSellsNothing) 
         int maximum;
         const char* belowMax;  // the button one level below
     };
-    for (const Row& r : {Row{"Tabs/Tab_Silencer", GameDefine::PartsType::Silencer, 1, "UpgradeButton_Coin"},
-                         Row{"Tabs/Tab_Muzzle", GameDefine::PartsType::Muzzle, 3, "UpgradeButton_Coin_Diamond"}}) {
+    const Row rows[] = {{"Tabs/Tab_Silencer", GameDefine::PartsType::Silencer, 1, "UpgradeButton_Coin"},
+                        {"Tabs/Tab_Muzzle", GameDefine::PartsType::Muzzle, 3, "UpgradeButton_Coin_Diamond"}};
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.tab);
         const auto rows = balance->GetWeaponPartsData(std::string(kWeapon) + "_Parts");
         ASSERT_TRUE(rows && rows->List(r.part));
@@ -231,15 +235,17 @@ TEST_F(UpgradeShipped, APartAtItsMaximumBelowTheTablesEndOffersAndSellsNothing) 
         // Prices as a stale button would still hold them.
         block->coinPrice = block->diamondPrice = block->battleCoinPrice = "1";
         const size_t raisesBefore = engine::EventLog::Find("part_level").size();
-        for (auto click : {&UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_Coin,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_Diamond,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_BattleCoin,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_Coin,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_BattleCoin,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_CoinDiamond_Diamond,
-                           &UI_UpgradeMenu_BuyButtons::Click_UpgradeButton_InstantUpgrade_Diamond,
-                           &UI_UpgradeMenu_BuyButtons::BuyItem})
-            (block->*click)();
+        UI_UpgradeMenu_BuyButtons* b = block;
+        const std::vector<std::function<void()>> handlers = {
+            [b] { b->Click_UpgradeButton_Coin(); },
+            [b] { b->Click_UpgradeButton_Diamond(); },
+            [b] { b->Click_UpgradeButton_BattleCoin(); },
+            [b] { b->Click_UpgradeButton_CoinDiamond_Coin(); },
+            [b] { b->Click_UpgradeButton_CoinDiamond_BattleCoin(); },
+            [b] { b->Click_UpgradeButton_CoinDiamond_Diamond(); },
+            [b] { b->Click_UpgradeButton_InstantUpgrade_Diamond(); },
+            [b] { b->BuyItem(); }};
+        for (const auto& click : handlers) click();
         EXPECT_EQ(progress->GetSelectedWeaponParts(kWeapon, r.part), r.maximum);
         EXPECT_EQ(progress->GetWeaponPartsDeliveryTime(kWeapon, r.part), 0);
         EXPECT_EQ(Amount(progress->GetCoin()), "1,000,000");

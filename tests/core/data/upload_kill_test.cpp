@@ -62,9 +62,9 @@ protected:
     static int64_t Step(const std::string& value) {
         const nlohmann::json v = nlohmann::json::parse(value, nullptr, false);
         if (v.is_number_integer()) return v.get<int64_t>();
-        int64_t n = 0, scale = 1;
+        int64_t n = 0;  // most significant group first; the steps stay far below the top groups
         if (v.is_array())
-            for (const auto& group : v) n += group.get<int64_t>() * scale, scale *= 1000;
+            for (auto group = v.rbegin(); group != v.rend(); ++group) n = n * 1000 + group->get<int64_t>();
         return n;
     }
 
