@@ -26,5 +26,5 @@ class AIParameterTester : public engine::Component {
     void OnDrawGizmos();
 
   private:
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0xA1F7E516ull)};
 };

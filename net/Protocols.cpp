@@ -114,7 +114,7 @@ void Protocol_GameRank::Request() {
     REQ_GameRank r;
     FillHead(r);
     MainCore* core = MainCore::Instance();
-    engine::Random fallback;
+    engine::Random fallback(engine::LaunchSeed(0xFA11BAC8ull));
     engine::Random& random = core && core->staticSet ? core->staticSet->GetRandom() : fallback;
     r.userID = 90000000 + random.Range(0, 10000000);
     const int score = random.Range(0, 20000);

@@ -92,7 +92,7 @@ public:
 
 private:
     const std::string& CurrentLobby() const;
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0x9A7C4E11ull)};
     // The match scene is started once per room: a later arrival (a rejoin) must not load it again.
     bool sceneStarted_ = false;
 };

@@ -70,6 +70,6 @@ private:
     void SetColliders(bool on);
 
     const ShootingRangeScoring* scoring_ = nullptr;
-    engine::Random random_;  // the breaking part's push: looks only, never shared
+    engine::Random random_{engine::LaunchSeed(0x5A0E3A12ull)};  // the breaking part's push: looks only, never shared
     engine::CompositeDisposable disposables;
 };

@@ -60,5 +60,5 @@ public:
 private:
     bool Draw(const std::vector<float>& list, float& out);
 
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0x3A5C0A15ull)};
 };

@@ -44,5 +44,5 @@ public:
 private:
     engine::Routine ShootIterator(std::function<void(const engine::Ref<ShootingMark>&)> emit, int actorNumber);
 
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0xA1A1A113ull)};
 };

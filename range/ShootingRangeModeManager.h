@@ -173,7 +173,7 @@ private:
     std::set<int> refused_;
     MatchCalls::Range range_;
     engine::CompositeDisposable disposables_;
-    engine::Random random_;
+    engine::Random random_{engine::LaunchSeed(0x5E0DE514ull)};
 };
 
 ENGINE_JSON_FIELDS(ShootingRangeModeManager::PlayerData, ActorNumber, Nickname, IsAI, PositionIndex, Position, Weapon,

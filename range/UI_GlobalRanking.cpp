@@ -161,7 +161,7 @@ UI_GlobalRanking::IngameMissionData UI_GlobalRanking::IngameMissionData::FromMis
 }
 
 void UI_GlobalRanking::Awake() {
-    random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    random_.Seed(engine::LaunchSeed(0x6A0B1717ull));
     if (auto* visible = GetComponent<UIPopUpVisible>()) {
         visible->ShowCallback.AddListener([self = engine::Ref<UI_GlobalRanking>(this)] {
             if (self) self->ShowCallback();

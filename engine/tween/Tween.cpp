@@ -38,7 +38,7 @@ constexpr float kPi = 3.14159265358979f;
 
 struct TweenSystem {
     std::vector<std::shared_ptr<TweenCore>> tweens;
-    Random random{0x7A3E5EEDull};
+    Random random{LaunchSeed(0x7A3E5EEDull)};
 };
 TweenSystem& S() {
     static TweenSystem s;
@@ -484,7 +484,7 @@ void Tweens::Tick() {
 void Tweens::Reset() {
     for (auto& c : S().tweens) c->active = false;
     S().tweens.clear();
-    S().random.Seed(0x7A3E5EEDull);
+    S().random.Seed(LaunchSeed(0x7A3E5EEDull));
 }
 
 }  // namespace engine

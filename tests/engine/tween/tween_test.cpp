@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/config/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
@@ -142,7 +143,9 @@ TEST_F(TweenTest, ShakeFadesAndEndsAtItsStart) {
     EXPECT_GT(largest, 1.0f);
     EXPECT_FALSE(leftPlane);
 
-    // A position shake stopped early leaves the offset it had; the same seed gives the same shake.
+    // A position shake stopped early leaves the offset it had; the same seed gives the same shake (the seed is
+    // the launch's unless the setting fixes it).
+    engine::Settings::Set("random.seed", "7");
     auto run = [] {
         Engine::Reset();
         GameObject* go = GameObject::Create("Scope");
@@ -154,6 +157,7 @@ TEST_F(TweenTest, ShakeFadesAndEndsAtItsStart) {
     const glm::vec3 first = run();
     EXPECT_GT(glm::length(first), 0.0f);
     EXPECT_EQ(run(), first);
+    engine::Settings::Erase("random.seed");
 }
 
 TEST_F(TweenTest, PathGoesThroughItsPointsToTheEnd) {
