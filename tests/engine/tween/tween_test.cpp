@@ -143,8 +143,8 @@ TEST_F(TweenTest, ShakeFadesAndEndsAtItsStart) {
     EXPECT_GT(largest, 1.0f);
     EXPECT_FALSE(leftPlane);
 
-    // A position shake stopped early leaves the offset it had; the same seed gives the same shake (the seed is
-    // the launch's unless the setting fixes it).
+    // A position shake stopped early leaves the offset it had; the setting gives the same shake each time (draws are
+    // the launch's unless the setting fixes them).
     engine::Settings::Set("random.seed", "7");
     auto run = [] {
         Engine::Reset();
