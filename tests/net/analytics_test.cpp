@@ -164,13 +164,23 @@ TEST_F(Analytics, AnErrorStatusIsReportedOnceAndNotRetried) {
     hook.receiver->Fail(500, "down");
     CopyTo(hook);
     events->LogEvent_UPDATE_REQUEST(5);
-    ASSERT_TRUE(StepUntil([] { return !engine::EventLog::Find("webhook_posted").empty(); }));
+    // The boot goes on meanwhile and may copy events of its own: count this message's posts only.
+    const auto ours = [](const std::string& body) { return body.find(R"("body":"UPDATE_REQUEST")") != std::string::npos; };
+    const auto posted = [&] {
+        std::vector<engine::EventLog::Entry> found;
+        for (auto& e : engine::EventLog::Find("webhook_posted"))
+            if (ours(e.fields.value("body", ""))) found.push_back(e);
+        return found;
+    };
+    ASSERT_TRUE(StepUntil([&] { return !posted().empty(); }));
     for (int i = 0; i < 60; ++i) engine::Engine::Step(1.0f / 30);
-    const auto posted = engine::EventLog::Find("webhook_posted");
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].fields["status"], 500);
-    EXPECT_EQ(hook.receiver->Messages().size(), 1u);
-    EXPECT_NE(hook.receiver->Messages()[0].body.find(R"({"description":"5","title":"CHAPTER"})"), std::string::npos);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].fields["status"], 500);
+    std::vector<std::string> received;
+    for (const auto& m : hook.receiver->Messages())
+        if (ours(m.body)) received.push_back(m.body);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].find(R"({"description":"5","title":"CHAPTER"})"), std::string::npos);
 }
 
 // The sender's debug line for a post that did not go through, word for word.

@@ -68,7 +68,9 @@ TEST_F(MissionWarning, ChangeWeaponEquipsTheProposalBeforeTheStartPaysAndLoads) 
     ASSERT_TRUE(Settle());
     // The player has closed the introductions over the menu: the dialog will lie right above it.
     for (const char* intro : {"UI_PopUp_Supplies_Tutorial_0", "UI_PopUp_Tutorial_StartPack_Guide"})
-        if (Shown(intro)) ASSERT_TRUE(Tap(intro, "Panel/Button_Close")) << intro;
+        if (Shown(intro)) {
+            ASSERT_TRUE(Tap(intro, "Panel/Button_Close")) << intro;
+        }
     RequireAttack("140");
     ASSERT_TRUE(PressStart());
     ASSERT_TRUE(Shown(kEquip));
