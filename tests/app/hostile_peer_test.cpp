@@ -1,13 +1,15 @@
 // The runner plays the match script while a forger takes the second seat of its room on the devserver's
 // relay: a seat declaring an attack of 1e30, and three seconds after the start a hit of 1e9 on every target
 // and calls whose numbers wrap. The runner refuses every one of them and plays its own match to the result
-// (the forged hits once scored about 50,000 points in one frame and no target ever came up for the player).
+// (the forged hits once scored about 50,000 points in one frame and no target ever came up for the player);
+// the HUD's feed shows each scored hit.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
@@ -102,7 +104,16 @@ TEST(HostilePeer, EveryForgedCallIsRefusedAndTheRunnersMatchPlaysToItsResult) {
     size_t calls = 0;
     for (const json& r : refused) calls += r["sender"] == forger.actor && (r["call"] == "hsm" || r["call"] == "sho");
     EXPECT_EQ(calls, forger.forged.size());
-    for (const json& h : Of(run, "match_hit")) EXPECT_LT(h["damage"].get<double>(), 1000.0) << h.dump();
+    // The HUD's feed shows every scored hit, the player's and the computer's, as it is scored (no content
+    // once wired the feed, and a match showed no score line at all).
+    std::vector<int> scored, lines;
+    for (const json& h : Of(run, "match_hit")) {
+        EXPECT_LT(h["damage"].get<double>(), 1000.0) << h.dump();
+        if (h["points"].get<int>() > 0) scored.push_back(h["points"].get<int>());
+    }
+    for (const json& l : Of(run, "score_line")) lines.push_back(l["score"].get<int>());
+    EXPECT_FALSE(scored.empty());
+    EXPECT_EQ(lines, scored);
     const auto start = Of(run, "match_start");
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]["seats"][1]["ai"], true);

@@ -1,7 +1,11 @@
 #pragma once
 // The core object with its stores, woken and started as the engine does, on a private data folder.
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/MainCore.h"
 #include "core/StaticSet.h"
@@ -29,7 +33,9 @@ protected:
     }
 
     // Builds "MainCore" with the stores and steps one frame, so MainCore::Init has run.
-    // `more` adds further services before the object wakes.
+    // `more` adds further services before the object wakes. Every service is one the shipped core carries,
+    // the reporter too (the stores report to it); the core is built, not loaded, because the shipped one's
+    // app switch fixes the version code these tests vary and its pump and screens would run beside them.
     void MakeCore(int appVersionCode = 1, const std::string& language = "English",
                   const std::function<void(engine::GameObject*)>& more = {}) {
         engine::Application::SetSystemLanguage(language);
@@ -45,8 +51,27 @@ protected:
         oldTexts = go->AddComponent<LocalizationDataManager>();
         if (more) more(go);
         core = go->AddComponent<MainCore>();
+        ExpectShippedServices(*go);
         go->SetActive(true);
         engine::Engine::Step(1.0f / 30.0f);
+    }
+
+    // A service the shipped core lacks would let a test pass on a core no player runs.
+    static void ExpectShippedServices(const engine::GameObject& go) {
+        static const std::set<std::string> shipped = [] {
+            std::set<std::string> types;
+            std::ifstream in(KESTRANE_BUILD_DIR "/data/scenes/01_MainCore.json");
+            const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+            if (scene.is_object())
+                for (const auto& object : scene.value("objects", nlohmann::json::array()))
+                    if (object.value("name", "") == "MainCore")
+                        for (const auto& c : object.value("components", nlohmann::json::array()))
+                            types.insert(c.value("type", ""));
+            return types;
+        }();
+        ASSERT_FALSE(shipped.empty()) << "no MainCore in the shipped core scene";
+        for (const auto& c : go.Components())
+            EXPECT_TRUE(shipped.count(c->TypeName())) << c->TypeName() << " is not on the shipped core object";
     }
 
     // A process restart: what was not synced is gone.
