@@ -371,7 +371,7 @@ KESTRANE_AES_TARGET void DecryptCbc(const uint32_t* dk, int rounds, const uint8_
 
 // CBC decipherment on the 256-bit AES instructions (VAES). Two blocks travel side by side: one register holds
 // the first halves of blocks j and j+1 (one per lane), another their second halves, so the cross-half move of
-// each round is a masked swap between the two registers and a shuffle within each lane, as above, and never
+// each round is a blend between the two registers and a shuffle within each lane, as above, and never
 // crosses lanes. The 256-bit block always has 14 rounds, whatever the key.
 #define KESTRANE_VAES_TARGET __attribute__((target("aes,vaes,avx2")))
 
@@ -383,7 +383,7 @@ struct WideKeys {
 };
 
 template <int Pairs>
-KESTRANE_VAES_TARGET inline void DecryptPairs(const WideKeys& k, __m256i swap, __m256i shuffle, __m256i* p,
+KESTRANE_VAES_TARGET inline void DecryptPairs(const WideKeys& k, __m256i blend, __m256i shuffle, __m256i* p,
                                               __m256i* q) {
     for (int i = 0; i < Pairs; ++i) {
         p[i] = _mm256_xor_si256(p[i], k.a[0]);
@@ -392,9 +392,9 @@ KESTRANE_VAES_TARGET inline void DecryptPairs(const WideKeys& k, __m256i swap, _
 #pragma GCC unroll 14
     for (int round = 1; round <= kRounds256; ++round) {
         for (int i = 0; i < Pairs; ++i) {
-            const __m256i t = _mm256_and_si256(_mm256_xor_si256(p[i], q[i]), swap);
-            p[i] = _mm256_shuffle_epi8(_mm256_xor_si256(p[i], t), shuffle);
-            q[i] = _mm256_shuffle_epi8(_mm256_xor_si256(q[i], t), shuffle);
+            const __m256i x = _mm256_blendv_epi8(p[i], q[i], blend), y = _mm256_blendv_epi8(q[i], p[i], blend);
+            p[i] = _mm256_shuffle_epi8(x, shuffle);
+            q[i] = _mm256_shuffle_epi8(y, shuffle);
             if (round < kRounds256) {
                 p[i] = _mm256_aesdec_epi128(p[i], k.a[round]);
                 q[i] = _mm256_aesdec_epi128(q[i], k.b[round]);
@@ -413,14 +413,14 @@ KESTRANE_VAES_TARGET inline __m256i Two(const uint8_t* lo, const uint8_t* hi) {
 // Deciphers `Pairs` pairs of blocks from `in` to `out` (maybe the same); `prevA`/`prevB` hold the halves of
 // the cipher block before them and become those of the last block here.
 template <int Pairs>
-KESTRANE_VAES_TARGET inline void CbcPairs(const WideKeys& k, __m256i swap, __m256i shuffle, const uint8_t* in,
+KESTRANE_VAES_TARGET inline void CbcPairs(const WideKeys& k, __m256i blend, __m256i shuffle, const uint8_t* in,
                                           uint8_t* out, __m128i& prevA, __m128i& prevB) {
     __m256i p[Pairs], q[Pairs];
     for (int i = 0; i < Pairs; ++i) {
         p[i] = Two(in + 64 * i, in + 64 * i + 32);
         q[i] = Two(in + 64 * i + 16, in + 64 * i + 48);
     }
-    DecryptPairs<Pairs>(k, swap, shuffle, p, q);
+    DecryptPairs<Pairs>(k, blend, shuffle, p, q);
     const __m128i firstA = prevA, firstB = prevB;
     prevA = Load(in + 64 * Pairs - 32);
     prevB = Load(in + 64 * Pairs - 16);
@@ -445,22 +445,21 @@ KESTRANE_VAES_TARGET void DecryptCbcWide(const uint32_t* dk, const uint8_t* iv, 
         k.a[r] = _mm256_broadcastsi128_si256(Load(dk + 8 * r));
         k.b[r] = _mm256_broadcastsi128_si256(Load(dk + 8 * r + 4));
     }
-    // The blend flags (0x80) as whole-byte masks for the swap.
-    const __m256i flags = _mm256_broadcastsi128_si256(Load(kDecMove.blend.b));
-    const __m256i swap = _mm256_cmpeq_epi8(flags, _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i blend = _mm256_broadcastsi128_si256(Load(kDecMove.blend.b));
     const __m256i shuffle = _mm256_broadcastsi128_si256(Load(kDecMove.shuffle.b));
     __m128i prevA = Load(iv), prevB = Load(iv + 16);
-    // Eight blocks at a time: sixteen round instructions in flight cover their latency.
-    constexpr int kPairs = 4;
+    // Sixteen blocks at a time: fewer leave the round instructions waiting on each other (measured: eight
+    // blocks reach some 0.4 of AES's speed, sixteen 0.55).
+    constexpr int kPairs = 8;
     size_t i = 0;
     for (; i + 2 * kPairs <= blocks; i += 2 * kPairs) {
-        CbcPairs<kPairs>(k, swap, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
+        CbcPairs<kPairs>(k, blend, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
     }
-    for (; i + 2 <= blocks; i += 2) CbcPairs<1>(k, swap, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
+    for (; i + 2 <= blocks; i += 2) CbcPairs<1>(k, blend, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
     if (i < blocks) {
         const __m128i ca = Load(in + 32 * i), cb = Load(in + 32 * i + 16);
         __m256i p = _mm256_castsi128_si256(ca), q = _mm256_castsi128_si256(cb);
-        DecryptPairs<1>(k, swap, shuffle, &p, &q);
+        DecryptPairs<1>(k, blend, shuffle, &p, &q);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i),
                          _mm_xor_si128(_mm256_castsi256_si128(p), prevA));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i + 16),
