@@ -283,11 +283,10 @@ std::shared_ptr<Bundle> Bundle::Load(std::span<const uint8_t> bytes, std::vector
     if (ok && taker < entries.size()) {
         const Entry& en = entries[taker];
         const size_t size = static_cast<size_t>(en.size);
-        if (Crc32(bytes.subspan(*takerData, size)) != en.crc) {
+        if (Crc32Moving(owned->data(), owned->data() + *takerData, size) != en.crc) {
             SetError(error, "damaged entry " + en.path);
             ok = false;
         } else {
-            std::memmove(owned->data(), owned->data() + *takerData, size);
             owned->resize(size);
             assets[taker] = NamedAsset(en.path, std::make_shared<std::vector<uint8_t>>(std::move(*owned)));
         }

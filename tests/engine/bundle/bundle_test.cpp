@@ -261,6 +261,18 @@ TEST(Crc32, CheckValueAndLongBuffersAgreeWithTheTable) {
             EXPECT_EQ(Crc32(all), bytewise) << length << " bytes";
         }
     }
+    // Summed while moved down over themselves, as a large entry is moved to the front of its archive.
+    for (size_t length : {0u, 40u, 64u, 1000u, 4001u}) {
+        for (size_t shift : {1u, 15u, 16u, 100u}) {
+            std::vector<uint8_t> buffer(bytes.begin(),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(length + shift));
+            const std::vector<uint8_t> moved(buffer.begin() + static_cast<std::ptrdiff_t>(shift),
+                                             buffer.end());
+            EXPECT_EQ(Crc32Moving(buffer.data(), buffer.data() + shift, length), Crc32(moved)) << length;
+            EXPECT_TRUE(std::equal(moved.begin(), moved.end(), buffer.begin()))
+                << length << " after " << shift;
+        }
+    }
 }
 
 // A deciphered bundle is handed over: its one large stored entry keeps the archive's buffer, the others are
