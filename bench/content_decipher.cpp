@@ -5,16 +5,16 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include "bench/Ratio.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <random>
 
+#include "bench/Ratio.h"
 #include "content/AESCryption.h"
 #include "content/AssetBundleManager.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/config/Settings.h"
 #include "engine/crypto/Rijndael.h"
 #include "engine/log/Log.h"
 
@@ -82,12 +82,18 @@ double OpenSslAesSeconds(const std::vector<uint8_t>& bytes) {
 void BM_DecipherBundle(benchmark::State& state) {
     engine::Log::SetLevel(engine::Log::Level::Off);
     const int mb = static_cast<int>(state.range(0));
+    // The outer and the real bundle are loaded at once, each about `mb`: room for both past the default.
+    engine::Settings::Set(engine::Bundle::kBudgetSetting, std::to_string(4 * mb + 16));
     int64_t peak = 0;
     size_t inputBytes = 0;
     double ours = 0.0, openssl = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto received = MarkedBundle(mb);
+        if (!received) {
+            state.SkipWithError("the enciphered bundle does not load");
+            break;
+        }
         {
             const auto inner = received->Find("big", engine::AssetKind::Text);  // let go before the decipherment
             inputBytes = inner->Size();

@@ -48,6 +48,15 @@ std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<ui
     return Decryption(data, *config, error);
 }
 
+std::optional<std::vector<uint8_t>> AESCryption::Decryption(std::vector<uint8_t>&& data, std::string* error) {
+    auto config = AESConfig::Load();
+    if (!config) {
+        if (error) *error = "the bundle cipher settings are missing";
+        return std::nullopt;
+    }
+    return Decryption(std::move(data), *config, error);
+}
+
 std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<uint8_t>& data,
                                                             std::string* error) {
     auto config = AESConfig::Load();
@@ -60,12 +69,18 @@ std::optional<std::vector<uint8_t>> AESCryption::Encryption(const std::vector<ui
 
 std::optional<std::vector<uint8_t>> AESCryption::Decryption(const std::vector<uint8_t>& data,
                                                             const AESConfig& config, std::string* error) {
+    return Decryption(std::vector<uint8_t>(data), config, error);
+}
+
+std::optional<std::vector<uint8_t>> AESCryption::Decryption(std::vector<uint8_t>&& data,
+                                                            const AESConfig& config, std::string* error) {
     engine::RijndaelCbc::Keyed k = Derive(config);
     if (!k.cipher) {
         if (error) *error = "key derivation failed";
         return std::nullopt;
     }
-    return engine::RijndaelCbc::Decrypt(*k.cipher, k.iv, data, error);
+    if (!engine::RijndaelCbc::DecryptInPlace(*k.cipher, k.iv, data, error)) return std::nullopt;
+    return std::move(data);
 }
 
 std::vector<uint8_t> AESCryption::Encryption(const std::vector<uint8_t>& data, const AESConfig& config) {

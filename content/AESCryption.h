@@ -29,11 +29,17 @@ class AESCryption {
     // Nothing (with the reason in `error`) when the settings are missing or the bytes do not decipher.
     static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data,
                                                           std::string* error = nullptr);
+    // The same in the buffer handed over, which becomes the result: no second buffer of the bundle's size.
+    static std::optional<std::vector<uint8_t>> Decryption(std::vector<uint8_t>&& data,
+                                                          std::string* error = nullptr);
     static std::optional<std::vector<uint8_t>> Encryption(const std::vector<uint8_t>& data,
                                                           std::string* error = nullptr);
 
     // The same with explicit settings (the packer and tests).
     static std::optional<std::vector<uint8_t>> Decryption(const std::vector<uint8_t>& data,
+                                                          const AESConfig& config,
+                                                          std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> Decryption(std::vector<uint8_t>&& data,
                                                           const AESConfig& config,
                                                           std::string* error = nullptr);
     static std::vector<uint8_t> Encryption(const std::vector<uint8_t>& data, const AESConfig& config);

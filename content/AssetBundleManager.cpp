@@ -432,15 +432,18 @@ std::shared_ptr<engine::Bundle> AssetBundleManager::DecryptingAssetBundle(
         GameUtils::Log("[" + name + "] inner asset is Null.");
         return bundle;
     }
+    inner.reset();
+    // Deciphered in its own buffer, which the real bundle then keeps where it can: no copy of megabytes.
+    auto enciphered = bundle->TakeAssetBytes(name, engine::AssetKind::Text);
     bundle->Unload();
     std::string error;
-    auto plain = AESCryption::Decryption(*inner->bytes, &error);
-    inner.reset();
+    auto plain = AESCryption::Decryption(std::move(*enciphered), &error);
+    enciphered.reset();
     if (!plain) {
         engine::Log::Warn("bundle " + name + " does not decipher: " + error);
         return nullptr;
     }
-    auto result = engine::Bundle::LoadFromMemory(*plain, name, &error);
+    auto result = engine::Bundle::LoadFromOwnedMemory(std::move(*plain), name, &error);
     if (!result) {
         engine::Log::Warn("deciphered bundle " + name + " does not load: " + error);
         return nullptr;

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
+#include <set>
+#include <string_view>
 
+#include "engine/bundle/Crc32.h"
 #include "engine/config/Settings.h"
 #include "engine/log/Log.h"
 
@@ -63,6 +67,67 @@ std::string SizeClaimFault(const zip_stat_t& st, size_t archiveBytes, uint64_t l
     return "";
 }
 
+uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// Where the data of the archive's `index`-th entry (in central directory order, as libzip numbers them)
+// starts, for an entry stored unpacked and unencrypted under `path` with `size` bytes; from its central
+// record and its local header. Nothing for what this does not read (zip64, a record out of bounds or of
+// another name), which then goes through libzip as every other entry. The data itself is proven by its
+// checksum afterwards.
+std::optional<size_t> StoredDataOffset(std::span<const uint8_t> a, zip_int64_t index, const std::string& path,
+                                       uint64_t size) {
+    constexpr size_t kEnd = 22, kCentral = 46, kLocal = 30;
+    if (a.size() < kEnd || index < 0) return std::nullopt;
+    const size_t lowest =
+        a.size() - kEnd > 0xffff ? a.size() - kEnd - 0xffff : 0;  // past the longest comment
+    size_t end = a.size() - kEnd + 1;
+    while (end-- > lowest && Le32(&a[end]) != 0x06054b50u) {
+    }
+    if (end + 1 == lowest || Le32(&a[end]) != 0x06054b50u) return std::nullopt;
+    size_t at = Le32(&a[end + 16]);
+    if (Le16(&a[end + 10]) == 0xffff || at == 0xffffffffu) return std::nullopt;  // zip64
+    for (zip_int64_t k = 0;; ++k) {
+        if (at > end || end - at < kCentral || Le32(&a[at]) != 0x02014b50u) return std::nullopt;
+        const size_t name = Le16(&a[at + 28]), extra = Le16(&a[at + 30]), comment = Le16(&a[at + 32]);
+        if (end - at - kCentral < name + extra + comment) return std::nullopt;
+        if (k < index) {
+            at += kCentral + name + extra + comment;
+            continue;
+        }
+        if (Le16(&a[at + 10]) != 0 || (Le16(&a[at + 8]) & 1) ||
+            std::string_view(reinterpret_cast<const char*>(&a[at + kCentral]), name) != path) {
+            return std::nullopt;
+        }
+        const size_t local = Le32(&a[at + 42]);
+        if (local == 0xffffffffu || local > a.size() || a.size() - local < kLocal ||
+            Le32(&a[local]) != 0x04034b50u || Le16(&a[local + 8]) != 0 || (Le16(&a[local + 6]) & 1)) {
+            return std::nullopt;
+        }
+        const size_t data = local + kLocal + Le16(&a[local + 26]) + Le16(&a[local + 28]);
+        if (data > a.size() || a.size() - data < size) return std::nullopt;
+        return data;
+    }
+}
+
+// An asset named for its entry path: the file name without folder and extension, its kind by extension.
+BundleAsset NamedAsset(const std::string& path, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    BundleAsset a;
+    a.path = path;
+    const size_t slash = path.find_last_of("/\\");
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    std::string ext;
+    if (dot != std::string::npos && dot > 0) {
+        ext = file.substr(dot);
+        file = file.substr(0, dot);
+    }
+    a.name = file;
+    a.kind = KindOf(ext);
+    a.bytes = std::move(bytes);
+    return a;
+}
+
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -94,6 +159,18 @@ Bundle::~Bundle() { Release(countedBytes_); }
 
 std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& fallbackName,
                                                std::string* error, bool* overBudget) {
+    return Load(bytes, nullptr, fallbackName, error, overBudget);
+}
+
+std::shared_ptr<Bundle> Bundle::LoadFromOwnedMemory(std::vector<uint8_t>&& bytes,
+                                                    const std::string& fallbackName, std::string* error,
+                                                    bool* overBudget) {
+    std::vector<uint8_t> owned = std::move(bytes);
+    return Load(owned, &owned, fallbackName, error, overBudget);
+}
+
+std::shared_ptr<Bundle> Bundle::Load(std::span<const uint8_t> bytes, std::vector<uint8_t>* owned,
+                                     const std::string& fallbackName, std::string* error, bool* overBudget) {
     if (overBudget) *overBudget = false;
     if (bytes.empty()) {
         SetError(error, "bundle data is empty");
@@ -126,6 +203,8 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, c
         zip_int64_t index;
         std::string path;
         uint64_t size;
+        bool stored;  // unpacked and unencrypted, with a stated checksum
+        uint32_t crc;
     };
     std::vector<Entry> entries;
     const zip_int64_t n = zip_get_num_entries(za, 0);
@@ -146,7 +225,9 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, c
             break;
         }
         loadedBytes += st.size;
-        entries.push_back({i, path, st.size});
+        const bool stored = st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_CRC) &&
+                            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE;
+        entries.push_back({i, path, st.size, stored, st.crc});
     }
     if (ok && !Reserve(loadedBytes)) {
         SetError(error, "bundle " + bundle->name_ + " expands to " + std::to_string(loadedBytes) +
@@ -157,10 +238,26 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, c
         ok = false;
     }
     if (ok) bundle->countedBytes_ = loadedBytes;
+
+    // A stored entry that is nearly the whole archive (at most an eighth of it else, so the buffer it keeps
+    // is not much larger than it) takes the buffer handed over, once the other entries are read from it.
+    size_t taker = entries.size();
+    std::optional<size_t> takerData;
+    for (size_t e = 0; ok && owned && e < entries.size(); ++e) {
+        const Entry& en = entries[e];
+        if (!en.stored || en.size == 0 || bytes.size() - en.size > bytes.size() / 8) continue;
+        takerData = StoredDataOffset(bytes, en.index, en.path, en.size);
+        if (takerData) taker = e;
+        break;
+    }
+    std::vector<BundleAsset> assets(entries.size());
     for (size_t e = 0; e < entries.size() && ok; ++e) {
+        if (e == taker) continue;
         const std::string& path = entries[e].path;
         auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(entries[e].size));
-        zip_file_t* f = zip_fopen_index(za, entries[e].index, 0);
+        // Stored entries are read as they lie and checked here with the faster checksum; libzip checks the
+        // packed ones as it inflates them.
+        zip_file_t* f = zip_fopen_index(za, entries[e].index, entries[e].stored ? ZIP_FL_COMPRESSED : 0);
         if (!f) {
             SetError(error, "cannot open entry " + path + ": " + zip_strerror(za));
             ok = false;
@@ -168,37 +265,77 @@ std::shared_ptr<Bundle> Bundle::LoadFromMemory(std::span<const uint8_t> bytes, c
         }
         const zip_int64_t got = data->empty() ? 0 : zip_fread(f, data->data(), data->size());
         // One byte more than stated means the entry lied about its size: it is not expanded any further.
+        // That read also meets the end, where libzip compares the checksum: an error there is damage too
+        // (it used to pass as "not longer", so a damaged packed entry loaded).
         uint8_t past = 0;
-        const bool longer = got >= 0 && static_cast<size_t>(got) == data->size() && zip_fread(f, &past, 1) > 0;
+        const bool longer =
+            got >= 0 && static_cast<size_t>(got) == data->size() && zip_fread(f, &past, 1) != 0;
         zip_fclose(f);
-        if (got < 0 || static_cast<size_t>(got) != data->size() || longer) {
+        if (got < 0 || static_cast<size_t>(got) != data->size() || longer ||
+            (entries[e].stored && Crc32(*data) != entries[e].crc)) {
             SetError(error, "damaged entry " + path);
             ok = false;
             break;
         }
-        BundleAsset a;
-        a.path = path;
-        const size_t slash = path.find_last_of("/\\");
-        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        const size_t dot = file.rfind('.');
-        std::string ext;
-        if (dot != std::string::npos && dot > 0) {
-            ext = file.substr(dot);
-            file = file.substr(0, dot);
-        }
-        a.name = file;
-        a.kind = KindOf(ext);
-        a.bytes = std::move(data);
-        bundle->assets_.push_back(std::move(a));
+        assets[e] = NamedAsset(path, std::move(data));
     }
     zip_discard(za);  // also frees the source
+    if (ok && taker < entries.size()) {
+        const Entry& en = entries[taker];
+        const size_t size = static_cast<size_t>(en.size);
+        if (Crc32Moving(owned->data(), owned->data() + *takerData, size) != en.crc) {
+            SetError(error, "damaged entry " + en.path);
+            ok = false;
+        } else {
+            owned->resize(size);
+            assets[taker] = NamedAsset(en.path, std::make_shared<std::vector<uint8_t>>(std::move(*owned)));
+        }
+    }
     if (!ok) return nullptr;
+    bundle->assets_ = std::move(assets);
     return bundle;
 }
+
+namespace {
+
+// The entries of a written archive that deflate made no smaller (already packed data: images, enciphered
+// bytes), which are better stored as they are: loading them is then a copy, or no copy at all.
+std::set<std::string> EntriesDeflateDidNotShrink(const std::vector<uint8_t>& archive) {
+    std::set<std::string> names;
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &zerr);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &zerr) : nullptr;
+    zip_error_fini(&zerr);
+    if (!za) {
+        if (src) zip_source_free(src);
+        return names;
+    }
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, i, 0, &st) == 0 && (st.valid & ZIP_STAT_NAME) &&
+            st.comp_method != ZIP_CM_STORE && st.size > 0 && st.comp_size >= st.size) {
+            names.insert(st.name);
+        }
+    }
+    zip_discard(za);
+    return names;
+}
+
+}  // namespace
 
 std::vector<uint8_t> Bundle::Pack(const std::string& name,
                                   const std::map<std::string, std::vector<uint8_t>>& assets,
                                   std::string* error) {
+    std::vector<uint8_t> archive = PackWith(name, assets, {}, error);
+    const std::set<std::string> stored = EntriesDeflateDidNotShrink(archive);
+    return stored.empty() ? archive : PackWith(name, assets, stored, error);
+}
+
+std::vector<uint8_t> Bundle::PackWith(const std::string& name,
+                                      const std::map<std::string, std::vector<uint8_t>>& assets,
+                                      const std::set<std::string>& stored, std::string* error) {
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &zerr);
@@ -228,6 +365,8 @@ std::vector<uint8_t> Bundle::Pack(const std::string& name,
         }
         // A fixed time stamp: the same sources always give the same file and so the same checksum.
         zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), kFixedMtime, 0);
+        if (stored.count(path))
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     zip_set_archive_comment(za, name.data(),
                             static_cast<zip_uint16_t>(std::min<size_t>(name.size(), 0xffff)));
@@ -268,6 +407,23 @@ std::optional<BundleAsset> Bundle::Find(const std::string& assetName, AssetKind 
         if (Lower(stem) == want) return a;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> Bundle::TakeAssetBytes(const std::string& assetName, AssetKind kind) {
+    std::string path;
+    if (auto found = Find(assetName, kind))
+        path = found->path;  // the copy lets go of the bytes here
+    else
+        return std::nullopt;
+    auto at =
+        std::find_if(assets_.begin(), assets_.end(), [&](const BundleAsset& a) { return a.path == path; });
+    std::shared_ptr<const std::vector<uint8_t>> bytes = std::move(at->bytes);
+    assets_.erase(at);
+    if (!bytes) return std::vector<uint8_t>();
+    // The loader makes every asset's bytes as a vector of its own (make_shared of a non-const vector), so
+    // the sole holder may move them out.
+    if (bytes.use_count() == 1) return std::move(const_cast<std::vector<uint8_t>&>(*bytes));
+    return *bytes;
 }
 
 std::vector<std::string> Bundle::AssetNames() const {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,11 +48,20 @@ class Bundle {
                                                   const std::string& fallbackName,
                                                   std::string* error = nullptr, bool* overBudget = nullptr);
 
+    // The same from bytes handed over (a deciphered bundle): an entry stored unpacked that is nearly all of
+    // the archive keeps the archive's own buffer, moved down over the headers, instead of a copy of it. Its
+    // checksum is checked as every entry's is.
+    static std::shared_ptr<Bundle> LoadFromOwnedMemory(std::vector<uint8_t>&& bytes,
+                                                       const std::string& fallbackName,
+                                                       std::string* error = nullptr,
+                                                       bool* overBudget = nullptr);
+
     // Expanded bytes of the bundles loaded now, and the budget they share.
     static uint64_t LoadedBytes();
     static uint64_t BudgetBytes();
 
     // Writes an archive of `assets` (entry path -> bytes) with `name` as its comment; empty on failure.
+    // Entries are deflated, except those deflate would not make smaller, which are stored.
     static std::vector<uint8_t> Pack(const std::string& name,
                                      const std::map<std::string, std::vector<uint8_t>>& assets,
                                      std::string* error = nullptr);
@@ -63,6 +73,10 @@ class Bundle {
     bool Contains(const std::string& assetName, AssetKind kind = AssetKind::Any) const;
     std::optional<BundleAsset> Find(const std::string& assetName, AssetKind kind = AssetKind::Any) const;
     std::vector<std::string> AssetNames() const;
+    // Takes an asset (Find's match) out of the bundle and hands over its bytes: moved when the bundle was
+    // their only holder, copied when an asset taken before still shares them. Nothing when none matches.
+    std::optional<std::vector<uint8_t>> TakeAssetBytes(const std::string& assetName,
+                                                       AssetKind kind = AssetKind::Any);
     size_t AssetCount() const { return assets_.size(); }
 
     // Releases the bundle's own hold on its assets; assets already taken stay valid.
@@ -70,6 +84,14 @@ class Bundle {
     bool Unloaded() const { return unloaded_; }
 
   private:
+    static std::vector<uint8_t> PackWith(const std::string& name,
+                                         const std::map<std::string, std::vector<uint8_t>>& assets,
+                                         const std::set<std::string>& stored, std::string* error);
+    // `owned`, when given, holds `bytes` and may be taken by one entry.
+    static std::shared_ptr<Bundle> Load(std::span<const uint8_t> bytes, std::vector<uint8_t>* owned,
+                                        const std::string& fallbackName, std::string* error,
+                                        bool* overBudget);
+
     std::string name_;
     std::vector<BundleAsset> assets_;
     bool unloaded_ = false;

@@ -117,6 +117,18 @@ bool Rijndael::ProcessorHasAes() {
 #endif
 }
 
+bool Rijndael::ProcessorHasWideAes() {
+#ifdef KESTRANE_RIJNDAEL_AES
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return ProcessorHasAes() && __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2");
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t blockBytes, Path path) {
     const size_t kb = key.size();
     if ((kb != 16 && kb != 24 && kb != 32) || (blockBytes != 16 && blockBytes != 24 && blockBytes != 32)) {
@@ -126,7 +138,8 @@ std::optional<Rijndael> Rijndael::Create(std::span<const uint8_t> key, size_t bl
     const int nk = static_cast<int>(kb / 4);
     r.nb_ = static_cast<int>(blockBytes / 4);
     // Only the 256-bit block (the bundles') has an instruction path.
-    r.aes_ = path == Path::Fastest && r.nb_ == 8 && ProcessorHasAes();
+    r.aes_ = path != Path::Portable && r.nb_ == 8 && ProcessorHasAes();
+    r.wide_ = r.aes_ && path == Path::Fastest && ProcessorHasWideAes();
     r.rounds_ = std::max(nk, r.nb_) + 6;
     if (r.nb_ == 8) {
         r.shift_[1] = 1, r.shift_[2] = 3, r.shift_[3] = 4;
@@ -356,6 +369,106 @@ KESTRANE_AES_TARGET void DecryptCbc(const uint32_t* dk, int rounds, const uint8_
 
 #undef KESTRANE_AES_TARGET
 
+// CBC decipherment on the 256-bit AES instructions (VAES). Two blocks travel side by side: one register holds
+// the first halves of blocks j and j+1 (one per lane), another their second halves, so the cross-half move of
+// each round is a blend between the two registers and a shuffle within each lane, as above, and never
+// crosses lanes. The 256-bit block always has 14 rounds, whatever the key.
+#define KESTRANE_VAES_TARGET __attribute__((target("aes,vaes,avx2")))
+
+constexpr int kRounds256 = 14;
+
+struct WideKeys {
+    __m256i a[kRounds256 + 1];  // round key of the first half, in both lanes
+    __m256i b[kRounds256 + 1];  // of the second half
+};
+
+template <int Pairs>
+KESTRANE_VAES_TARGET inline void DecryptPairs(const WideKeys& k, __m256i blend, __m256i shuffle, __m256i* p,
+                                              __m256i* q) {
+    for (int i = 0; i < Pairs; ++i) {
+        p[i] = _mm256_xor_si256(p[i], k.a[0]);
+        q[i] = _mm256_xor_si256(q[i], k.b[0]);
+    }
+#pragma GCC unroll 14
+    for (int round = 1; round <= kRounds256; ++round) {
+        for (int i = 0; i < Pairs; ++i) {
+            const __m256i x = _mm256_blendv_epi8(p[i], q[i], blend), y = _mm256_blendv_epi8(q[i], p[i], blend);
+            p[i] = _mm256_shuffle_epi8(x, shuffle);
+            q[i] = _mm256_shuffle_epi8(y, shuffle);
+            if (round < kRounds256) {
+                p[i] = _mm256_aesdec_epi128(p[i], k.a[round]);
+                q[i] = _mm256_aesdec_epi128(q[i], k.b[round]);
+            } else {
+                p[i] = _mm256_aesdeclast_epi128(p[i], k.a[round]);
+                q[i] = _mm256_aesdeclast_epi128(q[i], k.b[round]);
+            }
+        }
+    }
+}
+
+KESTRANE_VAES_TARGET inline __m256i Two(const uint8_t* lo, const uint8_t* hi) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load(lo)), Load(hi), 1);
+}
+
+// Deciphers `Pairs` pairs of blocks from `in` to `out` (maybe the same); `prevA`/`prevB` hold the halves of
+// the cipher block before them and become those of the last block here.
+template <int Pairs>
+KESTRANE_VAES_TARGET inline void CbcPairs(const WideKeys& k, __m256i blend, __m256i shuffle, const uint8_t* in,
+                                          uint8_t* out, __m128i& prevA, __m128i& prevB) {
+    __m256i p[Pairs], q[Pairs];
+    for (int i = 0; i < Pairs; ++i) {
+        p[i] = Two(in + 64 * i, in + 64 * i + 32);
+        q[i] = Two(in + 64 * i + 16, in + 64 * i + 48);
+    }
+    DecryptPairs<Pairs>(k, blend, shuffle, p, q);
+    const __m128i firstA = prevA, firstB = prevB;
+    prevA = Load(in + 64 * Pairs - 32);
+    prevB = Load(in + 64 * Pairs - 16);
+    // Last pair first: each pair's chain is the cipher text just before it, still unwritten when out == in.
+    for (int i = Pairs - 1; i >= 0; --i) {
+        const uint8_t* c = in + 64 * i;
+        const __m256i chainA =
+            i ? Two(c - 32, c) : _mm256_inserti128_si256(_mm256_castsi128_si256(firstA), Load(c), 1);
+        const __m256i chainB = i ? Two(c - 16, c + 16)
+                                 : _mm256_inserti128_si256(_mm256_castsi128_si256(firstB), Load(c + 16), 1);
+        const __m256i a = _mm256_xor_si256(p[i], chainA), b = _mm256_xor_si256(q[i], chainB);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64 * i), _mm256_permute2x128_si256(a, b, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64 * i + 32),
+                            _mm256_permute2x128_si256(a, b, 0x31));
+    }
+}
+
+KESTRANE_VAES_TARGET void DecryptCbcWide(const uint32_t* dk, const uint8_t* iv, const uint8_t* in,
+                                         uint8_t* out, size_t blocks) {
+    WideKeys k;
+    for (int r = 0; r <= kRounds256; ++r) {
+        k.a[r] = _mm256_broadcastsi128_si256(Load(dk + 8 * r));
+        k.b[r] = _mm256_broadcastsi128_si256(Load(dk + 8 * r + 4));
+    }
+    const __m256i blend = _mm256_broadcastsi128_si256(Load(kDecMove.blend.b));
+    const __m256i shuffle = _mm256_broadcastsi128_si256(Load(kDecMove.shuffle.b));
+    __m128i prevA = Load(iv), prevB = Load(iv + 16);
+    // Sixteen blocks at a time: fewer leave the round instructions waiting on each other (measured: eight
+    // blocks reach some 0.4 of AES's speed, sixteen 0.55).
+    constexpr int kPairs = 8;
+    size_t i = 0;
+    for (; i + 2 * kPairs <= blocks; i += 2 * kPairs) {
+        CbcPairs<kPairs>(k, blend, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
+    }
+    for (; i + 2 <= blocks; i += 2) CbcPairs<1>(k, blend, shuffle, in + 32 * i, out + 32 * i, prevA, prevB);
+    if (i < blocks) {
+        const __m128i ca = Load(in + 32 * i), cb = Load(in + 32 * i + 16);
+        __m256i p = _mm256_castsi128_si256(ca), q = _mm256_castsi128_si256(cb);
+        DecryptPairs<1>(k, blend, shuffle, &p, &q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i),
+                         _mm_xor_si128(_mm256_castsi256_si128(p), prevA));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * i + 16),
+                         _mm_xor_si128(_mm256_castsi256_si128(q), prevB));
+    }
+}
+
+#undef KESTRANE_VAES_TARGET
+
 }  // namespace aes256
 #endif
 
@@ -397,6 +510,7 @@ void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
 
 void Rijndael::DecryptCbc(const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t blocks) const {
 #ifdef KESTRANE_RIJNDAEL_AES
+    if (wide_) return aes256::DecryptCbcWide(decKeys_.data(), iv, in, out, blocks);
     if (aes_) return aes256::DecryptCbc(decKeys_.data(), rounds_, iv, in, out, blocks);
 #endif
     const size_t bs = BlockBytes();
@@ -441,24 +555,30 @@ std::vector<uint8_t> RijndaelCbc::Encrypt(const Rijndael& cipher, std::span<cons
 
 std::optional<std::vector<uint8_t>> RijndaelCbc::Decrypt(const Rijndael& cipher, std::span<const uint8_t> iv,
                                                          std::span<const uint8_t> data, std::string* error) {
+    std::vector<uint8_t> out(data.begin(), data.end());
+    if (!DecryptInPlace(cipher, iv, out, error)) return std::nullopt;
+    return out;
+}
+
+bool RijndaelCbc::DecryptInPlace(const Rijndael& cipher, std::span<const uint8_t> iv,
+                                 std::vector<uint8_t>& data, std::string* error) {
     const size_t bs = cipher.BlockBytes();
-    auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
+    auto fail = [&](const char* why) {
         if (error) *error = why;
-        return std::nullopt;
+        return false;
     };
     if (data.empty() || data.size() % bs != 0) return fail("cipher text is not a whole number of blocks");
-    std::vector<uint8_t> out(data.size());
     uint8_t chain[32];
     std::memcpy(chain, iv.data(), std::min(bs, iv.size()));
     if (iv.size() < bs) std::memset(chain + iv.size(), 0, bs - iv.size());
-    cipher.DecryptCbc(chain, data.data(), out.data(), data.size() / bs);
-    const uint8_t pad = out.back();
+    cipher.DecryptCbc(chain, data.data(), data.data(), data.size() / bs);
+    const uint8_t pad = data.back();
     if (pad == 0 || pad > bs) return fail("padding is invalid");
-    for (size_t i = out.size() - pad; i < out.size(); ++i) {
-        if (out[i] != pad) return fail("padding is invalid");
+    for (size_t i = data.size() - pad; i < data.size(); ++i) {
+        if (data[i] != pad) return fail("padding is invalid");
     }
-    out.resize(out.size() - pad);
-    return out;
+    data.resize(data.size() - pad);
+    return true;
 }
 
 }  // namespace engine

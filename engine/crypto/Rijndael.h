@@ -15,18 +15,23 @@ namespace engine {
 
 class Rijndael {
   public:
-    // Which rounds run: the fastest this processor has, or the portable ones (the tests' reference).
-    enum class Path { Fastest, Portable };
+    // Which rounds run: the fastest this processor has; the 128-bit AES instructions even where the 256-bit
+    // ones (VAES) are there, as a processor without them runs; or the portable ones (the tests' reference).
+    enum class Path { Fastest, NarrowAes, Portable };
 
     // Key of 16, 24 or 32 bytes; block of 16, 24 or 32 bytes. Nothing for any other size.
     static std::optional<Rijndael> Create(std::span<const uint8_t> key, size_t blockBytes,
                                           Path path = Path::Fastest);
     // Whether this processor has the AES instructions the 256-bit block can run on.
     static bool ProcessorHasAes();
+    // Whether it also has the 256-bit ones (VAES with AVX2), which CBC decipherment uses two blocks at a
+    // time.
+    static bool ProcessorHasWideAes();
 
     size_t BlockBytes() const { return static_cast<size_t>(nb_) * 4; }
     int Rounds() const { return rounds_; }
     bool UsesAesInstructions() const { return aes_; }
+    bool UsesWideAesInstructions() const { return wide_; }
 
     // One block of BlockBytes() bytes; `in` and `out` may be the same buffer.
     void EncryptBlock(const uint8_t* in, uint8_t* out) const;
@@ -38,6 +43,7 @@ class Rijndael {
   private:
     Rijndael() = default;
     bool aes_ = false;
+    bool wide_ = false;
     int nb_ = 0;
     int rounds_ = 0;
     int shift_[4] = {0, 0, 0, 0};
@@ -62,6 +68,10 @@ class RijndaelCbc {
     static std::optional<std::vector<uint8_t>> Decrypt(const Rijndael& cipher, std::span<const uint8_t> iv,
                                                        std::span<const uint8_t> data,
                                                        std::string* error = nullptr);
+    // The same in the buffer the cipher text is in, so no second buffer is filled: true and `data` is the
+    // plain text, or false (the reason in `error`) and `data` holds nothing of use.
+    static bool DecryptInPlace(const Rijndael& cipher, std::span<const uint8_t> iv,
+                               std::vector<uint8_t>& data, std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -242,3 +242,128 @@ TEST(Bundle, RefusesAnEntryLongerThanItsStatedSize) {
     EXPECT_FALSE(Bundle::LoadFromMemory(bytes, "d", &error));
     EXPECT_NE(error.find("damaged entry big.txt"), std::string::npos) << error;
 }
+
+// The check value of the zip checksum, and long buffers (folded 64 bytes at a time) against the same bytes
+// run on from a short head (which the table takes): any split gives the same sum.
+TEST(Crc32, CheckValueAndLongBuffersAgreeWithTheTable) {
+    EXPECT_EQ(Crc32(B("123456789")), 0xCBF43926u);
+    EXPECT_EQ(Crc32({}), 0u);
+    std::vector<uint8_t> bytes(5000);
+    uint32_t x = 7;
+    for (auto& b : bytes) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    for (size_t length : {64u, 65u, 79u, 80u, 127u, 128u, 200u, 1000u, 4999u}) {
+        for (size_t head : {1u, 7u, 15u, 63u}) {
+            const std::span<const uint8_t> all(bytes.data(), length);
+            const uint32_t split = Crc32(all.subspan(head), Crc32(all.first(head)));
+            uint32_t bytewise = 0;
+            for (uint8_t b : all) bytewise = Crc32(std::span(&b, 1), bytewise);
+            EXPECT_EQ(Crc32(all), split) << length << " bytes after " << head;
+            EXPECT_EQ(Crc32(all), bytewise) << length << " bytes";
+        }
+    }
+    // Summed while moved down over themselves, as a large entry is moved to the front of its archive.
+    for (size_t length : {0u, 40u, 64u, 1000u, 4001u}) {
+        for (size_t shift : {1u, 15u, 16u, 100u}) {
+            std::vector<uint8_t> buffer(bytes.begin(),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(length + shift));
+            const std::vector<uint8_t> moved(buffer.begin() + static_cast<std::ptrdiff_t>(shift),
+                                             buffer.end());
+            EXPECT_EQ(Crc32Moving(buffer.data(), buffer.data() + shift, length), Crc32(moved)) << length;
+            EXPECT_TRUE(std::equal(moved.begin(), moved.end(), buffer.begin()))
+                << length << " after " << shift;
+        }
+    }
+}
+
+// A deciphered bundle is handed over: its one large stored entry keeps the archive's buffer, the others are
+// read as from any bundle, and a damaged byte anywhere in a stored entry's data still refuses the bundle.
+TEST(Bundle, HandedOverBytesLoadAsTheSameAssetsAndDamageIsStillRefused) {
+    std::vector<uint8_t> big(300000);
+    uint32_t x = 11;
+    for (auto& b : big) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);  // stays stored
+    const std::vector<uint8_t> noise(big.rbegin(), big.rbegin() + 3000);
+    const auto archive = Bundle::Pack(
+        "owned", {{"model.bytes", big}, {"small.bytes", noise}, {"scene.json", B("{\"object\":{}}")}});
+    ASSERT_FALSE(archive.empty());
+    std::string error;
+    auto copied = Bundle::LoadFromMemory(archive, "x", &error);
+    ASSERT_TRUE(copied) << error;
+    auto owned = Bundle::LoadFromOwnedMemory(std::vector<uint8_t>(archive), "x", &error);
+    ASSERT_TRUE(owned) << error;
+    EXPECT_EQ(owned->Name(), "owned");
+    EXPECT_EQ(owned->AssetNames(), copied->AssetNames());
+    for (const std::string& name : copied->AssetNames()) {
+        EXPECT_EQ(*owned->Find(name)->bytes, *copied->Find(name)->bytes) << name;
+    }
+    EXPECT_EQ(*owned->Find("model")->bytes, big);
+
+    auto at = [&](const std::vector<uint8_t>& what) {
+        return static_cast<size_t>(std::search(archive.begin(), archive.end(), what.begin(), what.end()) -
+                                   archive.begin());
+    };
+    struct Row {
+        const char* name;
+        size_t offset;
+    };
+    const Row rows[] = {
+        {"the middle of the large entry",
+         at(std::vector<uint8_t>(big.begin() + 150000, big.begin() + 150064))},
+        {"the last byte of the large entry", at(std::vector<uint8_t>(big.end() - 64, big.end())) + 63},
+        {"the small stored entry", at(noise) + 1500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_LT(row.offset, archive.size());
+        std::vector<uint8_t> damaged = archive;
+        damaged[row.offset] ^= 0x20;
+        EXPECT_FALSE(Bundle::LoadFromMemory(damaged, "x"));
+        EXPECT_FALSE(Bundle::LoadFromOwnedMemory(std::move(damaged), "x", &error));
+        EXPECT_NE(error.find("damaged entry"), std::string::npos) << error;
+    }
+}
+
+// Taking an asset's bytes out of a bundle moves them when the bundle held them alone; an asset taken before
+// keeps its own bytes, so they are copied instead.
+TEST(Bundle, TakenAssetBytesLeaveEarlierCopiesIntact) {
+    const auto archive = Bundle::Pack("t", {{"one.txt", B("first")}, {"two.txt", B("second")}});
+    auto bundle = Bundle::LoadFromMemory(archive, "t");
+    ASSERT_TRUE(bundle);
+    const auto earlier = bundle->Find("two");
+    EXPECT_EQ(bundle->TakeAssetBytes("one"), B("first"));
+    EXPECT_EQ(bundle->TakeAssetBytes("two"), B("second"));
+    EXPECT_EQ(earlier->Text(), "second");
+    EXPECT_EQ(bundle->AssetCount(), 0u);
+    EXPECT_FALSE(bundle->TakeAssetBytes("one"));
+}
+
+// An entry whose bytes do not give the checksum its record states is damaged, packed or stored, copied or
+// handed over. (A packed one used to load: the checksum failure came on the read past the end, which only
+// looked for more bytes.)
+TEST(Bundle, RefusesAnEntryWhoseChecksumDoesNotMatch) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\n";
+    std::vector<uint8_t> noise(5000);
+    uint32_t x = 5;
+    for (auto& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Row rows[] = {{"a deflated entry", B(text)}, {"a stored entry", noise}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto archive = Bundle::Pack("c", {{"entry.bytes", row.bytes}});
+        ASSERT_TRUE(Bundle::LoadFromMemory(archive, "c"));
+        // The central record's checksum, offset 16.
+        const std::vector<uint8_t> sig = {0x50, 0x4b, 0x01, 0x02};
+        auto at = std::search(archive.begin(), archive.end(), sig.begin(), sig.end());
+        ASSERT_GT(archive.end() - at, 20);
+        at[16] ^= 0x01;
+        std::string error;
+        EXPECT_FALSE(Bundle::LoadFromMemory(archive, "c", &error));
+        EXPECT_NE(error.find("damaged entry entry.bytes"), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(Bundle::LoadFromOwnedMemory(std::vector<uint8_t>(archive), "c", &error));
+        EXPECT_NE(error.find("damaged entry entry.bytes"), std::string::npos) << error;
+    }
+}

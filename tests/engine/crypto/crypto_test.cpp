@@ -28,6 +28,12 @@ std::vector<uint8_t> Seq(size_t n) {
 
 std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
 
+std::vector<uint8_t> Noise(std::mt19937& rng, size_t n) {
+    std::vector<uint8_t> v(n);
+    for (auto& b : v) b = static_cast<uint8_t>(rng());
+    return v;
+}
+
 }  // namespace
 
 // 128-bit blocks must be AES exactly (FIPS-197 appendix C and the all-zero cases); the 256-bit block
@@ -77,11 +83,7 @@ TEST(Rijndael, KnownAnswers) {
 TEST(Rijndael, AesInstructionsMatchThePortableRounds) {
     if (!Rijndael::ProcessorHasAes()) GTEST_SKIP() << "this processor has no AES instructions";
     std::mt19937 rng(20261229);
-    auto random = [&](size_t n) {
-        std::vector<uint8_t> v(n);
-        for (auto& b : v) b = static_cast<uint8_t>(rng());
-        return v;
-    };
+    auto random = [&](size_t n) { return Noise(rng, n); };
     for (int trial = 0; trial < 60; ++trial) {
         const size_t keyBytes = 16 + 8 * static_cast<size_t>(trial % 3);
         const auto key = random(keyBytes);
@@ -200,4 +202,46 @@ TEST(Digest, Pbkdf2Rfc6070) {
             << c.password << " " << c.iterations;
     }
     EXPECT_TRUE(Digest::Pbkdf2HmacSha1("p", Digest::Bytes("s"), 0, 20).empty());
+}
+
+// The 256-bit AES instructions decipher two chained blocks side by side, eight at a time, then pairs, then
+// one: every chain length through those steps, in place and not, must give the narrow path's and the
+// portable rounds' bytes, as must the in-place decipherment with its padding.
+TEST(Rijndael, WideAndNarrowAesInstructionsMatchThePortableRoundsOnEveryChainLength) {
+    if (!Rijndael::ProcessorHasAes()) GTEST_SKIP() << "this processor has no AES instructions";
+    std::mt19937 rng(1229);
+    auto random = [&](size_t n) { return Noise(rng, n); };
+    const auto key = random(32), iv = random(32);
+    auto fastest = Rijndael::Create(key, 32);
+    auto narrow = Rijndael::Create(key, 32, Rijndael::Path::NarrowAes);
+    auto portable = Rijndael::Create(key, 32, Rijndael::Path::Portable);
+    ASSERT_TRUE(fastest && narrow && portable);
+    EXPECT_EQ(fastest->UsesWideAesInstructions(), Rijndael::ProcessorHasWideAes());
+    EXPECT_TRUE(narrow->UsesAesInstructions());
+    EXPECT_FALSE(narrow->UsesWideAesInstructions());
+    for (size_t blocks = 1; blocks <= 41; ++blocks) {
+        SCOPED_TRACE(std::to_string(blocks) + " blocks");
+        const auto noise = random(32 * blocks);
+        std::vector<uint8_t> reference(noise.size()), out(noise.size());
+        portable->DecryptCbc(iv.data(), noise.data(), reference.data(), blocks);
+        for (const Rijndael* cipher : {&*fastest, &*narrow}) {
+            cipher->DecryptCbc(iv.data(), noise.data(), out.data(), blocks);
+            EXPECT_EQ(out, reference);
+            std::vector<uint8_t> inPlace = noise;
+            cipher->DecryptCbc(iv.data(), inPlace.data(), inPlace.data(), blocks);
+            EXPECT_EQ(inPlace, reference);
+        }
+        const auto plain = random(blocks * 32 - 1 - rng() % 32);
+        std::vector<uint8_t> buffer = RijndaelCbc::Encrypt(*portable, iv, plain);
+        ASSERT_TRUE(RijndaelCbc::DecryptInPlace(*fastest, iv, buffer));
+        EXPECT_EQ(buffer, plain);
+    }
+    std::string error;
+    std::vector<uint8_t> broken = RijndaelCbc::Encrypt(*fastest, iv, random(100));
+    broken.back() ^= 0x55;  // the last block carries the padding
+    EXPECT_FALSE(RijndaelCbc::DecryptInPlace(*fastest, iv, broken, &error));
+    EXPECT_EQ(error, "padding is invalid");
+    std::vector<uint8_t> partial(40);
+    EXPECT_FALSE(RijndaelCbc::DecryptInPlace(*fastest, iv, partial, &error));
+    EXPECT_EQ(error, "cipher text is not a whole number of blocks");
 }
