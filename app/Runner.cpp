@@ -647,7 +647,8 @@ int RunGame(const RunnerOptions& options) {
     server = StartDevServer(dataDir, serverFailure);
     auto relay = server ? StartRoomRelay() : nullptr;
     // The boot signs in and downloads before its title: with a server out of reach it cannot get there,
-    // so the run says which ones at once, before the first frame. Other scenes play on after a warning.
+    // so the run says which ones at once, before the first frame. The table tool's scene goes on after a
+    // warning, and fails with its own lines on what it could not fetch.
     const bool boot = options.mission.empty() && options.scene == "00_BlankLoader";
     if (boot || options.scene == "Tool_MakeEasySaveDatas") {
         const std::vector<UnreachableServer> unreachable = FindUnreachableServers(GameServers(options));
