@@ -404,6 +404,40 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
                                      error);
         return true;
     });
+    // Drags a list of a screen until the named object in it can be tapped (a cell the list has not made
+    // yet, further along): {"show": "BottomScroll/ScrollView/Content/KEY/Tab_Weapon_Off", "screen":
+    // "UI_ArmoryMenu_2", "list": "BottomScroll/ScrollView", "by": [-300, 0]}.
+    auto nextDrag = std::make_shared<double>(0.0);
+    script.AddStepKind("show", T::Text, {{"screen", T::Text}, {"list", T::Text}, {"by", T::Point}},
+                       [nextDrag](const nlohmann::json& step, double elapsed, std::string& error) {
+        if (elapsed == 0.0) *nextDrag = 0.0;
+        engine::GameObject* root = engine::GameObject::Find(step.value("screen", ""));
+        engine::Transform* target = root ? root->GetTransform().Find(step["show"].get<std::string>()) : nullptr;
+        glm::vec2 point;
+        if (target && target->GetGameObject()->ActiveInHierarchy() && engine::UIRaycast::TapPoint(target->GetGameObject(), point))
+            for (engine::GameObject* g = engine::UIRaycast::TopAt(point); g;) {
+                if (g == target->GetGameObject()) return true;
+                engine::Transform* parent = g->GetTransform().Parent();
+                g = parent ? parent->GetGameObject() : nullptr;
+            }
+        const double timeout = step.value("timeout", 15.0);
+        if (elapsed >= timeout) {
+            error = "gave up after " + RunnerSeconds(timeout) + " dragging " + step.value("list", "") + " to show " +
+                    step["show"].get<std::string>();
+            return false;
+        }
+        engine::Transform* list = root ? root->GetTransform().Find(step.value("list", "")) : nullptr;
+        glm::vec2 by{-300.0f, 0.0f};
+        if (step.contains("by")) by = {step["by"][0].get<float>(), step["by"][1].get<float>()};
+        if (elapsed >= *nextDrag && list && engine::UIRaycast::TapPoint(list->GetGameObject(), point) &&
+            RunnerQueueDrag(point, by.x, by.y, 10)) {
+            engine::EventLog::Emit("drag", {{"dx", by.x}, {"dy", by.y}, {"frames", 10}, {"from", {point.x, point.y}}},
+                                   "drag " + step.value("list", "") + " by (" + std::to_string(int(by.x)) + ", " +
+                                       std::to_string(int(by.y)) + ") over 10 frames");
+            *nextDrag = elapsed + 1.0;  // the drag, and the list settling after it
+        }
+        return false;
+    });
     // The terms screen of the languages that show one: taken as a player would (read both, start); passed
     // over once the title goes on without it.
     script.AddStepKind("consent", T::Flag, {}, [&script](const nlohmann::json& step, double elapsed, std::string& error) {
