@@ -267,7 +267,9 @@ std::string RunnerHelp(const RunnerOptions& given) {
     text += "\nexit codes:\n"
             "  0  done\n"
             "  1  the script or the game failed\n"
-            "  2  bad options (also a --grant the game's tables do not hold, found once they are in)\n";
+            "  2  bad options (also a --grant the game's tables do not hold, found once they are in)\n"
+            "  130  stopped by Ctrl-C (SIGINT), after the stores wrote what they hold\n"
+            "  143  stopped by a termination request (SIGTERM), the same way\n";
     return text;
 }
 

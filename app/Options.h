@@ -14,6 +14,9 @@ inline constexpr long long kRunnerMaxFrames = 1'000'000'000;
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;      // the script or the game failed
 inline constexpr int kExitBadOptions = 2;  // a bad command line
+// Stopped by a signal: 128 plus its number, as a shell reports a program the signal ended.
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C (SIGINT)
+inline constexpr int kExitTerminated = 143;   // a termination request (SIGTERM)
 
 struct RunnerOptions {
     std::string dataDir;                 // empty: the default data folder (or a temporary one with `fresh`)

@@ -2,6 +2,7 @@
 #include "app/Runner.h"
 #include "app/Script.h"
 #include "app/PlatformSteps.h"
+#include "app/ServerCheck.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <thread>
 
+#include "content/GameAssetBundleManager.h"
 #include "core/MainCore.h"
 #include "devserver/ContentServer.h"
 #include "devserver/DevServer.h"
@@ -28,6 +30,7 @@
 #include "devserver/TableDataServer.h"
 #include "devserver/WebhookReceiver.h"
 #include "devtools/DeveloperOptions.h"
+#include "devtools/MakeEasySaveDatas.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerMission.h"
 #include "devtools/RunnerPlay.h"
@@ -45,6 +48,7 @@
 #include "player/PlayerZoomControoller.h"
 #include "engine/ui/UIRaycast.h"
 #include "net/ProtocolUtil.h"
+#include "net/NetworkManager.h"
 #include "net/VelkErrorManager.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
@@ -245,7 +249,7 @@ constexpr const char* kServerKeys[] = {"net.protocolUrl", "net.timeUrl", "net.er
 
 // Points the game at a devserver started in this process for every server address the settings leave
 // unset, so a settings file that names one server does not send the rest to a built-in address.
-std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir) {
+std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir, std::string& failure) {
     if (!engine::Settings::GetBool("runner.devserver", true)) return nullptr;
     bool anyUnset = false;
     for (const char* key : kServerKeys) anyUnset |= !engine::Settings::Find(key);
@@ -258,7 +262,7 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     o.errorLogPassword = engine::Settings::Get("net.errorLogPassword", VelkErrorManager::kShippedPassword);
     o.contentRoot = engine::Settings::Get("runner.contentRoot", std::string(KESTRANE_BUILD_DIR) + "/content-server");
     if (!ReadFaultSettings(o, &error)) {
-        Error(error);
+        failure = error;
         return nullptr;
     }
     std::error_code ec;
@@ -270,7 +274,7 @@ std::unique_ptr<devserver::DevServer> StartDevServer(const std::string& dataDir)
     // The table build tool's data server, serving the shipped tables' sources.
     devserver::MountTableData(server->Http(), {FindDataRoot() + "/tables", o.cipherKeyHex, o.errorLogPassword});
     if (!server->Start(&error)) {
-        Error("the devserver did not start: " + error);
+        failure = error;
         return nullptr;
     }
     const std::string urls[] = {server->ProtocolUrl(), server->TimeUrl(), server->ErrorLogUrl(), server->BaseUrl(),
@@ -295,6 +299,21 @@ std::unique_ptr<devserver::RoomRelay> StartRoomRelay() {
     engine::Settings::Set("rooms.address", relay->Address());
     engine::EventLog::Emit("rooms_started", {{"address", relay->Address()}}, "rooms on " + relay->Address());
     return relay;
+}
+
+// The servers the game will talk to, by settings key, as the game reads them (the setting, else the shipped
+// address); the table tool's data server only for the tool's scene.
+std::vector<ServerAddress> GameServers(const RunnerOptions& options) {
+    std::vector<ServerAddress> servers = {
+        {NetworkManager::kUrlSetting, engine::Settings::Get(NetworkManager::kUrlSetting, NetworkManager::kShippedUrl)},
+        {NetworkManager::kTimeUrlSetting,
+         engine::Settings::Get(NetworkManager::kTimeUrlSetting, NetworkManager::kShippedTimeUrl)},
+        {VelkErrorManager::kUrlSetting, engine::Settings::Get(VelkErrorManager::kUrlSetting, VelkErrorManager::kShippedUrl)},
+        {GameAssetBundleManager::kServerUrlSetting,
+         engine::Settings::Get(GameAssetBundleManager::kServerUrlSetting, GameAssetBundleManager::kShippedServerUrl)}};
+    if (options.scene == "Tool_MakeEasySaveDatas")
+        servers = {{MakeEasySaveDatas::kDataServerSetting, engine::Settings::Get(MakeEasySaveDatas::kDataServerSetting, "")}};
+    return servers;
 }
 
 // While in touch with the room service, frames keep the wall clock's pace and the game clock is the wall
@@ -332,7 +351,7 @@ private:
 void WaitForTransfers() {
     auto& http = engine::HttpClient::Shared();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (http.Pending() > 0 && std::chrono::steady_clock::now() < until)
+    while (http.Pending() > 0 && std::chrono::steady_clock::now() < until && !g_stopSignal)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 }  // namespace
@@ -384,6 +403,40 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
                                       step},
                                      error);
         return true;
+    });
+    // Drags a list of a screen until the named object in it can be tapped (a cell the list has not made
+    // yet, further along): {"show": "BottomScroll/ScrollView/Content/KEY/Tab_Weapon_Off", "screen":
+    // "UI_ArmoryMenu_2", "list": "BottomScroll/ScrollView", "by": [-300, 0]}.
+    auto nextDrag = std::make_shared<double>(0.0);
+    script.AddStepKind("show", T::Text, {{"screen", T::Text}, {"list", T::Text}, {"by", T::Point}},
+                       [nextDrag](const nlohmann::json& step, double elapsed, std::string& error) {
+        if (elapsed == 0.0) *nextDrag = 0.0;
+        engine::GameObject* root = engine::GameObject::Find(step.value("screen", ""));
+        engine::Transform* target = root ? root->GetTransform().Find(step["show"].get<std::string>()) : nullptr;
+        glm::vec2 point;
+        if (target && target->GetGameObject()->ActiveInHierarchy() && engine::UIRaycast::TapPoint(target->GetGameObject(), point))
+            for (engine::GameObject* g = engine::UIRaycast::TopAt(point); g;) {
+                if (g == target->GetGameObject()) return true;
+                engine::Transform* parent = g->GetTransform().Parent();
+                g = parent ? parent->GetGameObject() : nullptr;
+            }
+        const double timeout = step.value("timeout", 15.0);
+        if (elapsed >= timeout) {
+            error = "gave up after " + RunnerSeconds(timeout) + " dragging " + step.value("list", "") + " to show " +
+                    step["show"].get<std::string>();
+            return false;
+        }
+        engine::Transform* list = root ? root->GetTransform().Find(step.value("list", "")) : nullptr;
+        glm::vec2 by{-300.0f, 0.0f};
+        if (step.contains("by")) by = {step["by"][0].get<float>(), step["by"][1].get<float>()};
+        if (elapsed >= *nextDrag && list && engine::UIRaycast::TapPoint(list->GetGameObject(), point) &&
+            RunnerQueueDrag(point, by.x, by.y, 10)) {
+            engine::EventLog::Emit("drag", {{"dx", by.x}, {"dy", by.y}, {"frames", 10}, {"from", {point.x, point.y}}},
+                                   "drag " + step.value("list", "") + " by (" + std::to_string(int(by.x)) + ", " +
+                                       std::to_string(int(by.y)) + ") over 10 frames");
+            *nextDrag = elapsed + 1.0;  // the drag, and the list settling after it
+        }
+        return false;
     });
     // The terms screen of the languages that show one: taken as a player would (read both, start); passed
     // over once the title goes on without it.
@@ -624,8 +677,47 @@ int RunGame(const RunnerOptions& options) {
                            "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
     if (options.dev) ListDeveloperOptions();
-    server = StartDevServer(dataDir);
+    std::string serverFailure;
+    server = StartDevServer(dataDir, serverFailure);
     auto relay = server ? StartRoomRelay() : nullptr;
+    // The boot signs in and downloads before its title: with a server out of reach it cannot get there,
+    // so the run says which ones at once, before the first frame. The table tool's scene goes on after a
+    // warning, and fails with its own lines on what it could not fetch.
+    const bool boot = options.mission.empty() && options.scene == "00_BlankLoader";
+    if (boot || options.scene == "Tool_MakeEasySaveDatas") {
+        const std::vector<UnreachableServer> unreachable = FindUnreachableServers(GameServers(options));
+        std::vector<std::string> parts;
+        if (!unreachable.empty()) {
+            bool loopback = false;
+            for (const UnreachableServer& u : unreachable)
+                loopback |= u.server.address.find("127.0.0.1") != std::string::npos ||
+                            u.server.address.find("localhost") != std::string::npos;
+            parts.push_back("cannot reach " + DescribeUnreachable(unreachable) +
+                            (loopback ? " (is loopback, 127.0.0.1, up?)" : ""));
+        }
+        if (!serverFailure.empty())
+            parts.push_back("the runner's devserver, which stands in for every server address the settings leave "
+                            "unset, did not start: " + serverFailure +
+                            (serverFailure.find("cannot bind") != std::string::npos ? " (is loopback, 127.0.0.1, up?)" : ""));
+        std::string message;
+        for (const std::string& p : parts) message += (message.empty() ? "" : "; ") + p;
+        if (!message.empty() && boot) {
+            Error(message + "; the title cannot sign in without them (--settings FILE names other addresses; "
+                            "kestrane --help lists the keys)");
+            engine::EventLog::CloseFile();
+            if (relay) relay->Stop();
+            if (server) server->Stop();
+            return kExitFailed;
+        }
+        if (!message.empty()) Error("warning: " + message);
+    }
+    // Without its room service the rest of the game plays; only a match's start would wait in vain.
+    if (boot && engine::Settings::Find("rooms.address")) {
+        const auto rooms = FindUnreachableServers({{"rooms.address", engine::Settings::Get("rooms.address", "")}});
+        if (!rooms.empty())
+            Error("warning: cannot reach " + DescribeUnreachable(rooms) +
+                  ": a match's start will not begin (the ranking screen stays); the rest of the game plays");
+    }
     WallClockPace pace;
 
     std::shared_ptr<engine::AsyncOperation> load;
@@ -654,10 +746,12 @@ int RunGame(const RunnerOptions& options) {
         return core && core->userSecureDataManager && core->IsInitialized() &&
                (!options.mission.empty() || engine::SceneManager::IsLoaded("02_DataLoader"));
     };
+    engine::Ref<MakeEasySaveDatas> tool;
     for (long long i = 0; i < frames && !engine::Application::IsQuitting(); ++i) {
         if (g_stopSignal) {
-            Error(std::string("stopped by ") + (g_stopSignal == SIGINT ? "an interrupt" : "a termination request"));
-            exitCode = kExitFailed;
+            const bool interrupt = g_stopSignal == SIGINT;
+            Error(std::string("stopped by ") + (interrupt ? "an interrupt" : "a termination request"));
+            exitCode = interrupt ? kExitInterrupted : kExitTerminated;
             break;
         }
         if (grantsPending && storesUp()) {
@@ -690,6 +784,17 @@ int RunGame(const RunnerOptions& options) {
                 break;
             }
             load.reset();
+            // A tool scene played without a script lasts as long as its job, not a fixed time.
+            if (!scripted) tool = engine::Ref<MakeEasySaveDatas>(engine::GameObject::FindObjectOfType<MakeEasySaveDatas>());
+            if (tool && !options.frames && !options.seconds)
+                frames = static_cast<long long>(kScriptLimitSeconds * kRunnerFrameRate);
+        }
+        if (tool && tool->Done()) {
+            if (!tool->AllWritten()) {
+                Error("the table build did not write both tables (the warnings above say why)");
+                exitCode = kExitFailed;
+            }
+            break;
         }
     }
     if (exitCode == kExitDone && scripted && !script.Done() && !options.frames && !options.seconds) {

@@ -10,7 +10,7 @@
 int RunGame(const RunnerOptions& options);
 
 // Adds the runner's own step kinds to a script: "aim" (devtools/RunnerPlay.h), "progress" and
-// "start_stage" (devtools/RunnerStage.h). `aim` keeps the aim step's state and must outlive the script.
+// "start_stage" (devtools/RunnerStage.h), and "show", which drags a screen's list until a cell shows. `aim` keeps the aim step's state and must outlive the script.
 // Add them before Script::Load, which refuses steps of unknown kinds.
 void AddRunnerStepKinds(Script& script, RunnerAim& aim);
 

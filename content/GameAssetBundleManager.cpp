@@ -29,7 +29,6 @@ ENGINE_REGISTER_COMPONENT(GameAssetBundleManager)
 
 namespace {
 
-constexpr const char* kDefaultServer = "http://127.0.0.1:8090/";
 constexpr const char* kBalanceBundle = "b2gvhabkxc";
 constexpr const char* kLocalizationBundle = "l2xxieojdx";
 
@@ -90,7 +89,7 @@ void GameAssetBundleManager::Awake() {
 }
 
 std::string GameAssetBundleManager::ServerBase() {
-    std::string base = engine::Settings::Get("content.serverUrl", kDefaultServer);
+    std::string base = engine::Settings::Get(kServerUrlSetting, kShippedServerUrl);
     if (!base.empty() && base.back() != '/') base += '/';
     return base;
 }

@@ -26,6 +26,9 @@ class GameAssetBundleManager : public engine::Component {
   public:
     using Action = std::function<void()>;
     using BundleList = std::map<std::string, GameAssetBundleDataPtr>;
+    // The content server: the setting, else the shipped address.
+    static constexpr const char* kServerUrlSetting = "content.serverUrl";
+    static constexpr const char* kShippedServerUrl = "http://127.0.0.1:8090/";
 
     // Packaged with the app and read from it on Android.
     static const std::vector<std::string>& StreamingAssetsBundles();

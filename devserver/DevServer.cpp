@@ -6,7 +6,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -142,10 +144,14 @@ bool DevServer::Start(std::string* error) {
         if (error) *error = "damaged bundles need a content root";
         return false;
     }
+    errno = 0;
     port_ = options_.port > 0 ? (http_->bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1)
                               : http_->bind_to_any_port(options_.host.c_str());
     if (port_ <= 0) {
-        if (error) *error = "cannot bind " + options_.host + ":" + std::to_string(options_.port);
+        const int why = errno;
+        if (error)
+            *error = "cannot bind " + options_.host + ":" + std::to_string(options_.port) +
+                     (why ? std::string(": ") + std::strerror(why) : std::string());
         port_ = 0;
         return false;
     }

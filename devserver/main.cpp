@@ -108,24 +108,24 @@ int main(int argc, char** argv) {
     devserver::MountWebhook(server.Http(), webhookToken);
     if (!tablesRoot.empty())
         devserver::MountTableData(server.Http(), {tablesRoot, options.cipherKeyHex, options.errorLogPassword});
+    // Everything binds before the first line: a port in use ends the run before "listening" is printed.
     std::string error;
     if (!server.Start(&error)) {
-        std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
+        std::fprintf(stderr, "kestrane-devserver: %s%s\n", error.c_str(),
+                     options.port > 0 ? " (--port; is another server on it?)" : "");
+        return 1;
+    }
+    devserver::RoomRelayOptions roomOptions;
+    roomOptions.port = roomsPort;
+    devserver::RoomRelay relay(roomOptions);
+    if (roomsPort >= 0 && !relay.Start(&error)) {
+        std::fprintf(stderr, "kestrane-devserver: --rooms-port %d: %s\n", roomsPort, error.c_str());
+        server.Stop();
         return 1;
     }
     for (const auto& [id, comment] : bans) server.Ban(id, comment);
     std::printf("kestrane-devserver listening on %s\n", server.BaseUrl().c_str());
-    devserver::RoomRelayOptions roomOptions;
-    roomOptions.port = roomsPort;
-    devserver::RoomRelay relay(roomOptions);
-    if (roomsPort >= 0) {
-        if (!relay.Start(&error)) {
-            std::fprintf(stderr, "kestrane-devserver: %s\n", error.c_str());
-            server.Stop();
-            return 1;
-        }
-        std::printf("rooms on %s\n", relay.Address().c_str());
-    }
+    if (roomsPort >= 0) std::printf("rooms on %s\n", relay.Address().c_str());
     if (!tablesRoot.empty()) std::printf("table data: %sutils/GetJSONData.aspx\n", server.BaseUrl().c_str());
     std::printf("team-chat webhook: %s\n", devserver::WebhookUrl(server.BaseUrl(), 1, webhookToken).c_str());
     std::fflush(stdout);

@@ -68,9 +68,20 @@ void Refuse(const TableJob& job, const std::string& why) {
     engine::Log::Warn(std::string(job.doneLine) + ": " + why + "; the table files are left as they were");
 }
 
+// Counts a table's job as ended on whichever path the routine leaves by, written only when it says so.
+struct JobEnd {
+    std::shared_ptr<MakeEasySaveDatas::Jobs> jobs;
+    bool written = false;
+    ~JobEnd() {
+        ++jobs->ended;
+        if (written) ++jobs->written;
+    }
+};
+
 // One table: fetch, decipher, read the whole array, and only then replace the save file and the asset.
 template <class Item, class Store>
-engine::Routine Download(TableJob job, engine::Ref<Store> store) {
+engine::Routine Download(TableJob job, engine::Ref<Store> store, std::shared_ptr<MakeEasySaveDatas::Jobs> jobs) {
+    JobEnd end{std::move(jobs)};
     const std::string url = MakeEasySaveDatas::RequestUrl(job.type);
     if (url.empty()) {
         Refuse(job, std::string("no data server is set (") + MakeEasySaveDatas::kDataServerSetting + ")");
@@ -140,6 +151,7 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store) {
         co_return;
     }
     GameUtils::Log(job.doneLine);
+    end.written = true;
     engine::EventLog::Emit("table_written", {{"table", job.table}, {"path", out}, {"entries", items.size()}},
                            std::string("table ") + job.table + " written to " + out + " (" +
                                std::to_string(items.size()) + " entries)");
@@ -185,10 +197,10 @@ void MakeEasySaveDatas::Start() {
 }
 
 engine::Routine MakeEasySaveDatas::HttpGet_Balance_v2() {
-    return Download<PData_BalanceItem_v2>(kBalance, engine::Ref<BalanceDataManager_v2>(Balance()));
+    return Download<PData_BalanceItem_v2>(kBalance, engine::Ref<BalanceDataManager_v2>(Balance()), jobs_);
 }
 
 engine::Routine MakeEasySaveDatas::HttpGet_Localization_v2() {
     return Download<PData_LocalizationItem_v2>(kLocalization,
-                                               engine::Ref<LocalizationDataManager_v2>(Localization()));
+                                               engine::Ref<LocalizationDataManager_v2>(Localization()), jobs_);
 }

@@ -10,6 +10,7 @@
 // whose array is empty or holds an entry without its key and value texts or a key twice, changes nothing
 // and the log says why; each table's files are replaced only once its whole array has been read and checked. Each written table is
 // logged as `table_written` {table, path, entries}. The query holds the password: it is never logged.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,15 @@ class MakeEasySaveDatas : public engine::Component {
 
     void Start() override;
 
+    // Both tables' jobs have ended, each written or refused (the runner then ends the tool's run).
+    bool Done() const { return jobs_->ended >= 2; }
+    // Both tables were written.
+    bool AllWritten() const { return jobs_->written >= 2; }
+    struct Jobs {
+        int ended = 0;
+        int written = 0;
+    };
+
     engine::Routine HttpGet_Balance_v2();
     engine::Routine HttpGet_Localization_v2();
 
@@ -41,4 +51,6 @@ class MakeEasySaveDatas : public engine::Component {
     // The stores of the core when it is up, else those beside the tool in its scene.
     BalanceDataManager_v2* Balance();
     LocalizationDataManager_v2* Localization();
+    // Shared with the download routines, which may outlive the component.
+    std::shared_ptr<Jobs> jobs_ = std::make_shared<Jobs>();
 };

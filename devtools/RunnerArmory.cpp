@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "armory/ArmoryServices.h"
 #include "armory/UI_UpgradeMenu_BuyButtons.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -115,6 +116,19 @@ const char* GunButton(const std::string& weaponType) {
 nlohmann::json Tap(const std::string& button, const std::string& screen) { return {{"tap", button}, {"screen", screen}}; }
 nlohmann::json Expect(const std::string& screen) { return {{"expect_screen", screen}, {"timeout", 10}}; }
 nlohmann::json Wait(double seconds) { return {{"wait", seconds}}; }
+
+// From the play hub to the weapon's cell on its list screen (dragging the list until the cell shows), a tap
+// of `button` there, and back to the play hub.
+std::vector<nlohmann::json> WeaponListSteps(const std::string& key, const std::string& weaponType,
+                                            const std::string& button) {
+    const std::string cell = "BottomScroll/ScrollView/Content/" + key + "/Tab_Weapon_Off";
+    return {Tap("Button_Armory", "UI_PlayMenu"), Expect("UI_ArmoryMenu_1"), Tap(GunButton(weaponType), "UI_ArmoryMenu_1"),
+            Expect("UI_ArmoryMenu_2"),
+            {{"show", cell}, {"screen", "UI_ArmoryMenu_2"}, {"list", "BottomScroll/ScrollView"}},
+            Tap(cell, "UI_ArmoryMenu_2"), Wait(1), Tap(button, "UI_ArmoryMenu_2"), Wait(0.5),
+            Tap("UI_TopMenu/Button_Back", "UI_ArmoryMenu_2"), Expect("UI_ArmoryMenu_1"),
+            Tap("UI_TopMenu/Button_Back", "UI_ArmoryMenu_1"), Expect("UI_PlayMenu")};
+}
 }  // namespace
 
 bool RunnerWeaponMeets(GameDefine::MissionType type, int stage, std::string* shortfall) {
@@ -137,30 +151,11 @@ bool RunnerWeaponMeets(GameDefine::MissionType type, int stage, std::string* sho
     return met;
 }
 
-std::optional<RunnerArmoryPlan> RunnerPlanArmory(GameDefine::MissionType type, int stage) {
-    Context c = Open(type);
-    if (!c.progress || !c.balance || !c.row) return std::nullopt;
-    const std::string scene = MissionLoadManager::SceneName(kChapter, type, stage);
+namespace {
+// The equipped weapon's parts, the cheapest next level that adds to a failing stat first, while the coins
+// last. Tier and gun type are not a part's to mend.
+std::optional<RunnerArmoryPlan> PlanUpgrades(Context& c, int stage, const std::string& scene) {
     const std::string equipped = c.progress->GetSelectedWeapon();
-
-    // An owned weapon that meets the stage as it is: the armory's equip button.
-    for (const std::string& key : c.progress->GetBuyWeaponList()) {
-        if (key == equipped) continue;
-        const auto weapon = GameUtils::CalcWeaponData(key);
-        if (!weapon || !AllMet(Verdicts(c, stage, *weapon, TierOf(c, key)))) continue;
-        RunnerArmoryPlan plan;
-        plan.line = "equip " + key + " for " + scene;
-        plan.steps = {Tap("Button_Armory", "UI_PlayMenu"), Expect("UI_ArmoryMenu_1"),
-                      Tap(GunButton(weapon->weaponType), "UI_ArmoryMenu_1"), Expect("UI_ArmoryMenu_2"),
-                      Tap("BottomScroll/ScrollView/Content/" + key + "/Tab_Weapon_Off", "UI_ArmoryMenu_2"), Wait(1),
-                      Tap("BuyButtons/BuyButton_Equipment", "UI_ArmoryMenu_2"), Wait(0.5),
-                      Tap("UI_TopMenu/Button_Back", "UI_ArmoryMenu_2"), Expect("UI_ArmoryMenu_1"),
-                      Tap("UI_TopMenu/Button_Back", "UI_ArmoryMenu_1"), Expect("UI_PlayMenu")};
-        return plan;
-    }
-
-    // The equipped weapon's parts, the cheapest next level that adds to a failing stat first, while the
-    // coins last. Tier and gun type are not a part's to mend.
     auto weapon = GameUtils::CalcWeaponData(equipped);
     const auto parts = c.balance->GetWeaponPartsData(equipped + "_Parts");
     const auto maxLv = c.balance->GetDataPartsMaxLV();
@@ -228,3 +223,76 @@ std::optional<RunnerArmoryPlan> RunnerPlanArmory(GameDefine::MissionType type, i
     plan.line = "upgrade " + equipped + " (" + bought + ") for " + scene;
     return plan;
 }
+
+// An affordable weapon of the armory lists that meets the stage as it comes, bought on its list screen
+// (which equips it): the cheapest in coins first, else in diamonds, else in battle coins. Weapons past the
+// player's tier limit (a confirmation, or no button), the sale weapon and premium ones are left to a player.
+std::optional<RunnerArmoryPlan> PlanPurchase(Context& c, int stage, const std::string& scene) {
+    const int limit = c.progress->GetMaxTierCanBuy();
+    const int shown = c.balance->GetData("ChapterMax", 0);  // the lists show no tier above it
+    const std::optional<std::string> sale = c.balance->GetArmoryMenuSaleGun();
+    struct Pick {
+        std::string key, weaponType, button, price;
+        int currency = 0;  // 1 coins, 2 diamonds, 3 battle coins
+    };
+    std::optional<Pick> best;
+    const std::pair<CurrencyAmount, const char*> wallets[] = {
+        {c.progress->GetCoin(), "coins"}, {c.progress->GetDiamond(), "diamonds"}, {c.progress->GetBattleCoin(), "battle coins"}};
+    for (const char* list : {"Gun_SniperRifle_List", "Gun_AssaultRifle_List", "Gun_ShotGun_List", "Gun_Pistol_List",
+                             "Gun_Special_List"}) {
+        for (const std::string& key : armory::BalanceList(list)) {
+            const auto row = c.balance->GetWeaponData(key);
+            if (!row || c.progress->IsBuyWeapon(key) || key == c.progress->GetSelectedWeapon() || (sale && *sale == key) ||
+                row->isPremium == "1")
+                continue;
+            const int tier = std::atoi(row->tier.c_str());
+            if (tier > limit || tier > shown) continue;
+            const auto weapon = GameUtils::CalcWeaponData(key);
+            if (!weapon || !AllMet(Verdicts(c, stage, *weapon, tier))) continue;
+            std::vector<Pick> ways;
+            if (std::atoi(row->normalBuyType_2.c_str()) > 0) {
+                ways.push_back({key, row->weaponType, "BuyButtons/BuyButton_CoinDiamond/Button_Coin", row->normalBuyCost_1, 1});
+                ways.push_back({key, row->weaponType, "BuyButtons/BuyButton_CoinDiamond/Button_Diamond", row->normalBuyCost_2, 2});
+            } else {
+                const int currency = std::atoi(row->normalBuyType_1.c_str());
+                const char* const buttons[] = {"", "BuyButtons/BuyButton_Coin", "BuyButtons/BuyButton_Diamond",
+                                               "BuyButtons/BuyButton_BattleCoin"};
+                if (currency >= 1 && currency <= 3) ways.push_back({key, row->weaponType, buttons[currency], row->normalBuyCost_1, currency});
+            }
+            for (const Pick& way : ways) {
+                if (!CurrencyUtils::IsMore(wallets[way.currency - 1].first, way.price)) continue;
+                if (!best || way.currency < best->currency ||
+                    (way.currency == best->currency && std::atoll(way.price.c_str()) < std::atoll(best->price.c_str())))
+                    best = way;
+            }
+        }
+    }
+    if (!best) return std::nullopt;
+    RunnerArmoryPlan plan;
+    plan.line = "buy " + best->key + " for " + best->price + " " + wallets[best->currency - 1].second + " for " + scene;
+    plan.steps = WeaponListSteps(best->key, best->weaponType, best->button);
+    return plan;
+}
+}  // namespace
+
+std::optional<RunnerArmoryPlan> RunnerPlanArmory(GameDefine::MissionType type, int stage) {
+    Context c = Open(type);
+    if (!c.progress || !c.balance || !c.row) return std::nullopt;
+    const std::string scene = MissionLoadManager::SceneName(kChapter, type, stage);
+    const std::string equipped = c.progress->GetSelectedWeapon();
+
+    // An owned weapon that meets the stage as it is: the armory's equip button.
+    for (const std::string& key : c.progress->GetBuyWeaponList()) {
+        if (key == equipped) continue;
+        const auto weapon = GameUtils::CalcWeaponData(key);
+        if (!weapon || !AllMet(Verdicts(c, stage, *weapon, TierOf(c, key)))) continue;
+        RunnerArmoryPlan plan;
+        plan.line = "equip " + key + " for " + scene;
+        plan.steps = WeaponListSteps(key, weapon->weaponType, "BuyButtons/BuyButton_Equipment");
+        return plan;
+    }
+
+    if (auto plan = PlanUpgrades(c, stage, scene)) return plan;
+    return PlanPurchase(c, stage, scene);
+}
+

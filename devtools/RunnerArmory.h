@@ -1,9 +1,10 @@
 #pragma once
 // What the built-in run does in the armory when the equipped weapon falls short of the stage it means to
 // play, as its warning offers a player: equip an owned weapon that meets the stage, else raise the equipped
-// weapon's parts with the coins the player has. The plan is a list of script steps, taps through the
-// armory and upgrade screens from the play hub ("UI_PlayMenu"), back to it; a part whose step has a timed
-// delivery is paid in coins and waited for on the upgrade screen, as the game clock moves with the frames.
+// weapon's parts with the coins the player has, else buy a weapon that meets it with the currency the player
+// has (the buy button equips it). The plan is a list of script steps, taps through the armory and upgrade
+// screens from the play hub ("UI_PlayMenu"), back to it; a part whose step has a timed delivery is paid in
+// coins and waited for on the upgrade screen, as the game clock moves with the frames.
 #include <optional>
 #include <string>
 #include <vector>

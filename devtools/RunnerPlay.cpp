@@ -13,6 +13,7 @@
 #include "engine/input/Touch.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UIRaycast.h"
@@ -121,6 +122,7 @@ void RunnerAim::Reset() {
     haveLast_ = false;
     frame_ = 0;
     settle_ = 0;
+    judged_ = false;
     dragPixels_ = glm::vec2(0.0f);
 }
 
@@ -165,6 +167,17 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
 
     Player* rig = PlayerMission::GetPlayer();
     engine::GameObject* target = RunnerFindAimTarget(name, rig ? rig->GetTransform().Position() : glm::vec3(0.0f));
+    // A name that nothing in the stage has, nor a wave will spawn, fails at once: no wait brings it.
+    if (rig && !target && !judged_) {
+        judged_ = true;
+        std::string known;
+        if (!RunnerAimTargetCanBe(name, &known)) {
+            error = "aim at " + name + ": " + engine::SceneManager::GetActiveScene().Name() + " has no such object" +
+                    (known.empty() ? "" : " (its actors: " + known + ")");
+            active_ = false;
+            return false;
+        }
+    }
     if (!rig || !target || !target->ActiveInHierarchy()) return giveUp(!rig ? "no player rig" : "no such object");
 
     float radius = 0.1f;

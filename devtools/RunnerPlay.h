@@ -15,8 +15,9 @@
 
 class RunnerAim {
 public:
-    // One frame of an aim step; true once it is over. A missing object, rig or fire button, or a time-out
-    // ("timeout", 30 s) sets `error`.
+    // One frame of an aim step; true once it is over. A name the stage has no object for (nor a wave to
+    // spawn one) sets `error` at once; a hidden object, a missing rig or fire button, after the time-out
+    // ("timeout", 30 s).
     bool Step(const nlohmann::json& step, double elapsed, std::string& error);
 
 private:
@@ -33,6 +34,7 @@ private:
     bool haveLast_ = false;
     int frame_ = 0;
     int settle_ = 0;
+    bool judged_ = false;  // the name was checked against the stage
 };
 
 // "30 s", "0.5 s": a wait as a reader would write it, for the steps' time-out messages.

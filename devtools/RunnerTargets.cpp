@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "actors/Actor.h"
+#include "actors/GameWaveManager.h"
 #include "engine/object/GameObject.h"
 
 engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3& from) {
@@ -49,6 +50,36 @@ bool RunnerTargetAlive(const std::string& path) {
         const std::string at = actor->GetTransform().Path();
         if (path == at || (path.size() > at.size() && path.compare(0, at.size(), at) == 0 && path[at.size()] == '/'))
             return actor->isLive && actor->GetGameObject()->ActiveInHierarchy();
+    }
+    return false;
+}
+
+bool RunnerAimTargetCanBe(const std::string& path, std::string* known) {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash), rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    if (first.empty()) return false;
+    // As GameObject::Find reads a path (its first name anywhere, then children), inactive objects too.
+    bool found = false;
+    for (engine::GameObject* root : engine::detail::LoadedRoots())
+        root->Walk([&](engine::GameObject* g) {
+            if (!found && g->Name() == first && (rest.empty() || g->GetTransform().Find(rest))) found = true;
+            return !found;
+        });
+    if (found) return true;
+    const std::string spawned = rest.substr(0, rest.find('/'));
+    for (const GameWaveManager* manager : engine::GameObject::FindObjectsOfType<GameWaveManager>(true)) {
+        const engine::GameObject* pool = manager->targetPool.Get();
+        if (!pool || pool->Name() != first) continue;
+        for (const engine::Ref<WaveEvent>& wave : manager->wave) {
+            if (!wave) continue;
+            for (const engine::Ref<Actor>& templ : wave->target)
+                if (templ && templ->GetGameObject()->Name() == spawned) return true;
+        }
+    }
+    if (known) {
+        known->clear();
+        for (Actor* actor : engine::GameObject::FindObjectsOfType<Actor>(true))
+            *known += (known->empty() ? "" : ", ") + actor->GetTransform().Path();
     }
     return false;
 }

@@ -159,3 +159,36 @@ TEST(PlayOn, ScriptsSayWhatFolderTheyNeedAndUnknownNamesAreWarnings) {
     EXPECT_NE(typo.output.find("warning: the settings key 'net.requestTimeoutSecs'"), std::string::npos) << typo.output;
     EXPECT_NE(typo.output.find("warning: unknown language 'xx'"), std::string::npos) << typo.output;
 }
+
+// Where the equipped weapon falls short and no part can be raised (no coins), the run buys on the rifle
+// list a weapon that meets the stage with the diamonds the player has; the purchase equips it and the
+// stage is played with it.
+TEST(PlayOn, WhereUpgradingCannotItBuysAWeaponThatMeetsTheStage) {
+    const fs::path dir = TempDir("buy");
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    {
+        std::ifstream in(data / "arbszPsOCg.es");
+        nlohmann::json saved = nlohmann::json::parse(in);
+        // The first rifle taken as the weaker of the two, every coin spent, the supplies' 50 diamonds kept.
+        saved["USD_UserCoin"] = "[0,0,0,0,0,0,0]";
+        saved["USD_UserDiamond"] = "[50,0,0,0,0,0,0]";
+        saved["USD_TutorialPopUp"] = R"(["UI_PopUp_Tutorial07","UI_SelectionReward_Tutorial"])";
+        saved["USD_BuyWeaponList"] = R"(["Key_SniperRifle_T0-5"])";
+        saved["USD_SelectedWeapon"] = "Key_SniperRifle_T0-5";
+        std::ofstream(data / "arbszPsOCg.es") << saved.dump();
+    }
+    const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto plans = Of(r, "armory_plan");
+    ASSERT_EQ(plans.size(), 1u) << r.output;
+    EXPECT_EQ(plans[0]["plan"], "buy Key_SniperRifle_T0-6 for 50 diamonds for Mission_00_Normal_003");
+    const auto bought = Of(r, "weapon_bought");
+    ASSERT_EQ(bought.size(), 1u) << r.output;
+    EXPECT_EQ(bought[0]["weapon"], "Key_SniperRifle_T0-6");
+    EXPECT_EQ(bought[0]["currency"], "Diamond");
+    EXPECT_EQ(Of(r, "weapon_equipped").back()["weapon"], "Key_SniperRifle_T0-6");
+    ASSERT_EQ(Of(r, "stage_selected").size(), 1u);
+    EXPECT_EQ(Of(r, "stage_selected")[0]["scene"], "Mission_00_Normal_003");
+    EXPECT_EQ(Of(r, "progress").back()["stage"], 3);  // the stage cleared with the bought rifle
+}

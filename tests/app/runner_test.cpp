@@ -248,7 +248,7 @@ TEST(Runner, FreshPlaysInATemporaryFolderThatGoesUnlessKept) {
                              Quote(dir / "stopped.txt") + " &\np=$!\nuntil grep -q run_started " +
                              Quote(dir / "stopped.jsonl") + " 2>/dev/null; do sleep 0.01; done\nkill -TERM $p\nwait $p\n");
     const int status = std::system(("sh " + stop).c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitTerminated) << status;
     std::stringstream stopped;
     stopped << std::ifstream(dir / "stopped.txt").rdbuf();
     EXPECT_EQ(stopped.str(), "kestrane: stopped by a termination request\n");

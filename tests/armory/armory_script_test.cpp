@@ -1,6 +1,7 @@
-// The armory script as the runner plays it: the opening stages, a rifle bought and equipped, two parts
-// raised (one through a delivery finished for diamonds), a hat bought and worn, back to the play hub;
-// the events file and the progress file say so, and no weapon model lacks its anchors or scope.
+// The armory script as the runner plays it from a first-run folder: the first-rifle choice, a rifle bought
+// and equipped, two parts raised (one through a delivery finished for diamonds), a hat bought and worn, back
+// to the play hub; the events file and the progress file say so, and no weapon model lacks its anchors or
+// scope.
 #include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ TEST(ArmoryScript, BuysUpgradesDressesAndReturnsToThePlayHub) {
     const fs::path events = dir / "events.jsonl";
     const fs::path data = dir / "data";
     const std::string build = KESTRANE_BUILD_DIR;
+    // The script plays from the lobby a first run leaves, as data/scripts/README.md says.
+    const std::string firstRun = build + "/kestrane --quiet --data-dir '" + data.string() + "' > '" +
+                                 (dir / "first-run.txt").string() + "' 2>&1";
+    const int firstStatus = std::system(firstRun.c_str());
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
     const std::string cmd = build + "/kestrane --events '" + events.string() + "' --data-dir '" + data.string() +
                             "' --script '" + build + "/data/scripts/armory.json' --grant coins=100000 --grant diamonds=1000"
                             " --grant battlecoins=1000 > '" + (dir / "stdout.txt").string() + "' 2>&1";
