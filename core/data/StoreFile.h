@@ -49,7 +49,7 @@ public:
     static void ReportFailure(const std::string& description);
 
 private:
-    // Whether the image is still the parse of `source_`, unchanged, from the file of today's folder.
+    // Whether the image is still the parse of `source_`, unchanged, from the file in the folder used now.
     bool ImageIsSource() const;
 
     engine::SaveFile file_;

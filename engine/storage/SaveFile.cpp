@@ -174,8 +174,8 @@ ReadStatus ReadAll(const std::string& path, std::string& out, std::string* error
         if (error) *error = "cannot open \"" + path + "\": " + std::strerror(errno);
         return ReadStatus::Failed;
     }
-    // Read straight into the string: one byte more than the size seen, so the end shows in the same read
-    // unless the file grew meanwhile.
+    // Read straight into the string, sized one byte past the size seen so that a file that did not grow
+    // meanwhile never needs it grown.
     struct stat st {};
     const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
     out.resize(sized ? static_cast<size_t>(st.st_size) + 1 : 65536);
