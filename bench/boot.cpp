@@ -93,29 +93,39 @@ std::pair<BalanceDataManager_v2*, LocalizationDataManager_v2*> CreateTablesCore(
     return {balance, texts};
 }
 
+// One start-up load of the two tables as the core runs it: the stores open their files as they wake, then
+// check the version (LoadData).
+void LoadTablesOnce() {
+    auto [balance, texts] = CreateTablesCore();
+    balance->LoadData();
+    texts->LoadData();
+    benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
+}
+
 // CPU seconds of one start-up load of the two tables on a warm folder, as LoadTables times it.
 double WarmTableLoadSeconds() {
     const fs::path folder = Folder("tables_ratio");
     Prepare(folder, true);
-    {
-        auto [balance, texts] = CreateTablesCore();
-        balance->LoadData();
-        texts->LoadData();
-    }
+    LoadTablesOnce();
     Prepare(folder, false);
-    auto [balance, texts] = CreateTablesCore();
-    const double seconds = benchratio::CpuSecondsOf([&, b = balance, t = texts] {
-        b->LoadData();
-        t->LoadData();
-        benchmark::DoNotOptimize(b->GetData("Energy_PremiumMax"));
-    });
+    const double seconds = benchratio::CpuSecondsOf(LoadTablesOnce);
     engine::Engine::Reset();
     testsupport::FinishTestFolder(folder, true);
     return seconds;
 }
 
+// CPU seconds of reading and parsing the two tables' save files once, in `folder`: the least any load of
+// them costs, whatever the stores do around it.
+double OpenTablesSeconds(const fs::path& folder) {
+    return benchratio::CpuSecondsOf([&] {
+        for (const char* name : {BalanceDataManager_v2::kSavePath, LocalizationDataManager_v2::kSavePath})
+            benchmark::DoNotOptimize(engine::SaveFile::Open(folder.string(), name).Count());
+    });
+}
+
 // The warm boot also reports `vs_LoadTables`: its CPU time (this thread, the game's) over a warm load of the
-// two tables timed between its iterations (goal at most 3).
+// two tables timed between its iterations (goal at most 3); and `vs_OpenTables`, over one plain open of the
+// two save files it boots on.
 void BootToBalanceRequest(benchmark::State& state) {
     const bool cold = state.range(0) == 0;
     if (!TheServer().dev || !TheServer().dev->Running()) {
@@ -129,10 +139,13 @@ void BootToBalanceRequest(benchmark::State& state) {
         Boot();
     }
     int frames = 0;
-    double boots = 0.0, tables = 0.0;
+    double boots = 0.0, tables = 0.0, opens = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!cold) tables += WarmTableLoadSeconds();
+        if (!cold) {
+            tables += WarmTableLoadSeconds();
+            opens += OpenTablesSeconds(folder);
+        }
         Prepare(folder, cold);
         state.ResumeTiming();
         bool booted = false;
@@ -144,6 +157,7 @@ void BootToBalanceRequest(benchmark::State& state) {
         frames = static_cast<int>(engine::Time::FrameCount());
     }
     if (!cold && tables > 0) state.counters["vs_LoadTables"] = boots / tables;
+    if (!cold && opens > 0) state.counters["vs_OpenTables"] = boots / opens;
     state.counters["frames"] = frames;
     state.counters["peakRssMB"] = PeakRssMb();
     state.counters["balanceTableKB"] = FileKb(fs::path(KESTRANE_BUILD_DIR "/data/B2GVHaBkxC.txt"));
@@ -155,8 +169,8 @@ void BootToBalanceRequest(benchmark::State& state) {
 }
 BENCHMARK(BootToBalanceRequest)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The two tables' start-up load alone, as the core runs it: the copy of the shipped tables into their
-// save files on a cold folder, the version check and open on a warm one.
+// The two tables' start-up load alone, as the core runs it: the stores' open as they wake, then the copy of
+// the shipped tables into their save files on a cold folder, the version check on a warm one.
 void LoadTables(benchmark::State& state) {
     const bool cold = state.range(0) == 0;
     const fs::path folder = Folder(cold ? "tables_cold" : "tables_warm");
@@ -164,11 +178,8 @@ void LoadTables(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(folder, cold);
-        auto [balance, texts] = CreateTablesCore();
         state.ResumeTiming();
-        balance->LoadData();
-        texts->LoadData();
-        benchmark::DoNotOptimize(balance->GetData("Energy_PremiumMax"));
+        LoadTablesOnce();
     }
     engine::Engine::Reset();
     testsupport::FinishTestFolder(folder, true);

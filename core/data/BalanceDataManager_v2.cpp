@@ -67,7 +67,8 @@ void BalanceDataManager_v2::SetAssetBundleData() {
         engine::Log::Warn("BalanceDataManager_v2: the bundle table is not loaded; the table stays as it is");
         return;
     }
-    store_.ReplaceWith(asset->text());
+    const std::vector<uint8_t>& bytes = asset->bytes();
+    store_.ReplaceWith(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void BalanceDataManager_v2::Commit() {

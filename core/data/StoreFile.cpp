@@ -24,8 +24,16 @@ void StoreFile::ReportFailure(const std::string& description) {
         [description] { VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description); });
 }
 
+bool StoreFile::ImageIsSource() const {
+    return open_ && source_ && file_.Changes() == sourceChanges_ && file_.Folder() == Folder();
+}
+
 void StoreFile::Open() {
-    file_ = engine::SaveFile::Open(Folder(), savePath);
+    // A start reopens the tables more than once (on wake, in the version check, after the bundles); reading
+    // the bytes costs a fraction of parsing them into the image again.
+    if (ImageIsSource() && engine::SaveFile::ReadBytes(Folder(), savePath) == source_) return;
+    file_ = engine::SaveFile::Open(Folder(), savePath, &source_);
+    sourceChanges_ = file_.Changes();
     open_ = true;
     if (!file_.OpenError().empty()) ReportFailure(savePath + ": " + file_.OpenError());
 }
@@ -54,10 +62,13 @@ bool StoreFile::Commit() {
 }
 
 bool StoreFile::ReplaceWith(std::string_view bytes) {
-    std::string error;
-    if (!engine::SaveFile::WriteBytes(Folder(), savePath, bytes, &error)) {
-        ReportFailure(savePath + ": " + error);
-        return false;
+    // The bundles bring the same tables at nearly every start: a file that holds them already stays as it is.
+    if (engine::SaveFile::ReadBytes(Folder(), savePath) != bytes) {
+        std::string error;
+        if (!engine::SaveFile::WriteBytes(Folder(), savePath, bytes, &error)) {
+            ReportFailure(savePath + ": " + error);
+            return false;
+        }
     }
     Open();
     return true;

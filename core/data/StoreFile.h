@@ -2,6 +2,7 @@
 // What every store of the game shares: one save file of the data folder opened as an image, a cache of
 // texts filled on first read (absent keys are not cached), and every failure of the save-file facility
 // reported under EasySave2. A damaged file reads as empty and is kept aside by the facility, never lost.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@ public:
     const std::string keyPrefix;
     std::unordered_map<std::string, std::string> bufferData;
 
-    // (Re)opens the file from the persistent data folder; a damaged or unreadable file is reported.
+    // (Re)opens the file from the persistent data folder; a damaged or unreadable file is reported. When the
+    // file still holds the bytes the image was parsed from and the image has not changed since, the image
+    // is kept as it is (parsing them again would give the same image).
     void Open();
     bool IsOpen() const { return open_; }
     void ClearCache() { bufferData.clear(); }
@@ -32,7 +35,8 @@ public:
 
     // Writes the image to the disk; a failure is reported and the file on the disk stays as it was.
     bool Commit();
-    // Replaces the file on the disk with `bytes` and reopens it. The cache is kept.
+    // Replaces the file on the disk with `bytes` (unless it holds them already) and reopens it. The cache
+    // is kept.
     bool ReplaceWith(std::string_view bytes);
     // Empties the image, deletes the file and opens it again (empty).
     bool DeleteAndReopen();
@@ -45,8 +49,15 @@ public:
     static void ReportFailure(const std::string& description);
 
 private:
+    // Whether the image is still the parse of `source_`, unchanged, from the file in the folder used now.
+    bool ImageIsSource() const;
+
     engine::SaveFile file_;
     bool open_ = false;
+    // The bytes the image was parsed from at the last open (nullopt when it was not parsed from a file),
+    // and the image's change count right after it.
+    std::optional<std::string> source_;
+    uint64_t sourceChanges_ = 0;
 };
 
 // Parses a whole decimal number (surrounding blanks allowed); nullopt for anything else.

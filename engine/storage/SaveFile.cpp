@@ -174,21 +174,26 @@ ReadStatus ReadAll(const std::string& path, std::string& out, std::string* error
         if (error) *error = "cannot open \"" + path + "\": " + std::strerror(errno);
         return ReadStatus::Failed;
     }
-    out.clear();
+    // Read straight into the string, sized one byte past the size seen so that a file that did not grow
+    // meanwhile never needs it grown.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    out.resize(sized ? static_cast<size_t>(st.st_size) + 1 : 65536);
+    size_t done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (done == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (error) *error = "cannot read \"" + path + "\": " + std::strerror(errno);
             ::close(fd);
+            out.clear();
             return ReadStatus::Failed;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
     }
+    out.resize(done);
     ::close(fd);
     return ReadStatus::Ok;
 }
@@ -215,7 +220,9 @@ void SaveFile::SetFaultHook(std::function<bool(FaultPoint, const std::string&)> 
     Hook() = std::move(hook);
 }
 
-SaveFile SaveFile::Open(const std::string& folder, const std::string& name) {
+SaveFile SaveFile::Open(const std::string& folder, const std::string& name,
+                        std::optional<std::string>* bytesRead) {
+    if (bytesRead) bytesRead->reset();
     SaveFile f;
     if (!ValidName(name)) {
         f.openError_ = "invalid save file name \"" + name + "\"";
@@ -233,7 +240,10 @@ SaveFile SaveFile::Open(const std::string& folder, const std::string& name) {
             f.openError_ = err;
             break;
         case ReadStatus::Ok:
-            if (Parse(bytes, f.image_, &err)) return f;
+            if (Parse(bytes, f.image_, &err)) {
+                if (bytesRead) *bytesRead = std::move(bytes);
+                return f;
+            }
             f.image_.clear();
             f.openError_ = "save file \"" + f.path_ + "\" is damaged (" + err + "); it reads as empty";
             break;
@@ -259,6 +269,7 @@ std::optional<std::string> SaveFile::Load(std::string_view key) const {
 }
 
 void SaveFile::Save(std::string_view key, std::string value) {
+    ++changes_;
     auto it = image_.find(key);
     if (it != image_.end())
         it->second = std::move(value);
@@ -270,6 +281,7 @@ bool SaveFile::DeleteKey(std::string_view key) {
     auto it = image_.find(key);
     if (it == image_.end()) return false;
     image_.erase(it);
+    ++changes_;
     return true;
 }
 

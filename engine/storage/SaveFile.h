@@ -14,6 +14,7 @@
 // A file that does not parse is reported by `OpenError`, reads as empty, and its bytes are moved aside to
 // "<name>.damaged" before anything new is written (the move is retried by `Sync` if it failed at open).
 // Not thread-safe: one owner (the main thread) per image.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,7 +38,10 @@ class SaveFile {
 
     // Opens `name` inside `folder` (created on the first Sync when missing). A missing file gives an
     // empty image and no error. `name` must be a plain file name (no separators, not "." or "..").
-    static SaveFile Open(const std::string& folder, const std::string& name);
+    // `bytesRead`, when given, receives the bytes the image was parsed from, or nullopt when none were
+    // (a missing, unreadable or damaged file).
+    static SaveFile Open(const std::string& folder, const std::string& name,
+                         std::optional<std::string>* bytesRead = nullptr);
 
     // Empty when the open read the file (or it did not exist); else why the image is empty.
     const std::string& OpenError() const { return openError_; }
@@ -58,9 +62,15 @@ class SaveFile {
     void SaveAll(const Map& table) {
         for (const auto& [k, v] : table) Save(k, std::string(v));
     }
-    void Clear() { image_.clear(); }
+    void Clear() {
+        image_.clear();
+        ++changes_;
+    }
     const Table& Entries() const { return image_; }
     size_t Count() const { return image_.size(); }
+    // Grows with every change to the image (Save, SaveAll, DeleteKey, Clear), so an owner can tell the
+    // image still is what the file held when it was opened.
+    uint64_t Changes() const { return changes_; }
 
     // Writes the image to the disk (temporary file, flush, rename, folder flush). False with a message when
     // it failed; the old file is then left as it was, unless only the folder flush failed (the message says
@@ -89,6 +99,7 @@ class SaveFile {
     std::string path_;
     std::string openError_;
     bool setAsidePending_ = false;
+    uint64_t changes_ = 0;
     Table image_;
 };
 

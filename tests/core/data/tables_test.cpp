@@ -66,6 +66,65 @@ TEST_F(TablesTest, AFailedCopyIsReportedAndTriedAgainAtTheNextStart) {
     EXPECT_EQ(settings->Preferences().GetInt("InitDataBalance_v2", 0), 5);
 }
 
+// A start reopens the table file and the bundles replace it, with the image kept when nothing changed: what
+// the disk holds, what another writer put there and what the image lost since must all show as if the file
+// were parsed again each time.
+TEST_F(TablesTest, AReopenOrABundleTableReadsWhatTheDiskHolds) {
+    enum class Step { Reopen, ShippedBundle, OtherBundle };
+    struct Case {
+        const char* name;
+        const char* writtenByOther;  // the value another writer leaves in the file, same length
+        const char* setInImage;      // a change in the image only, not committed
+        Step step;
+        const char* image;  // the value in the image afterwards
+        const char* disk;   // and in the file
+    };
+    const std::string key = "DataBalance_Energy_PremiumMax";
+    const std::string shipped = shippedtables::ReadAsset("B2GVHaBkxC").value_or("");
+    const auto withValue = [&](const char* v) {
+        std::string bytes = shipped;
+        const std::string from = "\"" + key + "\":\"30\"";
+        const size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) bytes.replace(at, from.size(), "\"" + key + "\":\"" + v + "\"");
+        return bytes;
+    };
+    for (const Case c : {Case{"nothing changed", nullptr, nullptr, Step::Reopen, "30", "30"},
+                         Case{"another writer", "31", nullptr, Step::Reopen, "31", "31"},
+                         Case{"an uncommitted change", nullptr, "99", Step::Reopen, "30", "30"},
+                         Case{"the same bundle", nullptr, nullptr, Step::ShippedBundle, "30", "30"},
+                         Case{"the same bundle over a change", nullptr, "99", Step::ShippedBundle, "30", "30"},
+                         Case{"the same bundle over another writer", "31", nullptr, Step::ShippedBundle, "30", "30"},
+                         Case{"a new bundle", nullptr, nullptr, Step::OtherBundle, "45", "45"},
+                         Case{"a new bundle over a change", nullptr, "99", Step::OtherBundle, "45", "45"}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        MakeCore();
+        StoreFile& store = balance->Store();
+        if (c.writtenByOther) WriteRaw("B2GVHaBkxC.es", withValue(c.writtenByOther));
+        if (c.setInImage) store.File().Save(key, c.setInImage);
+        switch (c.step) {
+            case Step::Reopen: store.Open(); break;
+            case Step::ShippedBundle: EXPECT_TRUE(store.ReplaceWith(shipped)); break;
+            case Step::OtherBundle: EXPECT_TRUE(store.ReplaceWith(withValue("45"))); break;
+        }
+        EXPECT_EQ(store.File().Load(key).value_or(""), c.image);
+        EXPECT_EQ(OnDisk("B2GVHaBkxC.es")[key], c.disk);
+        EXPECT_EQ(EasySave2Reports(), 0);
+    }
+
+    // The bundles bring the same table at nearly every start: the file is not written again, so even a disk
+    // that refuses writes loses nothing and reports nothing.
+    engine::SaveFile::SetFaultHook(
+        [](engine::SaveFile::FaultPoint p, const std::string&) { return p == engine::SaveFile::FaultPoint::Write; });
+    EXPECT_TRUE(balance->Store().ReplaceWith(withValue("45")));
+    EXPECT_FALSE(balance->Store().ReplaceWith(shipped));
+    engine::SaveFile::SetFaultHook(nullptr);
+    EXPECT_EQ(balance->Store().File().Load(key).value_or(""), "45");
+}
+
 TEST_F(TablesTest, BalanceReadersGiveDefaultsAndTypedRecords) {
     MakeCore();
     EXPECT_EQ(balance->GetData("NoSuchKey", std::string("5")), "5");
