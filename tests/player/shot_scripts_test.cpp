@@ -27,8 +27,12 @@ class ShotScripts : public ::testing::TestWithParam<ScriptRow> {};
 TEST_P(ShotScripts, PlayToSuccess) {
     const ScriptRow& row = GetParam();
     const fs::path dir = TempDir(row.script);
+    // The spread of a shotgun's pellets is drawn: a fixed seed lets every run meet the same hits.
+    fs::create_directories(dir);
+    std::ofstream(dir / "seed.json") << R"({"random.seed": "1"})";
     const RunResult run = RunKestrane(std::string(row.args) + " --script " KESTRANE_BUILD_DIR "/data/scripts/" +
-                                          row.script + ".json --data-dir " + Quote(dir / "data"),
+                                          row.script + ".json --data-dir " + Quote(dir / "data") + " --settings " +
+                                          Quote(dir / "seed.json"),
                                       dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto shots = Of(run, "shot");
