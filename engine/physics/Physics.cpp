@@ -259,8 +259,8 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
 }  // namespace
 
 // Live colliders grouped by their anchor, each group with a sphere in the anchor's own frame that holds
-// every member's bounds. The anchor is the ancestor just below the hierarchy's root (the root itself for
-// a collider on a root): an actor under a stage's "Actors" object, not the whole crowd. A ray or an
+// every member's bounds. The anchor is the ancestor just below the hierarchy's root for a collider deeper
+// than that (an actor under a stage's "Actors" object, not the whole crowd), else the root. A ray or an
 // overlap sphere that misses a group's sphere skips the members' world shapes, which moving actors would
 // otherwise compose again for every query. A sphere is made again when anything below its anchor moves
 // or a member's fields change; the anchor's own motion only carries it along. Anchors with one collider,
@@ -318,7 +318,9 @@ private:
 
     static const Transform* AnchorOf(const Transform& t) {
         const Transform* a = &t;
-        while (a->Parent() && a->Parent()->Parent()) a = a->Parent();
+        if (!a->Parent()) return a;
+        if (!a->Parent()->Parent()) return a->Parent();
+        while (a->Parent()->Parent()) a = a->Parent();
         return a;
     }
 
