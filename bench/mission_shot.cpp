@@ -3,16 +3,21 @@
 // the mission places it, and one single-ray shot per physics step through the rig's strategy with the
 // shot-delay gate reset, aimed in turn at a building, the sky and a bystander's body, so bullet flights,
 // muzzle flashes, shells and impact effects keep being spawned and returned. Every actor has hit points
-// no shot can use up and the target's escape is switched off, so the mission stays undecided.
+// no shot can use up, the target's escape (timed, and its run off the stage once alarmed) is switched off
+// and the police do not turn to find the player, so the mission stays undecided.
 //
-// One iteration is one 1/30 s frame (Engine::Step). Counters: shots per frame, and the pool's instances
-// per kind after 100, 1,000 and 2,000 shots. At 100 (2 s in) no flight has landed yet; from 5 s on every
+// One iteration is one 1/30 s frame (Engine::Step). Counters: shots per frame, the shooting frame against
+// as many frames of BM_MissionFrame100's world (100 actors, no shot) run after it, in thread CPU time, and
+// what one shot costs in those plain frames; and the pool's instances per kind after 100, 1,000 and 2,000
+// shots. At 100 (2 s in) no flight has landed yet; from 5 s on every
 // flight that lands frees a bullet for the next, so the counts at 1,000 and 2,000 must be equal.
 #include "BuildPaths.h"  // KESTRANE_SOURCE_DIR, KESTRANE_BUILD_DIR
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchLobby.h"
 #include "bench/BenchServer.h"
+#include "bench/MissionWorld.h"
+#include "bench/Ratio.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +27,8 @@
 #include <vector>
 
 #include "actors/Actor.h"
+#include "actors/ActorBoltLogic.h"
+#include "actors/ActorMoveController.h"
 #include "actors/PersonManager.h"
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
@@ -51,7 +58,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kDt = 1.0f / 30.0f;
 constexpr int kActors = 100;
 constexpr const char* kPool = "GamePoolManager";
 
@@ -129,10 +135,13 @@ class ShootingMission {
         if (strategies.empty()) return Fail(error, "the rig has no single-ray strategy");
         strategy_ = strategies.back();
 
-        // The target's timed escape would decide the mission.
+        // The target's timed escape would decide the mission, and so would its run off the stage once the
+        // shots alarm it: with no way out it stays where its confusion leaves it.
         engine::GameObject* boss = engine::GameObject::Find("Actors/Target_Boss");
-        if (boss)
+        if (boss) {
             for (engine::SceneGraph* g : boss->GetComponents<engine::SceneGraph>()) g->SetEnabled(false);
+            if (auto* move = boss->GetComponent<ActorMoveController>()) move->runAwayPath = {};
+        }
 
         // The crowd, grown from one of its bystanders to the full count in rows across the field.
         Orvane::PersonManager* crowd = mission->personManager.Get();
@@ -151,6 +160,9 @@ class ShootingMission {
         }
         for (const engine::Ref<Actor>& a : crowd->personList)
             if (a && a->actorEnergy) a->actorEnergy->currentEnergy = a->actorEnergy->maxEnergy = 1'000'000'000;
+        // The police, alarmed by the shots, would turn, find the player and shoot: a lost mission.
+        for (ActorBoltLogic* logic : engine::GameObject::FindObjectsOfType<ActorBoltLogic>(true))
+            logic->isStartFindPlayer = false;
         engine::Engine::StepFrames(2, kDt);
 
         if (!engine::PoolManager::Get(kPool)) {
@@ -255,15 +267,8 @@ bool Decided(const Mission_X* mission) {
                        mission->currentGamePlayState == GameDefine::GamePlayState::Fail);
 }
 
-void BM_MissionShot(benchmark::State& state) {
-    ShootingMission world;
-    if (!Ready(state, world, true)) return;
-    long frames = 0, decidedAt = -1;
-    for (auto _ : state) {
-        world.Frame();
-        ++frames;
-        if (decidedAt < 0 && Decided(Mission_X::Instance())) decidedAt = frames;
-    }
+// False (the benchmark skipped with why) when the run did not stay a shooting frame.
+bool Report(benchmark::State& state, const ShootingMission& world, long decidedAt) {
     const Mission_X* mission = Mission_X::Instance();
     if (!mission || decidedAt >= 0) {
         // A decided mission no longer shoots as its players do: the figures would not be of a shooting frame.
@@ -275,25 +280,69 @@ void BM_MissionShot(benchmark::State& state) {
                                                                : "fail") +
                                                ") at frame " + std::to_string(decidedAt);
         state.SkipWithError(why.c_str());
-        return;
+        return false;
     }
     if (world.shots < 2000) {
         state.SkipWithError("fewer than 2,000 shots were fired");
+        return false;
+    }
+    return true;
+}
+
+// CPU seconds of `frames` frames of BM_MissionFrame100's world: 100 actors, no shot.
+double PlainFrames(long frames) {
+    MissionWorld plain(100);
+    if (!plain.rig) return 0.0;
+    return benchratio::CpuSecondsOf([&] {
+        for (long i = 0; i < frames; ++i) plain.Frame();
+    });
+}
+
+void BM_MissionShot(benchmark::State& state) {
+    double shooting = 0.0;
+    long frames = 0, decidedAt = -1, shots = 0;
+    PoolCounts at100, at1000, at2000;
+    {
+        ShootingMission world;
+        if (!Ready(state, world, true)) return;
+        const double start = benchratio::ThreadCpuSeconds();
+        for (auto _ : state) {
+            world.Frame();
+            ++frames;
+            if (decidedAt < 0 && Decided(Mission_X::Instance())) decidedAt = frames;
+        }
+        shooting = benchratio::ThreadCpuSeconds() - start;
+        if (!Report(state, world, decidedAt)) return;
+        shots = world.shots;
+        at100 = world.at100;
+        at1000 = world.at1000;
+        at2000 = world.at2000;
+    }
+    // The same number of plain frames, after the shooting world is gone (outside the timed loop).
+    const double plain = PlainFrames(frames);
+    if (!(plain > 0.0) || shots == 0) {
+        state.SkipWithError("the plain 100-actor frame did not run");
         return;
     }
-    state.counters["shots_per_frame"] = static_cast<double>(world.shots) / static_cast<double>(state.iterations());
+    const double shotsPerFrame = static_cast<double>(shots) / static_cast<double>(frames);
+    state.counters["shots_per_frame"] = shotsPerFrame;
     state.counters["undecided"] = 1.0;
+    state.counters["shooting_frame_us"] = shooting / static_cast<double>(frames) * 1e6;
+    state.counters["plain_frame_us"] = plain / static_cast<double>(frames) * 1e6;
+    // What one shot costs, in plain 100-actor frames.
+    state.counters["shot_in_plain_frames"] = shooting / shotsPerFrame / plain;
     const std::pair<const char*, int PoolCounts::*> kinds[] = {{"bullets", &PoolCounts::bullets},
                                                                 {"flashes", &PoolCounts::flashes},
                                                                 {"shells", &PoolCounts::shells},
                                                                 {"impacts", &PoolCounts::impacts}};
     for (const auto& [kind, member] : kinds) {
         const std::string k(kind);
-        state.counters[k + "_100"] = world.at100.*member;
-        state.counters[k + "_1000"] = world.at1000.*member;
-        state.counters[k + "_2000"] = world.at2000.*member;
+        state.counters[k + "_100"] = at100.*member;
+        state.counters[k + "_1000"] = at1000.*member;
+        state.counters[k + "_2000"] = at2000.*member;
     }
 }
+
 // A volley of 8 rays against the crowd of 100 beside a single ray, one press a frame: first 300 single
 // shots, then the volleys, one per benchmark iteration. Counters: the mean cost of a press of each kind,
 // their ratio (at most 8: a volley is 8 rays), and the pool's pellet instances after 1,000 and 2,000
@@ -334,7 +383,7 @@ BENCHMARK(BM_VolleyAgainstSingleShot)->Unit(benchmark::kMicrosecond)->Iterations
 
 // 1,500 frames: 50 s of play, about 2,500 shots at the default 0.02 s physics step, so the flights (5 s
 // of real time each) land many times over before the counts are read.
-BENCHMARK(BM_MissionShot)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_MissionShot)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

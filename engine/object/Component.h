@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/Object.h"
@@ -56,6 +57,9 @@ public:
     bool IsDestroying() const { return destroying_; }
     // Registered type name, "" for a type that was never registered.
     const std::string& TypeName() const;
+    // A small number for this component's class, the same for every component of the class; given
+    // when the first of them is attached (0 before a component is attached).
+    uint32_t ClassIndex() const { return classIndex_; }
 
     template <class T>
     T* GetComponent() const;
@@ -80,6 +84,7 @@ private:
     friend struct WorldAccess;
     GameObject* owner_ = nullptr;
     const ComponentTypeInfo* type_ = nullptr;
+    uint32_t classIndex_ = 0;
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -92,6 +97,28 @@ private:
 };
 
 namespace detail {
+// The class number for a class, given in order of first sight (from 1).
+uint32_t ClassIndexOf(const std::type_info& type);
+
+// `c` as a T, or null. Whether a class is a T is found once per class by a dynamic_cast and kept by
+// class number, so look-ups by type in the frame cost an index and a compare. A T that cannot be
+// reached from Component by a static cast (a side interface) is cast every time.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && requires { static_cast<T*>(c); }) {
+        // By class number: 1 is a T, 0 is not, -1 not yet known.
+        static std::vector<int8_t> known;
+        const uint32_t i = c->ClassIndex();
+        if (i < known.size() && known[i] >= 0) return known[i] ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (i >= known.size()) known.resize(i + 1, -1);
+        known[i] = t ? 1 : 0;
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 enum : uint8_t { kHasUpdate = 1, kHasLateUpdate = 2, kHasFixedUpdate = 4 };
 // Which per-frame callbacks T overrides, so only those components sit in the frame lists. An override
 // that is private or protected cannot be looked at from here and counts as present.

@@ -124,7 +124,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -132,7 +132,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -153,7 +153,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     Walk([&](GameObject* go) {
         if (!includeInactive && !go->ActiveInHierarchy()) return false;
         for (const auto& c : go->Components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         return true;
     });
     return out;

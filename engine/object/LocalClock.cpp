@@ -1,6 +1,7 @@
 #include "engine/object/LocalClock.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -14,6 +15,20 @@ namespace {
 Ref<LocalClock> g_global;
 // Clocks awake and not yet destroyed; while there are none, no object needs its parents searched.
 int g_clocks = 0;
+// Every clock that exists, attached or not: while they are few, a parent is looked for among their
+// objects instead of through its components.
+std::vector<const LocalClock*>& Existing() {
+    static std::vector<const LocalClock*> clocks;
+    return clocks;
+}
+constexpr size_t kFewClocks = 8;
+}
+
+LocalClock::LocalClock() { Existing().push_back(this); }
+
+LocalClock::~LocalClock() {
+    auto& clocks = Existing();
+    clocks.erase(std::remove(clocks.begin(), clocks.end(), this), clocks.end());
 }
 
 void LocalClock::Describe(FieldSet<LocalClock>& f) {
@@ -51,8 +66,15 @@ float LocalClock::DeltaTime() const { return Time::DeltaTime() * TimeScale(); }
 LocalClock* LocalClock::Global() { return g_global.Get(); }
 
 float LocalClock::ScaleFor(const GameObject* go) {
-    for (const Transform* t = go && g_clocks > 0 ? &go->GetTransform() : nullptr; t; t = t->Parent())
-        if (const auto* clock = t->GetGameObject()->GetComponent<LocalClock>()) return clock->TimeScale();
+    const std::vector<const LocalClock*>& clocks = Existing();
+    const bool few = clocks.size() <= kFewClocks;
+    for (const Transform* t = go && g_clocks > 0 ? &go->GetTransform() : nullptr; t; t = t->Parent()) {
+        const GameObject* at = t->GetGameObject();
+        if (few && std::none_of(clocks.begin(), clocks.end(),
+                                [at](const LocalClock* c) { return c->GetGameObject() == at; }))
+            continue;
+        if (const auto* clock = at->GetComponent<LocalClock>()) return clock->TimeScale();
+    }
     const LocalClock* g = Global();
     return g ? g->TimeScale() : 1.0f;
 }

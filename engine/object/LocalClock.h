@@ -11,6 +11,8 @@ class FieldSet;
 
 class LocalClock : public Component {
 public:
+    LocalClock();
+    ~LocalClock() override;
     static void Describe(FieldSet<LocalClock>& f);
 
     // Own factor; negative values read as 0.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
@@ -374,6 +376,12 @@ std::vector<Component*> WorldAccess::LiveComponents() {
 
 const ComponentTypeInfo* detail::TypeInfoOf(const std::type_info& type) { return ComponentRegistry::Find(type); }
 
+uint32_t detail::ClassIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> indices;
+    const auto [at, added] = indices.try_emplace(std::type_index(type), static_cast<uint32_t>(indices.size() + 1));
+    return at->second;
+}
+
 std::vector<GameObject*> detail::LoadedRoots() {
     std::vector<GameObject*> out;
     for (auto& s : W().scenes) out.insert(out.end(), s->roots.begin(), s->roots.end());
@@ -559,6 +567,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t call
     c->owner_ = this;
     c->callbacks_ = callbacks;
     c->type_ = type;
+    c->classIndex_ = detail::ClassIndexOf(typeid(*c));
     components_.push_back(std::move(component));
     WorldAccess::Attach(this, c);
     return c;

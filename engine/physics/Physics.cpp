@@ -258,11 +258,13 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
 
 }  // namespace
 
-// Live colliders grouped by the root of their hierarchy, each group with a sphere in the root's own frame
-// that holds every member's bounds. A ray that misses the sphere skips the members' world shapes, which
-// moving actors would otherwise compose again for every query. A sphere is made again when anything
-// below its root moves or a member's fields change; the root's own motion only carries it along.
-// Roots with one collider, and groups that cannot be bounded, take the per-collider path as before.
+// Live colliders grouped by their anchor, each group with a sphere in the anchor's own frame that holds
+// every member's bounds. The anchor is the ancestor just below the hierarchy's root for a collider deeper
+// than that (an actor under a stage's "Actors" object, not the whole crowd), else the root. A ray or an
+// overlap sphere that misses a group's sphere skips the members' world shapes, which moving actors would
+// otherwise compose again for every query. A sphere is made again when anything below its anchor moves
+// or a member's fields change; the anchor's own motion only carries it along. Anchors with one collider,
+// and groups that cannot be bounded, take the per-collider path as before.
 struct RayBroadPhase {
     struct Member {
         const Collider* collider;
@@ -270,17 +272,17 @@ struct RayBroadPhase {
         glm::vec3 center;
     };
     struct Group {
-        const Transform* root = nullptr;
+        const Transform* anchor = nullptr;
         int first = 0, count = 0;  // its range in `members`
         bool built = false;
         bool usable = false;
-        uint64_t below = 0;  // the root's BelowStamp() when the sphere was made
+        uint64_t below = 0;  // the anchor's BelowStamp() when the sphere was made
         glm::vec3 localCenter{0.0f};
         float localRadius = 0;
-        uint64_t worldStamp = 0;  // the root's PoseStamp() for the world sphere (0: none)
+        uint64_t worldStamp = 0;  // the anchor's PoseStamp() for the world sphere (0: none)
         glm::vec3 worldCenter{0.0f};
         float worldRadius = 0;
-        // The root's turn and scale the offset of the world sphere was last worked out for.
+        // The anchor's turn and scale the offset of the world sphere was last worked out for.
         bool placed = false;
         glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 placedScale{1.0f}, placedOffset{0.0f};
@@ -294,9 +296,11 @@ struct RayBroadPhase {
 
     // Marks which groups the ray can reach; the sets are remade only when the live list or a parent changed.
     void Prepare(const glm::vec3& o, const glm::vec3& d, float maxDistance) {
-        if (liveSerial_ != Physics::LiveCollidersSerial() || hierarchySerial_ != Transform::HierarchySerial())
-            Regroup();
-        for (size_t i = 0; i < groups_.size(); ++i) reach_[i] = Reaches(groups_[i], o, d, maxDistance);
+        Prepare([&](Group& g) { return MayReach(g, o, d, maxDistance); });
+    }
+    // The same for a sphere: which groups it may touch.
+    void PrepareSphere(const glm::vec3& center, float radius) {
+        Prepare([&](Group& g) { return MayTouch(g, center, radius); });
     }
 
     bool Skips(size_t registryIndex) const {
@@ -305,28 +309,61 @@ struct RayBroadPhase {
     }
 
 private:
+    template <class May>
+    void Prepare(May&& may) {
+        if (liveSerial_ != Physics::LiveCollidersSerial() || hierarchySerial_ != Transform::HierarchySerial())
+            Regroup();
+        for (size_t i = 0; i < groups_.size(); ++i) reach_[i] = Reaches(groups_[i], may);
+    }
+
+    static const Transform* AnchorOf(const Transform& t) {
+        const Transform* a = &t;
+        if (!a->Parent()) return a;
+        if (!a->Parent()->Parent()) return a->Parent();
+        while (a->Parent()->Parent()) a = a->Parent();
+        return a;
+    }
+
+    // Objects taken from a pool or put back change the hierarchy every shot, but rarely above a collider:
+    // while the live list and every collider's anchor are as they were, the groups stay. A group whose
+    // anchor and members are the same as before keeps its spheres.
     void Regroup() {
         const std::vector<Collider*>& live = Physics::LiveColliders();
+        const bool sameList = liveSerial_ == Physics::LiveCollidersSerial();
         liveSerial_ = Physics::LiveCollidersSerial();
         hierarchySerial_ = Transform::HierarchySerial();
-        byRoot_.clear();
-        for (size_t i = 0; i < live.size(); ++i) byRoot_.emplace_back(live[i]->GetTransform().Root(), i);
-        std::sort(byRoot_.begin(), byRoot_.end());
+        if (sameList && anchorOf_.size() == live.size()) {
+            size_t i = 0;
+            while (i < live.size() && AnchorOf(live[i]->GetTransform()) == anchorOf_[i]) ++i;
+            if (i == live.size()) return;
+        }
+        anchorOf_.resize(live.size());
+        byAnchor_.clear();
+        for (size_t i = 0; i < live.size(); ++i) {
+            anchorOf_[i] = AnchorOf(live[i]->GetTransform());
+            byAnchor_.emplace_back(anchorOf_[i], i);
+        }
+        std::sort(byAnchor_.begin(), byAnchor_.end());
+        oldGroups_.swap(groups_);
+        oldMembers_.swap(members_);
         groups_.clear();
         members_.clear();
         groupOf_.assign(live.size(), -1);
-        for (size_t at = 0; at < byRoot_.size();) {
+        size_t old = 0;  // old groups are in anchor order too
+        for (size_t at = 0; at < byAnchor_.size();) {
             size_t end = at;
-            while (end < byRoot_.size() && byRoot_[end].first == byRoot_[at].first) ++end;
+            while (end < byAnchor_.size() && byAnchor_[end].first == byAnchor_[at].first) ++end;
             if (end - at >= 2) {
                 Group g;
-                g.root = byRoot_[at].first;
+                g.anchor = byAnchor_[at].first;
                 g.first = static_cast<int>(members_.size());
                 g.count = static_cast<int>(end - at);
                 for (size_t k = at; k < end; ++k) {
-                    groupOf_[byRoot_[k].second] = static_cast<int>(groups_.size());
-                    members_.push_back({live[byRoot_[k].second], glm::vec4(0.0f), glm::vec3(0.0f)});
+                    groupOf_[byAnchor_[k].second] = static_cast<int>(groups_.size());
+                    members_.push_back({live[byAnchor_[k].second], glm::vec4(0.0f), glm::vec3(0.0f)});
                 }
+                while (old < oldGroups_.size() && oldGroups_[old].anchor < g.anchor) ++old;
+                if (old < oldGroups_.size()) Keep(oldGroups_[old], g);
                 groups_.push_back(g);
             }
             at = end;
@@ -334,17 +371,32 @@ private:
         reach_.assign(groups_.size(), 1);
     }
 
+    // `g` takes the spheres of `before` when both hold the same colliders under the same anchor.
+    void Keep(const Group& before, Group& g) {
+        if (before.anchor != g.anchor || before.count != g.count || !before.built) return;
+        for (int k = 0; k < g.count; ++k)
+            if (oldMembers_[static_cast<size_t>(before.first + k)].collider !=
+                members_[static_cast<size_t>(g.first + k)].collider)
+                return;
+        const int first = g.first;
+        g = before;
+        g.first = first;
+        for (int k = 0; k < g.count; ++k)
+            members_[static_cast<size_t>(first + k)] = oldMembers_[static_cast<size_t>(before.first + k)];
+    }
+
     // A sphere out of date can only make a group count as reached, which is safe: it is checked and
     // made again only when it would pass the group over.
-    bool Reaches(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
-        if (g.built && g.usable && MayReach(g, o, d, maxDistance)) return true;
+    template <class May>
+    bool Reaches(Group& g, May& may) {
+        if (g.built && g.usable && may(g)) return true;
         if (g.built && Current(g)) return !g.usable;
         Build(g);
-        return !g.usable || MayReach(g, o, d, maxDistance);
+        return !g.usable || may(g);
     }
 
     bool Current(const Group& g) const {
-        if (g.root->BelowStamp() != g.below) return false;
+        if (g.anchor->BelowStamp() != g.below) return false;
         for (int k = g.first; k < g.first + g.count; ++k)
             if (const Member& m = members_[static_cast<size_t>(k)];
                 !Collider::SameShapeFields(m.collider->ShapeKey(), m.collider->center, m.key, m.center))
@@ -352,6 +404,10 @@ private:
         return true;
     }
 
+    // Bounds of how much `m` shrinks and stretches any length. Where its axes stand at right angles (a
+    // root's matrix is rotation and axis scale only, and so is an anchor's under a parent scaled alike on
+    // every axis) these are its smallest and largest axis scales; otherwise the sum of its squares bounds
+    // the stretch, and the determinant over that the shrink.
     static void Scales(const glm::mat4& m, float& smallest, float& largest) {
         const glm::vec3 s = AxisScales(m);
         smallest = Physics::kInfinity;
@@ -360,16 +416,23 @@ private:
             smallest = std::min(smallest, s[i]);
             largest = std::max(largest, s[i]);
         }
+        const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
+        const auto square = [](const glm::vec3& a, const glm::vec3& b, float la, float lb) {
+            return std::fabs(glm::dot(a, b)) <= 1e-6f * la * lb;
+        };
+        if (square(x, y, s.x, s.y) && square(x, z, s.x, s.z) && square(y, z, s.y, s.z)) return;
+        const float frobenius2 = glm::dot(s, s);
+        largest = std::sqrt(frobenius2);
+        smallest = frobenius2 > 0 ? std::fabs(glm::dot(x, glm::cross(y, z))) / frobenius2 : 0.0f;
     }
 
-    // The members' world bounds, taken into the root's frame. A root has no parent, so its matrix is
-    // rotation and axis scale only: its smallest and largest axis scales bound any stretch.
+    // The members' world bounds, taken into the anchor's frame.
     void Build(Group& g) {
         g.built = true;
         g.worldStamp = 0;
         g.placed = false;
         g.usable = false;
-        g.below = g.root->BelowStamp();
+        g.below = g.anchor->BelowStamp();
         glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
         for (int k = g.first; k < g.first + g.count; ++k) {
             Member& m = members_[static_cast<size_t>(k)];
@@ -388,7 +451,7 @@ private:
             const WorldShape& w = members_[static_cast<size_t>(k)].collider->CachedWorldShape();
             radius = std::max(radius, glm::length(w.boundsCenter - center) + w.boundsRadius);
         }
-        const glm::mat4& m = g.root->WorldMatrix();
+        const glm::mat4& m = g.anchor->WorldMatrix();
         float smallest, largest;
         Scales(m, smallest, largest);
         if (!(smallest >= 1e-6f) || !std::isfinite(largest) || !std::isfinite(radius)) return;
@@ -397,15 +460,25 @@ private:
         g.usable = std::isfinite(g.localCenter.x) && std::isfinite(g.localCenter.y) && std::isfinite(g.localCenter.z);
     }
 
-    // A root that moves carries its sphere: straight from its pose where the rotation is a unit one (as
-    // every setter leaves it), so a group the ray misses never composes its root's matrix; an agent on a
-    // straight leg keeps its turn and scale, and with them the sphere's offset from its position. The
-    // margin takes the coordinates' sizes summed, which is at least their length.
+    // A root left where it was made: its children's world poses are their local ones.
+    static bool Unmoved(const Transform* root) {
+        static const glm::vec3 kZero(0.0f), kOne(1.0f);
+        static const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+        return std::memcmp(&root->LocalPosition(), &kZero, sizeof kZero) == 0 &&
+               std::memcmp(&root->LocalRotation(), &kNoTurn, sizeof kNoTurn) == 0 &&
+               std::memcmp(&root->LocalScale(), &kOne, sizeof kOne) == 0;
+    }
+
+    // An anchor that moves carries its sphere: straight from its pose where it is a root or hangs from an
+    // unmoved one and its rotation is a unit one (as every setter leaves it), so a group the ray misses
+    // never composes its anchor's matrix; an agent on a straight leg keeps its turn and scale, and with
+    // them the sphere's offset from its position. The margin takes the coordinates' sizes summed, which
+    // is at least their length.
     static void PlaceWorldSphere(Group& g) {
-        const Transform& t = *g.root;
+        const Transform& t = *g.anchor;
         const glm::quat& q = t.LocalRotation();
         const glm::vec3& s = t.LocalScale();
-        if (!t.Parent() && std::fabs(glm::dot(q, q) - 1.0f) <= 2e-6f) {
+        if ((!t.Parent() || Unmoved(t.Parent())) && std::fabs(glm::dot(q, q) - 1.0f) <= 2e-6f) {
             if (!g.placed || std::memcmp(&q, &g.placedRotation, sizeof q) != 0 ||
                 std::memcmp(&s, &g.placedScale, sizeof s) != 0) {
                 g.placedOffset = q * (s * g.localCenter);
@@ -433,9 +506,9 @@ private:
 
     // Generous by more than the rounding of the exact tests (which lose digits on long rays), so a
     // group is only passed over when no member could be hit; anything not a number counts as reached.
-    // The world sphere is kept while the root stands still.
+    // The world sphere is kept while the anchor stands still.
     static bool MayReach(Group& g, const glm::vec3& o, const glm::vec3& d, float maxDistance) {
-        if (g.worldStamp != g.root->PoseStamp()) PlaceWorldSphere(g);
+        if (g.worldStamp != g.anchor->PoseStamp()) PlaceWorldSphere(g);
         const glm::vec3& c = g.worldCenter;
         const float r = g.worldRadius;
         const glm::vec3 oc = c - o;
@@ -450,11 +523,21 @@ private:
         return true;
     }
 
-    std::vector<Group> groups_;
-    std::vector<Member> members_;
+    // Whether a sphere may touch the group's: generous as MayReach is.
+    static bool MayTouch(Group& g, const glm::vec3& center, float radius) {
+        if (g.worldStamp != g.anchor->PoseStamp()) PlaceWorldSphere(g);
+        const glm::vec3 oc = g.worldCenter - center;
+        const float oc2 = glm::dot(oc, oc);
+        const float r = radius + g.worldRadius;
+        return !(oc2 > r * r + 1e-5f * oc2 + 1e-4f);
+    }
+
+    std::vector<Group> groups_, oldGroups_;
+    std::vector<Member> members_, oldMembers_;
     std::vector<int> groupOf_;  // by registry index; -1: tested on its own
     std::vector<char> reach_;   // by group, for the query being made
-    std::vector<std::pair<const Transform*, size_t>> byRoot_;
+    std::vector<std::pair<const Transform*, size_t>> byAnchor_;
+    std::vector<const Transform*> anchorOf_;  // by registry index, as of the last grouping
     uint64_t liveSerial_ = ~0ull, hierarchySerial_ = ~0ull;
 };
 
@@ -556,7 +639,12 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;
     if (!(radius >= 0) || !std::isfinite(radius)) return out;
-    for (Collider* c : LiveColliders()) {
+    RayBroadPhase& broad = RayBroadPhase::Get();
+    broad.PrepareSphere(center, radius);
+    const std::vector<Collider*>& live = LiveColliders();
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (broad.Skips(i)) continue;
+        Collider* c = live[i];
         if (!Passes(c, layerMask, triggers)) continue;
         const WorldShape& w = c->CachedWorldShape();
         if (!w.valid) continue;
