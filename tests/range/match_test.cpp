@@ -294,7 +294,8 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     ASSERT_TRUE(Run([&] { return peerHits().size() == 3; }));
     EXPECT_EQ(peerHits()[2]["fresh"], false);
     EXPECT_GT(peerHits()[2]["points"].get<int>(), 0);
-    EXPECT_EQ(pool->CountSpawned("VFX_PVP_Score"), popups);
+    // The earlier popup fades out after 2 s, which a loaded machine can pass while the call comes: none is added.
+    EXPECT_LE(pool->CountSpawned("VFX_PVP_Score"), popups);
 
     // A head shot does the attack times the head-shot rate (2): it scores.
     const int head = TargetUp();
