@@ -205,19 +205,34 @@ struct BuiltInRun {
     nlohmann::json fields;
 };
 
-BuiltInRun ChooseBuiltInRun(const std::string& dataDir) {
+BuiltInRun ChooseBuiltInRun(const std::string& dataDir, const RunnerOptions& options) {
     const std::string scripts = engine::Paths::DataRoot() + "/scripts/";
     const int maxStage = SavedMaxStageForChecks(dataDir);
     const int stage = maxStage < 0 ? -1 : PlayOnStage(maxStage);
     if (stage < 0)
-        return {scripts + "first_run.json", "the built-in run plays the first run",
+        return {scripts + "first_run.json",
+                std::string("the built-in run plays the first run") +
+                    (maxStage < 0 ? " (no stage cleared in this folder)" : "") +
+                    ": the title, the lobby and the opening stages from " + PlayOnSceneName(0),
                 {{"run", "first run"}, {"stagesCleared", maxStage + 1}}};
-    const std::string scene = PlayOnSceneName(stage);
     const int special = SavedMaxStageForChecks(dataDir, GameDefine::MissionType::Special) + 1;
     std::string cleared = std::to_string(maxStage + 1) + (maxStage == 0 ? " stage" : " stages");
     if (special > 0) cleared += " and " + std::to_string(special) + (special == 1 ? " special operation" : " special operations");
     cleared += " cleared";
-    // The weapon is judged in the lobby, once the tables are in: a later line says when it plays another.
+    // Judged as the lobby will judge it, with what the saved files hold; the lobby's own line says when it
+    // plays another after all.
+    const std::optional<PlayOnPlan> plan = ForecastPlayOn(dataDir, options.grants);
+    if (plan && plan->choice.stage >= 0) {
+        const std::string scene = plan->choice.Scene();
+        SetPlayOnForecast(scene);
+        nlohmann::json fields = {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"specialCleared", special},
+                                 {"stage", scene}, {"replay", plan->choice.replay}, {"why", plan->choice.why}};
+        if (plan->armory) fields["armory"] = plan->armory->line;
+        return {scripts + "play_on.json",
+                "the built-in run plays on from the saved progress (" + cleared + "): " + scene + ", " + plan->choice.why,
+                fields};
+    }
+    const std::string scene = PlayOnSceneName(stage);
     std::string line = stage > maxStage
                            ? "the built-in run plays on from the saved progress (" + cleared + "): " + scene +
                                  ", the next uncleared stage, if the equipped weapon meets it"
@@ -482,29 +497,12 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
     // next uncleared one, else the next special operation), what the armory can do about it with what the
     // player owns and has, through its screens from the play hub.
     script.AddStepKind("armory", T::Flag, {}, [&script](const nlohmann::json&, double, std::string& error) {
-        MainCore* core = MainCore::Instance();
-        UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
-        if (!progress || !core->tutorialManager || core->tutorialManager->IsFirstRunPhase()) return true;
-        using GameDefine::MissionType;
-        const int maxStage = progress->GetUserMaxStage(MissionType::Normal, 0);
-        const int next = PlayOnStage(maxStage);
-        const int special = progress->GetUserMaxStage(MissionType::Special, 0) + 1;
-        std::vector<std::pair<MissionType, int>> stages;
-        if (next > maxStage) stages.push_back({MissionType::Normal, next});
-        stages.push_back({MissionType::Special, special});
-        for (const auto& [type, stage] : stages) {
-            if (!engine::SceneManager::ReadDocument("scenes/" + MissionLoadManager::SceneName(0, type, stage))) continue;
-            std::string shortfall;
-            if (RunnerWeaponMeets(type, stage, &shortfall)) return true;
-            const auto plan = RunnerPlanArmory(type, stage);
-            if (!plan) continue;
-            engine::EventLog::Emit("armory_plan",
-                                   {{"scene", MissionLoadManager::SceneName(0, type, stage)}, {"plan", plan->line},
-                                    {"shortfall", shortfall}},
-                                   "armory: " + plan->line + ", which asks for " + shortfall);
-            return script.InsertNext(plan->steps, error);
-        }
-        return true;
+        const PlayOnPlan plan = PlanPlayOn();
+        if (!plan.armory) return true;
+        engine::EventLog::Emit("armory_plan",
+                               {{"scene", plan.choice.Scene()}, {"plan", plan.armory->line}, {"shortfall", plan.shortfall}},
+                               "armory: " + plan.armory->line + ", which asks for " + plan.shortfall);
+        return script.InsertNext(plan.armory->steps, error);
     });
     // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
     // one of several waves play the same.
@@ -653,15 +651,13 @@ int RunGame(const RunnerOptions& options) {
 
     engine::Engine::Reset();
     engine::Paths::SetDataRoot(FindDataRoot());
-    engine::Paths::SetPersistentDataPath(dataDir);
-    engine::Application::SetSystemLanguage(LanguageName(options.language));
-    engine::Application::SetTargetFrameRate(kRunnerFrameRate);
 
-    // Without a script, the boot plays the built-in run; --frames or --seconds bound it.
+    // Without a script, the boot plays the built-in run; --frames or --seconds bound it. It is chosen
+    // before the game's objects exist: its judgement builds stores of its own and ends with an engine reset.
     std::string scriptFile = options.script;
     BuiltInRun builtIn;
     if (scriptFile.empty() && options.scene == "00_BlankLoader" && options.mission.empty()) {
-        builtIn = ChooseBuiltInRun(dataDir);
+        builtIn = ChooseBuiltInRun(dataDir, options);
         scriptFile = builtIn.scriptFile;
         if (!script.LoadFile(scriptFile, error)) {
             Error(error);
@@ -669,6 +665,9 @@ int RunGame(const RunnerOptions& options) {
             return kExitFailed;
         }
     }
+    engine::Paths::SetPersistentDataPath(dataDir);
+    engine::Application::SetSystemLanguage(LanguageName(options.language));
+    engine::Application::SetTargetFrameRate(kRunnerFrameRate);
 
     const std::string first = options.mission.empty() ? options.scene : options.mission;
     nlohmann::json started = {{"dataDir", dataDir}, {"scene", first}};

@@ -43,7 +43,9 @@ Context Open(GameDefine::MissionType type) {
     MainMenu* lobby = MainMenu::Instance();
     c.progress = core ? core->userSecureDataManager : nullptr;
     c.balance = core ? core->balanceDataManager_v2 : nullptr;
-    MissionNeedPowerCheckManager* table = lobby ? lobby->missionNeedPowerCheckManager.Get() : nullptr;
+    // The lobby's table; before the game starts, the one beside the stores the run's plan is judged with.
+    MissionNeedPowerCheckManager* table = lobby ? lobby->missionNeedPowerCheckManager.Get()
+                                                : engine::GameObject::FindObjectOfType<MissionNeedPowerCheckManager>();
     if (table) c.row = table->GetNeedPowerMission(kChapter, GameDefine::ToInt(type));
     return c;
 }

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include <stdlib.h>
 
 #include "core/GameDefine.h"
 #include "core/MainCore.h"
+#include "core/StaticSet.h"
+#include "core/data/BalanceDataManager_v2.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/Paths.h"
+#include "lobby/UI_SelectionReward.h"
+#include "net/AppSwitch.h"
 #include "core/MainMenu.h"
 #include "core/data/GameDataManager.h"
 #include "core/data/UserSecureDataManager.h"
+#include "devtools/RunnerGrants.h"
 #include "devtools/RunnerPlay.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/SceneManager.h"
@@ -90,6 +102,103 @@ PlayOnChoice ChoosePlayOnStage() {
     return choice;
 }
 
+PlayOnPlan PlanPlayOn() {
+    using GameDefine::MissionType;
+    MainCore* core = MainCore::Instance();
+    UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+    PlayOnPlan plan;
+    if (progress && core->tutorialManager && !core->tutorialManager->IsFirstRunPhase()) {
+        const int maxStage = progress->GetUserMaxStage(kType, kChapter);
+        const int next = PlayOnStage(maxStage);
+        const int special = progress->GetUserMaxStage(MissionType::Special, kChapter) + 1;
+        std::vector<std::pair<MissionType, int>> stages;
+        if (next > maxStage) stages.push_back({kType, next});
+        stages.push_back({MissionType::Special, special});
+        std::string because;  // why the next uncleared stage is not the one armed for
+        for (const auto& [type, stage] : stages) {
+            if (!SceneExists(type, stage)) continue;
+            std::string shortfall;
+            if (RunnerWeaponMeets(type, stage, &shortfall)) break;
+            auto armory = RunnerPlanArmory(type, stage);
+            if (!armory) {
+                because = MissionLoadManager::SceneName(kChapter, type, stage) + " asks for " + shortfall +
+                          ", more than the armory can give; ";
+                continue;
+            }
+            const std::string what = type == kType ? "the next uncleared stage" : because + "the next special operation";
+            plan.choice = {type, stage, false, what + ", which asks for " + shortfall + "; the armory first: " + armory->line};
+            plan.armory = std::move(armory);
+            plan.shortfall = shortfall;
+            return plan;
+        }
+    }
+    plan.choice = ChoosePlayOnStage();
+    return plan;
+}
+
+std::optional<PlayOnPlan> ForecastPlayOn(const std::string& dataFolder,
+                                         const std::vector<std::pair<std::string, std::string>>& grants) {
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("TMPDIR");
+    std::string copy = (fs::path(env && *env ? env : "/tmp") / "kestrane-plan-XXXXXX").string();
+    if (!mkdtemp(copy.data())) return std::nullopt;
+    struct Remove {
+        std::string path;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } remove{copy};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataFolder, ec)) {
+        std::error_code fileError;
+        if (!entry.is_regular_file(fileError)) continue;
+        fs::copy_file(entry.path(), fs::path(copy) / entry.path().filename(), fileError);
+        if (fileError) return std::nullopt;
+    }
+    if (ec) return std::nullopt;
+
+    // Quiet: what the stores find amiss, the game's own stores report once it starts.
+    const engine::Log::Level level = engine::Log::GetLevel();
+    engine::Log::SetLevel(engine::Log::Level::Error);
+    const std::string persistent = engine::Paths::PersistentDataPath();
+    engine::Paths::SetPersistentDataPath(copy);
+    // The core's services the judgement reads, as the core scene carries them.
+    engine::GameObject* go = engine::GameObject::Create("MainCore");
+    go->SetActive(false);
+    go->AddComponent<AppSwitch>();
+    go->AddComponent<StaticSet>();
+    go->AddComponent<GameDataManager>();
+    go->AddComponent<UserSecureDataManager>();
+    go->AddComponent<BalanceDataManager_v2>();
+    go->AddComponent<TutorialManager>();
+    go->AddComponent<MissionNeedPowerCheckManager>();  // the lobby's requirement table, over the balance
+    MainCore* core = go->AddComponent<MainCore>();
+    go->SetActive(true);
+    core->Init();
+    // The play hub offers the first-rifle choice once, and the run takes the right-hand rifle.
+    UserSecureDataManager* progress = core->userSecureDataManager;
+    if (progress && core->tutorialManager && core->tutorialManager->Check_UIPlayMenu_SelectionReward()) {
+        const auto seen = progress->GetTutorialPopUp();
+        if (std::find(seen.begin(), seen.end(), "UI_SelectionReward_Tutorial") == seen.end()) {
+            progress->AddBuyWeaponList(UI_PopUp_SelectionReward::kRightWeapon);
+            progress->SetSelectedWeapon(UI_PopUp_SelectionReward::kRightWeapon);
+        }
+    }
+    // A grant the tables refuse is the run's own error to report.
+    for (const auto& [kind, amount] : grants) TryGrantForChecks(kind, amount, nullptr);
+    std::optional<PlayOnPlan> plan = PlanPlayOn();
+    engine::Engine::Reset();  // as a killed process: nothing is written on the way out
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Log::SetLevel(level);
+    return plan;
+}
+
+namespace {
+std::string g_forecast;
+}
+void SetPlayOnForecast(const std::string& scene) { g_forecast = scene; }
+
 std::string PlayOnChoice::Scene() const { return MissionLoadManager::SceneName(kChapter, type, stage); }
 
 bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& error, RunnerStageStart& outcome) {
@@ -150,11 +259,16 @@ bool RunnerStartStage(const nlohmann::json& step, double elapsed, std::string& e
     core->gameDataManager->SetLastSelectLevel(kChapter, choice.type, choice.stage);
     selection->SetMission(kChapter, choice.type, choice.stage);
     selection->SetMaxCount();
-    engine::EventLog::Emit("stage_selected",
-                           {{"chapter", kChapter}, {"missionType", GameDefine::ToString(choice.type)},
-                            {"level", choice.stage}, {"scene", scene}, {"replay", choice.replay}, {"energy", cost},
-                            {"why", choice.why}},
-                           "select " + scene + ": " + choice.why);
+    nlohmann::json fields = {{"chapter", kChapter}, {"missionType", GameDefine::ToString(choice.type)},
+                             {"level", choice.stage}, {"scene", scene}, {"replay", choice.replay}, {"energy", cost},
+                             {"why", choice.why}};
+    std::string line = "select " + scene + ": " + choice.why;
+    // The lobby judges with what the player holds now; where that differs from the first line, it stands.
+    if (!g_forecast.empty() && g_forecast != scene) {
+        fields["firstLineSaid"] = g_forecast;
+        line += " (not " + g_forecast + " as the first line said: the lobby's judgement stands)";
+    }
+    engine::EventLog::Emit("stage_selected", fields, line);
     selection->Load();
     return true;
 }

@@ -8,11 +8,15 @@
 //                             (none in the first-run phase), then starts it through the lobby's mission
 //                             load, in place of the mission selection screen (mission_select.json plays
 //                             that screen). The stage is ChoosePlayOnStage's.
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/GameDefine.h"
+#include "devtools/RunnerArmory.h"
 
 // The best cleared stage of the first chapter (of Normal stages, or of another type) saved in
 // `dataFolder`'s progress file (-1: none), read before the game starts. -1 too for a missing or damaged file.
@@ -35,6 +39,27 @@ struct PlayOnChoice {
     std::string Scene() const;
 };
 PlayOnChoice ChoosePlayOnStage();
+
+// What the play-on means to do before its start, judged from the stores: where the equipped weapon falls
+// short of the next uncleared stage (else of the next special operation), the armory's plan that makes it
+// meet that stage, which is then the one played; else what ChoosePlayOnStage plays. Past the first-run
+// phase only (in it the lobby starts the next stage itself).
+struct PlayOnPlan {
+    PlayOnChoice choice;
+    std::optional<RunnerArmoryPlan> armory;
+    std::string shortfall;  // what the armed-for stage asks that the equipped weapon lacks
+};
+PlayOnPlan PlanPlayOn();
+
+// The same plan judged before the game starts, for the run's first line: the stores are built over a copy
+// of `dataFolder`'s save files (so nothing in the folder changes), given the first-rifle choice the play hub
+// takes once, judged with the tables the game will use (the cached balance table or the shipped one), and
+// torn down with the engine; the check grants (kind, amount) the run will make go in first. nullopt when
+// the copy cannot be made. Call before the game's own objects exist.
+std::optional<PlayOnPlan> ForecastPlayOn(const std::string& dataFolder,
+                                         const std::vector<std::pair<std::string, std::string>>& grants = {});
+// The scene the first line said the run plays; the lobby's line says when it plays another.
+void SetPlayOnForecast(const std::string& scene);
 
 // What a start_stage step came to.
 enum class RunnerStageStart {

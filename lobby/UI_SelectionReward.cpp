@@ -79,8 +79,8 @@ void UI_PopUp_SelectionReward::OnDownloading_Weapon_ForUI_Complete() {
     }
 }
 
-void UI_PopUp_SelectionReward::Click_Left() { Choose("Key_SniperRifle_T0-5"); }
-void UI_PopUp_SelectionReward::Click_Right() { Choose("Key_SniperRifle_T0-6"); }
+void UI_PopUp_SelectionReward::Click_Left() { Choose(kLeftWeapon); }
+void UI_PopUp_SelectionReward::Click_Right() { Choose(kRightWeapon); }
 
 void UI_PopUp_SelectionReward::Choose(const std::string& weaponKey) {
     MainCore* core = MainCore::Instance();

@@ -27,6 +27,10 @@ public:
     ~UI_PopUp_SelectionReward() override;
     static void Describe(engine::FieldSet<UI_PopUp_SelectionReward>& f);
 
+    // The rifles the left and right buttons give.
+    static constexpr const char* kLeftWeapon = "Key_SniperRifle_T0-5";
+    static constexpr const char* kRightWeapon = "Key_SniperRifle_T0-6";
+
     engine::Ref<engine::Image> weapon01, weapon02;
     std::vector<std::string> weaponKeys;
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
+#include "devtools/RunnerStage.h"
+#include "engine/core/Engine.h"
+#include "engine/object/Paths.h"
 #include "tests/app/RunKestrane.h"
 
 namespace {
@@ -16,6 +20,26 @@ int ClearedStages(const fs::path& data) {
     for (const char* key : {"USD_UserMaxStage_Normal_0", "USD_UserMaxStage_Special_0"})
         if (saved.is_object() && saved.contains(key)) cleared += std::stoi(saved[key].get<std::string>()) + 1;
     return cleared;
+}
+
+// The stage scenes a run loaded, in order.
+std::vector<std::string> PlayedStages(const RunResult& r) {
+    std::vector<std::string> stages;
+    for (const std::string& s : Names(r, "scene_loaded"))
+        if (s.rfind("Mission_", 0) == 0) stages.push_back(s);
+    return stages;
+}
+
+// Every file of the folder, by name, with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::stringstream bytes;
+            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            files[fs::relative(entry.path(), folder).string()] = bytes.str();
+        }
+    return files;
 }
 
 std::string ReadText(const fs::path& file) {
@@ -34,17 +58,29 @@ TEST(PlayOn, TenRunsInARowOnOneFolderAllEndWellAndProgressGrows) {
     std::vector<std::string> played, armory;
     for (int run = 1; run <= 10; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
+        const RunResult r = RunKestrane("--data-dir " + Quote(data), dir, "", "", true);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_FALSE(r.events.empty());
         const nlohmann::json& first = r.events.front();
         EXPECT_EQ(first["event"], "run_started");
         EXPECT_EQ(first.value("run", ""), run == 1 ? "first run" : "play on");
+        const std::vector<std::string> missions = PlayedStages(r);
+        ASSERT_FALSE(missions.empty()) << r.output;
+        // The first line a player reads names the stage then played, and why: judged before the first
+        // frame, it was a guess that the lobby could overrule ("if the equipped weapon meets it").
+        const std::string firstLine = r.output.substr(0, r.output.find('\n'));
+        EXPECT_NE(firstLine.find("the built-in run plays"), std::string::npos) << firstLine;
+        EXPECT_NE(firstLine.find(missions.front() + (run == 1 ? "" : ", ")), std::string::npos) << firstLine;
+        EXPECT_EQ(firstLine.find("if the equipped weapon meets it"), std::string::npos) << firstLine;
         if (run > 1) {
             const auto selected = Of(r, "stage_selected");
             ASSERT_EQ(selected.size(), 1u);
             EXPECT_FALSE(selected[0].value("why", "").empty());
             played.push_back(selected[0].value("scene", ""));
+            EXPECT_EQ(missions, std::vector<std::string>{played.back()});
+            EXPECT_EQ(first.value("stage", ""), played.back());
+            EXPECT_FALSE(first.value("why", "").empty());
+            EXPECT_FALSE(selected[0].contains("firstLineSaid")) << selected[0].dump();
             for (const auto& plan : Of(r, "armory_plan")) {
                 armory.push_back(plan["plan"]);
                 EXPECT_EQ(plan["scene"], played.back());  // it plays the stage it armed for
@@ -191,4 +227,45 @@ TEST(PlayOn, WhereUpgradingCannotItBuysAWeaponThatMeetsTheStage) {
     ASSERT_EQ(Of(r, "stage_selected").size(), 1u);
     EXPECT_EQ(Of(r, "stage_selected")[0]["scene"], "Mission_00_Normal_003");
     EXPECT_EQ(Of(r, "progress").back()["stage"], 3);  // the stage cleared with the bought rifle
+}
+
+// The first line is judged from the tables in the folder; the start-up download may bring others. Where
+// the lobby then judges otherwise, it plays what it judged, and its line says what the first line said.
+TEST(PlayOn, WhereTheLobbyJudgesOtherwiseItPlaysThatAndSaysSo) {
+    const fs::path dir = TempDir("judged-again");
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    {
+        // The folder's copy of the balance table asks more attack of every Normal stage than any weapon has.
+        std::ifstream in(data / "B2GVHaBkxC.es");
+        nlohmann::json cached = nlohmann::json::parse(in);
+        auto& text = cached["DataBalance_Chapter0_Mode0"];
+        ASSERT_TRUE(text.is_string());
+        nlohmann::json row = nlohmann::json::parse(text.get<std::string>());
+        for (auto& attack : row["Ability_Attack"]) attack = "9999";
+        text = row.dump();
+        std::ofstream(data / "B2GVHaBkxC.es") << cached.dump();
+    }
+    {
+        // The judgement before the game starts reads the folder and writes nothing in it.
+        const auto before = FolderBytes(data);
+        engine::Engine::Reset();
+        engine::Paths::SetDataRoot(KESTRANE_BUILD_DIR "/data");
+        const auto plan = ForecastPlayOn(data.string());
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->choice.Scene(), "Mission_00_Special_000");
+        EXPECT_TRUE(FolderBytes(data) == before);
+    }
+    const RunResult r = RunKestrane("--data-dir " + Quote(data), dir, "", "", true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.events.front().value("stage", ""), "Mission_00_Special_000");
+    const auto selected = Of(r, "stage_selected");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]["scene"], "Mission_00_Normal_003");
+    EXPECT_EQ(selected[0].value("firstLineSaid", ""), "Mission_00_Special_000");
+    EXPECT_NE(r.output.find("select Mission_00_Normal_003: the next uncleared stage (not Mission_00_Special_000 as the "
+                            "first line said"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(PlayedStages(r), std::vector<std::string>{"Mission_00_Normal_003"});
 }
