@@ -45,7 +45,8 @@ void ImpactPoint::UpdateRadius() {
 
 void ImpactPoint::CheckArea() {
     UpdateRadius();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(GetTransform().Position(), radius)) {
+    engine::Physics::OverlapSphere(GetTransform().Position(), radius, touched_);
+    for (engine::Collider* c : touched_) {
         const ActorCollider* zone = c ? c->GetComponent<ActorCollider>() : nullptr;
         if (!zone || zone->currentPersonColliderType != ActorCollider::PersonColliderType::Head) continue;
         ActorHitCheck* check = zone->actorHitCheck.Get();

@@ -1,9 +1,12 @@
 #pragma once
 // The probe placed where a bullet strikes a building: living actors whose heads are within earshot react
 // as if hit and start looking for the player; then the probe goes back to the pool.
+#include <vector>
+
 #include "engine/object/Component.h"
 
 namespace engine {
+class Collider;
 template <class T>
 class FieldSet;
 }
@@ -24,4 +27,6 @@ class ImpactPoint : public engine::Component {
     // The rig whose bullet struck, handed over by its bullet controller at each borrowing.
     friend class PlayerBulletController;
     engine::Ref<Player> rig_;
+    // The colliders a check met, kept from check to check so a pooled probe allocates once.
+    std::vector<engine::Collider*> touched_;
 };

@@ -178,6 +178,10 @@ void WorldAccess::RefreshActive(GameObject* go) {
             if (now != g->activeInHierarchy_) {
                 g->activeInHierarchy_ = now;
                 (now ? became : went).push_back(g);
+            } else if (!g->destroying_) {
+                // Below an object whose state stays, every state stays: only a destroyed object's
+                // children may lag behind it (SetActive on it sets its own flag alone).
+                return;
             }
             for (Transform* c : g->transform_.children_) (*this)(c->owner_, now);
         }

@@ -78,13 +78,16 @@ public:
     void OnDisable() override;
 
 protected:
-    // The shape's own fields, for the cache to notice edits.
-    virtual glm::vec4 ShapeKey() const = 0;
+    explicit Collider(ColliderShape kind) : kind_(kind) {}
+    // The shape's own fields, for the cache and the ray broad phase to notice edits. Not virtual: the
+    // broad phase asks it of every member of every group a query passes by.
+    glm::vec4 ShapeKey() const;
 
 private:
     friend struct ColliderRegistry;
     friend struct RayBroadPhase;
     void FillWorldShape(WorldShape& w, const glm::mat4& toWorld) const;
+    ColliderShape kind_;
     int registryIndex_ = -1;
     mutable uint64_t cacheStamp_ = 0;  // the transform's PoseStamp() when cache_ was made (0: never)
     mutable uint64_t cacheSerial_ = 0;  // Transform::ChangeSerial() when cache_ was last known current
@@ -98,35 +101,41 @@ private:
 class BoxCollider : public Collider {
 public:
     static void Describe(FieldSet<BoxCollider>& f);
+    BoxCollider() : Collider(ColliderShape::Box) {}
     glm::vec3 size{1.0f};
     ColliderShape Shape() const override { return ColliderShape::Box; }
-
-protected:
-    glm::vec4 ShapeKey() const override { return glm::vec4(size, 0.0f); }
 };
 
 class SphereCollider : public Collider {
 public:
     static void Describe(FieldSet<SphereCollider>& f);
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
-
-protected:
-    glm::vec4 ShapeKey() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 // A capsule along a local axis: direction 0 = x, 1 = y (default), 2 = z; height includes both caps.
 class CapsuleCollider : public Collider {
 public:
     static void Describe(FieldSet<CapsuleCollider>& f);
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
-
-protected:
-    glm::vec4 ShapeKey() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.0f); }
 };
+
+inline glm::vec4 Collider::ShapeKey() const {
+    switch (kind_) {
+        case ColliderShape::Box: return glm::vec4(static_cast<const BoxCollider*>(this)->size, 0.0f);
+        case ColliderShape::Sphere: return glm::vec4(static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f, 0.0f);
+        case ColliderShape::Capsule: {
+            const auto* c = static_cast<const CapsuleCollider*>(this);
+            return glm::vec4(c->radius, c->height, static_cast<float>(c->direction), 0.0f);
+        }
+    }
+    return glm::vec4(0.0f);
+}
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 

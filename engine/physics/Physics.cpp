@@ -638,7 +638,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int32_t layerMask,
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;
-    if (!(radius >= 0) || !std::isfinite(radius)) return out;
+    OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int32_t layerMask,
+                           QueryTriggers triggers) {
+    out.clear();
+    if (!(radius >= 0) || !std::isfinite(radius)) return 0;
     RayBroadPhase& broad = RayBroadPhase::Get();
     broad.PrepareSphere(center, radius);
     const std::vector<Collider*>& live = LiveColliders();
@@ -675,7 +682,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
         }
         if (touches) out.push_back(c);
     }
-    return out;
+    return static_cast<int>(out.size());
 }
 
 bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,

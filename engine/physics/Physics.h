@@ -90,6 +90,9 @@ public:
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int32_t layerMask = LayerMask::kAll,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
+    // The same into `out` (cleared first), for callers that keep a buffer from query to query; the count.
+    static int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                             int32_t layerMask = LayerMask::kAll, QueryTriggers triggers = QueryTriggers::Collide);
 
     // The first collider met by a box of the given half extents and orientation swept along `direction`.
     // Each collider is taken as its bounds in the box's own axes: exact for boxes turned like the cast,
