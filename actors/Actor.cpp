@@ -1,5 +1,6 @@
 #include "actors/Actor.h"
 
+#include <cctype>
 #include <memory>
 
 #include "actors/ActorAction.h"
@@ -47,7 +48,7 @@ constexpr float kOnFloor = 0.2f;
 std::string KindName(GameDefine::ActorID id) { return GameDefine::ToString(id); }
 
 // Who a player sees fall or flee: the kind of person, not the scene object's name.
-std::string PlayerNoun(GameDefine::ActorID id, const std::string& name) {
+std::string NounFor(GameDefine::ActorID id, const std::string& name) {
     using A = GameDefine::ActorID;
     switch (id) {
         case A::Target: return "A target";
@@ -58,6 +59,12 @@ std::string PlayerNoun(GameDefine::ActorID id, const std::string& name) {
     }
 }
 }  // namespace
+
+std::string Actor::PlayerNoun(bool capital) const {
+    std::string noun = NounFor(actorID, Name());
+    if (!capital && noun != Name() && !noun.empty()) noun[0] = static_cast<char>(std::tolower(noun[0]));
+    return noun;
+}
 
 bool engine::FieldCodec<ActorSceneEvent>::Read(const nlohmann::json& j, ActorSceneEvent& v, const RefResolver& refs,
                                                std::string& error) {
@@ -169,7 +176,7 @@ void Actor::MarkDead(const std::string& how) {
     isLive = false;
     GameUtils::Log(Name() + " is Dead");
     engine::EventLog::Emit("actor_dead", {{"actor", Name()}, {"kind", KindName(actorID)}},
-                           PlayerNoun(actorID, Name()) + " is " + how);
+                           PlayerNoun(true) + " is " + how);
     for (const ActorSceneEvent& e : onDeadEvents) e.Invoke(GetGameObject());
 }
 
@@ -258,7 +265,7 @@ void Actor::Dead_ETCObject() {
 
 void Actor::OnTargetRunAway() {
     GameUtils::Log("OnTargetRunAway()");
-    engine::EventLog::Emit("target_run_away", {{"actor", Name()}}, PlayerNoun(actorID, Name()) + " escapes");
+    engine::EventLog::Emit("target_run_away", {{"actor", Name()}}, PlayerNoun(true) + " escapes");
     RaiseOnEndFlow("OnTargetRunAway");
 }
 

@@ -67,6 +67,10 @@ class Actor : public engine::Component {
 public:
     static void Describe(engine::FieldSet<Actor>& f);
 
+    // Who a player sees in a line of the log: "a bystander", "the briefcase carrier"; the object's name
+    // for kinds a player has no word for. `capital` for the start of a line.
+    std::string PlayerNoun(bool capital = false) const;
+
     GameDefine::ActorID actorID = GameDefine::ActorID::Citizen;
     GameDefine::ActorActionType currentActorActionType = GameDefine::ActorActionType::None;
     engine::Ref<ActorEnergy> actorEnergy;

@@ -274,7 +274,7 @@ void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::v
     engine::EventLog::Emit("actor_hit",
                            {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
                             {"energy", energy->currentEnergy}, {"lethal", lethal}},
-                           std::string(head ? "Head" : "Body") + " hit on " + a->Name() + ", " +
+                           std::string(head ? "Head" : "Body") + " hit on " + a->PlayerNoun() + ", " +
                                std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
     // 6.
     hitPoint = point;

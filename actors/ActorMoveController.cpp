@@ -450,5 +450,6 @@ ActorAnimationController* ActorMoveController::Anim() const {
 void ActorMoveController::EmitMove(const char* move) const {
     const std::string m = move;
     const char* shown = m == "patrol" ? " patrols" : m == "run_away" ? " runs away" : m == "stop" ? " stops" : " moves";
-    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", m}}, Name() + shown);
+    const Actor* actor = person.Get();
+    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", m}}, (actor ? actor->PlayerNoun(true) : Name()) + shown);
 }

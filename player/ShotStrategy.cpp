@@ -144,7 +144,8 @@ void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit,
     std::string line = "Shot goes into the sky";
     if (struck) {
         line = std::string(onTarget ? "Shot hits " : "Shot strikes ");
-        line += owner && owner->GetGameObject() != struck ? actorName + " (" + struck->Name() + ")" : struck->Name();
+        if (!owner) line += struck->Name();
+        else line += owner->PlayerNoun() + (owner->GetGameObject() != struck ? " (" + struck->Name() + ")" : "");
     }
     if (rays > 1) line += " (" + std::to_string(rays) + " rays)";
     if (pierced.size() > 1) {
