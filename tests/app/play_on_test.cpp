@@ -42,6 +42,18 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
     return files;
 }
 
+// Rewrites one of the folder's save files (a JSON object of keys) as `edit` leaves it.
+template <class Edit>
+void EditSaveFile(const fs::path& file, Edit edit) {
+    nlohmann::json saved;
+    {
+        std::ifstream in(file);
+        saved = nlohmann::json::parse(in);
+    }
+    edit(saved);
+    std::ofstream(file) << saved.dump();
+}
+
 std::string ReadText(const fs::path& file) {
     std::stringstream text;
     text << std::ifstream(file).rdbuf();
@@ -111,17 +123,14 @@ TEST(PlayOn, EnergyShortRefillsWithDiamondsOrEndsWell) {
     };
     for (const Case c : {Case{"no diamonds", 0, false}, Case{"diamonds", 40, true}}) {
         SCOPED_TRACE(c.name);
-        {
-            std::ifstream in(data / "arbszPsOCg.es");
-            nlohmann::json saved = nlohmann::json::parse(in);
+        EditSaveFile(data / "arbszPsOCg.es", [&](nlohmann::json& saved) {
             saved["USD_UserEnergy"] = "0";
             // Charged just now: no unit comes due while the run boots.
             const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
                                  std::chrono::system_clock::now().time_since_epoch()).count();
             saved["USD_UserEnergyChageTimeTicks"] = std::to_string(621'355'968'000'000'000LL + now * 10);
             saved["USD_UserDiamond"] = {c.diamonds, 0, 0, 0, 0, 0, 0};
-            std::ofstream(data / "arbszPsOCg.es") << saved.dump();
-        }
+        });
         const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(Of(r, "stage_selected").size(), c.plays ? 1u : 0u);
@@ -203,17 +212,14 @@ TEST(PlayOn, WhereUpgradingCannotItBuysAWeaponThatMeetsTheStage) {
     const fs::path dir = TempDir("buy");
     const fs::path data = dir / "data";
     ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
-    {
-        std::ifstream in(data / "arbszPsOCg.es");
-        nlohmann::json saved = nlohmann::json::parse(in);
+    EditSaveFile(data / "arbszPsOCg.es", [](nlohmann::json& saved) {
         // The first rifle taken as the weaker of the two, every coin spent, the supplies' 50 diamonds kept.
         saved["USD_UserCoin"] = "[0,0,0,0,0,0,0]";
         saved["USD_UserDiamond"] = "[50,0,0,0,0,0,0]";
         saved["USD_TutorialPopUp"] = R"(["UI_PopUp_Tutorial07","UI_SelectionReward_Tutorial"])";
         saved["USD_BuyWeaponList"] = R"(["Key_SniperRifle_T0-5"])";
         saved["USD_SelectedWeapon"] = "Key_SniperRifle_T0-5";
-        std::ofstream(data / "arbszPsOCg.es") << saved.dump();
-    }
+    });
     const RunResult r = RunKestrane("--data-dir " + Quote(data), dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto plans = Of(r, "armory_plan");
@@ -235,17 +241,15 @@ TEST(PlayOn, WhereTheLobbyJudgesOtherwiseItPlaysThatAndSaysSo) {
     const fs::path dir = TempDir("judged-again");
     const fs::path data = dir / "data";
     ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
-    {
-        // The folder's copy of the balance table asks more attack of every Normal stage than any weapon has.
-        std::ifstream in(data / "B2GVHaBkxC.es");
-        nlohmann::json cached = nlohmann::json::parse(in);
+    // The folder's copy of the balance table asks more attack of every Normal stage than any weapon has.
+    EditSaveFile(data / "B2GVHaBkxC.es", [](nlohmann::json& cached) {
         auto& text = cached["DataBalance_Chapter0_Mode0"];
         ASSERT_TRUE(text.is_string());
         nlohmann::json row = nlohmann::json::parse(text.get<std::string>());
         for (auto& attack : row["Ability_Attack"]) attack = "9999";
         text = row.dump();
-        std::ofstream(data / "B2GVHaBkxC.es") << cached.dump();
-    }
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     {
         // The judgement before the game starts reads the folder and writes nothing in it.
         const auto before = FolderBytes(data);
