@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -111,7 +114,7 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          [](RunnerOptions& o, const std::string&, std::string&) { return o.fresh = true; }},
         {"--keep", nullptr, "with --fresh: keep the temporary folder and print where it is",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.keep = true; }},
-        {"--frames", "N", "stop after N frames at 30 fps of simulated time, or when the script or the built-in run ends first (default: at its end)", SetFrames},
+        {"--frames", "N", "stop after N frames at 30 fps of simulated time, or when the script or the built-in run ends first (default: at its end, at most 1800 s of simulated time; a --scene or --mission without a --script: 10 s)", SetFrames},
         {"--seconds", "S", "step S simulated seconds (default: as --frames)", SetSeconds},
         {"--scene", "NAME", "the first scene (default: 00_BlankLoader, the boot)",
          [](RunnerOptions& o, const std::string& v, std::string&) { return SetText(o.scene, v); }},
@@ -182,6 +185,87 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"runner.damageBundles", "bundles the runner's devserver serves damaged, NAME[:N],... (N times, default 1)"},
     };
     return keys;
+}
+
+namespace {
+enum class SettingType { Boolean, Whole, Seed };
+struct TypedSetting {
+    const char* key;
+    SettingType type;
+    long long least;       // Whole: the smallest value taken
+    const char* fallback;  // what the game uses without the key
+};
+// The keys whose values are not texts. The fallbacks are the defaults the game reads them with.
+const TypedSetting kTypedSettings[] = {
+    {"net.requestTimeoutSeconds", SettingType::Whole, 1, "30"},
+    {"content.startTableBundles", SettingType::Boolean, 0, "true"},
+    {"content.bundleBudgetMB", SettingType::Whole, 1, "16"},
+    {"analytics.teamChatCopy", SettingType::Boolean, 0, "false"},
+    {"analytics.teamChatTimeoutSeconds", SettingType::Whole, 1, "30"},
+    {"tools.tableTimeoutSeconds", SettingType::Whole, 1, "60"},
+    {"random.seed", SettingType::Seed, 0, "the clock's time as the seed"},
+    {"runner.devserver", SettingType::Boolean, 0, "true"},
+    {"runner.spoilReplies", SettingType::Whole, 0, "0"},
+    {"runner.failReplies", SettingType::Whole, 0, "0"},
+};
+
+std::optional<long long> WholeNumber(const nlohmann::json& v) {
+    if (v.is_number_integer()) return v.get<long long>();
+    if (!v.is_string()) return std::nullopt;
+    const std::string text = v.get<std::string>();
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+bool Fits(const TypedSetting& t, const nlohmann::json& v) {
+    switch (t.type) {
+        case SettingType::Boolean:
+            return v.is_boolean() || (v.is_string() && (v == "true" || v == "false"));
+        case SettingType::Whole: {
+            const auto n = WholeNumber(v);
+            return n && *n >= t.least;
+        }
+        case SettingType::Seed: {
+            // As the draws read it: any whole number of 64 bits, also in hex (0x...).
+            if (v.is_number_integer()) return true;
+            if (!v.is_string()) return false;
+            const std::string text = v.get<std::string>();
+            try {
+                size_t used = 0;
+                std::stoull(text, &used, 0);
+                return used == text.size() && !text.empty() && !std::isspace(static_cast<unsigned char>(text[0]));
+            } catch (...) {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+std::string TypeName(const TypedSetting& t) {
+    switch (t.type) {
+        case SettingType::Boolean: return "a boolean (true or false)";
+        case SettingType::Whole: return "a whole number of " + std::to_string(t.least) + " or more";
+        case SettingType::Seed: return "a whole number";
+    }
+    return "";
+}
+}  // namespace
+
+std::vector<std::string> CheckSettingTypes(const std::string& json) {
+    std::vector<std::string> warnings;
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (!doc.is_object()) return warnings;
+    for (const TypedSetting& t : kTypedSettings) {
+        auto it = doc.find(t.key);
+        if (it == doc.end() || Fits(t, *it)) continue;
+        engine::Settings::Erase(t.key);
+        warnings.push_back(std::string("the setting '") + t.key + "' takes " + TypeName(t) + ", not " + it->dump() +
+                           "; the game uses " + t.fallback);
+    }
+    return warnings;
 }
 
 std::string RunnerDataRoot() {
@@ -271,6 +355,27 @@ std::string RunnerHelp(const RunnerOptions& given) {
             "  130  stopped by Ctrl-C (SIGINT), after the stores wrote what they hold\n"
             "  143  stopped by a termination request (SIGTERM), the same way\n";
     return text;
+}
+
+bool CheckRunnerOptionTargets(const RunnerOptions& options, std::string& error) {
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) {
+            const int why = errno;
+            error = "--script: cannot read '" + options.script + "': " + std::strerror(why);
+            return false;
+        }
+    }
+    if (!options.mission.empty()) {
+        const std::set<std::string> missions = MissionNames();
+        if (!missions.count(options.mission)) {
+            error = "--mission: '" + options.mission + "' is no mission; missions for --mission:\n" +
+                    HelpLine("", 0, NameList(missions));
+            if (!error.empty() && error.back() == '\n') error.pop_back();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {

@@ -9,6 +9,10 @@
 inline constexpr int kRunnerFrameRate = 30;
 // Whole frames a run may be asked for: about a year at 30 fps, far below where a count would overflow.
 inline constexpr long long kRunnerMaxFrames = 1'000'000'000;
+// Without --frames or --seconds a script (or the built-in run, or the table tool) stops after this much
+// simulated time; a scene or mission played without a script stops after kRunnerSceneSeconds.
+inline constexpr double kRunnerScriptLimitSeconds = 1800.0;
+inline constexpr double kRunnerSceneSeconds = 10.0;
 
 // Exit codes of the runner.
 inline constexpr int kExitDone = 0;
@@ -54,8 +58,16 @@ struct RunnerSettingKey {
 };
 const std::vector<RunnerSettingKey>& RunnerSettingKeys();
 
+// Warnings for the values of a `--settings` file (`json`, its whole text) that do not have the type their key
+// takes, each naming the key, the type and the value the game uses instead; those keys are erased from the
+// settings, so the game uses that value.
+std::vector<std::string> CheckSettingTypes(const std::string& json);
+
 // Parses argv (without the program name); on a bad argument returns false and sets `error`.
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
+// What the parsed options name on the disk, checked before anything starts: a --script file that cannot be
+// read (with the reason) or a --mission that is no shipped mission (with the list) is a bad option.
+bool CheckRunnerOptionTargets(const RunnerOptions& options, std::string& error);
 // The one-line synopsis printed after an option error.
 std::string RunnerUsage();
 // The full `--help` text: every option with what it does and its default, the settings keys and the exit

@@ -69,9 +69,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kDefaultSeconds = 10.0;
+constexpr double kDefaultSeconds = kRunnerSceneSeconds;
 // A script runs to its end unless a frame or time limit is given; this bounds a script that never ends.
-constexpr double kScriptLimitSeconds = 1800.0;
+constexpr double kScriptLimitSeconds = kRunnerScriptLimitSeconds;
 
 void Error(const std::string& message) {
     std::fflush(stdout);
@@ -608,6 +608,8 @@ int RunGame(const RunnerOptions& options) {
             if (std::none_of(keys.begin(), keys.end(), [&](const RunnerSettingKey& k) { return it.key() == k.key; }))
                 Error("warning: the settings key '" + it.key() + "' is not one the game reads (kestrane --help lists them)");
         }
+        if (doc.is_object())
+            for (const std::string& warning : CheckSettingTypes(doc.dump())) Error("warning: " + warning);
     }
     if (!options.language.empty() && !IsKnownLanguage(options.language))
         Error("warning: unknown language '" + options.language + "'; the game shows its texts in English");

@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -249,7 +251,7 @@ bool Script::LoadText(std::string_view text, std::string& error) {
 bool Script::LoadFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read script '" + path + "'";
+        error = "cannot read script '" + path + "': " + std::strerror(errno);
         return false;
     }
     std::stringstream text;

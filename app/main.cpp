@@ -21,5 +21,9 @@ int main(int argc, char** argv) {
         std::printf("%s", RunnerHelp(options).c_str());
         return kExitDone;
     }
+    if (!CheckRunnerOptionTargets(options, error)) {
+        std::fprintf(stderr, "kestrane: %s\n", error.c_str());
+        return kExitBadOptions;
+    }
     return RunGame(options);
 }

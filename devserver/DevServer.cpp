@@ -252,6 +252,10 @@ void DevServer::Routes() {
                     res.status = 200;
                     res.set_content("%%% not base64 %%%", "text/plain");
                     return;
+                case FaultKind::Envelope:
+                    res.status = 200;
+                    if (cipher) res.set_content(wire::EncryptString(fault->envelope, *cipher), "text/plain");
+                    return;
                 default:
                     return;
             }

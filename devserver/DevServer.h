@@ -48,6 +48,7 @@ enum class FaultKind {
     EmptyBody,  // status 200 and no body
     BadBase64,  // status 200 and a body that is not Base64
     ReplyCode,  // a well-formed reply envelope with `replyCode` and an empty record
+    Envelope,   // status 200 and `envelope`, enciphered, as the whole reply envelope
 };
 
 struct Fault {
@@ -55,6 +56,7 @@ struct Fault {
     int replyCode = Code::Fail;
     // How many requests it hits before it clears itself; -1 until ClearFaults.
     int times = -1;
+    std::string envelope = {};  // Envelope: the clear JSON text sent
 };
 
 struct DevServerOptions {

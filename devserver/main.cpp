@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
         }
     }
     devserver::DevServer server(options);
-    // Without a token the team-chat webhook takes posts under a fresh one, printed below.
-    if (webhookToken.empty()) webhookToken = devserver::MakeWebhookToken();
+    // Without a token the team-chat webhook listens under a fresh one that nobody is told, so takes nothing.
+    const bool webhookGiven = !webhookToken.empty();
+    if (!webhookGiven) webhookToken = devserver::MakeWebhookToken();
     devserver::MountWebhook(server.Http(), webhookToken);
     if (!tablesRoot.empty())
         devserver::MountTableData(server.Http(), {tablesRoot, options.cipherKeyHex, options.errorLogPassword});
@@ -126,8 +127,14 @@ int main(int argc, char** argv) {
     for (const auto& [id, comment] : bans) server.Ban(id, comment);
     std::printf("kestrane-devserver listening on %s\n", server.BaseUrl().c_str());
     if (roomsPort >= 0) std::printf("rooms on %s\n", relay.Address().c_str());
-    if (!tablesRoot.empty()) std::printf("table data: %sutils/GetJSONData.aspx\n", server.BaseUrl().c_str());
-    std::printf("team-chat webhook: %s\n", devserver::WebhookUrl(server.BaseUrl(), 1, webhookToken).c_str());
+    // The value the table build tool's setting takes, not the route it asks under it.
+    if (!tablesRoot.empty()) std::printf("table data (tools.dataServerUrl): %s\n", server.BaseUrl().c_str());
+    // The address ends in the webhook's access token: it stays with whoever gave it, out of the log.
+    if (webhookGiven)
+        std::printf("team-chat webhook: %s (then the --webhook-token value)\n",
+                    devserver::WebhookUrl(server.BaseUrl(), 1, "").c_str());
+    else
+        std::printf("team-chat webhook: off (--webhook-token HEX32 opens it)\n");
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

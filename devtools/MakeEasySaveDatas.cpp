@@ -1,6 +1,9 @@
 #include "devtools/MakeEasySaveDatas.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -34,10 +37,40 @@ struct TableJob {
     // An entry's store key is these fields' texts joined; the value field is a text too.
     std::vector<const char*> keyFields;
     const char* valueField;
+    // Keys the store keeps for itself (its marker and version map): an entry under one would overwrite them.
+    std::vector<const char*> reservedKeys;
 };
-const TableJob kBalance{"balance_v2", "balance", "B2GVHaBkxC", "Make Balance", {"KeyData"}, "ValueData"};
-const TableJob kLocalization{"localization_v2", "localization", "L2xXieoJDX", "Make Localization",
-                             {"Language", "Localization_Key"}, "Localization_Data"};
+const TableJob kBalance{"balance_v2",
+                        "balance",
+                        "B2GVHaBkxC",
+                        "Make Balance",
+                        {"KeyData"},
+                        "ValueData",
+                        {BalanceDataManager_v2::kMarkerKey, BalanceDataManager_v2::kVersionKey}};
+const TableJob kLocalization{"localization_v2",
+                             "localization",
+                             "L2xXieoJDX",
+                             "Make Localization",
+                             {"Language", "Localization_Key"},
+                             "Localization_Data",
+                             {LocalizationDataManager_v2::kMarkerKey, LocalizationDataManager_v2::kVersionKey}};
+
+// The first member name an object of `text` holds twice, or nullopt. The reader keeps only the last of
+// them, so a record that repeats one cannot be kept as the server sent it.
+std::optional<std::string> RepeatedMember(const std::string& text) {
+    std::vector<std::unordered_set<std::string>> open;
+    std::optional<std::string> repeated;
+    nlohmann::json::parser_callback_t look = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) open.emplace_back();
+        else if (event == E::object_end && !open.empty()) open.pop_back();
+        else if (event == E::key && !open.empty() && !repeated && !open.back().insert(parsed.get<std::string>()).second)
+            repeated = parsed.get<std::string>();
+        return true;
+    };
+    (void)nlohmann::json::parse(text, look, false);
+    return repeated;
+}
 
 // Why the reply cannot become the table, or "" when it can: at least one entry, each an object whose key
 // and value fields are texts, the key not empty and no key twice. Checked before anything is deleted.
@@ -45,6 +78,7 @@ std::string CheckEntries(const TableJob& job, const std::string& text) {
     const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
     if (!entries.is_array()) return "the reply is not an array of table entries";
     if (entries.empty()) return "the reply holds no entries";
+    if (auto member = RepeatedMember(text)) return "an entry names its member " + *member + " twice";
     std::unordered_set<std::string> keys;
     for (size_t i = 0; i < entries.size(); ++i) {
         const nlohmann::json& e = entries[i];
@@ -60,6 +94,8 @@ std::string CheckEntries(const TableJob& job, const std::string& text) {
         if (value == e.end() || !value->is_string()) return at + " has no text " + job.valueField;
         if (key.empty()) return at + " has an empty key";
         if (!keys.insert(key).second) return at + " repeats the key " + key;
+        for (const char* reserved : job.reservedKeys)
+            if (key == reserved) return at + " has the key " + key + ", which the store keeps for itself";
     }
     return "";
 }
@@ -152,9 +188,15 @@ engine::Routine Download(TableJob job, engine::Ref<Store> store, std::shared_ptr
     }
     GameUtils::Log(job.doneLine);
     end.written = true;
-    engine::EventLog::Emit("table_written", {{"table", job.table}, {"path", out}, {"entries", items.size()}},
+    // What the file holds, not what the reply listed: the store's marker and version map are not entries.
+    size_t stored = 0;
+    for (const auto& [key, value] : file.File().Entries())
+        if (key.rfind(file.keyPrefix, 0) == 0 && key != file.keyPrefix + Store::kMarkerKey &&
+            key != file.keyPrefix + Store::kVersionKey)
+            ++stored;
+    engine::EventLog::Emit("table_written", {{"table", job.table}, {"path", out}, {"entries", stored}},
                            std::string("table ") + job.table + " written to " + out + " (" +
-                               std::to_string(items.size()) + " entries)");
+                               std::to_string(stored) + " entries)");
 }
 
 template <class Store>
@@ -169,6 +211,13 @@ std::string MakeEasySaveDatas::RequestUrl(const std::string& type) {
     std::string server = engine::Settings::Get(kDataServerSetting, "");
     if (server.empty()) return "";
     while (!server.empty() && server.back() == '/') server.pop_back();
+    // The data route itself, as a server's start-up line may print it, names the same server.
+    constexpr std::string_view kRoute = "/utils/GetJSONData.aspx";
+    if (server.size() >= kRoute.size() &&
+        std::equal(kRoute.begin(), kRoute.end(), server.end() - kRoute.size(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+        server.resize(server.size() - kRoute.size());
     const std::string password =
         engine::Settings::Get(VelkErrorManager::kPasswordSetting, VelkErrorManager::kShippedPassword);
     return server + "/utils/GetJSONData.aspx?type=" + engine::HttpClient::EscapeQueryValue(type) +

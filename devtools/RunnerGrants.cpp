@@ -13,7 +13,7 @@ namespace {
 struct GrantKind {
     const char* name;
     CurrencyAmount (UserSecureDataManager::*get)();
-    void (UserSecureDataManager::*set)(const CurrencyAmount&);
+    bool (UserSecureDataManager::*set)(const CurrencyAmount&);
 };
 
 const std::vector<GrantKind>& Kinds() {

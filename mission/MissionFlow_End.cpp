@@ -341,8 +341,11 @@ void MissionFlow_End::GameClear() {
     // of paid coins nor leave the first-clear reward to be paid again.
     UserSecureDataManager::CommitGroup oneWrite(progress);
     progress->Commit();
+    // When the disk refuses the write, the clear is taken back whole, so nothing shows as paid that is not.
+    const engine::SaveFile::Table before = progress->Store().Snapshot();
 
     MissionReward* reward = m->missionReward.Get();
+    if (reward) reward->HoldLines();
     if (reward && reward->GetClearReward) reward->GetClearReward();
 
     const Mission_ResultData& r = m->missionResultData;
@@ -397,6 +400,10 @@ void MissionFlow_End::GameClear() {
             progress->GetUserMaxStage(MT::Normal, chapter) == normalCount - 1)
             progress->SetMaxClearChapter(MT::Normal, chapter);
     }
+
+    const bool stored = oneWrite.Close();
+    if (!stored) progress->Store().Restore(before);
+    if (reward) reward->Announce(stored);
 
     if (type != MT::Normal && type != MT::Special) {
         if (UI_MissionResultSuccessMenu_1* screen = m->ui_MissionResultSuccessMenu_1.Get()) screen->Show();

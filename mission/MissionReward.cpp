@@ -81,17 +81,22 @@ int32_t MissionReward::CreditCoins(const std::string& amount, const char* step) 
     // Each step adds to what is stored at that moment, so coins earned meanwhile are kept.
     CurrencyAmount coins = progress->GetCoin();
     CurrencyUtils::Merge(coins, CurrencyUtils::GetNumberStringToCurrency(amount));
+    bool stored = false;
     {
         // The store's own "Coins" line would not say what paid them.
         const engine::EventLog::QuietLines quiet;
-        progress->SetCoin(coins);
+        stored = progress->SetCoin(coins);
+    }
+    if (!stored) {
+        engine::Log::Warn(std::string("MissionReward: the ") + step + " coins were not saved");
+        return 0;
     }
     cData = coins;
     const int32_t paid = WholeNumber(amount);
     if (paid != 0) {
         const std::string total = CurrencyUtils::GetCountToFullString(coins);
-        engine::EventLog::Emit("reward_step", {{"step", step}, {"coins", paid}, {"total", total}},
-                               "Coins: " + total + " (" + step + " +" + engine::Format("{0:n0}", paid) + ")");
+        Emit("reward_step", {{"step", step}, {"coins", paid}, {"total", total}},
+             "Coins: " + total + " (" + step + " +" + engine::Format("{0:n0}", paid) + ")");
     }
     return paid;
 }
@@ -186,8 +191,34 @@ void MissionReward::LevelUpCheck(int32_t levelBefore) {
     progress->SetDiamond(dData);
 }
 
-void MissionReward::EmitReward(int32_t coins, int32_t exp) const {
-    engine::EventLog::Emit("reward", {{"coins", coins}, {"exp", exp}},
-                           "reward: " + engine::Format("{0:n0}", coins) + " coins, " + engine::Format("{0:n0}", exp) +
-                               " exp");
+void MissionReward::EmitReward(int32_t coins, int32_t exp) {
+    Emit("reward", {{"coins", coins}, {"exp", exp}},
+         "reward: " + engine::Format("{0:n0}", coins) + " coins, " + engine::Format("{0:n0}", exp) + " exp");
+}
+
+void MissionReward::Emit(const std::string& name, nlohmann::json fields, const std::string& line) {
+    if (holdLines_)
+        heldLines_.push_back({name, std::move(fields), line});
+    else
+        engine::EventLog::Emit(name, std::move(fields), line);
+}
+
+void MissionReward::Announce(bool stored) {
+    holdLines_ = false;
+    std::vector<Line> lines = std::move(heldLines_);
+    heldLines_.clear();
+    if (stored) {
+        for (Line& l : lines) engine::EventLog::Emit(l.name, std::move(l.fields), l.text);
+        return;
+    }
+    headshotRewardCoin = 0;
+    rewardCoin = 0;
+    totalRewardCoin = 0;
+    firstReward = false;
+    levelUPAction = nullptr;
+    newCityUnlockAction = nullptr;
+    if (UserSecureDataManager* progress = Progress()) cData = progress->GetCoin();
+    engine::EventLog::Emit("reward_unsaved", {{"chapter", chapterNum}, {"stage", missionNum}},
+                           "The reward could not be saved (the disk refused the write): nothing was paid and the "
+                           "stage is not marked cleared");
 }

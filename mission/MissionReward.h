@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/GameDefine.h"
 #include "core/data/DataMission.h"
@@ -32,6 +36,11 @@ class MissionReward : public engine::Component {
     // Loads the mission's table row ("Chapter{0}_Mode{1}") and chooses the clear routine.
     void SetReward(int chapter, GameDefine::MissionType type, int mission);
 
+    // The clear holds the reward's lines until its write has reached the disk, then announces them, or
+    // takes the reward back when the disk refused it (the screens then show nothing paid).
+    void HoldLines() { holdLines_ = true; }
+    void Announce(bool stored);
+
     void GetClearReward_Normal();
     void GetClearReward_Mode();
     void GetHeadshotRewardCoin();
@@ -45,6 +54,15 @@ class MissionReward : public engine::Component {
     // The stage's entry of a column, "0" when the table lacks it.
     std::string Entry(const DataMission::Column& column) const;
     void LevelUpCheck(int32_t levelBefore);
-    void EmitReward(int32_t coins, int32_t exp) const;
+    void EmitReward(int32_t coins, int32_t exp);
+    void Emit(const std::string& name, nlohmann::json fields, const std::string& line);
     std::string SettingLine() const;
+
+    struct Line {
+        std::string name;
+        nlohmann::json fields;
+        std::string text;
+    };
+    bool holdLines_ = false;
+    std::vector<Line> heldLines_;
 };

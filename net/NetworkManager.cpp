@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameSceneManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
@@ -23,6 +25,21 @@
 ENGINE_REGISTER_COMPONENT(NetworkManager)
 
 namespace {
+// Why the envelope's clock cannot set the game clock, or "" when it can: the reply must carry its clock as
+// a whole number of ticks within the years a server may plausibly report. A missing clock reads as year 1,
+// which would age every timer of the player's store by two thousand years.
+std::string ClockFault(const std::string& envelope) {
+    const nlohmann::json doc = nlohmann::json::parse(envelope, nullptr, false);
+    auto it = doc.is_object() ? doc.find("ServerTime") : doc.end();
+    if (!doc.is_object() || it == doc.end()) return "no ServerTime";
+    if (!it->is_number_integer()) return "ServerTime is not a whole number";
+    static const int64_t earliest = engine::DateTime::FromYMDHMS(2000, 1, 1).Ticks();
+    static const int64_t latest = engine::DateTime::FromYMDHMS(2200, 1, 1).Ticks();
+    const int64_t ticks = it->get<int64_t>();
+    if (ticks < earliest || ticks >= latest) return "ServerTime " + std::to_string(ticks) + " is not a plausible time";
+    return "";
+}
+
 
 const char* CodeName(int code) {
     static const char* names[] = {"Success",      "Fail", "LoginFail",   "AlreadyUser", "NotFindUser", "OverAddCount",
@@ -155,6 +172,10 @@ void NetworkManager::Response_OK(const std::string& protocolName, const std::str
     Protocol_Response_Root root;
     std::string readError;
     if (text && !engine::json::Read(*text, root, &readError)) why = "reply envelope: " + readError;
+    if (text && readError.empty()) {
+        readError = ClockFault(*text);
+        if (!readError.empty()) why = "reply envelope: " + readError;
+    }
     if (!text || !readError.empty()) {
         // An unreadable reply is a failed exchange: the request stays for the next attempt.
         engine::Log::Warn("NetworkManager / Response_OK / " + protocolName + " / unreadable reply: " + why);

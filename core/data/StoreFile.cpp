@@ -86,6 +86,12 @@ bool StoreFile::DeleteAndReopen() {
     return true;
 }
 
+void StoreFile::Restore(const engine::SaveFile::Table& image) {
+    file_.Clear();
+    file_.SaveAll(image);
+    bufferData.clear();
+}
+
 std::optional<int64_t> ParseInteger(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

@@ -40,6 +40,10 @@ public:
     bool ReplaceWith(std::string_view bytes);
     // Empties the image, deletes the file and opens it again (empty).
     bool DeleteAndReopen();
+    // The image as it is now, and the image put back to such a copy (the cache emptied): what must land on
+    // the disk together is taken back whole when the disk refuses it.
+    engine::SaveFile::Table Snapshot() const { return file_.Entries(); }
+    void Restore(const engine::SaveFile::Table& image);
 
     engine::SaveFile& File() { return file_; }
     const engine::SaveFile& File() const { return file_; }

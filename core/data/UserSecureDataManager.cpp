@@ -98,27 +98,31 @@ void UserSecureDataManager::ClearUpdateKeyList() {
     SaveKeyList();
 }
 
-void UserSecureDataManager::Commit() {
+bool UserSecureDataManager::Commit() {
     if (commitHolds_ > 0) {
         commitHeld_ = true;
-        return;
+        return true;
     }
     GameUtils::Log("UserSecureDataManager / Commit ()");
-    if (!store_.IsOpen()) return;
+    if (!store_.IsOpen()) return true;
     if (keyListUnsynced_ && SyncKeyList()) keyListUnsynced_ = false;
-    store_.Commit();
+    return store_.Commit();
 }
 
 UserSecureDataManager::CommitGroup::CommitGroup(UserSecureDataManager* store) : store_(store) {
     if (store) ++store->commitHolds_;
 }
 
-UserSecureDataManager::CommitGroup::~CommitGroup() {
+bool UserSecureDataManager::CommitGroup::Close() {
     UserSecureDataManager* store = store_.Get();
-    if (!store || --store->commitHolds_ > 0 || !store->commitHeld_) return;
+    if (closed_ || !store) return true;
+    closed_ = true;
+    if (--store->commitHolds_ > 0 || !store->commitHeld_) return true;
     store->commitHeld_ = false;
-    store->Commit();
+    return store->Commit();
 }
+
+UserSecureDataManager::CommitGroup::~CommitGroup() { Close(); }
 
 void UserSecureDataManager::ResetAllData() {
     store_.DeleteAndReopen();

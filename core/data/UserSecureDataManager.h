@@ -44,8 +44,9 @@ public:
     void Init();
     // Writes the save file to the disk (held back while a CommitGroup is open). The change list, kept in the
     // device-settings file that reaches the disk only now and then, goes to the disk first when it changed:
-    // a kill between the two writes leaves a change listed, never one on the disk unlisted.
-    void Commit();
+    // a kill between the two writes leaves a change listed, never one on the disk unlisted. False when the
+    // save file could not be written (reported); true while a CommitGroup holds it.
+    bool Commit();
 
     // Holds the store's commits while it lives and makes them one at its end: what must land together (a
     // stage's reward and its clear) reaches the disk in one write or not at all.
@@ -53,11 +54,15 @@ public:
       public:
         explicit CommitGroup(UserSecureDataManager* store);
         ~CommitGroup();
+        // Ends the hold now: false when the held write did not reach the disk. The end of the group's life
+        // then writes nothing more.
+        bool Close();
         CommitGroup(const CommitGroup&) = delete;
         CommitGroup& operator=(const CommitGroup&) = delete;
 
       private:
         engine::Ref<UserSecureDataManager> store_;
+        bool closed_ = false;
     };
     // Deletes all progress (file and cache); the change list stays.
     void ResetAllData();
@@ -90,14 +95,15 @@ public:
     // Stores the total experience (capped at the level table's sum) and the level it gives.
     void SetUserXp(int32_t xp);
 
-    // Every get is a new amount; every set writes the save file at once. A stored text that is not an
-    // amount reads as zero, is kept, and refuses every set of its currency (reported under EasySave2).
+    // Every get is a new amount; every set writes the save file at once and says whether it reached the
+    // disk (true as well while a CommitGroup holds the write). A stored text that is not an amount reads as
+    // zero; the next set reports it under EasySave2 and stores the new amount in its place.
     CurrencyAmount GetCoin();
-    void SetCoin(const CurrencyAmount& coins);
+    bool SetCoin(const CurrencyAmount& coins);
     CurrencyAmount GetDiamond();
-    void SetDiamond(const CurrencyAmount& dia);
+    bool SetDiamond(const CurrencyAmount& dia);
     CurrencyAmount GetBattleCoin();
-    void SetBattleCoin(const CurrencyAmount& bCoin);
+    bool SetBattleCoin(const CurrencyAmount& bCoin);
 
     void SetUserMaxStage(GameDefine::MissionType type, int chapter, int32_t stage);
     // Only raises the stored chapter.

@@ -111,17 +111,17 @@ CurrencyAmount ReadAmount(UserSecureDataManager& s, const std::string& key,
     return amount;
 }
 
-void WriteAmount(UserSecureDataManager* self, const std::string& key, const char* name, const char* label,
+// False when the write did not reach the disk (reported); true when it did, or when a CommitGroup holds it.
+bool WriteAmount(UserSecureDataManager* self, const std::string& key, const char* name, const char* label,
                  const CurrencyAmount& amount) {
     std::optional<std::string> unreadable;
     const CurrencyAmount before = ReadAmount(*self, key, &unreadable);
     if (unreadable) {
-        // The new amount was reckoned from zero: saving it would replace what the player had with the
-        // change alone. The stored text stays for whoever can mend it.
-        StoreFile::ReportFailure(std::string(UserSecureDataManager::kSavePath) + ": " + key + " holds \"" +
-                                 *unreadable + "\", not an amount; the write of " +
-                                 CurrencyUtils::GetCountToFullString(amount) + " is refused");
-        return;
+        // It read as zero, so every change since was reckoned from zero: the new amount replaces it, and the
+        // report keeps the old text for whoever can mend it.
+        StoreFile::ReportFailure(std::string(UserSecureDataManager::kSavePath) + ": " + key + " held \"" +
+                                 *unreadable + "\", not an amount; it read as 0 and is replaced by " +
+                                 CurrencyUtils::GetCountToFullString(amount));
     }
     // Only amounts below a million read as numbers; above that the change goes unreported.
     const auto oldNumber = ShortTextNumber(before), newNumber = ShortTextNumber(amount);
@@ -134,14 +134,15 @@ void WriteAmount(UserSecureDataManager* self, const std::string& key, const char
     nlohmann::json groups = nlohmann::json::array();
     for (int64_t g : amount) groups.push_back(g);
     self->SetData(key, groups.dump());
-    self->Commit();
-    if (before != amount) {
+    if (!self->Commit()) return false;
+    if (before != amount || unreadable) {
         std::string digits = CurrencyUtils::GetCountToFullString(amount);
         const std::string full = digits;
         std::erase(digits, ',');
         engine::EventLog::Emit("currency", {{"kind", name}, {"amount", digits}},
                                std::string(label) + ": " + full);
     }
+    return true;
 }
 
 std::string PartsKey(const char* head, const std::string& weaponKey, GameDefine::PartsType type) {
@@ -222,16 +223,16 @@ void UserSecureDataManager::SetUserXp(int32_t xp) {
 // Currencies
 
 CurrencyAmount UserSecureDataManager::GetCoin() { return ReadAmount(*this, "UserCoin"); }
-void UserSecureDataManager::SetCoin(const CurrencyAmount& coins) {
-    WriteAmount(this, "UserCoin", "Coin", "Coins", coins);
+bool UserSecureDataManager::SetCoin(const CurrencyAmount& coins) {
+    return WriteAmount(this, "UserCoin", "Coin", "Coins", coins);
 }
 CurrencyAmount UserSecureDataManager::GetDiamond() { return ReadAmount(*this, "UserDiamond"); }
-void UserSecureDataManager::SetDiamond(const CurrencyAmount& dia) {
-    WriteAmount(this, "UserDiamond", "Diamond", "Diamonds", dia);
+bool UserSecureDataManager::SetDiamond(const CurrencyAmount& dia) {
+    return WriteAmount(this, "UserDiamond", "Diamond", "Diamonds", dia);
 }
 CurrencyAmount UserSecureDataManager::GetBattleCoin() { return ReadAmount(*this, "UserBattleCoin"); }
-void UserSecureDataManager::SetBattleCoin(const CurrencyAmount& bCoin) {
-    WriteAmount(this, "UserBattleCoin", "BattleCoin", "Battle coins", bCoin);
+bool UserSecureDataManager::SetBattleCoin(const CurrencyAmount& bCoin) {
+    return WriteAmount(this, "UserBattleCoin", "BattleCoin", "Battle coins", bCoin);
 }
 
 // Stage and chapter progress

@@ -1,6 +1,7 @@
 #include "engine/random/Random.h"
 
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,7 +99,13 @@ uint64_t LaunchSeed(uint64_t salt) {
             if (used != fixed->size()) throw std::invalid_argument("trailing text");
             base = v;
         } catch (...) {
-            Log::Warn("random.seed '" + *fixed + "' is not a whole number; the draws are seeded from the clock");
+            // Every owner of draws seeds from it: say it once per value, not once per owner.
+            static std::mutex mutex;
+            static std::string warned;
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (warned != *fixed)
+                Log::Warn("random.seed '" + *fixed + "' is not a whole number; the draws are seeded from the clock");
+            warned = *fixed;
         }
     }
     uint64_t x = base ^ (salt * 0x9E3779B97F4A7C15ull);

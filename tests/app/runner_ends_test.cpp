@@ -178,3 +178,38 @@ TEST(RunnerEnds, TheDevserverOnABusyPortExitsNamingItBeforeListening) {
             << ReadAll(err);
     }
 }
+
+// The devserver's start-up lines say what to put where, and nothing secret. (They printed the webhook's
+// access token, and the table data route, which put into tools.dataServerUrl gave "answered 404".)
+TEST(RunnerEnds, TheDevserverStartUpLinesHoldNoTokenAndATableServerTheToolTakes) {
+    const fs::path dir = TempDir("devserver-lines");
+    const std::string token = "5f0e1d2c3b4a69788796a5b4c3d2e1f0";
+    const fs::path out = dir / "devserver.txt";
+    const pid_t pid = Spawn(KESTRANE_BUILD_DIR "/kestrane-devserver",
+                            {"--tables", KESTRANE_BUILD_DIR "/data/tables", "--webhook-token", token}, dir, out);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadAll(out).find("team-chat webhook") == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string lines = ReadAll(out);
+    EXPECT_EQ(lines.find(token), std::string::npos) << lines;
+    EXPECT_NE(lines.find("team-chat webhook: http://127.0.0.1:"), std::string::npos) << lines;
+    const std::string head = "table data (tools.dataServerUrl): ";
+    const size_t at = lines.find(head);
+    const std::string tables =
+        at == std::string::npos ? "" : lines.substr(at + head.size(), lines.find('\n', at) - at - head.size());
+
+    // The printed value, put into the setting, is a server the table build tool fetches from.
+    std::ofstream(dir / "settings.json") << nlohmann::json{{"tools.tableOutputFolder", (dir / "out").string()},
+                                                           {"tools.dataServerUrl", tables}}
+                                                .dump();
+    const RunResult run = tables.empty() ? RunResult{}
+                                         : RunKestrane("--scene Tool_MakeEasySaveDatas --settings " +
+                                                           Quote(dir / "settings.json") + " --data-dir " +
+                                                           Quote(dir / "data"),
+                                                       dir);
+    kill(pid, SIGTERM);
+    WaitExit(pid, 10);
+    ASSERT_EQ(tables.rfind("http://127.0.0.1:", 0), 0u) << lines;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "table_written").size(), 2u) << run.output;
+}

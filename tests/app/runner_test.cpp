@@ -120,7 +120,10 @@ TEST(Runner, RefusesBadArguments) {
                          Case{"--grant nosuch=5", "unknown kind 'nosuch'"}, Case{"--grant coins=12a", "--grant coins=12a"},
                          Case{"--grant coins", "kind=amount"}, Case{"--keep", "--keep only applies with --fresh"},
                          Case{"--fresh --data-dir x", "cannot be given together"},
-                         Case{"--no-such-option", "unknown option '--no-such-option'"}}) {
+                         Case{"--no-such-option", "unknown option '--no-such-option'"},
+                         // These were found only once the run had started: exit 1, the reason or the list missing.
+                         Case{"--script /no/such/script.json", "cannot read '/no/such/script.json': No such file"},
+                         Case{"--mission Mission_00_Normal_999", "Mission_00_Special_000"}}) {
         SCOPED_TRACE(c.args);
         RunResult run = RunKestrane(c.args, dir);
         EXPECT_EQ(run.exitCode, 2);
@@ -128,6 +131,43 @@ TEST(Runner, RefusesBadArguments) {
         EXPECT_EQ(run.output.back(), '\n');
         EXPECT_FALSE(fs::exists(dir / "xdg"));
     }
+}
+
+// A setting of the wrong type is a warning naming the key, the type and the value used, once each; the run
+// plays on with that value. (They were taken without a word: "no" for runner.devserver switched the
+// devserver off, and a bad random.seed was warned of three times.)
+TEST(Runner, SettingsOfTheWrongTypeAreWarnedOnceAndTheirDefaultsUsed) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    std::ofstream(dir / "settings.json") << R"({"net.requestTimeoutSeconds": "abc", "content.startTableBundles": "yes",
+        "runner.spoilReplies": "one", "content.bundleBudgetMB": -5, "runner.devserver": "no", "random.seed": "x1",
+        "analytics.teamChatCopy": false, "runner.failReplies": "0"})";
+    const RunResult run = RunKestrane("--frames 3 --settings " + Quote(dir / "settings.json"), dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    struct Said {
+        const char* key;
+        const char* type;
+        const char* used;
+    };
+    for (const Said w : {Said{"net.requestTimeoutSeconds", "a whole number of 1 or more", "30"},
+                         Said{"content.startTableBundles", "a boolean", "true"},
+                         Said{"runner.spoilReplies", "a whole number of 0 or more", "0"},
+                         Said{"content.bundleBudgetMB", "a whole number of 1 or more", "16"},
+                         Said{"runner.devserver", "a boolean", "true"},
+                         Said{"random.seed", "a whole number", "the clock"}}) {
+        SCOPED_TRACE(w.key);
+        const std::string head = std::string("warning: the setting '") + w.key + "' takes " + w.type;
+        const size_t at = run.output.find(head);
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+        EXPECT_NE(line.find(std::string("the game uses ") + w.used), std::string::npos) << line;
+        EXPECT_EQ(run.output.find(std::string("'") + w.key + "'", at + head.size()), std::string::npos)
+            << "warned twice:\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("random.seed 'x1'"), std::string::npos) << run.output;
+    // Values of the right type are not warned of, and the devserver stood in as usual.
+    EXPECT_EQ(run.output.find("analytics.teamChatCopy"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runner.failReplies"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cannot reach"), std::string::npos) << run.output;
 }
 
 TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
@@ -157,6 +197,7 @@ TEST(Runner, HelpNamesEveryOptionTheParserTakesTheSettingsKeysAndTheExitCodes) {
     for (const char* code : {"  0  done", "  1  the script or the game failed", "  2  bad options"})
         EXPECT_TRUE(startsALine(code)) << code;
     EXPECT_NE(run.output.find("30 fps of simulated time"), std::string::npos);
+    EXPECT_NE(run.output.find("at most 1800 s"), std::string::npos);
     EXPECT_NE(run.output.find("The data folder of these options: " + (dir / "xdg" / "kestrane").string() + "\n"), std::string::npos);
     // What --mission and --grant weapon= take, and the folder the other options given would play in.
     EXPECT_NE(run.output.find("Mission_00_Special_000"), std::string::npos);

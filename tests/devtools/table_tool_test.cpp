@@ -100,6 +100,10 @@ TEST_F(TableToolTest, WritesBothTablesAsAssetsTheStoresRead) {
         SCOPED_TRACE(e.fields.dump());
         EXPECT_EQ(e.fields.dump().find("devdatapassword12345"), std::string::npos);
         EXPECT_GT(e.fields["entries"].get<int>(), 100);
+        // The count is what the file holds: every key but the store's marker and version map.
+        const bool balance = e.fields["table"] == "balance";
+        const auto file = engine::SaveFile::Open(folder.string(), balance ? "B2GVHaBkxC.es" : "L2xXieoJDX.es");
+        EXPECT_EQ(e.fields["entries"].get<size_t>() + 2, file.Count());
     }
     std::map<std::string, std::string> paths;  // the two downloads end in either order
     for (const auto& e : written) paths[e.fields["table"]] = e.fields["path"];
@@ -207,6 +211,16 @@ TEST_F(TableToolTest, AReplyThatCannotBeATableLeavesEveryFileAsItWas) {
          R"([{"Version":1,"Language":"English","Localization_Key":"A","Localization_Data":"a","Localization_Size":0,"Localization_FontIndex":0},)"
          R"({"Version":1,"Language":"English","Localization_Key":"A","Localization_Data":"b","Localization_Size":0,"Localization_FontIndex":0}])",
          "repeats the key"},
+        // The reader kept the last of two members of one name; both tables were replaced.
+        {"a member twice",
+         R"([{"KeyData":"Energy_Max","KeyData":"Other","ValueData":"1","Version":1}])",
+         R"([{"Version":1,"Language":"English","Localization_Key":"A","Localization_Data":"a","Localization_Data":"b","Localization_Size":0,"Localization_FontIndex":0}])",
+         "names its member"},
+        // Entries under the store's own keys overwrote its version map and marker.
+        {"the store's own keys",
+         R"([{"KeyData":"Energy_Max","ValueData":"1","Version":1},{"KeyData":"BalanceData_v2_Version","ValueData":"{}","Version":1}])",
+         R"([{"Version":1,"Language":"","Localization_Key":"DataLocalization","Localization_Data":"x","Localization_Size":0,"Localization_FontIndex":0}])",
+         "keeps for itself"},
     };
     auto replies = std::make_shared<std::map<std::string, std::string>>();
     auto lock = std::make_shared<std::mutex>();

@@ -162,6 +162,64 @@ TEST_F(EndRulesTest, AKillDuringTheClearNeverPaysTwiceAndNeverLosesTheClear) {
     }
 }
 
+// The coins on the disk after a clear, as the next start reads them ("" when none are stored).
+std::string CoinsOnDisk(const std::filesystem::path& folder) {
+    return engine::SaveFile::Open(folder.string(), UserSecureDataManager::kSavePath).Load("USD_UserCoin").value_or("");
+}
+
+int64_t FirstGroup(const std::string& stored) {
+    const nlohmann::json groups = nlohmann::json::parse(stored, nullptr, false);
+    return groups.is_array() && !groups.empty() && groups[0].is_number_integer() ? groups[0].get<int64_t>() : -1;
+}
+
+// A stored coin amount that cannot be read: the clear's coins replace it, and the screen shows what the disk
+// holds. (Every coin write used to be refused while the lines and the screen showed the reward as paid.)
+TEST_F(EndRulesTest, ADamagedCoinAmountIsReplacedByTheClearsCoins) {
+    progress->SetData("UserCoin", std::string(R"([1155,"a"])"));
+    ASSERT_TRUE(progress->Store().Commit());
+    m->missionResultData = {1, 0, 0, 2, 1, 1};
+    KillTarget();
+    StepSeconds(1.2);
+    ASSERT_TRUE(SuccessShown());
+    EXPECT_EQ(progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0), 0);
+    const int64_t total = std::stoll(m->ui_MissionResultSuccessMenu_1->HeadShotReward_Total->GetText());
+    EXPECT_GT(total, 0);
+    // Coins from zero: what the screen shows is what was stored.
+    EXPECT_EQ(FirstGroup(CoinsOnDisk(folder)), total);
+    const auto steps = engine::EventLog::Find("reward_step");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().fields.value("total", ""), std::to_string(total));
+    EXPECT_TRUE(engine::EventLog::Find("reward_unsaved").empty());
+}
+
+// The disk refuses the clear's write: nothing shows as paid, and nothing of the clear stays to be written
+// later. (The lines and the screen used to show coins that never reached the disk.)
+TEST_F(EndRulesTest, AClearTheDiskRefusesIsNotShownAsPaid) {
+    ASSERT_TRUE(progress->Store().Commit());
+    const std::string coinsBefore = CoinsOnDisk(folder);
+    const int64_t inStore = Coins();
+    const std::string store = folder.string() + "/" + UserSecureDataManager::kSavePath;
+    engine::SaveFile::SetFaultHook([&](engine::SaveFile::FaultPoint p, const std::string& path) {
+        return p == engine::SaveFile::FaultPoint::Write && path.rfind(store, 0) == 0;
+    });
+    m->missionResultData = {1, 0, 0, 2, 1, 1};
+    KillTarget();
+    StepSeconds(1.2);
+    engine::SaveFile::SetFaultHook(nullptr);
+    ASSERT_TRUE(SuccessShown());
+    EXPECT_EQ(m->ui_MissionResultSuccessMenu_1->HeadShotReward_Total->GetText(), "0");
+    EXPECT_TRUE(engine::EventLog::Find("reward_step").empty());
+    EXPECT_TRUE(engine::EventLog::Find("reward").empty());
+    EXPECT_EQ(engine::EventLog::Find("reward_unsaved").size(), 1u);
+    EXPECT_FALSE(m->missionReward->levelUPAction);
+    // Neither the disk nor the store's image holds the clear: a later write cannot pay it after all.
+    EXPECT_EQ(CoinsOnDisk(folder), coinsBefore);
+    EXPECT_EQ(Coins(), inStore);
+    EXPECT_EQ(progress->GetUserMaxStage(GameDefine::MissionType::Normal, 0), -1);
+    ASSERT_TRUE(progress->Store().Commit());
+    EXPECT_EQ(CoinsOnDisk(folder), coinsBefore);
+}
+
 TEST_F(EndRulesTest, ALevelUpInAMissionOpenedWithoutTheBootRefillsTheEnergy) {
     // Opened straight away, as the runner's --mission does: the data loader never ran.
     progress->SetUserEnergy(3);

@@ -172,6 +172,39 @@ TEST_F(PumpTest, FailReplyKeepsItsSlotRefreshesTheClockAndRunsNoCallback) {
     EXPECT_EQ(Queue().WaitingCount(), 0);
 }
 
+// An envelope without its clock, or with one no server can have, is an unreadable reply: the dialog, the
+// request kept for Retry, and the game clock untouched. (A reply without ServerTime used to set the clock to
+// year 1, which emptied a new player's energy for good.)
+TEST_F(PumpTest, AReplyWithoutAPlausibleClockIsAFailedExchange) {
+    const char* envelopes[] = {
+        R"({"rCode":0})",
+        R"({"rCode":0,"JSONProtocol":"{}","ServerTime":5})",
+        R"({"rCode":0,"JSONProtocol":"{}","ServerTime":-1})",
+        R"({"rCode":0,"JSONProtocol":"{}","ServerTime":1.5e20})",
+    };
+    Replies replies;
+    auto& set = *Core().staticSet;
+    bool first = true;
+    for (const char* envelope : envelopes) {
+        SCOPED_TRACE(envelope);
+        set.ServerDateTime = engine::DateTime::FromYMDHMS(2026, 3, 1);
+        server->SetFault(Op::ServerCheck, Fault{FaultKind::Envelope, 0, 1, envelope});
+        if (first) Protocol_ServerCheck::Request(replies.Callback());
+        else Dialog().Click_Retry();
+        first = false;
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Dialog().IsShown());
+        EXPECT_EQ(replies.count, 0);
+        EXPECT_EQ(set.ServerDateTime, engine::DateTime::FromYMDHMS(2026, 3, 1));
+        EXPECT_EQ(Record(QueueFile(), "0").ProtocolName, "Protocol_ServerCheck");
+        EXPECT_EQ(engine::EventLog::Find("request_failed").back().fields["state"], "Finished");
+    }
+    Dialog().Click_Retry();
+    ASSERT_TRUE(StepUntil([&] { return replies.count == 1; }));
+    EXPECT_EQ(replies.last, DefineType::ResponseCode::Success);
+    EXPECT_GT(set.ServerDateTime.Year(), 2020);
+}
+
 TEST_F(PumpTest, OtherReplyCodesReachTheCallback) {
     for (int code : {devserver::Code::BanMember, devserver::Code::SessionFail, devserver::Code::NotFindItem}) {
         server->SetFault(Op::ServerCheck, Fault{FaultKind::ReplyCode, code, 1});

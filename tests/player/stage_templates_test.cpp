@@ -224,4 +224,63 @@ TEST_F(StageTableTest, AFaultyRowStopsTheBuildNamingItsFileAndWritesNothing) {
     }
 }
 
+// What "How to add a stage" lists, held for every shipped row: its reward entries, its actors' hit points
+// and, for a story stage, the chapter's stage count and its six texts. (The docs left out the hit points, so
+// a stage added as they said played with the default 10 and two warnings.)
+TEST(StageTableShipped, EveryRowHasTheTableEntriesAndTextsItNeeds) {
+    namespace fs = std::filesystem;
+    const fs::path tables = fs::path(KESTRANE_SOURCE_DIR) / "data" / "tables";
+    json balance = json::object(), texts = json::object();
+    for (const auto& [folder, into] : {std::pair{"balance", &balance}, std::pair{"localization", &texts}})
+        for (const auto& entry : fs::directory_iterator(tables / folder)) {
+            std::ifstream in(entry.path());
+            into->update(json::parse(in));
+        }
+    int rows = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(KESTRANE_SOURCE_DIR) / "data" / "stages")) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "template.json") continue;
+        ++rows;
+        const std::string stage = entry.path().stem().string();
+        SCOPED_TRACE(stage);
+        std::ifstream in(entry.path());
+        const json row = json::parse(in);
+        const int chapter = row.value("chapter", -1), type = row.value("missionType", -1), level = row.value("level", -1);
+        const std::string mode = "Chapter" + std::to_string(chapter) + "_Mode" + std::to_string(type);
+        ASSERT_TRUE(balance.contains(mode)) << "Missions_Chapter" << chapter << ".json";
+        EXPECT_GT(balance[mode]["FirstGold"].size(), size_t(level)) << "Missions_Chapter" << chapter << ".json";
+        const std::string hp = "ActorHP_" + mode;
+        ASSERT_TRUE(balance.contains(hp)) << "ActorHP_Chapter" << chapter << ".json";
+        EXPECT_GT(balance[hp].size(), size_t(level)) << "ActorHP_Chapter" << chapter << ".json";
+        if (type != 0 && type != 1) continue;  // the modes' texts belong to their random missions
+        const json& count = balance["Mode" + std::to_string(type) + "_Count"];
+        ASSERT_GT(count.size(), size_t(chapter));
+        EXPECT_GT(std::stoi(count[chapter].get<std::string>()), level) << "Chapters.json";
+        const std::string stem = "C" + std::to_string(chapter) + "_M" + std::to_string(type) + "_S" + std::to_string(level);
+        for (const char* text : {"_Name", "_Text", "_Hint", "_FailHint", "_InGameHint", "_Success"})
+            EXPECT_TRUE(texts.contains(stem + text)) << stem << text;
+    }
+    EXPECT_GT(rows, 30);
+}
+
+// The shipped table with a row deleted, written over the scenes a build wrote before: the deleted stage's
+// scene goes, the hand-written scenes stay. (Its scene used to stay, and --help and --mission still found it.)
+TEST(StageTableShipped, ADeletedRowsSceneIsRemovedAndHandWrittenScenesStay) {
+    namespace fs = std::filesystem;
+    const fs::path data = testsupport::FreshTestFolder("stages_shipped_");
+    for (const char* folder : {"stages", "resources", "scenes"})
+        fs::copy(fs::path(KESTRANE_SOURCE_DIR) / "data" / folder, data / folder, fs::copy_options::recursive);
+    const fs::path out = data / "out";
+    fs::copy(data / "scenes", out, fs::copy_options::recursive);  // as the build copies them in first
+    std::string error;
+    ASSERT_TRUE(stagegen::Generate(data.string(), out.string(), &error)) << error;
+    ASSERT_TRUE(fs::exists(out / "Mission_00_Normal_009.json"));
+
+    fs::remove(data / "stages" / "Mission_00_Normal_009.json");
+    ASSERT_TRUE(stagegen::Generate(data.string(), out.string(), &error)) << error;
+    EXPECT_FALSE(fs::exists(out / "Mission_00_Normal_009.json"));
+    EXPECT_TRUE(fs::exists(out / "Mission_00_Normal_008.json"));
+    for (const auto& entry : fs::directory_iterator(data / "scenes"))
+        EXPECT_TRUE(fs::exists(out / entry.path().filename())) << entry.path().filename();
+}
+
 }  // namespace

@@ -161,6 +161,22 @@ bool Generate(const std::string& dataDir, const std::string& outDir, std::string
     if (!BuildStages(dataDir, stages, error)) return false;
     std::error_code ec;
     fs::create_directories(outDir, ec);
+    // A stage scene that no row makes any more goes, or the runner would still find the deleted stage. The
+    // scenes written by hand (copied in from data/scenes) stay.
+    std::set<std::string> made;
+    for (const Stage& stage : stages) made.insert(stage.name + ".json");
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(outDir, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && file.rfind("Mission_", 0) == 0 && !made.count(file) &&
+            !fs::exists(fs::path(dataDir) / "scenes" / file))
+            stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale) {
+        std::error_code removed;
+        if (!fs::remove(file, removed) && removed)
+            return Fail(error, file.string() + ": cannot be removed: " + removed.message());
+    }
     for (const Stage& stage : stages) {
         const fs::path file = fs::path(outDir) / (stage.name + ".json");
         const std::string text = stage.document.dump(2) + "\n";

@@ -27,8 +27,9 @@ struct Stage {
 // writes by hand).
 bool BuildStages(const std::string& dataDir, std::vector<Stage>& out, std::string* error);
 
-// The table's scenes written to `outDir` as <Stage>.json, each rewritten only when it changed; false with a
-// message on a fault (nothing is written then).
+// The table's scenes written to `outDir` as <Stage>.json, each rewritten only when it changed, and every
+// Mission_*.json there that no row makes (and data/scenes does not hold) removed; false with a message on a
+// fault (nothing is written then).
 bool Generate(const std::string& dataDir, const std::string& outDir, std::string* error);
 
 }  // namespace stagegen

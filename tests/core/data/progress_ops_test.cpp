@@ -164,8 +164,10 @@ TEST_F(ProgressOps, EnergyWritesReportTheChangeAndWaitForTheNextCommit) {
     EXPECT_EQ(progress->GetUserEnergy(), 1000);
 }
 
-TEST_F(ProgressOps, AStoredCoinTextThatIsNoAmountIsKeptReportedAndNotOverwritten) {
-    for (const char* stored : {"[12,x]", "lots", "[1,2,3,4,5,6,7,8]"}) {
+// A stored coin text that is no amount reads as zero; the next write reports the damaged text and stores the
+// new amount in its place. (It used to refuse every write, while the rewards still showed as paid.)
+TEST_F(ProgressOps, AStoredCoinTextThatIsNoAmountReadsAsZeroAndTheNextWriteReplacesIt) {
+    for (const char* stored : {"[1155,\\\"a\\\"]", "lots", "[1,2,3,4,5,6,7,8]"}) {
         SCOPED_TRACE(stored);
         WriteRaw("arbszPsOCg.es", std::string(R"({"USD_UserCoin":")") + stored + R"("})");
         KillAndStartCore();
@@ -174,15 +176,19 @@ TEST_F(ProgressOps, AStoredCoinTextThatIsNoAmountIsKeptReportedAndNotOverwritten
         // A reward credited on top of the zero it reads as.
         CurrencyAmount coins = progress->GetCoin();
         CurrencyUtils::Merge(coins, Amount("500"));
-        progress->SetCoin(coins);
-        EXPECT_EQ(InImage("UserCoin"), stored);
-        EXPECT_EQ(Stored("UserCoin"), stored);
+        EXPECT_TRUE(progress->SetCoin(coins));
+        EXPECT_EQ(Stored("UserCoin"), "[500,0,0,0,0,0,0]");
         ASSERT_EQ(EasySave2Reports(), reportsBefore + 1);
-        EXPECT_NE(reporter->SentRecords().back().find("UserCoin"), std::string::npos) << reporter->SentRecords().back();
+        // The report keeps the damaged text for whoever can mend it.
+        const std::string report = reporter->SentRecords().back();
+        EXPECT_NE(report.find("UserCoin"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string(stored).substr(0, 3)), std::string::npos) << report;
+        // The next write is an ordinary one.
+        CurrencyUtils::Merge(coins, Amount("35"));
+        EXPECT_TRUE(progress->SetCoin(coins));
+        EXPECT_EQ(Stored("UserCoin"), "[535,0,0,0,0,0,0]");
+        EXPECT_EQ(EasySave2Reports(), reportsBefore + 1);
     }
-    // The other currencies are not held up by it.
-    progress->SetDiamond(Amount("3"));
-    EXPECT_EQ(Stored("UserDiamond"), "[3,0,0,0,0,0,0]");
 }
 
 TEST_F(ProgressOps, ExperienceIsCappedAndGivesTheLevel) {
