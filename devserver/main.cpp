@@ -31,6 +31,7 @@ void Usage() {
         "--fail-replies answers them with status 500.\n"
         "--damage-bundle serves that bundle file of --content-root damaged N times (default 1).\n"
         "--rooms-port also serves the room relay (0: a free port).\n"
+        "--webhook-token opens the team-chat webhook under that token (never printed).\n"
         "--tables serves the table sources (data/tables) to the table build tool.");
 }
 }  // namespace

@@ -68,7 +68,7 @@ std::optional<std::string> RepeatedMember(const std::string& text) {
             repeated = parsed.get<std::string>();
         return true;
     };
-    (void)nlohmann::json::parse(text, look, false);
+    [[maybe_unused]] const nlohmann::json whole = nlohmann::json::parse(text, look, false);
     return repeated;
 }
 

@@ -163,6 +163,14 @@ TEST_F(TableToolTest, AFailedDownloadLeavesItsTableAsItWas) {
     }
 }
 
+// The data route itself, as a start-up line used to print it, names the same server. (It gave "the data
+// server answered 404".)
+TEST_F(TableToolTest, TheDataRouteInTheSettingNamesItsServer) {
+    engine::Settings::Set(MakeEasySaveDatas::kDataServerSetting, server->BaseUrl() + "utils/GetJSONData.aspx");
+    RunTool();
+    EXPECT_EQ(TablesWritten().size(), 2u);
+}
+
 TEST_F(TableToolTest, AWrongPasswordIsRefusedAndNothingIsWritten) {
     engine::Settings::Set(VelkErrorManager::kPasswordSetting, "notthedatapassword00");
     PlaceStaleFiles();
