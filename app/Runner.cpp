@@ -643,6 +643,7 @@ int RunGame(const RunnerOptions& options) {
     if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
 
     engine::EventLog::SetPrintLines(!options.quiet);
+    engine::EventLog::SetVerbose(options.verbose);
     engine::EventLog::SetKeepEntries(false);
     if (!options.eventsFile.empty() && !engine::EventLog::OpenFile(options.eventsFile, &error)) {
         Error(error);
