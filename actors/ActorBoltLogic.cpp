@@ -14,9 +14,11 @@
 #include "core/sound/GameSoundManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Solvers.h"
+#include "engine/data/Format.h"
 #include "engine/graph/FlowGraph.h"
 #include "engine/graph/GraphOperations.h"
 #include "engine/graph/SceneGraph.h"
+#include "engine/log/EventLog.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavPathMover.h"
 #include "engine/object/ComponentRegistry.h"
@@ -305,6 +307,11 @@ void ActorBoltLogic::ShootPlayerDelay(float sec) {
 
 void ActorBoltLogic::ShootHostage(float sec) {
     engine::Ref<Actor> actor = person;
+    // The player sees the gun on the hostage; the line says how long there is to stop it.
+    if (Actor* a = actor.Get())
+        engine::EventLog::Emit("hostage_threat", {{"actor", a->GetGameObject()->Name()}, {"seconds", sec}},
+                               engine::Format("{0} holds a hostage at gunpoint and fires in {1} s",
+                                              a->PlayerNoun(true), sec));
     StartTimer(sec, [actor] {
         if (Actor* a = actor.Get()) a->RaiseOnEndFlow("OnGameOverTimer_KillCitizen");
     });

@@ -451,5 +451,8 @@ void ActorMoveController::EmitMove(const char* move) const {
     const std::string m = move;
     const char* shown = m == "patrol" ? " patrols" : m == "run_away" ? " runs away" : m == "stop" ? " stops" : " moves";
     const Actor* actor = person.Get();
-    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", m}}, (actor ? actor->PlayerNoun(true) : Name()) + shown);
+    // A death stops the movers: "is dead" already says it.
+    const bool deadStop = m == "stop" && actor && !actor->isLive;
+    engine::EventLog::Emit("actor_move", {{"actor", Name()}, {"move", m}},
+                           deadStop ? std::string() : (actor ? actor->PlayerNoun(true) : Name()) + shown);
 }

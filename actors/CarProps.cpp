@@ -136,7 +136,7 @@ engine::GameObject* CarBoltLogic::PlaceEffect(const std::string& entry, engine::
     t.SetLocalScale(glm::vec3(1.0f));
     // Left where the car was, so the car drives on without it.
     t.SetParent(nullptr, true);
-    engine::EventLog::Emit("effect", {{"name", entry}, {"object", car->GetGameObject()->Name()}, {"action", "play"}},
+    engine::EventLog::EmitDetail("effect", {{"name", entry}, {"object", car->GetGameObject()->Name()}, {"action", "play"}},
                            "effect " + entry + " at " + car->GetGameObject()->Name());
     return effect;
 }
@@ -161,7 +161,7 @@ void CarBoltLogic::SetDespawnEffect(const std::string& explodeOne) {
     if (!effect || !pool || !pool->IsSpawned(effect)) return;
     const std::string name = effect->Name();
     pool->Despawn(effect);
-    engine::EventLog::Emit("effect", {{"name", name}, {"object", GetGameObject()->Name()}, {"action", "stop"}},
+    engine::EventLog::EmitDetail("effect", {{"name", name}, {"object", GetGameObject()->Name()}, {"action", "stop"}},
                            "effect " + name + " of " + GetGameObject()->Name() + " stopped");
 }
 

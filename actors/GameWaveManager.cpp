@@ -95,7 +95,7 @@ void WaveEvent::OnDestroy() {
 void WaveEvent::SetState(WaveState state) {
     currentState = state;
     const int index = CalcWaveIndex();
-    engine::EventLog::Emit("wave", {{"index", index}, {"state", GameDefine::ToString(state)}},
+    engine::EventLog::EmitDetail("wave", {{"index", index}, {"state", GameDefine::ToString(state)}},
                            "wave " + std::to_string(index) + " " + GameDefine::ToString(state));
 }
 

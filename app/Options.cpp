@@ -137,6 +137,11 @@ const std::vector<RunnerOption>& RunnerOptionTable() {
          [](RunnerOptions& o, const std::string&, std::string&) { return o.dev = true; }},
         {"--quiet", nullptr, "print nothing on stdout (errors still go to stderr)",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.quiet = true; }},
+        {"--verbose", nullptr,
+         "print the lines a maintainer reads too: requests and replies, bundles loaded, view angles and zoom, "
+         "effect keys, ads loaded, waves, notices scheduled, stage objects by name (the events file has them "
+         "always)",
+         [](RunnerOptions& o, const std::string&, std::string&) { return o.verbose = true; }},
         {"--help", nullptr, "print this help",
          [](RunnerOptions& o, const std::string&, std::string&) { return o.help = true; }},
     };

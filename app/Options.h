@@ -37,6 +37,7 @@ struct RunnerOptions {
     std::string roomsAddress;            // "host:port" of a room service; empty: the settings' or our own relay
     std::string language;                // two-letter code or language name; empty: English
     bool quiet = false;                  // no readable lines on stdout
+    bool verbose = false;                // the detail lines too (requests, view angles, object names, ...)
     bool dev = false;                    // the debug options panel: the dev_action and dev_property steps
     bool help = false;
 };

@@ -209,6 +209,20 @@ BuiltInRun ChooseBuiltInRun(const std::string& dataDir, const RunnerOptions& opt
     const std::string scripts = engine::Paths::DataRoot() + "/scripts/";
     const int maxStage = SavedMaxStageForChecks(dataDir);
     const int stage = maxStage < 0 ? -1 : PlayOnStage(maxStage);
+    if (SavedProgressDamaged(dataDir)) {
+        const std::string file = UserSecureDataManager::kSavePath;
+        const std::string damaged = "the saved progress " + file + " cannot be read (the game keeps its bytes in " +
+                                    file + ".damaged)";
+        // A registered player's uploads are on the game server: the title offers them back.
+        if (SavedPlayerRegistered(dataDir))
+            return {scripts + "restore_progress.json",
+                    damaged + ": the built-in run takes back the game server's copy in the title's account choice",
+                    {{"run", "restore"}, {"saveDamaged", true}}};
+        return {scripts + "first_run.json",
+                damaged + " and no account holds a copy: the built-in run plays the first run from " +
+                    PlayOnSceneName(0),
+                {{"run", "first run"}, {"stagesCleared", 0}, {"saveDamaged", true}}};
+    }
     if (stage < 0)
         return {scripts + "first_run.json",
                 std::string("the built-in run plays the first run") +
@@ -645,6 +659,7 @@ int RunGame(const RunnerOptions& options) {
     if (!options.roomsAddress.empty()) engine::Settings::Set("rooms.address", options.roomsAddress);
 
     engine::EventLog::SetPrintLines(!options.quiet);
+    engine::EventLog::SetVerbose(options.verbose);
     engine::EventLog::SetKeepEntries(false);
     if (!options.eventsFile.empty() && !engine::EventLog::OpenFile(options.eventsFile, &error)) {
         Error(error);

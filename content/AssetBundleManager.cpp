@@ -225,7 +225,7 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
             co_return;
         }
         s.bundleDic.emplace_back(name, bundle);
-        engine::EventLog::Emit("bundle_loaded", {{"name", name}}, "Content bundle loaded: " + name);
+        engine::EventLog::EmitDetail("bundle_loaded", {{"name", name}}, "Content bundle loaded: " + name);
         if (request->DownloadProgress() == 1.0f) Report(job->update, 1.0f, i, true, request->Error());
         watch.Log("update");
         request.reset();

@@ -16,8 +16,10 @@
 #include "engine/object/Paths.h"
 #include "lobby/UI_SelectionReward.h"
 #include "net/AppSwitch.h"
+#include "net/InstantDeviceID.h"
 #include "core/MainMenu.h"
 #include "core/data/GameDataManager.h"
+#include "core/data/StoreFile.h"
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerGrants.h"
 #include "devtools/RunnerPlay.h"
@@ -56,6 +58,21 @@ int SavedMaxStageForChecks(const std::string& dataFolder, GameDefine::MissionTyp
     int stage = -1;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), stage);
     return ec == std::errc() && end == text.data() + text.size() && stage >= -1 ? stage : -1;
+}
+
+bool SavedProgressDamaged(const std::string& dataFolder) {
+    const auto bytes = engine::SaveFile::ReadBytes(dataFolder, UserSecureDataManager::kSavePath);
+    engine::SaveFile::Table table;
+    return bytes && !engine::SaveFile::Parse(*bytes, table);
+}
+
+bool SavedPlayerRegistered(const std::string& dataFolder) {
+    const auto bytes = engine::SaveFile::ReadBytes(dataFolder, InstantDeviceID::savePath);
+    engine::SaveFile::Table table;
+    if (!bytes || !engine::SaveFile::Parse(*bytes, table)) return false;
+    const auto it = table.find("UniqueID");
+    const std::optional<int64_t> id = it != table.end() ? ParseInteger(it->second) : std::nullopt;
+    return id && *id >= 1;
 }
 
 int PlayOnStage(int maxStage) {

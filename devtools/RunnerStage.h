@@ -23,6 +23,11 @@
 int SavedMaxStageForChecks(const std::string& dataFolder,
                            GameDefine::MissionType type = GameDefine::MissionType::Normal);
 
+// Whether `dataFolder` holds a progress file that cannot be read (the game will set it aside and start
+// over), and whether its identity file names a registered player, whose uploaded progress the server keeps.
+bool SavedProgressDamaged(const std::string& dataFolder);
+bool SavedPlayerRegistered(const std::string& dataFolder);
+
 // The stage (0-based) to play on from, given the best cleared one; -1 when no stage scene is found at all.
 int PlayOnStage(int maxStage);
 // "Mission_00_Normal_003".

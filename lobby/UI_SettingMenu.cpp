@@ -68,7 +68,14 @@ void SocialAccountRow::Click_LogOut() {
     if (!core) return;
     // The session file is left as it is; the next title scene offers the first sign-in.
     if (core->instantDeviceID) core->instantDeviceID->SetUniqueID(0);
-    if (core->gameSceneManager) core->gameSceneManager->LoadScene("03_StartMenu");
+    GameSceneManager* switcher = core->gameSceneManager;
+    if (!switcher) return;
+    // The lobby's screens would stay over the title's sign-in, out of a finger's reach on a phone without
+    // a back key: they close once the title is there.
+    switcher->LoadSceneCompleteCallBack = [] {
+        if (MainCore* c = MainCore::Instance(); c && c->uiPopUpManager) c->uiPopUpManager->HideAll();
+    };
+    switcher->LoadScene("03_StartMenu");
 }
 
 void UI_SettingMenu::Describe(engine::FieldSet<UI_SettingMenu>& f) {

@@ -229,9 +229,10 @@ void ControlUI_ModeUI::SetPrisonEscapeUI() {
                 Mission_X* mission = Mission_X::Instance();
                 if (!mission || Decided(mission)) return;
                 mission->currentGamePlayState = GameDefine::GamePlayState::Fail;
-                MissionFlow_End::EmitResult(mission, GameDefine::GamePlayState::Fail, 1);
+                MissionFlow_End::EmitResult(mission, GameDefine::GamePlayState::Fail, 1, FailCause::TimeUp);
                 if (PlayerRotationController* look = self ? self->look_.Get() : nullptr) look->SetEnabled(false);
-                if (UI_MissionResultFailMenu* fail = mission->ui_MissionResultFailMenu.Get()) fail->Show(1);
+                if (UI_MissionResultFailMenu* fail = mission->ui_MissionResultFailMenu.Get())
+                    fail->Show(1, FailCause::TimeUp);
             });
     }
     if (left) ShowCount(Text_InmatesLeft.Get(), *left);

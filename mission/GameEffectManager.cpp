@@ -67,7 +67,7 @@ void GameEffectManager::PlayEffect(int uniqNum, const std::string& effectName, e
     t.SetLocalScale(glm::vec3(1.0f));
     t.SetLocalRotation(glm::quat(1, 0, 0, 0));
     effectPools[uniqNum] = &t;
-    engine::EventLog::Emit("effect", {{"name", effectName}, {"key", uniqNum}, {"action", "play"}},
+    engine::EventLog::EmitDetail("effect", {{"name", effectName}, {"key", uniqNum}, {"action", "play"}},
                            "effect " + effectName + " under key " + std::to_string(uniqNum));
 }
 
@@ -81,7 +81,7 @@ void GameEffectManager::StopEffect(int uniqNum) {
     const std::string name = fx->Name();
     t->SetParent(nullptr, true);
     if (engine::SpawnPool* pool = engine::PoolManager::Get(kPool); pool && pool->IsSpawned(fx)) pool->Despawn(fx);
-    engine::EventLog::Emit("effect", {{"name", name}, {"key", uniqNum}, {"action", "stop"}},
+    engine::EventLog::EmitDetail("effect", {{"name", name}, {"key", uniqNum}, {"action", "stop"}},
                            "effect " + name + " under key " + std::to_string(uniqNum) + " stopped");
 }
 

@@ -138,7 +138,7 @@ void GameTimeManager::PlayEffect(EffectType type) {
     t.SetLocalPosition(glm::vec3(0.0f));
     t.SetLocalScale(glm::vec3(1.0f));
     t.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    engine::EventLog::Emit("effect", {{"name", effectNames[i]}, {"key", static_cast<int>(i)}, {"action", "play"}},
+    engine::EventLog::EmitDetail("effect", {{"name", effectNames[i]}, {"key", static_cast<int>(i)}, {"action", "play"}},
                            "effect " + effectNames[i]);
     // Each goes back to the pool once played, so terms do not grow the pool.
     GameEffectManager::ReturnWhenPlayed(fx);

@@ -97,10 +97,10 @@ void DisableLook(Mission_X* m) {
 
 }  // namespace
 
-void MissionFlow_End::EmitResult(const Mission_X* m, State state, int reason) {
+void MissionFlow_End::EmitResult(const Mission_X* m, State state, int reason, FailCause cause) {
     nlohmann::json fields = {{"state", GameDefine::ToString(state)}, {"reason", reason}};
+    if (state == State::Fail) fields["cause"] = FailCauseName(cause);
     std::string line = "mission result: " + GameDefine::ToString(state);
-    if (reason) line += " (reason " + std::to_string(reason) + ")";
     if (m) line += " in " + m->GetGameObject()->Name();
     engine::EventLog::Emit("mission_result", fields, line);
 }
@@ -195,7 +195,7 @@ void MissionFlow_End::MissionSuccess() {
     m->currentGamePlayState = State::Success;
     // A pending game-over no longer fires.
     gameOverTimerDispose.Dispose();
-    EmitResult(m, State::Success, 0);
+    EmitResult(m, State::Success, 0, FailCause::Reason);
 }
 
 void MissionFlow_End::StartGameOverTimer(double t, bool killCitizen) {
@@ -204,10 +204,13 @@ void MissionFlow_End::StartGameOverTimer(double t, bool killCitizen) {
     gameOverTimerDispose = engine::Timers::After(t, [self, killCitizen] {
         MissionFlow_End* end = self.Get();
         if (!end) return;
-        if (killCitizen)
-            end->KillCitizen();
-        else
+        // The timer stands for a shot the player did not stop: the screen names it, not a bystander.
+        if (killCitizen) {
+            GameUtils::Log("KillCitizen()");
+            end->Fail(1, "KillCitizen", FailCause::HostageShot);
+        } else {
             end->PlayerDead();
+        }
     });
 }
 
@@ -221,32 +224,32 @@ void MissionFlow_End::GameOverTimer_KillCitizen(double t) {
     StartGameOverTimer(t, true);
 }
 
-bool MissionFlow_End::Fail(int reason, const std::string& cause) {
+bool MissionFlow_End::Fail(int reason, const std::string& cause, FailCause shown) {
     Mission_X* m = Mission_X::Instance();
     if (!m || Decided(m)) return false;
     m->currentGamePlayState = State::Fail;
     DisableLook(m);
     GameUtils::Log("MissionFlow_End / Fail / " + cause);
-    EmitResult(m, State::Fail, reason);
-    if (UI_MissionResultFailMenu* screen = m->ui_MissionResultFailMenu.Get()) screen->Show(reason);
+    EmitResult(m, State::Fail, reason, shown);
+    if (UI_MissionResultFailMenu* screen = m->ui_MissionResultFailMenu.Get()) screen->Show(reason, shown);
     return true;
 }
 
 void MissionFlow_End::KillCitizen() {
     GameUtils::Log("KillCitizen()");
-    Fail(1, "KillCitizen");
+    Fail(1, "KillCitizen", FailCause::Reason);
 }
 
 void MissionFlow_End::TargetRunAway() {
     GameUtils::Log("TargetRunAway()");
-    Fail(2, "TargetRunAway");
+    Fail(2, "TargetRunAway", FailCause::Reason);
 }
 
 void MissionFlow_End::PlayerDead() {
     GameUtils::Log("PlayerDead()");
     if (Mission_X* m = Mission_X::Instance(); m && !Decided(m))
         if (ControlUI* hud = m->controlUI.Get()) hud->SetDangerNotice(ControlUI::DangerNoticeType::Dead);
-    Fail(1, "PlayerDead");
+    Fail(1, "PlayerDead", FailCause::PlayerShot);
 }
 
 void MissionFlow_End::KillCitizen(Actor* shootOne, Actor* hitOne) { ShowKillBy(shootOne, hitOne, true); }
@@ -298,7 +301,7 @@ void MissionFlow_End::ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen) {
     else if (!hitDecal.empty())
         engine::DecalPainter::Paint(hitOne->GetGameObject(), spot, LookAlong(-n), hitDecal, hitDecalSize);
 
-    if (citizen) Fail(1, "KillCitizenBy");
+    if (citizen) Fail(1, "KillCitizenBy", FailCause::Reason);
 }
 
 float MissionFlow_End::CalcHitAngleX(Actor* target, const glm::vec3& hitPoint,

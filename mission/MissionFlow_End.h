@@ -17,11 +17,12 @@ class FieldSet;
 }
 class Actor;
 class Mission_X;
+enum class FailCause : int;  // screens/MissionScreens.h
 
 class MissionFlow_End : public engine::Component {
   public:
-    // Reports the mission's decision ("mission_result").
-    static void EmitResult(const Mission_X* m, GameDefine::GamePlayState state, int reason);
+    // Reports the mission's decision ("mission_result"); `cause` only for a failure.
+    static void EmitResult(const Mission_X* m, GameDefine::GamePlayState state, int reason, FailCause cause);
     static void Describe(engine::FieldSet<MissionFlow_End>& f);
 
     float CheckAllKill_ClearDelayTime = 1.0f;
@@ -58,7 +59,7 @@ class MissionFlow_End : public engine::Component {
 
   private:
     // Fail with the reason shown on the failure screen; false when already decided.
-    bool Fail(int reason, const std::string& cause);
+    bool Fail(int reason, const std::string& cause, FailCause shown);
     void StartGameOverTimer(double t, bool killCitizen);
     void ShowKillBy(Actor* shootOne, Actor* hitOne, bool citizen);
 };

@@ -142,7 +142,7 @@ engine::Routine NetworkManager::Start_HTTPRequest_Coroutine() {
     request->SetBody(body);
     request->SetTimeout(double(engine::Settings::GetInt(kTimeoutSetting, 30)));
     current_ = request;
-    engine::EventLog::Emit("request_sent", {{"protocol", name}}, "request " + name + " sent");
+    engine::EventLog::EmitDetail("request_sent", {{"protocol", name}}, "request " + name + " sent");
     request->Send(client_);
 
     while (!request->IsDone()) co_await engine::WaitSeconds(0.1);
@@ -195,7 +195,7 @@ void NetworkManager::Response_OK(const std::string& protocolName, const std::str
                        ", ServerDateTime: " + std::to_string(set.ServerDateTime.Ticks()) + ", -: " +
                        std::to_string((set.ClientDateTime.Ticks() - set.ServerDateTime.Ticks()) / 10000000));
     }
-    engine::EventLog::Emit("reply", {{"protocol", protocolName}, {"rCode", root.rCode}},
+    engine::EventLog::EmitDetail("reply", {{"protocol", protocolName}, {"rCode", root.rCode}},
                            "reply " + protocolName + ": " + CodeName(root.rCode) + " (" + std::to_string(root.rCode) +
                                ")");
 

@@ -89,6 +89,12 @@ void UI_SocialLogin::Show() {
     InstantDeviceID* id = Identity();
     const int32_t temporary = TemporaryUniqueID();
     if (id && id->GetUniqueID() >= 1 && temporary == -1) {
+        MainCore* core = MainCore::Instance();
+        UserSecureDataManager* progress = core ? core->userSecureDataManager : nullptr;
+        if (progress && progress->Store().FoundDamaged()) {
+            OfferServerCopy();
+            return;
+        }
         if (StartMenu* m = StartMenu::Instance()) m->Call_CheckVersion();
         return;
     }
@@ -109,6 +115,22 @@ void UI_SocialLogin::Show() {
 }
 
 void UI_SocialLogin::Hide() { titleui::HidePanel(*this); }
+
+void UI_SocialLogin::OfferServerCopy() {
+    GameUtils::Log("UI_SocialLogin / OfferServerCopy()");
+    MainCore* core = MainCore::Instance();
+    InstantDeviceID* id = Identity();
+    if (!core || !id || !core->userSecureDataManager) return;
+    // Offered once a launch: a later title (a log-out, a re-link) signs in as ever.
+    core->userSecureDataManager->Store().ForgetDamage();
+    offeringServerCopy_ = true;
+    userInfoForSocialLogin.UniqueID = id->GetUniqueID();
+    userInfoForSocialLogin.NickName = id->GetNickName();
+    // Either choice keeps the session the device has.
+    sessionTypeForSocialLogin = core->sessionManager ? core->sessionManager->GetSessionType() : "";
+    sessionIDForSocialLogin = core->sessionManager ? core->sessionManager->GetSessionID() : "";
+    DownloadUserDataList_ForSelect();
+}
 
 void UI_SocialLogin::Click_Login_Guest() {
     GameUtils::Log("UI_SocialLogin / Click_Login_Guest()");
@@ -216,6 +238,13 @@ void UI_SocialLogin::Protocol_DownloadUserData_Complete(DefineType::ResponseCode
         return;
     }
     serverData = res.userDataList;
+    if (offeringServerCopy_ && serverData.empty()) {
+        // Nothing was ever uploaded: there is nothing to choose.
+        offeringServerCopy_ = false;
+        NextStep();
+        return;
+    }
+    offeringServerCopy_ = false;
     auto find = [this](const std::string& key) -> std::optional<std::string> {
         for (const auto& e : serverData)
             if (e.key == key) return e.data.value_or("");

@@ -1,6 +1,7 @@
 #pragma once
 // The sign-in step of the title scene: the choice of guest or a social account, the create-or-login
-// exchange and, for a re-link sign-in, the choice between the server's and the device's progress.
+// exchange and, for a re-link sign-in, the choice between the server's and the device's progress. The same
+// choice is offered to a registered player whose progress file was found damaged at this launch.
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
 
 private:
     void SaveKeptAccount();
+    // The choice for a progress file found damaged: the account stays as it is, only the progress may change.
+    void OfferServerCopy();
+    bool offeringServerCopy_ = false;
 };
 
 // The guest confirmation panel.

@@ -80,15 +80,16 @@ void PenetrationActionManager::CheckShootRayCast() {
         std::erase_if(pierce.hits_Target, [building](const engine::RaycastHit& h) { return h.distance > building; });
     if (!pierce.hits_Target.empty()) pierce.hit_LastOne = Nearest(pierce.hits_Target);
 
-    std::vector<std::string> names;
+    std::vector<std::string> names, nouns;
     for (const engine::RaycastHit& h : pierce.hits_Target) {
         const Actor* actor = h.GetGameObject()->GetComponentInParent<Actor>();
         names.push_back(actor ? actor->GetGameObject()->Name() : h.GetGameObject()->Name());
+        nouns.push_back(actor ? actor->PlayerNoun() : "something");
     }
     const engine::RaycastHit* shown = !pierce.hits_Target.empty() ? &pierce.hit_LastOne
                                       : pierce.buildingHit        ? &pierce.hit_Building
                                                                   : nullptr;
-    EmitShot("Penetration", shown, !pierce.hits_Target.empty(), 1, names);
+    EmitShot("Penetration", shown, !pierce.hits_Target.empty(), 1, names, nouns);
 
     if (!found) {
         ShootSky(record);

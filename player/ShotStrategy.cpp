@@ -136,21 +136,33 @@ bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::Ra
 }
 
 void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
-                            const std::vector<std::string>& pierced) {
+                            const std::vector<std::string>& pierced, const std::vector<std::string>& piercedNouns) {
     const engine::GameObject* struck = hit ? hit->GetGameObject() : nullptr;
     // A zone is named for its part of the body; the line names the person it belongs to.
     const Actor* owner = struck ? struck->GetComponentInParent<Actor>() : nullptr;
     const std::string actorName = owner ? owner->GetGameObject()->Name() : "";
     std::string line = "Shot goes into the sky";
+    std::string verbose = line;
     if (struck) {
-        line = std::string(onTarget ? "Shot hits " : "Shot strikes ");
-        if (!owner) line += struck->Name();
-        else line += owner->PlayerNoun() + (owner->GetGameObject() != struck ? " (" + struck->Name() + ")" : "");
+        line = verbose = std::string(onTarget ? "Shot hits " : "Shot strikes ");
+        if (owner) {
+            line += owner->PlayerNoun() + (owner->GetGameObject() != struck ? " (" + struck->Name() + ")" : "");
+            verbose = line;
+        } else {
+            line += onTarget ? "a mark" : "the scenery";
+            verbose += struck->Name();
+        }
     }
-    if (rays > 1) line += " (" + std::to_string(rays) + " rays)";
+    const std::string tail = rays > 1 ? " (" + std::to_string(rays) + " rays)" : "";
+    line += tail;
+    verbose += tail;
     if (pierced.size() > 1) {
         line += ", piercing";
-        for (const std::string& name : pierced) line += " " + name;
+        verbose += ", piercing";
+        for (size_t i = 0; i < pierced.size(); ++i) {
+            line += (i ? ", " : " ") + (i < piercedNouns.size() ? piercedNouns[i] : std::string("something"));
+            verbose += " " + pierced[i];
+        }
     }
     engine::EventLog::Emit("shot",
                            {{"hit", onTarget},
@@ -159,7 +171,7 @@ void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit,
                             {"strategy", strategy},
                             {"rays", rays},
                             {"pierced", pierced}},
-                           line);
+                           line, verbose);
 }
 
 void ShotStrategy::ShakeScopeAim() {

@@ -65,9 +65,10 @@ class ShotStrategy : public engine::Component {
     // The damage a range hit carries: the gun's, times the head factor on a head, truncated.
     static float RangeDamage(int32_t gunDamage, bool head, float headShotDamage);
   protected:
-    // The `shot` event and the line the player reads for it.
+    // The `shot` event and the line the player reads for it; `pierced` names the objects a piercing shot
+    // passed, `piercedNouns` says what each is to the player. Object names show only in the verbose line.
     static void EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
-                         const std::vector<std::string>& pierced);
+                         const std::vector<std::string>& pierced, const std::vector<std::string>& piercedNouns = {});
 
     // Siblings on the rig's object, which the strategy is added to; handed over by Player::WireStrategy
     // before Init. The hub and the bullets serve every strategy; the rest serve the shared steps.

@@ -7,5 +7,5 @@ bool ThrottledEvent::Due() const { return engine::Time::UnscaledTime() - lastAt_
 
 void ThrottledEvent::Emit(nlohmann::json fields, const std::string& line) {
     lastAt_ = engine::Time::UnscaledTime();
-    engine::EventLog::Emit(event_, std::move(fields), line);
+    engine::EventLog::EmitDetail(event_, std::move(fields), line);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An event a person reads while a value changes every frame: emitted when the value changed, at most
-// once per interval of real time; the last change is emitted once the interval has passed.
+// An event for a value that changes every frame (the view's angles, the zoom): emitted when the value changed,
+// at most once per interval of real time; the last change is emitted once the interval has passed. Its line
+// is a detail, printed only with verbose lines.
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>

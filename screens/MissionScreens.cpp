@@ -377,7 +377,17 @@ void UI_MissionResultFailMenu::OnEnable() {
     HideTopButtons(uiTopMenu.Get());
 }
 
-void UI_MissionResultFailMenu::Show(int type) {
+const char* FailCauseName(FailCause cause) {
+    switch (cause) {
+        case FailCause::PlayerShot: return "PlayerShot";
+        case FailCause::HostageShot: return "HostageShot";
+        case FailCause::TimeUp: return "TimeUp";
+        case FailCause::Reason: break;
+    }
+    return "Reason";
+}
+
+void UI_MissionResultFailMenu::Show(int type, FailCause cause) {
     Mission_X* m = Mission_X::Instance();
     if (!m) return;
     HideHudAndScope(*m);
@@ -390,10 +400,13 @@ void UI_MissionResultFailMenu::Show(int type) {
     // One template serves both variants; only the modes offer a skip.
     if (auto* mode = GetComponent<UI_MissionResultFailMenu_Mode>()) ShowModeButton(mode->Button_Skip.Get(), mode->IsChosen());
     SetView(type);
+    // The stage's texts name its innocents and its escape; these causes read the same in every stage.
+    if (cause != FailCause::Reason)
+        SetText(FailText.Get(), Localized(std::string("UI_MissionResultFailMenu_") + FailCauseName(cause)));
+    const std::string text = FailText ? FailText->GetText() : "";
     engine::EventLog::Emit("result_screen",
-                           {{"screen", ScreenName()}, {"reason", type}, {"text", FailText ? FailText->GetText() : ""}},
-                           "failure screen (reason " + std::to_string(type) + ")" +
-                               (FailText && !FailText->GetText().empty() ? ": " + FailText->GetText() : ""));
+                           {{"screen", ScreenName()}, {"reason", type}, {"cause", FailCauseName(cause)}, {"text", text}},
+                           "failure screen" + (text.empty() ? std::string() : ": " + text));
     if (!checkVoice) {
         if (GameSoundManager* sound = Sound()) sound->Play_ES_InGame_Voice_MissionFail();
         checkVoice = true;

@@ -111,6 +111,11 @@ public:
     void SetView_MissionData() override;
 };
 // The failure screen: the reason's text and hint, Retry and the way back to the lobby.
+// What ended a mission where reason 1 alone would name the wrong thing: it covers an innocent's death, the
+// player's, the hostage's and the modes' countdown. `Reason` shows the stage's own text for the reason.
+enum class FailCause : int { Reason, PlayerShot, HostageShot, TimeUp };
+const char* FailCauseName(FailCause cause);
+
 class UI_MissionResultFailMenu : public MissionScreen {
 public:
     static void Describe(engine::FieldSet<UI_MissionResultFailMenu>& f);
@@ -132,7 +137,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     // Opens the screen for reason 1 (a bystander or the player killed, time over) or 2 (target escaped).
-    void Show(int type);
+    void Show(int type, FailCause cause = FailCause::Reason);
     virtual void Click_Button_Retry();
     void Click_Button_Exit();
     virtual void SetView(int type);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/object/Paths.h"
 #include "engine/time/MainThread.h"
@@ -12,8 +13,8 @@ StoreFile::StoreFile(std::string savePath, std::string keyPrefix)
 
 std::string StoreFile::Folder() const { return engine::Paths::PersistentDataPath(); }
 
-void StoreFile::ReportFailure(const std::string& description) {
-    engine::Log::Warn("save file: " + description);
+void StoreFile::ReportFailure(const std::string& description, bool logged) {
+    if (!logged) engine::Log::Warn("save file: " + description);
     if (VelkErrorManager::Instance()) {
         VelkErrorManager::SendLog(VelkErrorManager::ErrorTitle::EasySave2, description);
         return;
@@ -35,7 +36,17 @@ void StoreFile::Open() {
     file_ = engine::SaveFile::Open(Folder(), savePath, &source_);
     sourceChanges_ = file_.Changes();
     open_ = true;
-    if (!file_.OpenError().empty()) ReportFailure(savePath + ": " + file_.OpenError());
+    if (file_.OpenError().empty()) return;
+    // The facility has written the error to stderr already.
+    ReportFailure(savePath + ": " + file_.OpenError(), true);
+    foundDamaged_ = true;
+    const std::string kept = savePath + ".damaged";
+    const bool aside = engine::SaveFile::FileExists(Folder(), kept);
+    nlohmann::json fields = {{"file", savePath}, {"error", file_.OpenError()}};
+    if (aside) fields["kept"] = kept;
+    engine::EventLog::Emit("save_damaged", fields,
+                           "save file " + savePath + " cannot be read: it starts empty" +
+                               (aside ? "; its old bytes are kept in " + kept : std::string()));
 }
 
 std::optional<std::string> StoreFile::Get(const std::string& key) {

@@ -24,6 +24,10 @@ public:
     // is kept as it is (parsing them again would give the same image).
     void Open();
     bool IsOpen() const { return open_; }
+    // Whether an open since the launch found the file damaged (its bytes set aside), until forgotten: what
+    // the player had is gone from the device, and a copy elsewhere may bring it back.
+    bool FoundDamaged() const { return foundDamaged_; }
+    void ForgetDamage() { foundDamaged_ = false; }
     void ClearCache() { bufferData.clear(); }
 
     // Cache first, then the image under prefix + key (then cached); nullopt when absent.
@@ -49,8 +53,9 @@ public:
     const engine::SaveFile& File() const { return file_; }
     std::string Folder() const;
 
-    // Reports a failure of the save-file facility to the error reporter under EasySave2.
-    static void ReportFailure(const std::string& description);
+    // Reports a failure of the save-file facility to the error reporter under EasySave2 (and on stderr
+    // unless the facility has said it there already).
+    static void ReportFailure(const std::string& description, bool logged = false);
 
 private:
     // Whether the image is still the parse of `source_`, unchanged, from the file in the folder used now.
@@ -58,6 +63,7 @@ private:
 
     engine::SaveFile file_;
     bool open_ = false;
+    bool foundDamaged_ = false;
     // The bytes the image was parsed from at the last open (nullopt when it was not parsed from a file),
     // and the image's change count right after it.
     std::optional<std::string> source_;

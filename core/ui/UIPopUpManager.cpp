@@ -13,6 +13,7 @@
 #include "engine/object/Layers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIView.h"
+#include "lobby/UI_TopMenu.h"
 
 namespace {
 
@@ -29,26 +30,30 @@ std::string Readable(const char* what, const std::string& name, const std::strin
     return line;
 }
 
-using Labels = std::map<std::string, std::string>;
+// What a screen shows as it opens or closes: its first text (the event's `text`, which checks read) and the
+// title the line names it by.
+struct Label {
+    std::string text;
+    std::string title;
+};
 
-void EmitShown(Labels& labels, const std::string& name, engine::GameObject* go) {
-    const std::string text = engine::UIView::MainText(go);
-    nlohmann::json fields = {{"name", name}};
-    if (!text.empty()) fields["text"] = text;
-    labels[name] = text;
-    engine::EventLog::Emit("screen_shown", fields, Readable("shown", name, text));
+Label LabelOf(const engine::GameObject* go, bool evenIfHidden) {
+    // The top bar repeats the player's name and level on every lobby screen; it names none of them.
+    const auto topBar = [](const engine::GameObject* o) { return o->GetComponent<UI_TopMenu>() != nullptr; };
+    return {engine::UIView::MainText(go, evenIfHidden), engine::UIView::TitleText(go, evenIfHidden, topBar)};
 }
 
-// The line keeps the label the screen was shown with (a screen fills its texts after it shows); the
-// event's text is what it holds as it goes.
-void EmitHidden(Labels& labels, const std::string& name, const std::string& text) {
+void EmitScreen(const char* what, const std::string& name, const Label& label) {
     nlohmann::json fields = {{"name", name}};
-    if (!text.empty()) fields["text"] = text;
-    const auto shown = labels.find(name);
-    const std::string label = shown != labels.end() ? shown->second : text;
-    if (shown != labels.end()) labels.erase(shown);
-    engine::EventLog::Emit("screen_hidden", fields, Readable("hidden", name, label));
+    if (!label.text.empty()) fields["text"] = label.text;
+    if (!label.title.empty()) fields["title"] = label.title;
+    engine::EventLog::Emit(std::string("screen_") + what, fields, Readable(what, name, label.title));
 }
+
+void EmitShown(const std::string& name, const engine::GameObject* go) { EmitScreen("shown", name, LabelOf(go, false)); }
+
+// The label is taken as the screen goes, so the line and the event name the same title.
+void EmitHidden(const std::string& name, const Label& label) { EmitScreen("hidden", name, label); }
 
 }  // namespace
 
@@ -126,19 +131,19 @@ void UIPopUpManager::Show(const std::string& popUpName) {
     else go->SetActive(true);
 
     if (backKey) backKey->AddList(location, popUpName, go, entry);
-    EmitShown(shownLabels_, popUpName, go);
+    EmitShown(popUpName, go);
 }
 
 void UIPopUpManager::ShowInPlace(const std::string& popUpName, engine::GameObject* go) {
     if (!go) return;
     popUpBufferList[popUpName] = go;
-    EmitShown(shownLabels_, popUpName, go);
+    EmitShown(popUpName, go);
 }
 
 void UIPopUpManager::HideInPlace(const std::string& popUpName) {
     engine::GameObject* go = OpenScreen(popUpName);
     popUpBufferList.erase(popUpName);
-    if (go && !IsPooled(go)) EmitHidden(shownLabels_, popUpName, engine::UIView::MainText(go, true));
+    if (go && !IsPooled(go)) EmitHidden(popUpName, LabelOf(go, true));
 }
 
 engine::Transform* UIPopUpManager::ShowAndReturn(const std::string& popUpName) {
@@ -148,14 +153,14 @@ engine::Transform* UIPopUpManager::ShowAndReturn(const std::string& popUpName) {
 }
 
 void UIPopUpManager::Close(const std::string& name, engine::GameObject* go, bool raiseHidden) {
-    const std::string text = engine::UIView::MainText(go, true);
+    const Label label = LabelOf(go, true);
     if (IsPooled(go)) poolManager->Despawn(&go->GetTransform());
     popUpBufferList.erase(name);
     if (raiseHidden) {
         if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
         else go->SetActive(false);
     }
-    EmitHidden(shownLabels_, name, text);
+    EmitHidden(name, label);
 }
 
 void UIPopUpManager::Hide() {
@@ -182,14 +187,14 @@ void UIPopUpManager::Hide() {
         }
     if (name.empty()) return;
     engine::GameObject* go = top->GetGameObject();
-    const std::string text = engine::UIView::MainText(go, true);
+    const Label label = LabelOf(go, true);
     if (IsPooled(go)) poolManager->Despawn(top);
     ResetOffsets(go);
     top->SetSiblingIndex(0);
     popUpBufferList.erase(name);
     if (auto* visible = go->GetComponent<UIPopUpVisible>()) visible->Hide();
     else go->SetActive(false);
-    EmitHidden(shownLabels_, name, text);
+    EmitHidden(name, label);
 }
 
 void UIPopUpManager::Hide(const std::string& popUpName) {
@@ -219,7 +224,7 @@ void UIPopUpManager::Dispose(const std::string& name) {
     GameUtils::Log("UIPopUpManager / Dispose() / target: " + name);
     if (engine::GameObject* go = OpenScreen(name)) {
         popUpBufferList.erase(name);
-        EmitHidden(shownLabels_, name, engine::UIView::MainText(go, true));
+        EmitHidden(name, LabelOf(go, true));
     } else {
         popUpBufferList.erase(name);
     }

@@ -87,7 +87,4 @@ private:
     BackKeyManager* BackKey() const;
     bool IsPooled(engine::GameObject* go) const;
     void Close(const std::string& name, engine::GameObject* go, bool raiseHidden);
-
-    // The label each open screen was shown with, so its hidden line names it the same way.
-    std::map<std::string, std::string> shownLabels_;
 };

@@ -22,6 +22,7 @@ struct State {
     std::function<int64_t()> frame;
     std::function<double()> time;
     bool printLines = false;
+    bool verbose = false;
     bool keep = true;
     std::ofstream file;
     std::vector<EventLog::Entry> entries;
@@ -45,17 +46,22 @@ void PrintLine(int64_t frame, double time, const std::string& line) {
     std::fflush(stdout);
 }
 
-// Writes and keeps the event; prints its line when `print`.
-void Write(State& s, const std::string& event, nlohmann::json fields, const std::string& line, bool print) {
-    EventLog::Entry e;
+// The line the log prints for an entry now: none for a detail unless verbose.
+const std::string& Shown(const State& s, const EventLog::Entry& e) {
+    static const std::string none;
+    if (!s.verbose) return e.detail ? none : e.line;
+    return e.verboseLine.empty() ? e.line : e.verboseLine;
+}
+
+// Writes and keeps the event; prints its line when `print` and there is one to show.
+void Write(State& s, EventLog::Entry e, nlohmann::json fields, bool print) {
     e.frame = FrameNow(s);
     e.time = TimeNow(s);
-    e.event = event;
     e.fields = fields.is_object() ? std::move(fields) : nlohmann::json::object();
-    e.line = line;
-    if (print) {
+    const std::string& shown = Shown(s, e);
+    if (print && s.printLines && s.quiet == 0 && !shown.empty()) {
         EventLog::PrintSettled();
-        PrintLine(e.frame, e.time, line);
+        PrintLine(e.frame, e.time, shown);
     }
     if (s.file.is_open()) {
         nlohmann::ordered_json j;
@@ -71,20 +77,46 @@ void Write(State& s, const std::string& event, nlohmann::json fields, const std:
     }
     if (s.keep) s.entries.push_back(std::move(e));
 }
+
+
+EventLog::Entry MakeEntry(const std::string& event, const std::string& line, bool detail,
+                          const std::string& verboseLine = {}) {
+    EventLog::Entry e;
+    e.event = event;
+    e.line = line;
+    e.detail = detail;
+    e.verboseLine = verboseLine;
+    return e;
+}
 }  // namespace
 
 void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::string& line) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    Write(s, event, std::move(fields), line, s.printLines && !line.empty() && s.quiet == 0);
+    Write(s, MakeEntry(event, line, false), std::move(fields), true);
+}
+
+void EventLog::Emit(const std::string& event, nlohmann::json fields, const std::string& line,
+                    const std::string& verboseLine) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    Write(s, MakeEntry(event, line, false, verboseLine), std::move(fields), true);
+}
+
+void EventLog::EmitDetail(const std::string& event, nlohmann::json fields, const std::string& line) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    Write(s, MakeEntry(event, line, true), std::move(fields), true);
 }
 
 void EventLog::EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
-                           const std::string& line, double settleSeconds) {
+                           const std::string& line, double settleSeconds, bool detail) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    Write(s, event, std::move(fields), line, false);
-    if (!s.printLines || line.empty() || s.quiet > 0) return;
+    EventLog::Entry e = MakeEntry(event, line, detail);
+    const bool shown = !Shown(s, e).empty();
+    Write(s, std::move(e), std::move(fields), false);
+    if (!s.printLines || !shown || s.quiet > 0) return;
     auto& held = s.held;
     std::erase_if(held, [&](const Held& h) { return h.key == key; });
     held.push_back({key, line, TimeNow(s), settleSeconds});
@@ -129,6 +161,16 @@ void EventLog::SetClock(std::function<int64_t()> frame, std::function<double()> 
 void EventLog::SetPrintLines(bool on) {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().printLines = on;
+}
+
+void EventLog::SetVerbose(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().verbose = on;
+}
+
+bool EventLog::Verbose() {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    return S().verbose;
 }
 
 bool EventLog::OpenFile(const std::string& path, std::string* error) {

@@ -18,16 +18,26 @@ public:
         std::string event;
         nlohmann::json fields;
         std::string line;
+        // Printed only with verbose lines on: `line` itself (a detail), or this in place of `line`.
+        bool detail = false;
+        std::string verboseLine;
     };
 
     // Emits one event. `fields` must be a JSON object (or null); `line` is what the player would read.
     static void Emit(const std::string& event, nlohmann::json fields, const std::string& line);
+    // The same, printing `verboseLine` in place of `line` while verbose lines are on (a line that names
+    // stage objects by name where the player's names a kind).
+    static void Emit(const std::string& event, nlohmann::json fields, const std::string& line,
+                     const std::string& verboseLine);
+    // An event whose line only a maintainer reads (requests and replies, view angles, effect keys): the
+    // event goes out as ever; its line is printed only while verbose lines are on.
+    static void EmitDetail(const std::string& event, nlohmann::json fields, const std::string& line);
     // The same, for a value that slides over many frames (a zoom's ladder, a record rewritten as a screen
     // fills): the event goes out at once, but its line is printed only once the value under `key` settles,
     // when no other line came under that key for `settleSeconds`; the last one offered is printed, unless
     // it is the line last printed under that key.
     static void EmitSettled(const std::string& key, const std::string& event, nlohmann::json fields,
-                            const std::string& line, double settleSeconds = 0.25);
+                            const std::string& line, double settleSeconds = 0.25, bool detail = false);
     // Prints the held lines that have settled (the engine calls it at the end of each frame); `all` prints
     // every held line, as when a run ends.
     static void PrintSettled(bool all = false);
@@ -47,6 +57,9 @@ public:
 
     // Readable lines go to stdout when on (the runner turns this on; tests keep it off).
     static void SetPrintLines(bool on);
+    // Whether detail lines are printed too (the runner's --verbose); off by default.
+    static void SetVerbose(bool on);
+    static bool Verbose();
     // Opens (truncates) the JSON Lines file; returns false with a message in `error` when it cannot.
     static bool OpenFile(const std::string& path, std::string* error = nullptr);
     static void CloseFile();

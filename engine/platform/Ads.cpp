@@ -20,7 +20,14 @@ AdsState& State() { return PerWorld<AdsState>(); }
 
 void Record(const std::string& kind, const std::string& unit, const std::string& state) {
     State().calls.push_back(state + " " + kind + " " + unit);
-    EventLog::Emit("ad", {{"kind", kind}, {"unit", unit}, {"state", state}}, "ad " + kind + " " + state);
+    // A player sees an ad open, play, reward and close; loading one ahead happens out of sight.
+    const bool unseen = state == "requested" || state == "loaded" || state == "destroyed";
+    nlohmann::json fields = {{"kind", kind}, {"unit", unit}, {"state", state}};
+    const std::string line = "ad " + kind + " " + state;
+    if (unseen)
+        EventLog::EmitDetail("ad", std::move(fields), line);
+    else
+        EventLog::Emit("ad", std::move(fields), line);
 }
 
 // The facility answers on a later frame, never inside the caller's own step.

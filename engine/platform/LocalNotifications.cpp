@@ -21,7 +21,7 @@ void LocalNotifications::SetEnabled(bool enabled) { State().enabled = enabled; }
 
 void LocalNotifications::Schedule(const Notice& notice) {
     State().scheduled.push_back(notice);
-    EventLog::Emit("notice_scheduled", {{"id", notice.id}, {"seconds", notice.seconds}},
+    EventLog::EmitDetail("notice_scheduled", {{"id", notice.id}, {"seconds", notice.seconds}},
                    "notice " + std::to_string(notice.id) + " in " + std::to_string(notice.seconds) + " s: " +
                        notice.text);
 }

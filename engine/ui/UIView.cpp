@@ -75,6 +75,29 @@ std::string UIView::MainText(const GameObject* root, bool evenIfRootHidden) {
     return found;
 }
 
+std::string UIView::TitleText(const GameObject* root, bool evenIfRootHidden,
+                              const std::function<bool(const GameObject*)>& skip) {
+    if (!root) return "";
+    if (!evenIfRootHidden && !root->ActiveInHierarchy()) return "";
+    std::string titled, first;
+    root->Walk([&](GameObject* go) {
+        if (!titled.empty()) return false;
+        if (go != root && !go->ActiveSelf()) return false;
+        if (go != root && skip && skip(go)) return false;
+        if (const auto* b = go->GetComponent<Button>(); b && b->Enabled()) return false;
+        for (const TextBase* t : go->GetComponents<TextBase>()) {
+            if (!t->Enabled()) continue;
+            std::string plain = t->PlainText();
+            if (plain.empty()) continue;
+            if (go->Name().find("Title") != std::string::npos) titled = std::move(plain);
+            else if (first.empty()) first = std::move(plain);
+            break;
+        }
+        return true;
+    });
+    return titled.empty() ? first : titled;
+}
+
 Button* UIView::FindButton(const GameObject* root, const std::string& nameOrPath) {
     if (!root || nameOrPath.empty()) return nullptr;
     if (nameOrPath.find('/') != std::string::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a player would see of a UI tree: its visible texts, buttons and sliders in drawing order, and
 // the lookups the runner's script and tests use to touch them by name.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     // The first non-empty text (plain) that is visible under `root`, or "". With `evenIfRootHidden` the
     // root's own active flag is ignored (a screen that has just been closed).
     static std::string MainText(const GameObject* root, bool evenIfRootHidden = false);
+    // What names the screen under `root`: the first visible non-empty text on an object whose name holds
+    // "Title", else the first other one; never a button's caption (it names what the button does) nor a
+    // text in a subtree `skip` accepts (a bar the screen shares with others). "" when there is none.
+    static std::string TitleText(const GameObject* root, bool evenIfRootHidden = false,
+                                 const std::function<bool(const GameObject*)>& skip = {});
     // An active button under `root` by object name or by path below root ("Panel/Button_Exit").
     static Button* FindButton(const GameObject* root, const std::string& nameOrPath);
     // Whether a touch at `screenPoint` may land on the element: it is active in the hierarchy and no

@@ -86,18 +86,40 @@ void ExpectCleanLog(const RunResult& run) {
     }
     EXPECT_LE(Matching(lines, std::regex(" ladder: ")).size(), Of(run, "zoom").size());
 
-    // A screen is hidden under the label it was shown with.
-    std::map<std::string, std::string> shown;
-    static const std::regex screen(R"(^screen (shown|hidden): (\S+)(.*)$)");
-    for (const Line& l : lines) {
-        std::smatch m;
-        if (l.frame < 0 || !std::regex_match(l.text, m, screen)) continue;
-        if (m[1] == "shown") {
-            shown[m[2]] = m[3];
-        } else if (shown.count(m[2])) {
-            EXPECT_EQ(m[3], shown[m[2]]) << l.text;
+    // A screen's line names it by its title, as its event does (the play hub's hidden line kept a weapon
+    // name the screen no longer showed); a button's caption is no title.
+    for (const char* kind : {"screen_shown", "screen_hidden"}) {
+        const std::string what = std::string(kind).substr(7);
+        std::vector<std::string> expected;
+        for (const auto& e : Of(run, kind)) {
+            const std::string title = e.value("title", "");
+            expected.push_back("screen " + what + ": " + e["name"].get<std::string>() +
+                               (title.empty() ? "" : " \"" + title + "\""));
         }
+        EXPECT_EQ(Matching(lines, std::regex("^screen " + what + ": ")), expected);
     }
+    EXPECT_TRUE(Matching(lines, std::regex(R"re(^screen \w+: \S+ "(Back|Retry|Play|OK|Close)")re")).empty());
+
+    // What only a maintainer reads waits for --verbose: requests and replies, bundles loaded, view angles,
+    // zoom steps, effect keys, ads loading, waves, notices scheduled, and stage objects by name.
+    EXPECT_TRUE(Matching(lines, std::regex(R"(^(request \S+ sent|reply \S+: |Content bundle loaded|effect \S+ under key|)"
+                                           R"(look yaw |zoom [\d.]+x fov |ad \w+ (requested|loaded)|wave \d+ |notice \d+ in ))"))
+                    .empty());
+    EXPECT_TRUE(Matching(lines, std::regex(R"((^|[ (])(Building|Target|Citizen|Police|BriefcaseMan|Car|Drum)_\w+)")).empty());
+    EXPECT_FALSE(Of(run, "request_sent").empty()) << "the events keep what the lines leave out";
+    EXPECT_FALSE(Of(run, "look").empty());
+
+    // A death is one line: the movers it stops say nothing more.
+    std::map<long long, std::vector<std::string>> byFrame;
+    for (const Line& l : lines)
+        if (l.frame >= 0) byFrame[l.frame].push_back(l.text);
+    for (const auto& [frame, texts] : byFrame)
+        for (const std::string& t : texts)
+            if (t.ends_with(" is dead")) {
+                for (const std::string& u : texts) EXPECT_NE(u, t.substr(0, t.size() - 8) + " stops") << "frame " << frame;
+            }
+    // One line a notice: saved with its text, not again as it is scheduled.
+    EXPECT_EQ(Matching(lines, std::regex("^notice")).size(), Of(run, "notice_saved").size());
 
     // The events file carries each frame's time to the millisecond, with no float noise.
     for (const auto& e : run.events) {
@@ -146,6 +168,24 @@ TEST(CleanLog, AFirstRunAndAPlayOnPrintNoWarningOrErrorAndReadAsAPlayerWould) {
         ASSERT_FALSE(run.events.empty());
         EXPECT_EQ(run.events[0]["run"], "play on");
     }
+}
+
+// --verbose prints what the default log leaves out; the events are the same either way.
+TEST(CleanLog, VerbosePrintsTheDetailTheDefaultLogLeavesOut) {
+    const fs::path dir = TempDir("clean-verbose");
+    const RunResult run = RunKestrane("--fresh --verbose", dir, "", "", true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Line> lines = Lines(run);
+    EXPECT_EQ(Matching(lines, std::regex(R"(^request \S+ sent$)")).size(), Of(run, "request_sent").size());
+    EXPECT_EQ(Matching(lines, std::regex(R"(^reply \S+: )")).size(), Of(run, "reply").size());
+    EXPECT_FALSE(Matching(lines, std::regex("^look yaw ")).empty());
+    EXPECT_FALSE(Matching(lines, std::regex("^Content bundle loaded: ")).empty());
+    EXPECT_FALSE(Matching(lines, std::regex(R"(^effect \S+ under key \d+)")).empty());
+    // A shot into the scenery names the object it struck.
+    for (const auto& shot : Of(run, "shot"))
+        if (!shot["hit"].get<bool>() && shot["actor"] == "" && shot["object"] != "") {
+            EXPECT_EQ(Matching(lines, std::regex("^Shot strikes " + shot["object"].get<std::string>())).size(), 1u);
+        }
 }
 
 // Before a first match the ranking reads as the screen does: no rank yet, not "rank - of 0".

@@ -23,6 +23,17 @@ TEST(PlatformScripts, AKoreanPlayerAgreesOnceAndReachesTheLobby) {
     std::filesystem::remove_all(dir);
 }
 
+// A player who linked Google logs out in the settings and signs in again from the title by taps alone (the
+// settings screen stayed over the title's sign-in).
+TEST(PlatformScripts, ALogOutLeadsToATitleWhoseSignInATapReaches) {
+    const auto dir = TempDir("log-out");
+    const std::string script = std::string(KESTRANE_BUILD_DIR) + "/data/scripts/log_out_sign_in.json";
+    RunResult run = RunKestrane("--script '" + script + "' --data-dir '" + (dir / "data").string() + "'", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "signed_in").size(), 2u);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PlatformScripts, MailNicknameVideoPauseAndReLinkWithTheTeamChatCopies) {
     const auto dir = TempDir("platform");
     std::filesystem::create_directories(dir);

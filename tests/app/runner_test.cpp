@@ -562,17 +562,71 @@ TEST(Runner, TheBuiltInRunPlaysOnFromTheNextUnclearedStage) {
     ExpectPlayedOn(RunKestrane("--data-dir " + Quote(data), dir), 2, 2, false);
 }
 
-// A progress file that does not read: the built-in run starts over, and the game still reports the damage
-// (looking at the saved progress leaves the file to the game's store).
+// How many times `what` occurs in `text`.
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// A progress file that does not read, with no account behind it: the built-in run starts over, and the first
+// line, a save_damaged event and one error on stderr say so (the first line called it "the first run (no
+// stage cleared in this folder)", and the error came twice).
 TEST(Runner, ADamagedProgressFileStartsTheFirstRunAndIsReported) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "arbszPsOCg.es") << "{\"USD_UserMaxStage_Normal_0\": \"2\"";
-    RunResult run = RunKestrane("--data-dir " + Quote(dir / "data"), dir);
+    RunResult run = RunKestrane("--data-dir " + Quote(dir / "data"), dir, "", "", true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Of(run, "run_started").at(0)["run"], "first run");
-    EXPECT_NE(run.output.find("save file: arbszPsOCg.es: "), std::string::npos) << run.output;
+    const auto started = Of(run, "run_started").at(0);
+    EXPECT_EQ(started["run"], "first run");
+    EXPECT_EQ(started["saveDamaged"], true);
+    const std::string first = run.output.substr(0, run.output.find('\n'));
+    EXPECT_NE(first.find("arbszPsOCg.es cannot be read"), std::string::npos) << first;
+    EXPECT_EQ(first.find("no stage cleared"), std::string::npos) << first;
+    const auto damaged = Of(run, "save_damaged");
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0]["file"], "arbszPsOCg.es");
+    EXPECT_EQ(damaged[0]["kept"], "arbszPsOCg.es.damaged");
+    EXPECT_EQ(Count(run.output, "is damaged"), 1u) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "data" / "arbszPsOCg.es.damaged"));
     EXPECT_EQ(Of(run, "mission_result").size(), 3u);
+}
+
+// A registered player's progress file cut in half: the title offers the copy the game server holds through
+// the account choice, and the built-in run takes it, so the stages cleared come back (the run started the
+// player over and wrote the blank save over the old one).
+TEST(Runner, ADamagedProgressFileComesBackFromTheServersCopy) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    std::string bytes;
+    {
+        std::ifstream in(data / "arbszPsOCg.es", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(bytes.find("\"USD_UserMaxStage_Normal_0\":\"2\""), std::string::npos) << bytes;
+    std::ofstream(data / "arbszPsOCg.es", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+
+    RunResult run = RunKestrane("--data-dir " + Quote(data), dir, "", "", true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Of(run, "run_started").at(0)["run"], "restore");
+    ASSERT_EQ(Of(run, "save_damaged").size(), 1u);
+    bool choice = false;
+    for (const auto& e : Of(run, "screen_shown")) choice |= e["name"] == "UI_PopUp_AccountChange_0";
+    EXPECT_TRUE(choice);
+    const auto progress = Of(run, "progress");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back()["stage"], 2);
+    std::ifstream in(data / "arbszPsOCg.es");
+    const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("USD_UserMaxStage_Normal_0", ""), "2");
+
+    // Once back, the next run plays on as ever.
+    RunResult next = RunKestrane("--data-dir " + Quote(data), dir);
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(Of(next, "run_started").at(0)["run"], "play on");
 }
 
 // Shooting a bystander loses the stage: the failure screen with reason 1, nothing paid.

@@ -1,6 +1,8 @@
 // The settings screen's account rows and the social sign-in they start, tapped as a player would.
 #include "core/GameSceneManager.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/SignIn.h"
+#include "engine/ui/UIRaycast.h"
 #include "lobby/UI_SettingMenu.h"
 #include "net/SessionManager.h"
 #include "net/StartMenu.h"
@@ -67,6 +69,26 @@ TEST_F(Settings, LogOutSavesIdZeroAndTheTitleOffersTheFirstSignIn) {
     EXPECT_FALSE(Visible("UI_SocialLogin", "Button_Back"));
     EXPECT_TRUE(Visible("UI_SocialLogin", "Button_Guest"));
     EXPECT_TRUE(Visible("UI_SocialLogin", "Button_Google"));
+}
+
+// After a log out the title's sign-in is reached by a finger alone: the settings screen stayed over it, and a
+// phone without a back key had no other way but the screen's own close.
+TEST_F(Settings, AfterALogOutAFingerReachesTheTitlesSignIn) {
+    core->sessionManager->SetSessionType("Google");
+    OpenSettings();
+    ASSERT_TRUE(Tap(kSettings, "Panel/Row_Google/Button_LogOut"));
+    ASSERT_TRUE(OnTitle());
+    Frames(2);
+    engine::Transform* guest = Find("UI_SocialLogin", "Button_Guest");
+    ASSERT_NE(guest, nullptr);
+    glm::vec2 at;
+    ASSERT_TRUE(engine::UIRaycast::TapPoint(guest->GetGameObject(), at));
+    ASSERT_TRUE(Settle());  // the wait overlay of the title's server check is down
+    engine::Touches::Tap(1, at);
+    Frames(2);
+    EXPECT_TRUE(Shown("UI_PopUp_GuestLogin"));
+    EXPECT_FALSE(Shown(kSettings));
+    EXPECT_FALSE(Shown("UI_UserInfoMenu"));
 }
 
 TEST_F(Settings, AReLinkIsAcceptedOrRefusedAndGameCenterOnlyMarks) {

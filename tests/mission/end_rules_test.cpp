@@ -257,19 +257,23 @@ TEST_F(EndRulesTest, CivilianKillAfterSuccessChangesNothing) {
     EXPECT_EQ(Results().size(), 1u);
 }
 
+// Reason 1 covers an innocent's death, the player's and the hostage's: the screen and its line name the
+// one that happened (the player shot by a sniper read "an innocent died", the line "(reason 1)").
 TEST_F(EndRulesTest, FailuresShowTheirReasonAndTheFirstDecisionWins) {
     struct Case {
         const char* name;
         std::function<void(MissionFlow_End&)> act;
         double wait;
         int reason;
+        const char* text;
     };
     const std::vector<Case> cases = {
-        {"KillCitizen", [](MissionFlow_End& e) { e.KillCitizen(); }, 0, 1},
-        {"PlayerDead", [](MissionFlow_End& e) { e.PlayerDead(); }, 0, 1},
-        {"TargetRunAway", [](MissionFlow_End& e) { e.TargetRunAway(); }, 0, 2},
-        {"GameOverTimer", [](MissionFlow_End& e) { e.GameOverTimer(2.0); }, 2.1, 1},
-        {"GameOverTimer_KillCitizen", [](MissionFlow_End& e) { e.GameOverTimer_KillCitizen(1.5); }, 1.6, 1},
+        {"KillCitizen", [](MissionFlow_End& e) { e.KillCitizen(); }, 0, 1, "Mission failed: an innocent died."},
+        {"PlayerDead", [](MissionFlow_End& e) { e.PlayerDead(); }, 0, 1, "Mission failed: you were shot."},
+        {"TargetRunAway", [](MissionFlow_End& e) { e.TargetRunAway(); }, 0, 2, "Mission failed: the target escaped."},
+        {"GameOverTimer", [](MissionFlow_End& e) { e.GameOverTimer(2.0); }, 2.1, 1, "Mission failed: you were shot."},
+        {"GameOverTimer_KillCitizen", [](MissionFlow_End& e) { e.GameOverTimer_KillCitizen(1.5); }, 1.6, 1,
+         "Mission failed: the target shot the hostage."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,9 +289,12 @@ TEST_F(EndRulesTest, FailuresShowTheirReasonAndTheFirstDecisionWins) {
         EXPECT_TRUE(FailShown());
         EXPECT_FALSE(m->player->playerRotationController->Enabled());
         EXPECT_EQ(m->ui_MissionResultFailMenu->shownReason, c.reason);
-        EXPECT_EQ(
-            m->ui_MissionResultFailMenu->FailText->GetText(),
-            c.reason == 1 ? "Mission failed: an innocent died." : "Mission failed: the target escaped.");
+        EXPECT_EQ(m->ui_MissionResultFailMenu->FailText->GetText(), c.text);
+        const auto screens = engine::EventLog::Find("result_screen");
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_EQ(screens[0].line, std::string("failure screen: ") + c.text);
+        const std::string decided = engine::EventLog::Find("mission_result").at(0).line;
+        EXPECT_EQ(decided.find("reason"), std::string::npos) << decided;
 
         // Later calls decide nothing: another reason, a dead target, a second timer.
         end->TargetRunAway();

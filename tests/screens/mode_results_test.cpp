@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/data/UserSecureDataManager.h"
+#include "engine/data/Format.h"
 #include "engine/log/EventLog.h"
 #include "engine/ui/Text.h"
 #include "mission/CurrencyUtils.h"
 #include "mission/EnergyManager.h"
 #include "mission/MissionFlow_End.h"
+#include "mission/MissionTexts.h"
 #include "screens/MissionScreens.h"
 #include "tests/player/StageFixture.h"
 
@@ -145,7 +147,12 @@ TEST_F(ModeResults, EveryRandomMissionsResultScreensPrintTheirTexts) {
         ASSERT_EQ(count, 3);
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(i);
-            progress->SetIndexModeProgressData(r.chapter, r.type, GameDefine::DataModeProgressIndexType::MissionInfoIndex, i);
+            // The drawn mission's index changes only with a whole record (SetIndexModeProgressData keeps it).
+            DataModeProgress record = progress->GetModeProgressData(r.chapter, r.type);
+            record.MissionInfoIndex = i;
+            progress->SetModeProgressData(r.chapter, r.type, record);
+            ASSERT_EQ(MissionTexts::RandomStem(*mission), engine::Format("C{0}_M{1}_Random{2}", r.chapter,
+                                                                         GameDefine::ToInt(r.type), i));
             std::string texts[2];
             for (int reason : {1, 2}) {
                 fail->Show(reason);
