@@ -39,27 +39,50 @@ void PhotonLauncher::Describe(engine::FieldSet<PhotonLauncher>&) {}
 void PhotonLauncher::Awake() {
     PhotonMatcher::AbortThread();
     RoomPropertiesUpdateCallback[ReadyKey] = [self = engine::Ref<PhotonLauncher>(this)](const json& value) {
-        if (!self) return;
-        if (!value.is_number_integer()) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" is not an int (" + value.dump() +
-                      "); the announcement is dropped");
-            return;
-        }
-        if (self->IgnoredActors.count(Client().LastPropertiesActor())) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " +
-                      std::to_string(Client().LastPropertiesActor()) + ", whose seat was refused, is dropped");
-            return;
-        }
-        const int add = value.get<int>();
-        self->ReadyCount += add;
-        self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(self->ReadyCount) +
-                  " (+" + std::to_string(add) + ")");
-        self->EventCallback(PhotonLauncherEvent::OnReady, {});
-        if (self->ReadyCount == SeatCount) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / All ready!");
-            self->EventCallback(PhotonLauncherEvent::OnStart, {});
-        }
+        if (self) self->OnReadyAnnounced(value);
     };
+}
+
+void PhotonLauncher::OnReadyAnnounced(const json& value) {
+    const int actor = Client().LastPropertiesActor();
+    if (!value.is_number_integer()) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" is not an int (" + value.dump() + "); the announcement is dropped");
+        return;
+    }
+    if (IgnoredActors.count(actor)) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " + std::to_string(actor) +
+            ", whose seat was refused, is dropped");
+        return;
+    }
+    auto refuse = [&](const std::string& why) {
+        if (RefusedReady) RefusedReady(ReadyKey, actor, why);
+        else Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " + std::to_string(actor) + " dropped: " + why);
+    };
+    // One announcement a player, for its own seat; the master's also counts the computer seats it plays. A
+    // sum that passed the seats would never start the match.
+    if (!reported_.insert(actor).second) return refuse("a repeat of the ready this player announced; it counts once");
+    const int most = actor == Client().MasterActor() ? SeatCount : 1;
+    const int64_t seats = value.get<int64_t>();
+    if (seats < 1 || seats > most)
+        return refuse("a ready for " + std::to_string(seats) + " seats; this player has " + std::to_string(most));
+    CountReady(actor, static_cast<int>(seats));
+}
+
+void PhotonLauncher::CountReady(int actor, int seats) {
+    counted_.insert(actor);
+    ReadyCount += seats;
+    Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(ReadyCount) + " (+" +
+        std::to_string(seats) + ")");
+    EventCallback(PhotonLauncherEvent::OnReady, {});
+    if (ReadyCount == SeatCount) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / All ready!");
+        EventCallback(PhotonLauncherEvent::OnStart, {});
+    }
+}
+
+void PhotonLauncher::CountReadyForComputer(const std::vector<int>& actors) {
+    for (int actor : actors)
+        if (!counted_.count(actor)) CountReady(actor, 1);
 }
 
 void PhotonLauncher::OnEnable() {

@@ -41,7 +41,7 @@ public:
     ~PhotonLauncher() override;
     static void Describe(engine::FieldSet<PhotonLauncher>& f);
 
-    int ReadyCount = 0;
+    int ReadyCount = 0;  // seats reported ready, one announcement a player
     // The room's shared sequence; one per launcher, so two clients in one process draw apart.
     engine::SubtractiveRandom rand;
     static constexpr const char* ReadyKey = "r";
@@ -55,6 +55,9 @@ public:
     std::set<int> IgnoredActors;
     // A relayed call whose name has no handler (dropped).
     std::function<void(const std::string& name, const PhotonMessageInfo& info)> UnknownRPC;
+    // A ready announcement that counts for nothing (a repeat, or more seats than the sender has); logged
+    // when it is not set.
+    std::function<void(const std::string& key, int sender, const std::string& reason)> RefusedReady;
 
     void Awake() override;
     void OnEnable() override;
@@ -62,6 +65,10 @@ public:
     void OnDisable() override;
 
     void SetReady(int count);
+    // The player's seat is counted ready.
+    bool IsCounted(int actor) const { return counted_.count(actor) > 0; }
+    // The seats of `actors` counted ready on this client alone: the computer plays them (nothing is sent).
+    void CountReadyForComputer(const std::vector<int>& actors);
     // Target groups: others, all (relayed by the server), all and kept for later joiners.
     void SendRPC(const std::string& rpc, const nlohmann::json& parameters, engine::RoomTarget target);
     int GetNextRandomRange(int min, int max);
@@ -79,6 +86,12 @@ public:
     // In the match scene a join can only be a rejoin: its failure is the connection lost for good.
     void OnJoinRandomFailed(int code, const std::string& message) override;
     void OnCall(const engine::RoomCall& call) override;
+
+private:
+    void OnReadyAnnounced(const nlohmann::json& value);
+    void CountReady(int actor, int seats);
+    std::set<int> reported_;  // players whose announcement has come
+    std::set<int> counted_;   // players whose seat counts ready, and seats the computer took
 };
 
 // A computer seat's behaviour: pattern factories started together and disposed together.
