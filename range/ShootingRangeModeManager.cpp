@@ -391,9 +391,8 @@ void ShootingRangeModeManager::PlaySilentSeats() {
         // As for a refused seat: the player stays in the room, but nothing it sends counts from now on.
         refused_.insert(actor);
         Launcher->IgnoredActors.insert(actor);
-        GameData.PlayerDataset[actor].IsAI = true;
-        if (std::find(takeOverAtStart_.begin(), takeOverAtStart_.end(), actor) == takeOverAtStart_.end())
-            takeOverAtStart_.push_back(actor);
+        GameData.PlayerDataset[actor].IsAI = true;  // started with the computer seats
+        std::erase(takeOverAtStart_, actor);
     }
     // The computer fires the row's max attack, which the terms do not cap: the seats are bound again.
     std::string why;
