@@ -248,7 +248,7 @@ bool CheckSchedule(const ShootingMarkSpawnDataset& sent, const std::vector<Shoot
     using Data = ShootingMarkSpawnDataset::Data;
     if (sent.baseTimestamp < startMs - Range::kClockSkewMs || sent.baseTimestamp > startMs + Range::kClockSkewMs)
         return Fail(reason, "the set-up's SpawnDataset starts at " + std::to_string(sent.baseTimestamp) +
-                                ", not at the match's start " + std::to_string(startMs));
+                                ", not at the match's start " + std::to_string(startMs) + " by its GameFinishTimestamp");
     // What the master's draw makes of a row at `clock` (its prefab is one of the row's three).
     auto made = [](const ShootingMarkSpawnDataset::Database& row, int delay, int64_t clock, const Data& entry) {
         Data d;

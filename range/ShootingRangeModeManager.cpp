@@ -338,8 +338,6 @@ bool ShootingRangeModeManager::CheckSetUp(const GameInitialData& data, std::stri
     ModeData own;
     own.InitializeFromDatabase([balance](const std::string& key) { return balance ? balance->GetData(key) : std::nullopt; });
     if (!MatchCalls::CheckRules(data.ModeData, own, why)) return false;
-    if (!MatchCalls::CheckFinish(data.GameFinishTimestamp, GameUtils::GetServerTimeMs(), MissionData.TimeLimit, why))
-        return false;
     std::vector<ShootingMarkSpawnDataset::Database> rows;
     const std::optional<std::string> text = balance ? balance->GetData(MissionData.TargetKey) : std::nullopt;
     if (text && !engine::json::Read(*text, rows)) rows.clear();
@@ -376,7 +374,8 @@ bool ShootingRangeModeManager::CheckSetUp(const GameInitialData& data, std::stri
         if (!same) return fail(name + " is not the seat its player published");
     }
     if (!data.PlayerDataset.count(Client().LocalActor())) return fail("the set-up's PlayerDataset has no seat for this client");
-    return true;
+    // Last: the only check that reads this client's clock.
+    return MatchCalls::CheckFinish(data.GameFinishTimestamp, GameUtils::GetServerTimeMs(), MissionData.TimeLimit, why);
 }
 
 void ShootingRangeModeManager::PlaySilentSeats() {

@@ -403,6 +403,7 @@ struct SetUpRow {
     std::function<void(ShootingRangeModeManager::GameInitialData&)> forge;
     const char* reason;  // empty: the set-up is taken and the match starts
 };
+void PrintTo(const SetUpRow& row, std::ostream* os) { *os << row.name; }
 class MatchSetUp : public Match, public ::testing::WithParamInterface<SetUpRow> {
 protected:
     // What a fair master writes for its seat (1) and the game's (2), from the game's own table.
@@ -471,6 +472,14 @@ INSTANTIATE_TEST_SUITE_P(
         SetUpRow{"ABonusOfTenTimes", [](SetUp& g) { g.ModeData.Mode5_ScoreBonusDistance = 10; }, "ModeData.Mode5_ScoreBonusDistance"},
         SetUpRow{"AFinishAMillionSecondsAway", [](SetUp& g) { g.GameFinishTimestamp += 1000000000; }, "GameFinishTimestamp"},
         SetUpRow{"AFinishPassed", [](SetUp& g) { g.GameFinishTimestamp -= 100000; }, "GameFinishTimestamp"},
+        SetUpRow{"AWholeSetUpAMillionSecondsLater",
+                 [](SetUp& g) {
+                     const int64_t later = int64_t(1000000) * 1000;
+                     g.GameFinishTimestamp += later;
+                     g.SpawnDataset.baseTimestamp += later;
+                     for (auto& d : g.SpawnDataset.spawnDataset) d.AppearTimestamp += later;
+                 },
+                 "is not within the 90 s"},  // by this client's clock: the schedule agrees with the finish
         SetUpRow{"TargetsAMillisecondApart",
                  [](SetUp& g) {
                      int64_t at = g.SpawnDataset.baseTimestamp;
@@ -684,6 +693,7 @@ struct LastSecondRow {
     int64_t remainderFrom, remainderTo;  // ms past whole seconds to the finish when focus restarts the countdown
     int64_t leaveBeforeFinish;           // ms
 };
+void PrintTo(const LastSecondRow& row, std::ostream* os) { *os << row.name; }
 class MatchLastSecond : public Match, public ::testing::WithParamInterface<LastSecondRow> {};
 
 TEST_P(MatchLastSecond, APeerLeavingInThePlayersLastSecondLeavesItsSeatToNobody) {
