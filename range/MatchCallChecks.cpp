@@ -225,6 +225,22 @@ bool CheckTerms(const UI_GlobalRanking::IngameMissionData& d, const UI_GlobalRan
     return true;
 }
 
+bool ReadyTally::Announce(int actor, int64_t seats, bool master, std::string* reason) {
+    if (!announced_.insert(actor).second) return Fail(reason, "a repeat of the ready this player announced; it counts once");
+    const int most = master ? seats_ : 1;
+    if (seats < 1 || seats > most || count_ + seats > seats_)
+        return Fail(reason, "a ready for " + std::to_string(seats) + " seats; this player has " + std::to_string(most));
+    counted_.insert(actor);
+    count_ += static_cast<int>(seats);
+    return true;
+}
+
+void ReadyTally::CountForComputer(int actor) {
+    if (count_ >= seats_ || !counted_.insert(actor).second) return;
+    announced_.insert(actor);
+    ++count_;
+}
+
 bool CheckRules(const ShootingRangeModeData& theirs, const ShootingRangeModeData& own, std::string* reason) {
     // Field by field through the wire form, so a number added to the rules is checked without a line here.
     const json t = json::parse(engine::json::Write(theirs)), o = json::parse(engine::json::Write(own));

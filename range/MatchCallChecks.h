@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,25 @@ std::vector<std::string> BandAIKeys(const std::string& bandTableJson);
 // target key one of the row's three, the opponent key none or one of the bands'.
 bool CheckTerms(const UI_GlobalRanking::IngameMissionData& terms, const UI_GlobalRanking::MissionData& own,
                 const std::vector<std::string>& aiKeys, std::string* reason);
+
+// The ready announcements ("r") of a match's players: one a player, for its own seat, where the master's may
+// count the computer seats it plays too. A sum past the seats would never start the match.
+class ReadyTally {
+public:
+    explicit ReadyTally(int seats) : seats_(seats) {}
+    // Refused (false, `reason` set, nothing counted) for a repeat, or a count of seats this player does not have.
+    bool Announce(int actor, int64_t seats, bool master, std::string* reason);
+    // The seat of a player that never announced, counted on this client alone: the computer plays it.
+    void CountForComputer(int actor);
+    bool Counted(int actor) const { return counted_.count(actor) > 0; }
+    int Count() const { return count_; }
+    bool Complete() const { return count_ == seats_; }
+
+private:
+    int seats_;
+    int count_ = 0;
+    std::set<int> announced_, counted_;
+};
 
 // The master's set-up ("gi") against what this client would build; each refusal names the field.
 // Every rule number equal to this client's own.

@@ -54,35 +54,31 @@ void PhotonLauncher::OnReadyAnnounced(const json& value) {
             ", whose seat was refused, is dropped");
         return;
     }
-    auto refuse = [&](const std::string& why) {
+    std::string why;
+    const int before = ready_.Count();
+    if (!ready_.Announce(actor, value.get<int64_t>(), actor == Client().MasterActor(), &why)) {
         if (RefusedReady) RefusedReady(ReadyKey, actor, why);
         else Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " + std::to_string(actor) + " dropped: " + why);
-    };
-    // One announcement a player, for its own seat; the master's also counts the computer seats it plays. A
-    // sum that passed the seats would never start the match.
-    if (!reported_.insert(actor).second) return refuse("a repeat of the ready this player announced; it counts once");
-    const int most = actor == Client().MasterActor() ? SeatCount : 1;
-    const int64_t seats = value.get<int64_t>();
-    if (seats < 1 || seats > most)
-        return refuse("a ready for " + std::to_string(seats) + " seats; this player has " + std::to_string(most));
-    CountReady(actor, static_cast<int>(seats));
+        return;
+    }
+    ReadyCounted(ready_.Count() - before);
 }
 
-void PhotonLauncher::CountReady(int actor, int seats) {
-    counted_.insert(actor);
-    ReadyCount += seats;
+void PhotonLauncher::ReadyCounted(int seats) {
+    ReadyCount = ready_.Count();
     Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(ReadyCount) + " (+" +
         std::to_string(seats) + ")");
     EventCallback(PhotonLauncherEvent::OnReady, {});
-    if (ReadyCount == SeatCount) {
+    if (ready_.Complete()) {
         Log("PhotonLauncher / OnRoomPropertiesUpdate() / All ready!");
         EventCallback(PhotonLauncherEvent::OnStart, {});
     }
 }
 
 void PhotonLauncher::CountReadyForComputer(const std::vector<int>& actors) {
-    for (int actor : actors)
-        if (!counted_.count(actor)) CountReady(actor, 1);
+    const int before = ready_.Count();
+    for (int actor : actors) ready_.CountForComputer(actor);
+    if (ready_.Count() > before) ReadyCounted(ready_.Count() - before);
 }
 
 void PhotonLauncher::OnEnable() {

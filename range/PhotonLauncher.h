@@ -14,6 +14,7 @@
 #include "engine/object/Component.h"
 #include "engine/random/SubtractiveRandom.h"
 #include "engine/rooms/RoomClient.h"
+#include "range/MatchCallChecks.h"
 
 namespace engine {
 template <class T>
@@ -66,7 +67,7 @@ public:
 
     void SetReady(int count);
     // The player's seat is counted ready.
-    bool IsCounted(int actor) const { return counted_.count(actor) > 0; }
+    bool IsCounted(int actor) const { return ready_.Counted(actor); }
     // The seats of `actors` counted ready on this client alone: the computer plays them (nothing is sent).
     void CountReadyForComputer(const std::vector<int>& actors);
     // Target groups: others, all (relayed by the server), all and kept for later joiners.
@@ -89,9 +90,8 @@ public:
 
 private:
     void OnReadyAnnounced(const nlohmann::json& value);
-    void CountReady(int actor, int seats);
-    std::set<int> reported_;  // players whose announcement has come
-    std::set<int> counted_;   // players whose seat counts ready, and seats the computer took
+    void ReadyCounted(int seats);
+    MatchCalls::ReadyTally ready_{SeatCount};
 };
 
 // A computer seat's behaviour: pattern factories started together and disposed together.
