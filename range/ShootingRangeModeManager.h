@@ -6,8 +6,10 @@
 // countdown. Hits travel as calls that every client applies in the relay's order, so both reach the same
 // scores. Calls from the peer are checked before anything of them is applied (range/MatchCallChecks.h): a
 // hit scores only on a target the shared schedule has on the range at the shot's time, with a damage the
-// seat's weapon can do by this client's own balance table. A room whose terms differ from that table is
-// left before anything is paid; a peer's seat the table cannot back is played by the computer.
+// seat's weapon can do by this client's own balance table, and no later than the relay and the clocks allow.
+// A room whose terms differ from that table, or a set-up other than what this client would build from it and
+// the published seats, is left before anything is built or paid; a peer's seat the table cannot back, or whose
+// player never reports ready, is played by the computer.
 // Main thread only.
 #include <cstdint>
 #include <deque>
@@ -118,7 +120,7 @@ public:
     void ReceiveShootRPC(const nlohmann::json& args, const PhotonMessageInfo& info);
     void ReceivePlayerDataProperty(const engine::RoomPlayer& player, const nlohmann::json& value);
     void ReceiveGameInitializedMessage(const nlohmann::json& value);
-    void OnApplicationFocus(bool focus);
+    void OnApplicationFocus(bool focus) override;
 
     void GameDataInitialize();
     void PlayShootEffect(int actorNumber, const glm::vec3& dir, bool onScratch);
