@@ -210,7 +210,6 @@ void ShootingRangeModeManager::PublishSeat() {
         s->AllStop_AMB();
     }
     MainCore* core = Core();
-    if (core && core->energyManager) core->energyManager->MinusBattleEnergy(MissionData.UseBattleEnergy);
     Mission_X* m = Mission_X::Instance();
     GamePlayDataManager* setup = m ? m->gamePlayDataManager.Get() : nullptr;
     PlayerData seat;
@@ -425,6 +424,10 @@ void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) 
         EndLikeLostConnection(error);
         return;
     }
+    // The match is paid for once its set-up is one this client would build itself.
+    MainCore* core = Core();
+    if (!energyPaid_ && core && core->energyManager) core->energyManager->MinusBattleEnergy(MissionData.UseBattleEnergy);
+    energyPaid_ = true;
     phase_ = Phase::Placing;
     // Seats are placed from the next frame on, once the set-up holds both.
 }

@@ -169,6 +169,7 @@ private:
     bool targetsBuilt_ = false;
     bool rejoinTried_ = false;
     bool leaving_ = false;
+    bool energyPaid_ = false;
     std::string termsRefused_;  // why the room's terms are not this client's; empty when they are
     std::vector<int> takeOverAtStart_;  // leavers after the set-up, before the start
     int64_t lastSeq_ = -1;

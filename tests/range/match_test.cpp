@@ -431,6 +431,7 @@ protected:
 TEST_P(MatchSetUp, AForgedSetUpIsLeftBeforeAnythingIsBuiltOrPaid) {
     const SetUpRow& row = GetParam();
     const CurrencyAmount coins = progress->GetBattleCoin();
+    progress->SetUserBattleEnergy(5);
     ASSERT_NO_FATAL_FAILURE(JoinThePeersRoom());
     ShootingRangeModeManager::PlayerData own;
     own.Nickname = "Rival";
@@ -448,6 +449,7 @@ TEST_P(MatchSetUp, AForgedSetUpIsLeftBeforeAnythingIsBuiltOrPaid) {
         peer.SetRoomProperties({{"r", 1}});
         ASSERT_TRUE(Run(Started, 20));
         EXPECT_EQ(Count("match_lost"), 0u);
+        EXPECT_EQ(progress->GetUserBattleEnergy(), 4);  // the terms' one
         return;
     }
     ASSERT_TRUE(Run([] { return Count("match_lost") > 0; }, 20));
@@ -458,6 +460,7 @@ TEST_P(MatchSetUp, AForgedSetUpIsLeftBeforeAnythingIsBuiltOrPaid) {
     EXPECT_FALSE(Started());
     EXPECT_TRUE(Controller() == nullptr || Controller()->SpawnManager->marks.empty());
     EXPECT_EQ(Count("result_screen"), 0u);
+    EXPECT_EQ(progress->GetUserBattleEnergy(), 5);  // once spent on a seat published to a forged set-up
     EXPECT_EQ(CurrencyUtils::GetCountToFullString(progress->GetBattleCoin()), CurrencyUtils::GetCountToFullString(coins));
 }
 
