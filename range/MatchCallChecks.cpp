@@ -160,6 +160,9 @@ bool Range::Check(const Hit& hit, int64_t nowMs, std::string* reason) const {
     if (hit.time > nowMs + kClockSkewMs)
         return Fail(reason, "the shot's time " + std::to_string(hit.time) + " is ahead of this client's " +
                                 std::to_string(nowMs));
+    if (hit.time < nowMs - kLateMs)
+        return Fail(reason, "the shot's time " + std::to_string(hit.time) + " is more than " + std::to_string(kLateMs) +
+                                " ms before this client's " + std::to_string(nowMs) + " when it came");
     const Target& t = targets[static_cast<size_t>(hit.index)];
     if (hit.time < t.appear || hit.time >= t.gone)
         return Fail(reason, "target " + std::to_string(hit.index) + " is not on the range at " +
@@ -219,6 +222,85 @@ bool CheckTerms(const UI_GlobalRanking::IngameMissionData& d, const UI_GlobalRan
         return differ("TargetKey", "\"" + d.TargetKey + "\"", "one of its three target keys");
     if (d.AIKey && std::find(aiKeys.begin(), aiKeys.end(), *d.AIKey) == aiKeys.end())
         return differ("AIKey", "\"" + *d.AIKey + "\"", "one of its bands' opponents");
+    return true;
+}
+
+bool ReadyTally::Announce(int actor, int64_t seats, bool master, std::string* reason) {
+    if (!announced_.insert(actor).second) return Fail(reason, "a repeat of the ready this player announced; it counts once");
+    const int most = master ? seats_ : 1;
+    if (seats < 1 || seats > most || count_ + seats > seats_)
+        return Fail(reason, "a ready for " + std::to_string(seats) + " seats; this player has " + std::to_string(most));
+    counted_.insert(actor);
+    count_ += static_cast<int>(seats);
+    return true;
+}
+
+void ReadyTally::CountForComputer(int actor) {
+    if (count_ >= seats_ || !counted_.insert(actor).second) return;
+    announced_.insert(actor);
+    ++count_;
+}
+
+bool CheckRules(const ShootingRangeModeData& theirs, const ShootingRangeModeData& own, std::string* reason) {
+    // Field by field through the wire form, so a number added to the rules is checked without a line here.
+    const json t = json::parse(engine::json::Write(theirs)), o = json::parse(engine::json::Write(own));
+    for (const auto& [key, value] : o.items())
+        if (!t.contains(key) || t[key] != value)
+            return Fail(reason, "the set-up's ModeData." + key + " is " + (t.contains(key) ? t[key].dump() : "missing") +
+                                    "; this client's table says " + value.dump());
+    return true;
+}
+
+bool CheckFinish(int64_t finishMs, int64_t nowMs, int timeLimitSeconds, std::string* reason) {
+    const int64_t latest = nowMs + static_cast<int64_t>(timeLimitSeconds) * 1000 + Range::kClockSkewMs;
+    if (finishMs < nowMs - Range::kClockSkewMs || finishMs > latest)
+        return Fail(reason, "the set-up's GameFinishTimestamp " + std::to_string(finishMs) + " is not within the " +
+                                std::to_string(timeLimitSeconds) + " s of the terms from this client's " + std::to_string(nowMs));
+    return true;
+}
+
+bool CheckSchedule(const ShootingMarkSpawnDataset& sent, const std::vector<ShootingMarkSpawnDataset::Database>& rows,
+                   int64_t startMs, std::string* reason) {
+    using Data = ShootingMarkSpawnDataset::Data;
+    if (sent.baseTimestamp < startMs - Range::kClockSkewMs || sent.baseTimestamp > startMs + Range::kClockSkewMs)
+        return Fail(reason, "the set-up's SpawnDataset starts at " + std::to_string(sent.baseTimestamp) +
+                                ", not at the match's start " + std::to_string(startMs) + " by its GameFinishTimestamp");
+    // What the master's draw makes of a row at `clock` (its prefab is one of the row's three).
+    auto made = [](const ShootingMarkSpawnDataset::Database& row, int delay, int64_t clock, const Data& entry) {
+        Data d;
+        d.AppearDelayTime = delay;
+        d.AppearTimestamp = clock;
+        d.TargetPrefab = entry.TargetPrefab;
+        d.WaitingTime = static_cast<int>(row.WaitingTime) * 1000;
+        d.TargetType = row.TargetType;
+        d.TargetHpMax = row.TargetHpMax;
+        d.DefaultGetInGamePoint = row.DefaultGetInGamePoint;
+        d.AppearDistance = row.AppearDistance;
+        d.AppearDirection = row.AppearDirection;
+        d.AppearMoveSpeed = row.AppearMoveSpeed;
+        d.EscapeDirection = row.EscapeDirection;
+        d.EscapeMoveSpeed = row.EscapeMoveSpeed;
+        const bool prefab = entry.TargetPrefab == row.TargetPrefab0 || entry.TargetPrefab == row.TargetPrefab1 ||
+                            entry.TargetPrefab == row.TargetPrefab2;
+        return prefab && row.AppearPercent > 0 && d == entry;
+    };
+    size_t next = 0;
+    int64_t clock = sent.baseTimestamp;
+    for (size_t i = 0; i < sent.spawnDataset.size(); ++i) {
+        const Data& entry = sent.spawnDataset[i];
+        bool found = false;
+        while (!found && next < rows.size()) {
+            const ShootingMarkSpawnDataset::Database& row = rows[next++];
+            const int delay = static_cast<int>(row.AppearDelayTime * 1000.0f);
+            clock += delay;
+            found = made(row, delay, clock, entry);
+            if (!found && row.AppearPercent >= 1) break;  // this row makes a target on every draw
+        }
+        if (!found)
+            return Fail(reason, "the set-up's SpawnDataset entry " + std::to_string(i) + " (" + entry.TargetPrefab + ", " +
+                                    std::to_string(entry.AppearDelayTime) + " ms after the one before, at " +
+                                    std::to_string(entry.AppearTimestamp) + ") is none of this client's rows in their order");
+    }
     return true;
 }
 

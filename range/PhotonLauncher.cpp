@@ -39,27 +39,46 @@ void PhotonLauncher::Describe(engine::FieldSet<PhotonLauncher>&) {}
 void PhotonLauncher::Awake() {
     PhotonMatcher::AbortThread();
     RoomPropertiesUpdateCallback[ReadyKey] = [self = engine::Ref<PhotonLauncher>(this)](const json& value) {
-        if (!self) return;
-        if (!value.is_number_integer()) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" is not an int (" + value.dump() +
-                      "); the announcement is dropped");
-            return;
-        }
-        if (self->IgnoredActors.count(Client().LastPropertiesActor())) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " +
-                      std::to_string(Client().LastPropertiesActor()) + ", whose seat was refused, is dropped");
-            return;
-        }
-        const int add = value.get<int>();
-        self->ReadyCount += add;
-        self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(self->ReadyCount) +
-                  " (+" + std::to_string(add) + ")");
-        self->EventCallback(PhotonLauncherEvent::OnReady, {});
-        if (self->ReadyCount == SeatCount) {
-            self->Log("PhotonLauncher / OnRoomPropertiesUpdate() / All ready!");
-            self->EventCallback(PhotonLauncherEvent::OnStart, {});
-        }
+        if (self) self->OnReadyAnnounced(value);
     };
+}
+
+void PhotonLauncher::OnReadyAnnounced(const json& value) {
+    const int actor = Client().LastPropertiesActor();
+    if (!value.is_number_integer()) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" is not an int (" + value.dump() + "); the announcement is dropped");
+        return;
+    }
+    if (IgnoredActors.count(actor)) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " + std::to_string(actor) +
+            ", whose seat was refused, is dropped");
+        return;
+    }
+    std::string why;
+    const int before = ready_.Count();
+    if (!ready_.Announce(actor, value.get<int64_t>(), actor == Client().MasterActor(), &why)) {
+        if (RefusedReady) RefusedReady(ReadyKey, actor, why);
+        else Log("PhotonLauncher / OnRoomPropertiesUpdate() / \"r\" from actor " + std::to_string(actor) + " dropped: " + why);
+        return;
+    }
+    ReadyCounted(ready_.Count() - before);
+}
+
+void PhotonLauncher::ReadyCounted(int seats) {
+    ReadyCount = ready_.Count();
+    Log("PhotonLauncher / OnRoomPropertiesUpdate() / OnReady / ReadyCount: " + std::to_string(ReadyCount) + " (+" +
+        std::to_string(seats) + ")");
+    EventCallback(PhotonLauncherEvent::OnReady, {});
+    if (ready_.Complete()) {
+        Log("PhotonLauncher / OnRoomPropertiesUpdate() / All ready!");
+        EventCallback(PhotonLauncherEvent::OnStart, {});
+    }
+}
+
+void PhotonLauncher::CountReadyForComputer(const std::vector<int>& actors) {
+    const int before = ready_.Count();
+    for (int actor : actors) ready_.CountForComputer(actor);
+    if (ready_.Count() > before) ReadyCounted(ready_.Count() - before);
 }
 
 void PhotonLauncher::OnEnable() {

@@ -14,6 +14,7 @@
 #include "engine/object/Component.h"
 #include "engine/random/SubtractiveRandom.h"
 #include "engine/rooms/RoomClient.h"
+#include "range/MatchCallChecks.h"
 
 namespace engine {
 template <class T>
@@ -41,7 +42,7 @@ public:
     ~PhotonLauncher() override;
     static void Describe(engine::FieldSet<PhotonLauncher>& f);
 
-    int ReadyCount = 0;
+    int ReadyCount = 0;  // seats reported ready, one announcement a player
     // The room's shared sequence; one per launcher, so two clients in one process draw apart.
     engine::SubtractiveRandom rand;
     static constexpr const char* ReadyKey = "r";
@@ -55,6 +56,9 @@ public:
     std::set<int> IgnoredActors;
     // A relayed call whose name has no handler (dropped).
     std::function<void(const std::string& name, const PhotonMessageInfo& info)> UnknownRPC;
+    // A ready announcement that counts for nothing (a repeat, or more seats than the sender has); logged
+    // when it is not set.
+    std::function<void(const std::string& key, int sender, const std::string& reason)> RefusedReady;
 
     void Awake() override;
     void OnEnable() override;
@@ -62,6 +66,10 @@ public:
     void OnDisable() override;
 
     void SetReady(int count);
+    // The player's seat is counted ready.
+    bool IsCounted(int actor) const { return ready_.Counted(actor); }
+    // The seats of `actors` counted ready on this client alone: the computer plays them (nothing is sent).
+    void CountReadyForComputer(const std::vector<int>& actors);
     // Target groups: others, all (relayed by the server), all and kept for later joiners.
     void SendRPC(const std::string& rpc, const nlohmann::json& parameters, engine::RoomTarget target);
     int GetNextRandomRange(int min, int max);
@@ -79,6 +87,11 @@ public:
     // In the match scene a join can only be a rejoin: its failure is the connection lost for good.
     void OnJoinRandomFailed(int code, const std::string& message) override;
     void OnCall(const engine::RoomCall& call) override;
+
+private:
+    void OnReadyAnnounced(const nlohmann::json& value);
+    void ReadyCounted(int seats);
+    MatchCalls::ReadyTally ready_{SeatCount};
 };
 
 // A computer seat's behaviour: pattern factories started together and disposed together.

@@ -150,6 +150,9 @@ void ShootingRangeModeManager::RegisterHandlers() {
     l->UnknownRPC = [self](const std::string& name, const PhotonMessageInfo& i) {
         if (self) self->Refuse(name, i.sender.actor, "not a call of the match");
     };
+    l->RefusedReady = [self](const std::string& key, int sender, const std::string& reason) {
+        if (self) self->Refuse(key, sender, reason);
+    };
     l->PlayerPropertiesUpdateCallback.emplace(PlayerProperties.at(PlayerProperty::PlayerData),
                                               [self](const engine::RoomPlayer& p, const json& v) {
                                                   if (self) self->ReceivePlayerDataProperty(p, v);
@@ -207,7 +210,6 @@ void ShootingRangeModeManager::PublishSeat() {
         s->AllStop_AMB();
     }
     MainCore* core = Core();
-    if (core && core->energyManager) core->energyManager->MinusBattleEnergy(MissionData.UseBattleEnergy);
     Mission_X* m = Mission_X::Instance();
     GamePlayDataManager* setup = m ? m->gamePlayDataManager.Get() : nullptr;
     PlayerData seat;
@@ -320,6 +322,80 @@ void ShootingRangeModeManager::GameDataInitialize() {
         ", targets: " + std::to_string(GameData.SpawnDataset.spawnDataset.size()));
     Client().SetRoomProperties({{RoomProperties.at(RoomProperty::GameInitialized), engine::json::Write(GameData)}});
     Initialized = true;
+    engine::Ref<ShootingRangeModeManager> self(this);
+    disposables_.Add(engine::Timers::After(kStartWaitSeconds, [self] {
+        if (self) self->PlaySilentSeats();
+    }));
+}
+
+bool ShootingRangeModeManager::CheckSetUp(const GameInitialData& data, std::string* why) const {
+    BalanceDataManager_v2* balance = Balance();
+    auto fail = [why](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    ModeData own;
+    own.InitializeFromDatabase([balance](const std::string& key) { return balance ? balance->GetData(key) : std::nullopt; });
+    if (!MatchCalls::CheckRules(data.ModeData, own, why)) return false;
+    std::vector<ShootingMarkSpawnDataset::Database> rows;
+    const std::optional<std::string> text = balance ? balance->GetData(MissionData.TargetKey) : std::nullopt;
+    if (text && !engine::json::Read(*text, rows)) rows.clear();
+    const int64_t start = data.GameFinishTimestamp - static_cast<int64_t>(MissionData.TimeLimit) * 1000;
+    if (!MatchCalls::CheckSchedule(data.SpawnDataset, rows, start, why)) return false;
+    // The seats: as many as the room holds, each human one the player's own published "pd".
+    const int seats = Client().MaxPlayers() > 0 ? Client().MaxPlayers() : PhotonLauncher::SeatCount;
+    if (static_cast<int>(data.PlayerDataset.size()) != seats)
+        return fail("the set-up's PlayerDataset holds " + std::to_string(data.PlayerDataset.size()) + " seats; the room has " +
+                    std::to_string(seats));
+    std::set<int> positions;
+    for (const auto& [actor, seat] : data.PlayerDataset) {
+        const std::string name = "the set-up's PlayerDataset seat " + std::to_string(actor);
+        if (seat.ActorNumber != actor) return fail(name + " names actor " + std::to_string(seat.ActorNumber));
+        if (!positions.insert(seat.PositionIndex).second)
+            return fail(name + " shares position " + std::to_string(seat.PositionIndex) + " with another seat");
+        std::optional<engine::RoomPlayer> player;
+        for (const auto& p : Client().Players())
+            if (p.actor == actor) player = p;
+        if (seat.IsAI) {
+            // A computer seat is an empty place, or a player whose seat the master refused; never this client's.
+            if (IsLocal(actor)) return fail(name + " gives this client's seat to the computer");
+            continue;
+        }
+        const json props = player ? player->props : json::object();
+        auto pd = props.find(PlayerProperties.at(PlayerProperty::PlayerData));
+        PlayerData published;
+        if (!player || pd == props.end() || !ReadProperty(*pd, published, nullptr))
+            return fail(name + " is no seat published in the room");
+        // A seat published without a weapon gets one of the computer's (the weapon check bounds it).
+        const bool same = seat.Nickname == published.Nickname &&
+                          (!published.Weapon || (seat.Weapon && seat.HaveSilencer == published.HaveSilencer &&
+                                                 DataWeapon::Serialize(*seat.Weapon) == DataWeapon::Serialize(*published.Weapon)));
+        if (!same) return fail(name + " is not the seat its player published");
+    }
+    if (!data.PlayerDataset.count(Client().LocalActor())) return fail("the set-up's PlayerDataset has no seat for this client");
+    // Last: the only check that reads this client's clock.
+    return MatchCalls::CheckFinish(data.GameFinishTimestamp, GameUtils::GetServerTimeMs(), MissionData.TimeLimit, why);
+}
+
+void ShootingRangeModeManager::PlaySilentSeats() {
+    if (!Client().IsMaster() || !Launcher || targetsBuilt_ || leaving_ || phase_ == Phase::Finished) return;
+    std::vector<int> silent;
+    for (const auto& [actor, seat] : GameData.PlayerDataset)
+        if (!seat.IsAI && !IsLocal(actor) && !refused_.count(actor) && !Launcher->IsCounted(actor)) silent.push_back(actor);
+    if (silent.empty()) return;
+    for (int actor : silent) {
+        Refuse(PhotonLauncher::ReadyKey, actor,
+               "no ready within " + NumberText(kStartWaitSeconds) + " s of the set-up; the computer plays the seat");
+        // As for a refused seat: the player stays in the room, but nothing it sends counts from now on.
+        refused_.insert(actor);
+        Launcher->IgnoredActors.insert(actor);
+        GameData.PlayerDataset[actor].IsAI = true;  // started with the computer seats
+        std::erase(takeOverAtStart_, actor);
+    }
+    // The computer fires the row's max attack, which the terms do not cap: the seats are bound again.
+    std::string why;
+    if (!BoundSeats(&why)) return EndLikeLostConnection(why);
+    Launcher->CountReadyForComputer(silent);
 }
 
 void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) {
@@ -338,12 +414,20 @@ void ShootingRangeModeManager::ReceiveGameInitializedMessage(const json& value) 
         EndLikeLostConnection("the set-up does not read (" + error + ")");
         return;
     }
+    if (!CheckSetUp(data, &error)) {
+        EndLikeLostConnection(error);
+        return;
+    }
     GameData = std::move(data);
     Initialized = true;
     if (!BoundSeats(&error)) {
         EndLikeLostConnection(error);
         return;
     }
+    // The match is paid for once its set-up is one this client would build itself.
+    MainCore* core = Core();
+    if (!energyPaid_ && core && core->energyManager) core->energyManager->MinusBattleEnergy(MissionData.UseBattleEnergy);
+    energyPaid_ = true;
     phase_ = Phase::Placing;
     // Seats are placed from the next frame on, once the set-up holds both.
 }
@@ -475,7 +559,7 @@ void ShootingRangeModeManager::ReceiveGameStartEvent() {
     std::deque<PendingHit> waiting;
     waiting.swap(pending_);
     pendingBy_.clear();
-    for (auto& p : waiting) ReceiveHitRPC(p.args, p.info);
+    for (auto& p : waiting) ReceiveHit(p.args, p.info, p.arrivedMs);
     if (pendingDropped_ > 0)
         Log("ReceiveGameStartEvent() / " + std::to_string(pendingDropped_) +
             " hits that came before the start were over what the match holds and were dropped");
@@ -483,6 +567,7 @@ void ShootingRangeModeManager::ReceiveGameStartEvent() {
 
 void ShootingRangeModeManager::StartCountdown(int64_t nowMs) {
     const int64_t seconds = std::max<int64_t>(0, (GameData.GameFinishTimestamp - nowMs) / 1000);
+    countdownEndMs_ = nowMs + seconds * 1000;
     Mission_X* m = Mission_X::Instance();
     ControlUI* hud = m ? m->controlUI.Get() : nullptr;
     if (hud && hud->controlUI_ModeUI) hud->controlUI_ModeUI->SetShootingRangeUI(static_cast<int>(seconds));
@@ -533,8 +618,9 @@ void ShootingRangeModeManager::ReceiveOnPlayerLeftRoomEvent(const engine::RoomPl
 bool ShootingRangeModeManager::Decided() const {
     Mission_X* m = Mission_X::Instance();
     if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return true;
-    // Each countdown runs whole seconds from its own start, so the other client may end up to a second early.
-    return targetsBuilt_ && GameUtils::GetServerTimeMs() >= GameData.GameFinishTimestamp - 1000;
+    // Each countdown runs whole seconds from its own start and ends up to a second before the finish: the
+    // player's last second is measured from this client's own, and the other's may end that second too.
+    return targetsBuilt_ && GameUtils::GetServerTimeMs() >= countdownEndMs_ - 1000;
 }
 
 void ShootingRangeModeManager::ReceiveOnDisconnectedEvent(const std::string& cause) {
@@ -693,6 +779,10 @@ void ShootingRangeModeManager::Shoot(const glm::vec3& dir) {
 }
 
 void ShootingRangeModeManager::ReceiveHitRPC(const json& a, const PhotonMessageInfo& info) {
+    ReceiveHit(a, info, GameUtils::GetServerTimeMs());
+}
+
+void ShootingRangeModeManager::ReceiveHit(const json& a, const PhotonMessageInfo& info, int64_t arrivedMs) {
     const std::string call = RPCs.at(RPC::HitShootingMark);
     const int sender = info.sender.actor;
     MatchCalls::Hit hit;
@@ -711,11 +801,11 @@ void ShootingRangeModeManager::ReceiveHitRPC(const json& a, const PhotonMessageI
             return;
         }
         ++queued;
-        pending_.push_back({a, info});
+        pending_.push_back({a, info, arrivedMs});
         return;
     }
     if (!CheckCall(call, info, hit.actor)) return;
-    if (!range_.Check(hit, GameUtils::GetServerTimeMs(), &why)) return Refuse(call, sender, why);
+    if (!range_.Check(hit, arrivedMs, &why)) return Refuse(call, sender, why);
     ApplyHit(hit.actor, hit.index, hit.damage, hit.head, hit.time, info.timestamp);
 }
 

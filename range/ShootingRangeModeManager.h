@@ -6,8 +6,10 @@
 // countdown. Hits travel as calls that every client applies in the relay's order, so both reach the same
 // scores. Calls from the peer are checked before anything of them is applied (range/MatchCallChecks.h): a
 // hit scores only on a target the shared schedule has on the range at the shot's time, with a damage the
-// seat's weapon can do by this client's own balance table. A room whose terms differ from that table is
-// left before anything is paid; a peer's seat the table cannot back is played by the computer.
+// seat's weapon can do by this client's own balance table, and no later than the relay and the clocks allow.
+// A room whose terms differ from that table, or a set-up other than what this client would build from it and
+// the published seats, is left before anything is built or paid; a peer's seat the table cannot back, or whose
+// player never reports ready, is played by the computer.
 // Main thread only.
 #include <cstdint>
 #include <deque>
@@ -109,13 +111,16 @@ public:
     void GameFinish();
 
     void ReceiveGameStartEvent();
+    // Seconds the master waits for the start once it has published the set-up; then the computer plays a
+    // seat whose player never reported ready.
+    static constexpr double kStartWaitSeconds = 15;
     void ReceiveOnPlayerLeftRoomEvent(const engine::RoomPlayer& player);
     void ReceiveOnDisconnectedEvent(const std::string& cause);
     void ReceiveHitRPC(const nlohmann::json& args, const PhotonMessageInfo& info);
     void ReceiveShootRPC(const nlohmann::json& args, const PhotonMessageInfo& info);
     void ReceivePlayerDataProperty(const engine::RoomPlayer& player, const nlohmann::json& value);
     void ReceiveGameInitializedMessage(const nlohmann::json& value);
-    void OnApplicationFocus(bool focus);
+    void OnApplicationFocus(bool focus) override;
 
     void GameDataInitialize();
     void PlayShootEffect(int actorNumber, const glm::vec3& dir, bool onScratch);
@@ -145,6 +150,12 @@ private:
     void EndLikeLostConnection(const std::string& why);
     // The room's terms against this client's own row of the chapter's range mode.
     bool CheckRoomTerms(std::string* why) const;
+    // The master's set-up against what this client would build from its table, the accepted terms and the
+    // seats published in the room.
+    bool CheckSetUp(const GameInitialData& data, std::string* why) const;
+    // The master, once the start is overdue: the computer plays every seat that has not reported ready.
+    void PlaySilentSeats();
+    void ReceiveHit(const nlohmann::json& args, const PhotonMessageInfo& info, int64_t arrivedMs);
     // Each seat's weapon bound by this client's table; false (`why` set) for a seat the table cannot back.
     bool BoundSeats(std::string* why);
     // The end is reached: this client has finished, or the other's countdown (whole seconds) may have.
@@ -158,13 +169,16 @@ private:
     bool targetsBuilt_ = false;
     bool rejoinTried_ = false;
     bool leaving_ = false;
+    bool energyPaid_ = false;
     std::string termsRefused_;  // why the room's terms are not this client's; empty when they are
     std::vector<int> takeOverAtStart_;  // leavers after the set-up, before the start
     int64_t lastSeq_ = -1;
+    int64_t countdownEndMs_ = 0;  // server clock; this client's own countdown reaches zero about then
     // Hits that came before this client's targets existed, applied in order once they do.
     struct PendingHit {
         nlohmann::json args;
         PhotonMessageInfo info;
+        int64_t arrivedMs = 0;  // this client's clock when it came: how late it was is measured from then
     };
     std::deque<PendingHit> pending_;
     std::map<int, size_t> pendingBy_;  // queued hits by the seat they name

@@ -1,7 +1,9 @@
 // What a match peer sends a client, against a built match: a relayed call [name, arguments] ("hsm" hits,
-// "sho" misses), a seat ("pd") and the room's terms ("d"). Whatever is accepted stays inside what the
+// "sho" misses), a seat ("pd"), the room's terms ("d"), the master's set-up ("gi") and a run of ready
+// announcements ({"r": [[actor, seats], ...]}, actor 1 the master). Whatever is accepted stays inside what the
 // match and this client's own table allow.
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "range/MatchCallChecks.h"
@@ -47,6 +49,14 @@ const MatchCalls::WeaponTable& Table() {
     return table;
 }
 
+// The target rows of the match's key: a shipped-like pair, each making a target on every draw.
+constexpr const char* kRows =
+    R"([{"AppearDelayTime": 1.5, "AppearPercent": 1, "TargetHpMax": 100, "AppearDistance": 30,
+         "AppearDirection": 1, "AppearMoveSpeed": 2, "WaitingTime": 3, "EscapeDirection": 1, "EscapeMoveSpeed": 2},
+        {"AppearDelayTime": 1.0, "AppearPercent": 1, "TargetHpMax": 100, "AppearDistance": 32,
+         "AppearDirection": 3, "AppearMoveSpeed": 2, "WaitingTime": 3, "EscapeDirection": 3, "EscapeMoveSpeed": 2}])";
+constexpr int kTimeLimit = 60;
+
 // Two seats and the targets of a shipped-like schedule, extended and timed as a client builds them.
 const MatchCalls::Range& Built() {
     static const MatchCalls::Range range = [] {
@@ -54,13 +64,9 @@ const MatchCalls::Range& Built() {
         ShootingMarkSpawnDataset schedule;
         engine::Random random;
         random.Seed(5);
-        const std::string rows =
-            R"([{"AppearDelayTime": 1.5, "AppearPercent": 1, "TargetHpMax": 100, "AppearDistance": 30,
-                 "AppearDirection": 1, "AppearMoveSpeed": 2, "WaitingTime": 3, "EscapeDirection": 1, "EscapeMoveSpeed": 2},
-                {"AppearDelayTime": 1.0, "AppearPercent": 1, "TargetHpMax": 100, "AppearDistance": 32,
-                 "AppearDirection": 3, "AppearMoveSpeed": 2, "WaitingTime": 3, "EscapeDirection": 3, "EscapeMoveSpeed": 2}])";
+        const std::string rows = kRows;
         FUZZ_CHECK(ShootingMarkSpawnDataset::InitializeFromJson(rows, kBase, random, schedule));
-        schedule.ExtendToMatchEnd(60);
+        schedule.ExtendToMatchEnd(kTimeLimit);
         for (auto& d : schedule.spawnDataset) {
             d.AppearDestPosZ = 4;
             d.EscapeDestPosZ = 8;
@@ -95,7 +101,7 @@ void CheckCall(const json& call) {
         const auto& seat = range.seats.at(hit.actor);
         const auto& target = range.targets.at(static_cast<size_t>(hit.index));
         FUZZ_CHECK(hit.time >= target.appear && hit.time < target.gone);
-        FUZZ_CHECK(hit.time <= kNow + MatchCalls::Range::kClockSkewMs);
+        FUZZ_CHECK(hit.time <= kNow + MatchCalls::Range::kClockSkewMs && hit.time >= kNow - MatchCalls::Range::kLateMs);
         FUZZ_CHECK(hit.damage >= 0 && hit.damage <= seat.attack * (hit.head ? range.headFactor : 1.0f) * 1.001f);
         FUZZ_CHECK(range.HitLimit(hit.actor) == range.targets.size());
     } else if (name == "sho") {
@@ -152,6 +158,52 @@ void CheckTerms(const json& value) {
     FUZZ_CHECK(!terms.AIKey || *terms.AIKey == "AI_C0_B0_0");
 }
 
+void CheckSetUp(const json& value) {
+    ShootingRangeModeManager::GameInitialData setup;
+    if (!engine::json::FromJson(value, setup, nullptr)) return;
+    std::vector<ShootingMarkSpawnDataset::Database> rows;
+    FUZZ_CHECK(engine::json::Read(kRows, rows));
+    const ShootingRangeModeData own;  // the shipped rules are the defaults
+    std::string reason;
+    const int64_t start = setup.GameFinishTimestamp - int64_t(kTimeLimit) * 1000;
+    if (!MatchCalls::CheckRules(setup.ModeData, own, &reason) ||
+        !MatchCalls::CheckSchedule(setup.SpawnDataset, rows, start, &reason) ||
+        !MatchCalls::CheckFinish(setup.GameFinishTimestamp, kNow, kTimeLimit, &reason)) {
+        FUZZ_CHECK(!reason.empty());
+        return;
+    }
+    // An accepted set-up scores by this client's rules, ends within the terms' time, and builds no more targets
+    // than the rows make in it.
+    FUZZ_CHECK(engine::json::Write(setup.ModeData) == engine::json::Write(own));
+    FUZZ_CHECK(setup.GameFinishTimestamp >= kNow - MatchCalls::Range::kClockSkewMs &&
+               setup.GameFinishTimestamp <= kNow + kTimeLimit * 1000 + MatchCalls::Range::kClockSkewMs);
+    FUZZ_CHECK(setup.SpawnDataset.spawnDataset.size() <= rows.size());
+    ShootingMarkSpawnDataset built = setup.SpawnDataset;
+    built.ExtendToMatchEnd(kTimeLimit);
+    // The shortest row delay is 1 s; the schedule runs to its last entry's time + the match + 5 s.
+    FUZZ_CHECK(built.spawnDataset.size() <= rows.size() + kTimeLimit + 5 + 2 + 2);
+}
+
+void CheckReadies(const json& value) {
+    if (!value.is_object() || !value.contains("r") || !value["r"].is_array()) return;
+    MatchCalls::ReadyTally tally(2);
+    std::set<int> counted;
+    for (const json& a : value["r"]) {
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number_integer() || !a[1].is_number_integer()) continue;
+        const int actor = a[0].get<int>();
+        std::string reason;
+        const int before = tally.Count();
+        if (!tally.Announce(actor, a[1].get<int64_t>(), actor == 1, &reason)) {
+            FUZZ_CHECK(!reason.empty() && tally.Count() == before);
+            continue;
+        }
+        // Each player counts once, a joiner for its own seat only, and never past the seats.
+        FUZZ_CHECK(counted.insert(actor).second);
+        FUZZ_CHECK(actor == 1 || tally.Count() == before + 1);
+        FUZZ_CHECK(tally.Count() <= 2 && tally.Complete() == (tally.Count() == 2));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -160,5 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckCall(value);
     CheckSeat(value);
     CheckTerms(value);
+    CheckSetUp(value);
+    CheckReadies(value);
     return 0;
 }

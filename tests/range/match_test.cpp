@@ -2,6 +2,7 @@
 // alone against the computer or against a peer the test drives over the loopback relay.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "core/GameUtils.h"
@@ -97,6 +98,15 @@ protected:
             return index >= 0;
         });
         return index;
+    }
+    // A target that was on the range at `at`, or -1.
+    int UpAt(int64_t at) const {
+        const ShootingMarkManager* range = Controller()->SpawnManager.Get();
+        for (size_t i = 0; i < range->marks.size(); ++i) {
+            const ShootingMark* t = range->marks[i].Get();
+            if (t && t->data.AppearTimestamp <= at && at < t->data.EscapeCompleteTimestamp) return static_cast<int>(i);
+        }
+        return -1;
     }
     void PeerCall(const std::string& name, const json& args, engine::RoomTarget target = engine::RoomTarget::AllBuffered) {
         peer.Call(target, "ReceiveRPC", json::array({name, args}));
@@ -212,6 +222,8 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     ASSERT_EQ(match->GameData.PlayerDataset.size(), 2u);
     EXPECT_FALSE(match->GameData.PlayerDataset.at(2).IsAI);
     EXPECT_EQ(match->Launcher->ReadyCount, 2);  // one from each client
+    // A hit 2.5 s late is refused below: some target must have been up that long ago.
+    ASSERT_TRUE(Run([&] { return UpAt(GameUtils::GetServerTimeMs() - 3000) >= 0; }, 20));
 
     const int up = TargetUp();
     ASSERT_GE(up, 0);
@@ -223,6 +235,8 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
         if (targets->marks[i]->data.AppearTimestamp > now + 5000) comingUp = static_cast<int>(i);
     ASSERT_GE(comingUp, 0);
     const int64_t comingUpAt = targets->marks[static_cast<size_t>(comingUp)]->data.AppearTimestamp + 100;
+    const int past = UpAt(now - 2500);
+    ASSERT_GE(past, 0);
     struct Refused {
         const char* name;
         const char* call;
@@ -241,6 +255,7 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
         {"a body hit of twice the attack", "hsm", json::array({2, up, 200.0, false, now}), "is outside 0 to 165"},
         {"a target that has not come up", "hsm", json::array({2, comingUp, 100.0, false, now}), "is not on the range"},
         {"a shot timed when it will be up", "hsm", json::array({2, comingUp, 100.0, false, comingUpAt}), "is ahead"},
+        {"a shot timed 2.5 s ago", "hsm", json::array({2, past, 100.0, false, now - 2500}), "is more than 2000 ms before"},
         {"an actor past any int", "hsm", json::array({int64_t(1) << 40, up, 100.0, false, now}), "actor 1099511627776 is out of range"},
         {"an index past any int", "hsm", json::array({2, int64_t(1) << 40, 100.0, false, now}), "index 1099511627776 is out of range"},
         {"an actor that is not whole", "hsm", json::array({2.5, up, 100.0, false, now}), "actor 2.5 is not a whole number"},
@@ -380,6 +395,116 @@ TEST_F(Match, ASetUpNamingASeatPositionThisRangeLacksEndsTheMatchLikeALostConnec
     EXPECT_FALSE(Started());
 }
 
+// The master's set-up is checked against what this client would build from its own table, the terms it took
+// and the seats published in the room: a forged one is left before anything is built or paid, and the log names
+// the field (a master once gave the joiner a rank score of 1,001,948, a match of 1,000,000 s, and 95,007 targets).
+struct SetUpRow {
+    const char* name;
+    std::function<void(ShootingRangeModeManager::GameInitialData&)> forge;
+    const char* reason;  // empty: the set-up is taken and the match starts
+};
+void PrintTo(const SetUpRow& row, std::ostream* os) { *os << row.name; }
+class MatchSetUp : public Match, public ::testing::WithParamInterface<SetUpRow> {
+protected:
+    // What a fair master writes for its seat (1) and the game's (2), from the game's own table.
+    ShootingRangeModeManager::GameInitialData FairSetUp() {
+        BalanceDataManager_v2* balance = core->balanceDataManager_v2;
+        UI_GlobalRanking::IngameMissionData terms;
+        EXPECT_TRUE(engine::json::Read(peer.RoomProperties().at("d").get<std::string>(), terms));
+        ShootingRangeModeManager::GameInitialData g;
+        g.ModeData.InitializeFromDatabase([balance](const std::string& key) { return balance->GetData(key); });
+        const int64_t now = GameUtils::GetServerTimeMs();
+        engine::Random random;
+        EXPECT_TRUE(ShootingMarkSpawnDataset::InitializeFromJson(balance->GetData(terms.TargetKey, ""), now, random, g.SpawnDataset));
+        g.GameFinishTimestamp = now + int64_t(terms.TimeLimit) * 1000;
+        for (const auto& p : peer.Players()) {
+            ShootingRangeModeManager::PlayerData seat;
+            EXPECT_TRUE(engine::json::Read(p.props.at("pd").get<std::string>(), seat)) << p.actor;
+            seat.ActorNumber = p.actor;
+            seat.PositionIndex = p.actor - 1;
+            g.PlayerDataset[p.actor] = seat;
+        }
+        return g;
+    }
+};
+
+TEST_P(MatchSetUp, AForgedSetUpIsLeftBeforeAnythingIsBuiltOrPaid) {
+    const SetUpRow& row = GetParam();
+    const CurrencyAmount coins = progress->GetBattleCoin();
+    progress->SetUserBattleEnergy(5);
+    ASSERT_NO_FATAL_FAILURE(JoinThePeersRoom());
+    ShootingRangeModeManager::PlayerData own;
+    own.Nickname = "Rival";
+    own.Weapon = core->balanceDataManager_v2->GetWeaponData("Key_SniperRifle_T0-1");
+    peer.SetPlayerProperties({{"pd", engine::json::Write(own)}});
+    ASSERT_TRUE(Run([&] {
+        for (const auto& p : peer.Players())
+            if (!p.isLocal && p.props.contains("pd")) return true;
+        return false;
+    }, 20));
+    auto setup = FairSetUp();
+    row.forge(setup);
+    peer.SetRoomProperties({{"gi", engine::json::Write(setup)}});
+    if (!*row.reason) {
+        peer.SetRoomProperties({{"r", 1}});
+        ASSERT_TRUE(Run(Started, 20));
+        EXPECT_EQ(Count("match_lost"), 0u);
+        EXPECT_EQ(progress->GetUserBattleEnergy(), 4);  // the terms' one
+        return;
+    }
+    ASSERT_TRUE(Run([] { return Count("match_lost") > 0; }, 20));
+    EXPECT_NE(Fields("match_lost")[0]["reason"].get<std::string>().find(row.reason), std::string::npos)
+        << Fields("match_lost")[0]["reason"];
+    peer.SetRoomProperties({{"r", 1}});
+    Run([] { return false; }, 1);
+    EXPECT_FALSE(Started());
+    EXPECT_TRUE(Controller() == nullptr || Controller()->SpawnManager->marks.empty());
+    EXPECT_EQ(Count("result_screen"), 0u);
+    EXPECT_EQ(progress->GetUserBattleEnergy(), 5);  // once spent on a seat published to a forged set-up
+    EXPECT_EQ(CurrencyUtils::GetCountToFullString(progress->GetBattleCoin()), CurrencyUtils::GetCountToFullString(coins));
+}
+
+using SetUp = ShootingRangeModeManager::GameInitialData;
+INSTANTIATE_TEST_SUITE_P(
+    Forgeries, MatchSetUp,
+    ::testing::Values(
+        SetUpRow{"Fair", [](SetUp&) {}, ""},
+        SetUpRow{"RankScoreForAWin", [](SetUp& g) { g.ModeData.Mode5_WinRankScore = 1000000; }, "ModeData.Mode5_WinRankScore"},
+        SetUpRow{"CoinsForEveryPoint", [](SetUp& g) { g.ModeData.Mode5_InGameScoreToBattleCoin = 1; },
+                 "ModeData.Mode5_InGameScoreToBattleCoin"},
+        SetUpRow{"ABonusOfTenTimes", [](SetUp& g) { g.ModeData.Mode5_ScoreBonusDistance = 10; }, "ModeData.Mode5_ScoreBonusDistance"},
+        SetUpRow{"AFinishAMillionSecondsAway", [](SetUp& g) { g.GameFinishTimestamp += 1000000000; }, "GameFinishTimestamp"},
+        SetUpRow{"AFinishPassed", [](SetUp& g) { g.GameFinishTimestamp -= 100000; }, "GameFinishTimestamp"},
+        SetUpRow{"AWholeSetUpAMillionSecondsLater",
+                 [](SetUp& g) {
+                     const int64_t later = int64_t(1000000) * 1000;
+                     g.GameFinishTimestamp += later;
+                     g.SpawnDataset.baseTimestamp += later;
+                     for (auto& d : g.SpawnDataset.spawnDataset) d.AppearTimestamp += later;
+                 },
+                 "is not within the 90 s"},  // by this client's clock: the schedule agrees with the finish
+        SetUpRow{"TargetsAMillisecondApart",
+                 [](SetUp& g) {
+                     int64_t at = g.SpawnDataset.baseTimestamp;
+                     for (auto& d : g.SpawnDataset.spawnDataset) {
+                         d.AppearDelayTime = 1;
+                         d.AppearTimestamp = ++at;
+                     }
+                 },
+                 "SpawnDataset entry 0"},
+        SetUpRow{"ATargetTooMany", [](SetUp& g) { g.SpawnDataset.spawnDataset.push_back(g.SpawnDataset.spawnDataset.back()); },
+                 "is none of this client's rows"},
+        SetUpRow{"ATargetWithMoreLife", [](SetUp& g) { g.SpawnDataset.spawnDataset.back().TargetHpMax *= 100; },
+                 "is none of this client's rows"},
+        SetUpRow{"AScheduleFromAnotherTime", [](SetUp& g) { g.SpawnDataset.baseTimestamp -= 60000; }, "SpawnDataset starts at"},
+        SetUpRow{"ASeatNobodyPublished", [](SetUp& g) { g.PlayerDataset[1].Weapon->normal_attack = "200"; },
+                 "seat 1 is not the seat its player published"},
+        SetUpRow{"TheGamesSeatToTheComputer", [](SetUp& g) { g.PlayerDataset[2].IsAI = true; },
+                 "gives this client's seat to the computer"},
+        SetUpRow{"AThirdSeat", [](SetUp& g) { g.PlayerDataset[3] = g.PlayerDataset[1]; g.PlayerDataset[3].ActorNumber = 3; g.PlayerDataset[3].IsAI = true; },
+                 "holds 3 seats"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Hits that come before this client's start wait for the targets, but no more than a whole match holds (every
 // target times the seat weapon's pellets): a flood of them once held every copy and applied them in one frame.
 TEST_F(Match, HitsBeforeTheStartWaitButAFloodIsCutAtWhatTheMatchHolds) {
@@ -433,6 +558,10 @@ TEST(MatchTerms, OnlyTheTermsOfThisClientsOwnRowAreTaken) {
     own.Ability_WeaponType = "1";
     own.MaxAbility_Attack = 200;
     own.MaxAbility_Stability = 0.8f;
+    own.MaxAbility_Range = 400;
+    own.MaxAbility_ReloadTime = 2;
+    own.MaxAbility_MaxZoom = 6;
+    own.MaxAbility_ClipSize = 8;
     own.TargetKey_0 = "Target_Range_0";
     own.TargetKey_1 = "Target_Range_1";
     own.TargetKey_2 = "Target_Range_2";
@@ -452,6 +581,14 @@ TEST(MatchTerms, OnlyTheTermsOfThisClientsOwnRowAreTaken) {
         {"coins to grant", [](auto& d) { d.GetBattleCoin = 2000000000; }, "GetBattleCoin"},
         {"a match that never ends", [](auto& d) { d.TimeLimit = 2000000000; }, "TimeLimit"},
         {"a higher attack cap", [](auto& d) { d.MaxAbility_Attack = 1e30f; }, "MaxAbility_Attack"},
+        {"an attack cap that is no number", [](auto& d) { d.MaxAbility_Attack = std::nanf(""); }, "MaxAbility_Attack"},
+        {"a longer range", [](auto& d) { d.MaxAbility_Range = 4000; }, "MaxAbility_Range is 4000"},
+        {"a steadier aim", [](auto& d) { d.MaxAbility_Stability = 1; }, "MaxAbility_Stability is 1"},
+        {"a quicker reload", [](auto& d) { d.MaxAbility_ReloadTime = 0.1f; }, "MaxAbility_ReloadTime is 0.1"},
+        {"a deeper zoom", [](auto& d) { d.MaxAbility_MaxZoom = 60; }, "MaxAbility_MaxZoom is 60"},
+        {"a bigger clip", [](auto& d) { d.MaxAbility_ClipSize = 800; }, "MaxAbility_ClipSize is 800"},
+        {"another weapon type", [](auto& d) { d.WeaponType = "3"; }, "WeaponType is 3"},
+        {"no target key", [](auto& d) { d.TargetKey = ""; }, "TargetKey"},
         {"a key that is no target list", [](auto& d) { d.TargetKey = "Chapter0_Mode5"; }, "TargetKey"},
         {"an opponent no band offers", [](auto& d) { d.AIKey = "Chapter0_Mode5"; }, "AIKey"},
     };
@@ -465,18 +602,115 @@ TEST(MatchTerms, OnlyTheTermsOfThisClientsOwnRowAreTaken) {
     }
 }
 
-// The other client's countdown runs whole seconds and may end first: a leaver in the match's last second is
-// not taken over by the computer (the result once said "the computer takes over" the seat of a finished peer).
-TEST_F(Match, APeerLeavingInTheMatchsLastSecondLeavesItsSeatToNobody) {
+// One ready a seat: a peer announcing its ready twice before the set-up once pushed the count past the seats,
+// and the match never began.
+TEST_F(Match, AReadyRepeatedBeforeTheSetUpCountsOnceAndTheMatchStarts) {
+    StartCreating();
+    ConnectPeer();
+    peer.SetSceneLoader([](const std::string&) {});
+    peer.SetAutomaticallySyncScene(true);
+    ASSERT_TRUE(peer.JoinRandomRoom("Range_Chapter0", "", 2));
+    ASSERT_TRUE(Run([&] { return peer.InRoom(); }));
+    peer.SetRoomProperties({{"r", 1}});
+    peer.SetRoomProperties({{"r", 1}});
+    ShootingRangeModeManager::PlayerData seat;
+    seat.Nickname = "Rival";
+    seat.Weapon = core->balanceDataManager_v2->GetWeaponData("Key_SniperRifle_T0-1");
+    peer.SetPlayerProperties({{"pd", engine::json::Write(seat)}});
+    ASSERT_TRUE(Run(Started, 20));
+    ShootingRangeModeManager* match = Controller();
+    EXPECT_EQ(match->Launcher->ReadyCount, 2);
+    ASSERT_EQ(Count("call_refused"), 1u);
+    EXPECT_EQ(Fields("call_refused")[0]["call"], "r");
+    EXPECT_EQ(Fields("call_refused")[0]["sender"], 2);
+    EXPECT_NE(Fields("call_refused")[0]["reason"].get<std::string>().find("repeat"), std::string::npos);
+    EXPECT_EQ(Fields("match_start")[0]["seats"][1]["ai"], false);  // the peer plays its own seat
+}
+
+// A seat whose player never reports ready (or reports more seats than its own) would hold the match before its
+// start for good: once the wait is over the master's computer plays it, as for a leaver.
+TEST_F(Match, ASeatWithoutAFairReadyIsPlayedByTheComputerOnceTheStartIsOverdue) {
+    StartCreating();
+    ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
+    peer.SetRoomProperties({{"r", 2}});  // the joiner has one seat
+    ASSERT_TRUE(Run([] { return Count("call_refused") > 0; }));
+    EXPECT_NE(Fields("call_refused")[0]["reason"].get<std::string>().find("a ready for 2 seats"), std::string::npos);
+    ASSERT_TRUE(Run(Started, ShootingRangeModeManager::kStartWaitSeconds + 5));
+    const auto refused = Fields("call_refused");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1]["call"], "r");
+    EXPECT_NE(refused[1]["reason"].get<std::string>().find("the computer plays the seat"), std::string::npos);
+    EXPECT_EQ(Fields("match_start")[0]["seats"][1], (json{{"actor", 2}, {"nickname", "Rival"}, {"ai", true}, {"local", false}}));
+    // The computer plays seat 2 and scores for it; the player's own calls count for nothing.
+    PeerCall("hsm", json::array({2, TargetUp(), 100.0, false, GameUtils::GetServerTimeMs()}));
+    ASSERT_TRUE(Run([] { return Fields("call_refused").back()["reason"] == "the sender's seat was refused"; }));
+    ASSERT_TRUE(Run([] {
+        for (const json& h : Fields("match_hit"))
+            if (h["shooter"] == 2 && h["points"].get<int>() > 0) return true;
+        return false;
+    }, 40));
+}
+
+// A weapon that fires several pellets a trigger pull hits a target with each: a seat may land every target
+// times its pellets, the pellets taken from this client's row (whatever the seat declares) and held to 1 to 64.
+TEST_F(Match, ASeatsHitLimitIsEveryTargetTimesItsWeaponsPelletsWithinItsClamps) {
+    const std::optional<DataWeapon> shotgun = core->balanceDataManager_v2->GetWeaponData("Key_ShotGun_T0-0");
+    ASSERT_TRUE(shotgun);
+    struct Row {
+        const char* name;
+        const char* quantity;  // the table row's one_shotQuantity; null: as shipped
+        size_t pellets;
+    };
+    const Row rows[] = {
+        {"the shipped shotgun", nullptr, 8},       {"no pellet at all", "0", 1},   {"a negative count", "-5", 1},
+        {"more than any gun fires", "1000", 64},  {"a count that is no number", "many", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MatchCalls::WeaponTable table = ShootingRangeModeManager::OwnWeaponTable();
+        const auto shipped = table.weapon;
+        table.weapon = [&](const std::string& key) {
+            auto w = shipped(key);
+            if (w && r.quantity && key == "Key_ShotGun_T0-0") w->one_shotQuantity = r.quantity;
+            return w;
+        };
+        DataWeapon declared = *shotgun;
+        declared.one_shotQuantity = "1";  // the seat's own count is not what bounds it
+        std::string why;
+        const auto bound = MatchCalls::BoundWeapon(declared, 200.0f, table, &why);
+        ASSERT_TRUE(bound) << why;
+        MatchCalls::Range range;
+        range.targets.resize(40);
+        range.seats[2] = *bound;
+        EXPECT_EQ(range.HitLimit(2), 40 * r.pellets);
+        EXPECT_EQ(range.HitLimit(3), 0u);  // no seat, no hits
+    }
+}
+
+// Each countdown runs whole seconds, so either client may end up to a second before the finish: a leaver in
+// the player's last second, by this client's own countdown, is not taken over by the computer (the result once
+// said "the computer takes over" the seat of a finished peer, and a peer leaving at "time left 00:01" of a
+// countdown that ended nearly a second early was still taken over).
+struct LastSecondRow {
+    const char* name;
+    int64_t remainderFrom, remainderTo;  // ms past whole seconds to the finish when focus restarts the countdown
+    int64_t leaveBeforeFinish;           // ms
+};
+void PrintTo(const LastSecondRow& row, std::ostream* os) { *os << row.name; }
+class MatchLastSecond : public Match, public ::testing::WithParamInterface<LastSecondRow> {};
+
+TEST_P(MatchLastSecond, APeerLeavingInThePlayersLastSecondLeavesItsSeatToNobody) {
+    const LastSecondRow& row = GetParam();
     StartCreating();
     PeerTakesTheSecondSeat();
     ShootingRangeModeManager* match = Controller();
-    // The countdown counts whole seconds, so this client may end up to a second early itself: focus comes
-    // back when the match has a whole number of seconds and a little left, so it ends just before the finish.
     const int64_t finish = match->GameData.GameFinishTimestamp;
-    ASSERT_TRUE(Run([&] { return (finish - GameUtils::GetServerTimeMs()) % 1000 < 150; }, 5));
+    ASSERT_TRUE(Run([&] {
+        const int64_t rest = (finish - GameUtils::GetServerTimeMs()) % 1000;
+        return rest >= row.remainderFrom && rest < row.remainderTo;
+    }, 5));
     match->OnApplicationFocus(true);
-    ASSERT_TRUE(Run([&] { return GameUtils::GetServerTimeMs() >= finish - 700; }, 150));
+    ASSERT_TRUE(Run([&] { return GameUtils::GetServerTimeMs() >= finish - row.leaveBeforeFinish; }, 150));
     ASSERT_EQ(Count("result_screen"), 0u);
     peer.Reset();
     // The game's clock stands still until the relay has let the seat go, so the notice comes in time.
@@ -493,6 +727,11 @@ TEST_F(Match, APeerLeavingInTheMatchsLastSecondLeavesItsSeatToNobody) {
     ASSERT_TRUE(Run([] { return Count("result_screen") > 0; }, 10));
     EXPECT_EQ(Count("ai_seat"), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Countdowns, MatchLastSecond,
+                         ::testing::Values(LastSecondRow{"EndingJustBeforeTheFinish", 0, 150, 700},
+                                           LastSecondRow{"EndingNearlyASecondEarly", 850, 1000, 1700}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A seat the master's own table cannot back (an attack of 1e30) is played by the computer: the player stays in
 // the room, but nothing it sends counts, its ready announcement included.
