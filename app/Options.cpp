@@ -182,7 +182,8 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"tools.dataServerUrl", "the table build tool's data server (default: the devserver the runner starts)"},
         {"tools.tableOutputFolder", "where the table build tool writes the table assets (default: TableBuild in the data folder)"},
         {"tools.tableTimeoutSeconds", "seconds before a table download times out (default: 60)"},
-        {"random.seed", "fixes every random draw, for tests and replays (default: unset, drawn from the clock)"},
+        {"random.seed", "fixes every random draw, for tests and replays (default: drawn from the clock once a "
+                        "launch; the run's first line names it)"},
         {"runner.devserver", "start a devserver on loopback for every server address the settings leave unset (default: true)"},
         {"runner.contentRoot", "the folder the devserver serves bundles from (default: the build's)"},
         {"runner.spoilReplies", "the runner's devserver answers the next N protocol requests with no Base64 (default: 0)"},

@@ -57,6 +57,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/physics/Gizmos.h"
 #include "engine/time/Clock.h"
 #include "engine/rooms/RoomClient.h"
@@ -254,6 +255,26 @@ BuiltInRun ChooseBuiltInRun(const std::string& dataDir, const RunnerOptions& opt
     return {scripts + "play_on.json", line,
             {{"run", "play on"}, {"stagesCleared", maxStage + 1}, {"specialCleared", special}, {"stage", scene},
              {"replay", stage <= maxStage}}};
+}
+
+// Every draw of the launch comes from one seed: "random.seed" when the settings fix it, else one drawn from
+// the clock and set, so the first line can name it and a failed run can be replayed with it.
+uint64_t FixLaunchSeed() {
+    if (const std::optional<std::string> fixed = engine::Settings::Find("random.seed")) {
+        try {
+            size_t used = 0;
+            const uint64_t seed = std::stoull(*fixed, &used, 0);
+            if (used == fixed->size()) return seed;
+        } catch (const std::exception&) {
+        }
+        Error("warning: random.seed '" + *fixed + "' is not a whole number; the draws are seeded from the clock");
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    // Nine digits: short enough to type into a settings file, and launches a nanosecond apart differ.
+    const uint64_t seed =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) % 1'000'000'000ull;
+    engine::Settings::Set("random.seed", std::to_string(seed));
+    return seed;
 }
 
 // The faults the settings ask of the runner's own devserver (the failure journeys); false with a message
@@ -518,13 +539,16 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
                                "armory: " + plan.armory->line + ", which asks for " + plan.shortfall);
         return script.InsertNext(plan.armory->steps, error);
     });
-    // Shoots the stage's targets, nearest first, until the success screen shows: a stage of one target and
-    // one of several waves play the same.
+    // Shoots the stage's targets, nearest in sight first, until the success screen shows: a stage of one
+    // target and one of several waves play the same, and so does a draw that one volley wins.
     struct Clear {
         std::unique_ptr<RunnerAim> aim;
-        std::string target;
+        engine::Ref<engine::GameObject> target;
+        std::string path;
         double since = 0;
         double busyUntil = 0;
+        double unseenSince = -1;
+        std::string hidden;  // why no target could be shot at, for the time-out's message
     };
     auto clear = std::make_shared<Clear>();
     script.AddStepKind("clear_stage", T::Flag, {}, [clear](const nlohmann::json& step, double elapsed, std::string& error) {
@@ -534,6 +558,12 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
             for (const auto& s : core->uiPopUpManager->ShownScreens())
                 if (s.rfind(prefix, 0) == 0) return true;
             return false;
+        };
+        auto drop = [&] {
+            if (clear->aim) engine::Touches::Up(kRunnerDragFinger);
+            clear->aim.reset();
+            clear->target.Reset();
+            clear->path.clear();
         };
         if (shown("UI_MissionResultSuccessMenu")) {
             *clear = Clear{};
@@ -545,19 +575,40 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
         }
         const double timeout = step.value("timeout", 60.0);
         if (elapsed >= timeout) {
-            error = "gave up after " + RunnerSeconds(timeout) + " shooting at the stage's targets";
+            error = "gave up after " + RunnerSeconds(timeout) + " shooting at the stage's targets" +
+                    (clear->hidden.empty() ? "" : " (" + clear->hidden + ")");
+            drop();
             return false;
         }
-        if (!clear->target.empty() && !RunnerTargetAlive(clear->target)) {
-            // Another shot (a piercing one) got it first.
-            if (clear->aim) engine::Touches::Up(kRunnerDragFinger);
-            clear->target.clear();
+        Player* rig = PlayerMission::GetPlayer();
+        // Another shot (a piercing one) got it first.
+        if (clear->target.WasDestroyed() || (clear->target && !RunnerTargetAlive(clear->target.Get()))) drop();
+        // One that walks behind a building is left for another in sight, as a player would.
+        if (clear->target && rig) {
+            if (RunnerInSight(*rig, clear->target.Get())) {
+                clear->unseenSince = -1;
+            } else if (clear->unseenSince < 0) {
+                clear->unseenSince = elapsed;
+            } else if (elapsed - clear->unseenSince > 0.5) {
+                drop();
+            }
         }
         if (elapsed < clear->busyUntil) return false;  // a zoom drag in flight, or the bolt after a shot
-        if (clear->target.empty()) {
-            Player* rig = PlayerMission::GetPlayer();
-            clear->target = rig ? RunnerNearestTargetHead(rig->GetTransform().Position()) : "";
-            if (clear->target.empty()) return false;  // the next wave, or the result, is on its way
+        if (!clear->target) {
+            if (!rig) return false;
+            const glm::vec3 from = rig->GetTransform().Position();
+            engine::GameObject* head =
+                RunnerNearestTargetHead(from, [rig](engine::GameObject* h) { return RunnerInSight(*rig, h); });
+            if (!head) {
+                // The next wave, or the result, is on its way; or every target is out of sight for now.
+                std::string blocker;
+                engine::GameObject* nearest = RunnerNearestTargetHead(from);
+                if (nearest && !RunnerInSight(*rig, nearest, &blocker))
+                    clear->hidden = "none in sight: " + nearest->GetTransform().Path() + " is behind " +
+                                    (blocker.empty() ? std::string("nothing a shot meets") : blocker);
+                return false;
+            }
+            clear->hidden.clear();
             // A stage that moves the player on zooms out: zoom in again, as the first shot did.
             const PlayerZoomControoller* zoom = rig->playerZoomControoller;
             engine::GameObject* knob = engine::GameObject::Find("ControlUI/ZoomUI/Button_Slider");
@@ -567,16 +618,19 @@ void AddRunnerStepKinds(Script& script, RunnerAim& aim) {
                 engine::EventLog::Emit("drag", {{"dx", 0}, {"dy", 300}, {"frames", 15}, {"from", {point.x, point.y}}},
                                        "drag by (0, 300) over 15 frames");
                 clear->busyUntil = elapsed + 1.0;
-                clear->target.clear();
                 return false;
             }
-            clear->aim = std::make_unique<RunnerAim>();
+            clear->target = head;
+            clear->path = head->GetTransform().Path();
+            clear->aim = std::make_unique<RunnerAim>(head);
             clear->since = elapsed;
+            clear->unseenSince = -1;
         }
         std::string aimError;
-        const nlohmann::json shot = {{"aim", clear->target}, {"fire", true}, {"timeout", timeout - clear->since}};
+        const nlohmann::json shot = {{"aim", clear->path}, {"fire", true}, {"timeout", timeout - clear->since}};
         if (clear->aim->Step(shot, elapsed - clear->since, aimError)) {
-            clear->target.clear();
+            clear->aim.reset();
+            clear->target.Reset();
             clear->busyUntil = elapsed + 1.5;
         }
         if (!aimError.empty()) error = aimError;
@@ -625,6 +679,7 @@ int RunGame(const RunnerOptions& options) {
         if (doc.is_object())
             for (const std::string& warning : CheckSettingTypes(doc.dump())) Error("warning: " + warning);
     }
+    const uint64_t seed = FixLaunchSeed();
     if (!options.language.empty() && !IsKnownLanguage(options.language))
         Error("warning: unknown language '" + options.language + "'; the game shows its texts in English");
     Script script;
@@ -651,8 +706,24 @@ int RunGame(const RunnerOptions& options) {
     }
     const std::string& dataDir = folder.Path();
     // The first run clears the opening stages; a script made for the lobby after it would fail a minute on.
-    if (script.Needs() == kNeedsFirstRun && SavedMaxStageForChecks(dataDir) < 2) {
+    const bool afterFirstRun = script.Needs() == kNeedsFirstRun || script.Needs() == kNeedsFirstRunOnly;
+    if (afterFirstRun && SavedMaxStageForChecks(dataDir) < 2) {
         Error("script '" + options.script + "' plays from the lobby a first run leaves: play the first run in this folder first: scripts/play --data-dir " + dataDir);
+        return kExitFailed;
+    }
+    // One that takes the offers a first run leaves (the first-rifle choice, the fourth stage) finds them gone
+    // once the player has played on.
+    if (script.Needs() == kNeedsFirstRunOnly &&
+        (SavedMaxStageForChecks(dataDir) > 2 || SavedMaxStageForChecks(dataDir, GameDefine::MissionType::Special) >= 0)) {
+        Error("script '" + options.script + "' plays from the lobby just as a first run leaves it, and " + dataDir +
+              " has played on past it: play a first run in a new folder first (scripts/play --data-dir NEWDIR), "
+              "then the script with --data-dir NEWDIR");
+        return kExitFailed;
+    }
+    // One that signs in anew and plays the first stage would meet a signed-in title and a lobby past it.
+    if (script.Needs() == kNeedsNewFolder && engine::SaveFile::ReadBytes(dataDir, UserSecureDataManager::kSavePath)) {
+        Error("script '" + options.script + "' plays from a new folder, and " + dataDir +
+              " holds a game's progress: give --fresh (a new folder for this run) or --data-dir with a new folder");
         return kExitFailed;
     }
 
@@ -687,10 +758,11 @@ int RunGame(const RunnerOptions& options) {
     engine::Application::SetTargetFrameRate(kRunnerFrameRate);
 
     const std::string first = options.mission.empty() ? options.scene : options.mission;
-    nlohmann::json started = {{"dataDir", dataDir}, {"scene", first}};
+    nlohmann::json started = {{"dataDir", dataDir}, {"scene", first}, {"seed", seed}};
     if (!builtIn.line.empty()) started.update(builtIn.fields);
     engine::EventLog::Emit("run_started", started,
-                           "Kestrane starts in " + dataDir + (builtIn.line.empty() ? "" : "; " + builtIn.line));
+                           "Kestrane starts in " + dataDir + " with seed " + std::to_string(seed) +
+                               (builtIn.line.empty() ? "" : "; " + builtIn.line));
 
     if (options.dev) ListDeveloperOptions();
     std::string serverFailure;

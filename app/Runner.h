@@ -10,7 +10,9 @@
 int RunGame(const RunnerOptions& options);
 
 // Adds the runner's own step kinds to a script: "aim" (devtools/RunnerPlay.h), "progress" and
-// "start_stage" (devtools/RunnerStage.h), and "show", which drags a screen's list until a cell shows. `aim` keeps the aim step's state and must outlive the script.
+// "start_stage" (devtools/RunnerStage.h), "show", which drags a screen's list until a cell shows, and
+// {"clear_stage": true, "timeout": 60}, which shoots the stage's targets, nearest in sight first, until the
+// success screen shows (failing on the failure screen). `aim` keeps the aim step's state and must outlive the script.
 // Add them before Script::Load, which refuses steps of unknown kinds.
 void AddRunnerStepKinds(Script& script, RunnerAim& aim);
 

@@ -199,8 +199,11 @@ bool Script::Load(const nlohmann::json& doc, std::string& error) {
         steps = &doc["steps"];
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             if (it.key() == "steps") continue;
-            if (it.key() != "needs" || !it.value().is_string() || it.value() != kNeedsFirstRun) {
+            const bool known = it.value() == kNeedsFirstRun || it.value() == kNeedsFirstRunOnly ||
+                               it.value() == kNeedsNewFolder || it.value() == kNeedsAnyFolder;
+            if (it.key() != "needs" || !known) {
                 error = "a script holds \"steps\" and optionally \"needs\": \"" + std::string(kNeedsFirstRun) +
+                        "\", \"" + kNeedsFirstRunOnly + "\", \"" + kNeedsNewFolder + "\" or \"" + kNeedsAnyFolder +
                         "\", got \"" + it.key() + "\": " + it.value().dump();
                 return false;
             }

@@ -2,7 +2,11 @@
 // A script of what a player does, played one step at a time between frames: tap a named button (on a named
 // screen, or by object path), press back, move a slider, wait, and expect a screen or scene to appear.
 //
-// {"needs": "first run",                                  // optional: plays from the lobby a first run left
+// {"needs": "first run",                                  // what it plays from; optional, checked at once:
+//                                                         // "first run" (the lobby a first run left),
+//                                                         // "first run only" (that lobby, not played on),
+//                                                         // "new folder" (nothing played there yet), or
+//                                                         // "any folder" (a stage loaded with --mission)
 //  "steps": [
 //   {"expect_scene": "03_StartMenu", "timeout": 20},
 //   {"expect_screen": "UI_MainMenu", "timeout": 20},
@@ -28,8 +32,12 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
-// The one thing a script may need of its data folder: the first run played there (the opening stages cleared).
+// What a script may need of its data folder: the first run played there (the opening stages cleared), or that
+// and nothing after it; nothing played there yet (no progress saved); or nothing in particular.
 inline constexpr const char* kNeedsFirstRun = "first run";
+inline constexpr const char* kNeedsFirstRunOnly = "first run only";  // the opening stages and nothing after them
+inline constexpr const char* kNeedsNewFolder = "new folder";
+inline constexpr const char* kNeedsAnyFolder = "any folder";
 
 class Script {
 public:
@@ -72,7 +80,7 @@ public:
     // as Load checks steps.
     bool InsertNext(const std::vector<nlohmann::json>& steps, std::string& error);
     size_t StepCount() const { return steps_.size(); }
-    // kNeedsFirstRun, or empty.
+    // kNeedsFirstRun, kNeedsFirstRunOnly, kNeedsNewFolder, kNeedsAnyFolder, or empty (not stated).
     const std::string& Needs() const { return needs_; }
     // "script step 7 (expect_scene)": the step that runs now, for messages.
     std::string CurrentStep() const;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/MainCore.h"
+#include "actors/Actor.h"
 #include "core/data/UserSecureDataManager.h"
 #include "devtools/RunnerInput.h"
 #include "devtools/RunnerTargets.h"
@@ -29,7 +30,11 @@ namespace {
 constexpr double kDefaultTimeout = 30.0;
 constexpr int kDragFrames = 6;
 constexpr float kMaxDragPixels = 400.0f;
+constexpr float kMinDragPixels = 2.0f;
 constexpr int kTapFinger = 0;
+// Frames ahead of a moving target the view is turned to, and the most frames it waits for one to walk in.
+constexpr int kLeadFrames = 3;
+constexpr int kMaxLeadWait = 12;
 
 // Yaw (right positive) and pitch (up positive) of a direction, in degrees.
 glm::vec2 Angles(const glm::vec3& d) {
@@ -93,6 +98,26 @@ engine::GameObject* RayObject(const Player& rig, const glm::vec3& dir) {
     return best;
 }
 
+// The object a part belongs to: its actor's, or itself when no actor holds it.
+const engine::GameObject* ActorRoot(const engine::GameObject* part) {
+    for (const engine::GameObject* g = part; g;) {
+        if (g->GetComponent<Actor>()) return g;
+        const engine::Transform* parent = g->GetTransform().Parent();
+        g = parent ? parent->GetGameObject() : nullptr;
+    }
+    return part;
+}
+
+bool SameActor(const engine::GameObject* a, const engine::GameObject* b) { return a && b && ActorRoot(a) == ActorRoot(b); }
+
+// Whether a target moving by `drift` a frame (in error) comes within `kept` of the mark in the next few frames.
+bool WalksIntoMark(glm::vec2 err, glm::vec2 drift, float kept) {
+    const float speed = glm::dot(drift, drift);
+    if (speed < 1e-8f) return false;
+    const float frames = glm::dot(err, drift) / speed;
+    return frames > 0.0f && frames <= kMaxLeadWait && glm::length(err - drift * frames) <= kept;
+}
+
 // Where a finger lands on the fire button: its tap point, when the button itself is on top there.
 bool FireButtonPoint(glm::vec2& point) {
     engine::GameObject* hud = PlayerMission::HudObject();
@@ -115,6 +140,8 @@ std::string Fixed(float v) {
     return text;
 }
 }  // namespace
+
+RunnerAim::RunnerAim(engine::GameObject* held) : held_(held), holding_(true) {}
 
 void RunnerAim::Reset() {
     phase_ = Phase::Look;
@@ -166,9 +193,10 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     }
 
     Player* rig = PlayerMission::GetPlayer();
-    engine::GameObject* target = RunnerFindAimTarget(name, rig ? rig->GetTransform().Position() : glm::vec3(0.0f));
+    engine::GameObject* target =
+        holding_ ? held_.Get() : RunnerFindAimTarget(name, rig ? rig->GetTransform().Position() : glm::vec3(0.0f));
     // A name that nothing in the stage has, nor a wave will spawn, fails at once: no wait brings it.
-    if (rig && !target && !judged_) {
+    if (rig && !target && !judged_ && !holding_) {
         judged_ = true;
         std::string known;
         if (!RunnerAimTargetCanBe(name, &known)) {
@@ -200,8 +228,13 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
         const glm::vec2 moved = errorBeforeDrag_ - err;
         for (int axis = 0; axis < 2; ++axis)
             if (std::fabs(dragPixels_[axis]) >= 2.0f && std::fabs(moved[axis]) > 1e-4f &&
-                (moved[axis] > 0) == (dragPixels_[axis] > 0))
+                (moved[axis] > 0) == (dragPixels_[axis] > 0)) {
                 gain_[axis] = std::clamp(std::fabs(dragPixels_[axis] / moved[axis]), 0.05f, 5000.0f);
+                // A drag turns both ways alike: the axis not learnt yet (a small pitch error beside a long
+                // turn) takes this one's, or its drags would stay too small to correct it, or to learn from.
+                if (!learnt_[1 - axis]) gain_[1 - axis] = gain_[axis];
+                learnt_[axis] = true;
+            }
         phase_ = Phase::Look;
         haveLast_ = true;
         lastError_ = err;
@@ -239,17 +272,37 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     }
     if (giveUp("the view never settled on it")) return false;
 
+    // A target about to walk into the mark is let come; a fresh drag would only chase it.
+    if (WalksIntoMark(err, drift, kept)) return false;
     // Small errors are left to the sway for a moment before a fresh drag corrects them.
     if (glm::length(err) <= kept) return false;
-    // A running target goes on while the drag and its settling last: turn to where it will be then.
+    // A running target goes on while the drag and its settling last: turn to where it will be then, and a
+    // few frames beyond, so that it walks into the mark rather than away from it (a view that meets it
+    // exactly has lost it again by the frame the tap lands).
     const glm::vec2 ahead = err - drift * static_cast<float>(kDragFrames + 2);
-    glm::vec2 pixels = ahead * gain_;
+    glm::vec2 pixels = (ahead - drift * static_cast<float>(kLeadFrames)) * gain_;
+    // A drag of less than a pixel or two is lost in the touch's whole pixels: an axis off by more than the
+    // mark's width gets at least that much.
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::fabs(err[axis]) > kept && std::fabs(pixels[axis]) < kMinDragPixels)
+            pixels[axis] = std::copysign(kMinDragPixels, pixels[axis]);
     for (int axis = 0; axis < 2; ++axis) pixels[axis] = std::clamp(pixels[axis], -kMaxDragPixels, kMaxDragPixels);
     dragPixels_ = pixels;
     errorBeforeDrag_ = ahead;
     frame_ = 0;
     phase_ = Phase::Drag;
     RunnerDragStep(dragPixels_.x, dragPixels_.y, kDragFrames, frame_++);
+    return false;
+}
+
+bool RunnerInSight(const Player& rig, engine::GameObject* part, std::string* blocker) {
+    if (blocker) blocker->clear();
+    float radius = 0.1f;
+    const glm::vec3 toPart = AimPoint(part, radius) - rig.GetTransform().Position();
+    if (glm::length(toPart) < 1e-4f) return true;
+    engine::GameObject* met = RayObject(rig, toPart);
+    if (SameActor(met, part)) return true;
+    if (blocker && met) *blocker = met->GetTransform().Path();
     return false;
 }
 

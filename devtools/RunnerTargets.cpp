@@ -28,8 +28,9 @@ engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3
     return best ? best : engine::GameObject::Find(path);
 }
 
-std::string RunnerNearestTargetHead(const glm::vec3& from) {
-    std::string best;
+engine::GameObject* RunnerNearestTargetHead(const glm::vec3& from,
+                                            const std::function<bool(engine::GameObject*)>& usable) {
+    engine::GameObject* best = nullptr;
     float bestDistance = 0;
     for (Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
         if (actor->actorID != GameDefine::ActorID::Target || !actor->isLive || !actor->GetGameObject()->ActiveInHierarchy())
@@ -37,19 +38,19 @@ std::string RunnerNearestTargetHead(const glm::vec3& from) {
         engine::Transform* head = actor->GetTransform().Find("Head");
         if (!head || !head->GetGameObject()->ActiveInHierarchy()) continue;
         const float d = glm::distance(from, head->Position());
-        if (best.empty() || d < bestDistance) {
-            best = head->Path();
-            bestDistance = d;
-        }
+        if (best && d >= bestDistance) continue;
+        if (usable && !usable(head->GetGameObject())) continue;
+        best = head->GetGameObject();
+        bestDistance = d;
     }
     return best;
 }
 
-bool RunnerTargetAlive(const std::string& path) {
-    for (Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
-        const std::string at = actor->GetTransform().Path();
-        if (path == at || (path.size() > at.size() && path.compare(0, at.size(), at) == 0 && path[at.size()] == '/'))
-            return actor->isLive && actor->GetGameObject()->ActiveInHierarchy();
+bool RunnerTargetAlive(const engine::GameObject* part) {
+    for (const engine::GameObject* g = part; g;) {
+        if (const Actor* actor = g->GetComponent<Actor>()) return actor->isLive && g->ActiveInHierarchy();
+        const engine::Transform* parent = g->GetTransform().Parent();
+        g = parent ? parent->GetGameObject() : nullptr;
     }
     return false;
 }

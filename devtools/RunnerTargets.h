@@ -2,6 +2,7 @@
 // What a runner's aim step aims at. Spawned copies share their template's name, so a path through an
 // actor ("TargetPool/Inmate/Head") means the nearest living actor at that path; any other path, or one
 // with no living actor, is the object it names.
+#include <functional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -19,8 +20,9 @@ engine::GameObject* RunnerFindAimTarget(const std::string& path, const glm::vec3
 // stage's actors, for the message.
 bool RunnerAimTargetCanBe(const std::string& path, std::string* known = nullptr);
 
-// The head of the nearest living target of the stage ("Actors/Target_02/Head"), empty when none is up; for
-// the built-in run's shots, which clear a stage whatever its number of targets.
-std::string RunnerNearestTargetHead(const glm::vec3& from);
-// Whether the actor at `path` (or the actor a part at that path belongs to) still lives.
-bool RunnerTargetAlive(const std::string& path);
+// The head of the nearest living target of the stage that `usable` takes (all, when it is empty), null when
+// none is up; for the built-in run's shots, which clear a stage whatever its number of targets.
+engine::GameObject* RunnerNearestTargetHead(const glm::vec3& from,
+                                            const std::function<bool(engine::GameObject* head)>& usable = {});
+// Whether the actor `part` belongs to still lives and is shown.
+bool RunnerTargetAlive(const engine::GameObject* part);

@@ -205,6 +205,29 @@ TEST(PlayOn, ScriptsSayWhatFolderTheyNeedAndUnknownNamesAreWarnings) {
     EXPECT_NE(typo.output.find("warning: unknown language 'xx'"), std::string::npos) << typo.output;
 }
 
+// On a folder played past the first run, a script for a new player's sign-in and one for what a first run
+// leaves on offer both refuse at once, each naming what it needs, before the game starts.
+TEST(PlayOn, ScriptsRefuseAFolderPlayedPastWhatTheyNeed) {
+    const fs::path dir = TempDir("played-past");
+    const fs::path data = dir / "data";
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    struct Row {
+        const char* script;
+        std::string says;
+    };
+    for (const Row& row : {Row{"shoot_civilian.json", "plays from a new folder, and " + data.string()},
+                           Row{"mission_select.json", "plays from the lobby just as a first run leaves it"}}) {
+        SCOPED_TRACE(row.script);
+        const RunResult r = RunKestrane(
+            "--script " + Quote(fs::path(KESTRANE_BUILD_DIR) / "data" / "scripts" / row.script) + " --data-dir " +
+                Quote(data),
+            dir);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(row.says), std::string::npos) << r.output;
+        EXPECT_TRUE(Of(r, "run_started").empty());
+    }
+}
+
 // Where the equipped weapon falls short and no part can be raised (no coins), the run buys on the rifle
 // list a weapon that meets the stage with the diamonds the player has; the purchase equips it and the
 // stage is played with it.

@@ -375,6 +375,37 @@ TEST(Runner, AMalformedScriptNamesItsStep) {
     }
 }
 
+// A launch without random.seed names the seed it drew in its first line and in run_started; given back as
+// random.seed, it replays the run's draws event for event (here a shotgun's spread and the crowd's moves).
+TEST(Runner, TheFirstLineNamesTheLaunchsSeedAndTheSeedReplaysTheRun) {
+    const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
+    const std::string play = "--grant weapon=Key_ShotGun_T0-0 --mission Mission_00_Normal_000 --script " +
+                             Quote(fs::path(KESTRANE_BUILD_DIR) / "data/scripts/shotgun_stage.json");
+    const RunResult drawn = RunKestrane(play + " --data-dir " + Quote(dir / "drawn"), dir, "", "", true);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const nlohmann::json started = Of(drawn, "run_started").at(0);
+    ASSERT_TRUE(started["seed"].is_number_unsigned()) << started.dump();
+    const std::string seed = std::to_string(started["seed"].get<uint64_t>());
+    const std::string firstLine = drawn.output.substr(0, drawn.output.find('\n'));
+    EXPECT_NE(firstLine.find("with seed " + seed), std::string::npos) << firstLine;
+
+    const RunResult replayed = RunKestrane(play + " --data-dir " + Quote(dir / "replayed") + " --settings " +
+                                               WriteFile(dir / "seed.json", R"({"random.seed": ")" + seed + R"("})"),
+                                           dir);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    // What differs between two launches by design: the folder, the servers' ports.
+    auto played = [](const RunResult& r) {
+        std::vector<nlohmann::json> events;
+        for (nlohmann::json e : r.events) {
+            for (const char* key : {"dataDir", "port", "address"}) e.erase(key);
+            events.push_back(e);
+        }
+        return events;
+    };
+    EXPECT_EQ(played(replayed), played(drawn));
+    EXPECT_FALSE(Of(drawn, "shot").empty());
+}
+
 // A first start on a fresh folder, then a second start on the same folder, as on one phone.
 TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     const fs::path dir = testsupport::FreshTestFolder("kestrane_runner_");
