@@ -362,7 +362,8 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     size_t flowSteps = 0;
     for (const auto& e : firstSteps) flowSteps += e["name"] == "FIRST_TIME_FLOW";
     EXPECT_GT(flowSteps, 0u);
-    EXPECT_FALSE(Of(first, "bundle_downloaded").empty());
+    // The start bundles ship with the app: loaded, none downloaded.
+    EXPECT_FALSE(Of(first, "bundle_loaded").empty());
 
     RunResult second = RunKestrane("--seconds 3 --grant coins=34 --data-dir " + Quote(data), dir);
     ASSERT_EQ(second.exitCode, 0);
