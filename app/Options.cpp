@@ -159,7 +159,7 @@ const std::vector<RunnerSettingKey>& RunnerSettingKeys() {
         {"content.serverUrl", "the content server's address (default: the devserver the runner starts)"},
         {"content.cipherPassword", "the bundle cipher's password"},
         {"content.cipherSalt", "the bundle cipher's salt"},
-        {"content.startTableBundles", "download the table bundles at start (default: true)"},
+        {"content.startTableBundles", "also download the balance and localization table bundles at start, which then replace the shipped tables (default: false)"},
         {"content.bundleBudgetMB", "megabytes the loaded content bundles may expand to together (default: 16)"},
         {"core.storeUrl", "the store page the game links to"},
         {"settings.supportMail", "the address of the settings screen's support mail"},
@@ -204,7 +204,7 @@ struct TypedSetting {
 // The keys whose values are not texts. The fallbacks are the defaults the game reads them with.
 const TypedSetting kTypedSettings[] = {
     {"net.requestTimeoutSeconds", SettingType::Whole, 1, "30"},
-    {"content.startTableBundles", SettingType::Boolean, 0, "true"},
+    {"content.startTableBundles", SettingType::Boolean, 0, "false"},
     {"content.bundleBudgetMB", SettingType::Whole, 1, "16"},
     {"analytics.teamChatCopy", SettingType::Boolean, 0, "false"},
     {"analytics.teamChatTimeoutSeconds", SettingType::Whole, 1, "30"},

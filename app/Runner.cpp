@@ -397,7 +397,9 @@ private:
 };
 
 // Simulated time stands still while a transfer is on the wire, so a run reads the same on a fast machine
-// and a slow one: frames go as fast as the machine allows, never ahead of the network.
+// and a slow one: frames go as fast as the machine allows, never ahead of the network. A request is pending
+// from its Send, counted on the sender's thread before it is queued, and the pump sends in the same step that
+// writes "request_sent": none is on its way unseen when this runs between frames.
 void WaitForTransfers() {
     auto& http = engine::HttpClient::Shared();
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);

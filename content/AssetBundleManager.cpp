@@ -157,8 +157,9 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
         while (!manifest->IsDone()) co_await engine::NextFrame();
         watch.Log("SendWebRequest");
 
-        // The manifest's checksum also verifies the bundle below; a bundle without one is taken unchecked.
-        uint32_t verifyCrc = 0;
+        // The manifest's checksum only decides whether the cached copies are still good. The bundle is not
+        // tested against it (fetched with checksum 0): the manifest comes the same way as the bundle, and the
+        // container's entry checks and the decipherment already refuse damage.
         std::optional<uint32_t> crc;
         if (manifest->Error().empty()) crc = AssetBundleManager::ParseManifestCrc(manifest->Text());
         if (crc) {
@@ -176,13 +177,12 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
             } else {
                 prefs.SetString(key, latest);
             }
-            verifyCrc = *crc;
         } else {
             GameUtils::Log(name + ".manifest has not found.");
         }
         watch.Log("Check CRC");
 
-        auto request = engine::BundleRequest::GetCached(s.cache, url, s.ver, verifyCrc);
+        auto request = engine::BundleRequest::GetCached(s.cache, url, s.ver, 0);
         request->Send();
         watch.Log("SendWebRequest");
         while (request->DownloadProgress() < 1.0f) {
@@ -206,11 +206,12 @@ engine::Routine DownloadRoutine(std::shared_ptr<DownloadJob> job) {
         std::shared_ptr<engine::Bundle> bundle = request->GetBundle();
         watch.Log("GetContent");
         if (bundle && bundle->Contains(std::string(AssetBundleManager::CRYPTO_SIGN) + bundle->Name())) {
-            bundle = AssetBundleManager::DecryptingAssetBundle(bundle);
+            std::string why;
+            bundle = AssetBundleManager::DecryptingAssetBundle(bundle, &why);
             co_await engine::NextFrame();
             watch.Log("DecryptingAssetBundle");
             if (!bundle) {
-                const std::string error = "bundle " + name + " could not be deciphered";
+                const std::string error = why;
                 Report(job->update, 0, i, false, error);
                 GameUtils::Log("Error = " + error);
                 ReportFailure(name, error);
@@ -424,7 +425,8 @@ void AssetBundleManager::Unload(const std::string& bundleName) {
 }
 
 std::shared_ptr<engine::Bundle> AssetBundleManager::DecryptingAssetBundle(
-    std::shared_ptr<engine::Bundle> bundle) {
+    std::shared_ptr<engine::Bundle> bundle, std::string* error) {
+    if (error) error->clear();
     if (!bundle) return nullptr;
     const std::string name = bundle->Name();
     auto inner = bundle->Find(name, engine::AssetKind::Text);
@@ -436,16 +438,20 @@ std::shared_ptr<engine::Bundle> AssetBundleManager::DecryptingAssetBundle(
     // Deciphered in its own buffer, which the real bundle then keeps where it can: no copy of megabytes.
     auto enciphered = bundle->TakeAssetBytes(name, engine::AssetKind::Text);
     bundle->Unload();
-    std::string error;
-    auto plain = AESCryption::Decryption(std::move(*enciphered), &error);
+    std::string why;
+    auto plain = AESCryption::Decryption(std::move(*enciphered), &why);
     enciphered.reset();
     if (!plain) {
-        engine::Log::Warn("bundle " + name + " does not decipher: " + error);
+        engine::Log::Warn("bundle " + name + " does not decipher: " + why);
+        if (error) *error = "bundle " + name + " could not be deciphered";
         return nullptr;
     }
-    auto result = engine::Bundle::LoadFromOwnedMemory(std::move(*plain), name, &error);
+    bool overBudget = false;
+    auto result = engine::Bundle::LoadFromOwnedMemory(std::move(*plain), name, &why, &overBudget);
     if (!result) {
-        engine::Log::Warn("deciphered bundle " + name + " does not load: " + error);
+        engine::Log::Warn("deciphered bundle " + name + " does not load: " + why);
+        // Deciphered bytes with no room for them are sound: the budget is the reason, as for a plain bundle.
+        if (error) *error = overBudget ? why : "bundle " + name + " could not be deciphered";
         return nullptr;
     }
     GameUtils::Log("[" + result->Name() + "] is decryped.");

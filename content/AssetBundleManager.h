@@ -1,6 +1,6 @@
 #pragma once
-// The bundle loader: fetches bundles through the versioned download cache (manifest checksum first),
-// deciphers marked ones, keeps the table of loaded bundles by name and hands out their assets. A static
+// The bundle loader: fetches bundles through the versioned download cache (a changed manifest checksum
+// clears the bundle's cached copies; the bundle itself is not tested against it), deciphers marked ones, keeps the table of loaded bundles by name and hands out their assets. A static
 // service; its one component instance, on the object "AssetBundleManager" that survives scene loads,
 // hosts the download routines.
 #include <cstdint>
@@ -87,8 +87,10 @@ class AssetBundleManager : public engine::Component {
     static void Unload(const std::string& bundleName);
 
     // The bundle to register for a received marked bundle: the deciphered inner bundle, the received one
-    // when it has no inner text asset, or null when the inner bytes do not decipher into a bundle.
-    static std::shared_ptr<engine::Bundle> DecryptingAssetBundle(std::shared_ptr<engine::Bundle> bundle);
+    // when it has no inner text asset, or null when the inner bytes do not decipher into a bundle or the
+    // deciphered bundle would pass the bundles' memory budget; `error` then says which.
+    static std::shared_ptr<engine::Bundle> DecryptingAssetBundle(std::shared_ptr<engine::Bundle> bundle,
+                                                                 std::string* error = nullptr);
 
     // The loaded bundle itself (tests, tools).
     static std::shared_ptr<engine::Bundle> FindBundle(const std::string& bundleName);

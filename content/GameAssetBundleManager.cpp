@@ -190,8 +190,9 @@ void GameAssetBundleManager::SetAssetBundleList() {
     startAssetBundles.push_back(WeaponPartsBundleList["Scope_000"]);
     startAssetBundles.push_back(WeaponPartsBundleList["Magazine_001"]);
     startAssetBundles.push_back(ChapterBundleList["chapter_0"]);
-    // The fresh balance and localization tables come with the start bundles unless turned off.
-    if (engine::Settings::GetBool("content.startTableBundles", true)) {
+    // The balance and localization bundles are handed to their tables when a start list holds them; the
+    // catalogue's does not unless the setting asks for them.
+    if (engine::Settings::GetBool(kStartTableBundlesSetting, false)) {
         startAssetBundles.push_back(std::make_shared<GameAssetBundleData>(kBalanceBundle, 1, 1));
         startAssetBundles.push_back(std::make_shared<GameAssetBundleData>(kLocalizationBundle, 1, 1));
     }

@@ -29,6 +29,8 @@ class GameAssetBundleManager : public engine::Component {
     // The content server: the setting, else the shipped address.
     static constexpr const char* kServerUrlSetting = "content.serverUrl";
     static constexpr const char* kShippedServerUrl = "http://127.0.0.1:8090/";
+    // On: the start list also fetches the balance and localization table bundles (default off).
+    static constexpr const char* kStartTableBundlesSetting = "content.startTableBundles";
 
     // Packaged with the app and read from it on Android.
     static const std::vector<std::string>& StreamingAssetsBundles();

@@ -83,8 +83,13 @@ DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), h
     OpenDatabase();
     // Short keep-alive so that stopping never waits long on an idle client connection.
     http_->set_keep_alive_timeout(1);
+    // Every connection a client keeps alive holds a worker until that time-out. With the default pool (one
+    // worker per core) a burst of posts, such as the team-chat copies of the start-up events, waited behind
+    // idle connections and then raced their closing: the client's reused connection was reset.
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // No port sharing: a second server on a taken port must fail to start.
-    http_->set_socket_options([](int sock) {
+    http_->set_socket_options([this](int sock) {
+        listenSocket_ = sock;
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
         // Headers and body go out in separate writes; without this a reply waits on a delayed ACK.
@@ -155,6 +160,9 @@ bool DevServer::Start(std::string* error) {
         port_ = 0;
         return false;
     }
+    // httplib listens with a backlog of 5. A burst of new connections overflowed it, and a connection whose
+    // request was dropped there was reset; the backlog of a real server takes the burst.
+    if (const int sock = listenSocket_.exchange(-1); sock >= 0) ::listen(sock, SOMAXCONN);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;

@@ -199,6 +199,9 @@ private:
     std::vector<Exchange> exchanges_;
     std::atomic<int> concurrent_{0};
     std::atomic<int> maxConcurrent_{0};
+    // The listening socket from its creation to the backlog set after the bind.
+    std::atomic<int> listenSocket_{-1};
+    static constexpr int kWorkers = 64;
 };
 
 // The shipped defaults both sides start from.

@@ -72,7 +72,7 @@ TEST(FailureJourneys, RetryFromTheDialogGoesOn) {
     } rows[] = {
         {"a spoiled reply", "failed_reply_retry.json", R"({"runner.spoilReplies": 1})",
          {{"scene_loaded", "02_DataLoader", 1}, {"scene_loaded", "04_MainMenu", 1}}},
-        {"a damaged start-up bundle", "failed_bundle_retry.json", R"({"runner.damageBundles": "b2gvhabkxc"})",
+        {"a damaged start-up bundle", "failed_bundle_retry.json", R"({"runner.damageBundles": "b2gvhabkxc", "content.startTableBundles": true})",
          {{"scene_loaded", "02_DataLoader", 2}, {"bundle_failed", "b2gvhabkxc", 1}, {"bundle_loaded", "b2gvhabkxc", 1},
           {"scene_loaded", "03_StartMenu", 1}}},
     };

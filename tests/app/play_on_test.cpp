@@ -110,6 +110,37 @@ TEST(PlayOn, TenRunsInARowOnOneFolderAllEndWellAndProgressGrows) {
     EXPECT_FALSE(armory.empty());
 }
 
+// Once every stage there is has been cleared, Normal stages and special operations, the run says from its
+// first event that it replays the last stage, and the lobby selects that one again. The run stops once the
+// stage has started: the choice is what is checked here.
+TEST(PlayOn, EveryStageClearedReplaysTheLastOne) {
+    const fs::path dir = TempDir("all-cleared");
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunKestrane("--data-dir " + Quote(data), dir).exitCode, 0);
+    EditSaveFile(data / "arbszPsOCg.es", [](nlohmann::json& saved) {
+        saved["USD_UserMaxStage_Normal_0"] = "9";
+        saved["USD_UserMaxStage_Special_0"] = "4";
+    });
+    const RunResult r = RunKestrane("--frames 450 --data-dir " + Quote(data), dir, "", "", true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_FALSE(r.events.empty());
+    const nlohmann::json& first = r.events.front();
+    EXPECT_EQ(first["event"], "run_started");
+    EXPECT_EQ(first.value("run", ""), "play on");
+    EXPECT_EQ(first.value("stagesCleared", 0), 10);
+    EXPECT_EQ(first.value("specialCleared", 0), 5);
+    EXPECT_EQ(first.value("stage", ""), "Mission_00_Normal_009");
+    EXPECT_EQ(first.value("replay", false), true);
+    const std::string firstLine = r.output.substr(0, r.output.find('\n'));
+    EXPECT_NE(firstLine.find("10 stages and 5 special operations cleared): Mission_00_Normal_009"), std::string::npos)
+        << firstLine;
+    const auto selected = Of(r, "stage_selected");
+    ASSERT_EQ(selected.size(), 1u) << r.output;
+    EXPECT_EQ(selected[0].value("scene", ""), "Mission_00_Normal_009");
+    EXPECT_EQ(selected[0].value("replay", false), true);
+    EXPECT_EQ(PlayedStages(r), std::vector<std::string>{"Mission_00_Normal_009"});
+}
+
 // Too little energy for the stage: the energy dialog's refill where the diamonds pay for it, else the run
 // ends well, saying when the next unit comes.
 TEST(PlayOn, EnergyShortRefillsWithDiamondsOrEndsWell) {
@@ -283,7 +314,10 @@ TEST(PlayOn, WhereTheLobbyJudgesOtherwiseItPlaysThatAndSaysSo) {
         EXPECT_EQ(plan->choice.Scene(), "Mission_00_Special_000");
         EXPECT_TRUE(FolderBytes(data) == before);
     }
-    const RunResult r = RunKestrane("--data-dir " + Quote(data), dir, "", "", true);
+    // The table bundles of the start-up download bring the shipped tables back over the folder's copy.
+    std::ofstream(dir / "tables.json") << R"({"content.startTableBundles": true})";
+    const RunResult r =
+        RunKestrane("--settings " + Quote(dir / "tables.json") + " --data-dir " + Quote(data), dir, "", "", true);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.events.front().value("stage", ""), "Mission_00_Special_000");
     const auto selected = Of(r, "stage_selected");

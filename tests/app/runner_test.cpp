@@ -149,7 +149,7 @@ TEST(Runner, SettingsOfTheWrongTypeAreWarnedOnceAndTheirDefaultsUsed) {
         const char* used;
     };
     for (const Said w : {Said{"net.requestTimeoutSeconds", "a whole number of 1 or more", "30"},
-                         Said{"content.startTableBundles", "a boolean", "true"},
+                         Said{"content.startTableBundles", "a boolean", "false"},
                          Said{"runner.spoilReplies", "a whole number of 0 or more", "0"},
                          Said{"content.bundleBudgetMB", "a whole number of 1 or more", "16"},
                          Said{"runner.devserver", "a boolean", "true"},
@@ -434,7 +434,8 @@ TEST(Runner, BootsAndASecondStartKeepsWhatTheFirstWrote) {
     size_t flowSteps = 0;
     for (const auto& e : firstSteps) flowSteps += e["name"] == "FIRST_TIME_FLOW";
     EXPECT_GT(flowSteps, 0u);
-    EXPECT_FALSE(Of(first, "bundle_downloaded").empty());
+    // The start bundles ship with the app: loaded, none downloaded.
+    EXPECT_FALSE(Of(first, "bundle_loaded").empty());
 
     RunResult second = RunKestrane("--seconds 3 --grant coins=34 --data-dir " + Quote(data), dir);
     ASSERT_EQ(second.exitCode, 0);

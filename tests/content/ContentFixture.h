@@ -54,6 +54,7 @@ class ContentFixture : public ::testing::Test {
         engine::Settings::Erase("content.serverUrl");
         engine::Settings::Erase("content.cipherPassword");
         engine::Settings::Erase("content.startTableBundles");
+        engine::Settings::Erase(engine::Bundle::kBudgetSetting);
         testsupport::RemoveTestFolder(folder);
     }
 

@@ -4,8 +4,8 @@
 #include "core/MainCore.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "core/data/LocalizationDataManager_v2.h"
-#include "engine/bundle/Crc32.h"
 #include "engine/config/Settings.h"
+#include "engine/core/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -34,14 +34,55 @@ class ContentBootTest : public ContentFixture {
         return bar && bar->perText.Get() ? bar->perText.Get()->GetText() : "<no bar>";
     }
 
-    const std::vector<std::string> kStart = {"sniperrifle_1", "muzzle_0",   "scope_0",   "magazine_0",
-                                             "chapter_0",     "b2gvhabkxc", "l2xxieojdx"};
+    // The table bundles join the start list only when the setting asks for them.
+    static void WithTableBundles() {
+        engine::Settings::Set(GameAssetBundleManager::kStartTableBundlesSetting, "true");
+    }
+
+    const std::vector<std::string> kStart = {"sniperrifle_1", "muzzle_0", "scope_0", "magazine_0", "chapter_0"};
+    const std::vector<std::string> kStartWithTables = {"sniperrifle_1", "muzzle_0",   "scope_0",   "magazine_0",
+                                                       "chapter_0",     "b2gvhabkxc", "l2xxieojdx"};
 };
 
-TEST_F(ContentBootTest, FirstBootFetchesAndReplacesTheTablesSecondBootFetchesNothing) {
-    ASSERT_TRUE(BootUntilStartBundles(kStart.size()));
+// The start-up download fetches the five start bundles, and the Korean font on a Korean device; the bar
+// counts them. (The table bundles were in the list by default, so the bar counted to 8/8.)
+TEST_F(ContentBootTest, StartUpFetchesTheStartBundlesAndTheBarCountsThem) {
+    struct Row {
+        const char* device;
+        std::vector<std::string> fromServer;
+        const char* bar;
+    };
+    const Row rows[] = {
+        {"English", {}, "6/6 (100.00%)"},
+        {"Korean", {"font_kr"}, "7/7 (100.00%)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        Restart();
+        engine::Application::SetSystemLanguage(row.device);
+        std::vector<std::string> start = kStart;
+        start.insert(start.end(), row.fromServer.begin(), row.fromServer.end());
+        ASSERT_TRUE(BootUntilStartBundles(start.size()));
+        StepFrames(5);
+        EXPECT_EQ(EventNames("bundle_loaded"), start);
+        // The packaged bundles come from the app.
+        EXPECT_EQ(EventNames("bundle_downloaded"), row.fromServer);
+        GameAssetBundleManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_FALSE(manager->isDownloading);
+        EXPECT_TRUE(manager->CheckAllDownload());
+        EXPECT_EQ(BarText(), row.bar);
+        EXPECT_EQ(content->RequestCount("b2gvhabkxc.manifest"), 0);
+        EXPECT_EQ(MainCore::Instance()->balanceDataManager_v2->GetData("UserComment_Reward", std::string()),
+                  "50");  // the shipped table
+    }
+}
+
+TEST_F(ContentBootTest, FirstBootWithTheTableBundlesReplacesTheTablesSecondBootFetchesNothing) {
+    WithTableBundles();
+    ASSERT_TRUE(BootUntilStartBundles(kStartWithTables.size()));
     StepFrames(5);
-    EXPECT_EQ(EventNames("bundle_loaded"), kStart);
+    EXPECT_EQ(EventNames("bundle_loaded"), kStartWithTables);
     // The packaged bundles come from the app; the table bundles from the server.
     EXPECT_EQ(EventNames("bundle_downloaded"), (std::vector<std::string>{"b2gvhabkxc", "l2xxieojdx"}));
     GameAssetBundleManager* manager = Manager();
@@ -56,7 +97,7 @@ TEST_F(ContentBootTest, FirstBootFetchesAndReplacesTheTablesSecondBootFetchesNot
     EXPECT_EQ(text->Localization_Data, "Checking the latest game data...");
 
     Restart();
-    ASSERT_TRUE(BootUntilStartBundles(kStart.size()));
+    ASSERT_TRUE(BootUntilStartBundles(kStartWithTables.size()));
     EXPECT_TRUE(EventNames("bundle_downloaded").empty());
     EXPECT_EQ(content->RequestCount("b2gvhabkxc"), 0);
     EXPECT_EQ(content->RequestCount("b2gvhabkxc.manifest"), 1);
@@ -72,6 +113,7 @@ TEST_F(ContentBootTest, OnAnIPhoneEveryStartBundleComesFromTheServer) {
 }
 
 TEST_F(ContentBootTest, FailedBundleStopsTheStartUpDownload) {
+    WithTableBundles();
     content->FailFile("b2gvhabkxc", 500);
     engine::SceneManager::LoadScene("00_BlankLoader");
     ASSERT_TRUE(StepUntil([&] { return !EventNames("bundle_failed").empty(); }, 20));
@@ -89,20 +131,21 @@ TEST_F(ContentBootTest, FailedBundleStopsTheStartUpDownload) {
 // Each way a start-up bundle can fail shows the network error dialog; once the fault is gone, its Retry
 // starts the data loader over and the start-up download completes.
 TEST_F(ContentBootTest, FailedStartBundleShowsTheErrorDialogAndRetryLoadsTheDataLoaderAgain) {
-    const auto table = serverRoot / "AssetBundles/Android/1/b2gvhabkxc";
+    WithTableBundles();
     struct Row {
         const char* name;
         std::function<void()> fault, mend;
     };
     const Row rows[] = {
         {"download", [&] { content->FailFile("b2gvhabkxc", 500); }, [&] { content->ClearFaults(); }},
-        {"checksum",
-         [&] { std::ofstream(table.string() + ".manifest") << "CRC: 12345\n"; },
+        // A new manifest clears the cached copy; the new bundle arrives damaged. Mended, the intact bundle
+        // loads though its manifest's checksum is not its own: the checksum only drives the cache.
+        {"damaged on the way",
          [&] {
-             std::ifstream in(table, std::ios::binary);
-             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-             std::ofstream(table.string() + ".manifest") << "CRC: " << engine::Crc32(bytes) << "\n";
-         }},
+             std::ofstream(serverRoot / "AssetBundles/Android/1/b2gvhabkxc.manifest") << "CRC: 12345\n";
+             content->DamageFile("b2gvhabkxc", -1);
+         },
+         [&] { content->ClearFaults(); }},
         {"decipherment", [] { engine::Settings::Set("content.cipherPassword", "not the shipped one"); },
          [] { engine::Settings::Erase("content.cipherPassword"); }},
     };

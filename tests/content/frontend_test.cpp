@@ -10,7 +10,6 @@ class FrontEndTest : public ContentFixture {
   protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        engine::Settings::Set("content.startTableBundles", "false");
         engine::GameObject* overlayObject = engine::GameObject::Create("AssetBundleDownloading");
         overlay = overlayObject->AddComponent<AssetBundleDownloadingUI>();
         manager = engine::GameObject::Create("Content")->AddComponent<GameAssetBundleManager>();

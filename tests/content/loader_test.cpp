@@ -106,17 +106,65 @@ TEST_F(LoaderTest, MissingManifestStillFetchesTheBundle) {
     EXPECT_TRUE(AssetBundleManager::IsLoadAssetBundle("pvp_0"));
 }
 
-TEST_F(LoaderTest, BundleThatDoesNotMatchItsManifestIsAFailedDownload) {
-    const auto other = engine::Bundle::Pack("pvp_0", {{"pvp_0.txt", {'x'}}});
-    ReplaceOnServer("Android/7", "pvp_0", other, engine::Crc32(other) ^ 0x5a5a);
-    Run run = Download({{"pvp_0", 7}}, true);
-    ASSERT_EQ(run.errors.size(), 1u);
-    EXPECT_NE(run.errors[0].second.find("CRC Mismatch"), std::string::npos);
-    EXPECT_TRUE(run.completed.empty());
-    EXPECT_EQ(run.completions, 0);
-    EXPECT_FALSE(AssetBundleManager::IsLoadAssetBundle("pvp_0"));
-    EXPECT_EQ(AssetBundleManager::Cache().CachedVersionCount("pvp_0"), 0);
-    EXPECT_EQ(EventNames("bundle_failed"), (std::vector<std::string>{"pvp_0"}));
+// The manifest's checksum drives the cache only: an intact bundle whose manifest names another checksum
+// loads and the checksum is remembered (it was refused as "CRC Mismatch"); a bundle damaged on the way is
+// refused by its own container checks and is not cached.
+TEST_F(LoaderTest, ManifestChecksumDrivesTheCacheOnly) {
+    std::ofstream(serverRoot / "AssetBundles/Android/7/pvp_0.manifest") << "ManifestFileVersion: 0\nCRC: 12345\n";
+    Run intact = Download({{"pvp_0", 7}});
+    EXPECT_TRUE(intact.errors.empty());
+    EXPECT_EQ(intact.completed, (std::vector<int>{0}));
+    EXPECT_TRUE(AssetBundleManager::IsLoadAssetBundle("pvp_0"));
+    EXPECT_EQ(StoredCrc("pvp_0"), "12345");
+
+    content->DamageFile("chapter_1");
+    Run damaged = Download({{"chapter_1", 8}}, true);
+    ASSERT_EQ(damaged.errors.size(), 1u);
+    EXPECT_NE(damaged.errors[0].second.find("no bundle"), std::string::npos) << damaged.errors[0].second;
+    EXPECT_TRUE(damaged.completed.empty());
+    EXPECT_EQ(damaged.completions, 0);
+    EXPECT_FALSE(AssetBundleManager::IsLoadAssetBundle("chapter_1"));
+    EXPECT_EQ(AssetBundleManager::Cache().CachedVersionCount("chapter_1"), 0);
+    EXPECT_EQ(EventNames("bundle_failed"), (std::vector<std::string>{"chapter_1"}));
+}
+
+// The bundles' memory budget at its edge, for a plain and an enciphered shipped bundle: where the room
+// left is exactly the bundle's size it loads and fills the budget; one byte less and it is refused with
+// the budget as the reason (the enciphered one was reported as "could not be deciphered").
+TEST_F(LoaderTest, BundleThatExactlyFillsTheBudgetLoadsOneByteMoreIsRefused) {
+    struct Row {
+        const char* name;
+        int folder;
+    };
+    for (const Row row : {Row{"pvp_0", 7}, Row{"l2xxieojdx", 1}}) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        engine::Settings::Erase(engine::Bundle::kBudgetSetting);
+        const uint64_t before = engine::Bundle::LoadedBytes();
+        Download({{row.name, row.folder}});
+        const uint64_t size = engine::Bundle::LoadedBytes() - before;
+        ASSERT_GT(size, 0u);
+        engine::Settings::Set(engine::Bundle::kBudgetSetting, std::to_string(size / (1 << 20) + 1));
+        for (const uint64_t short_ : {0u, 1u}) {
+            SCOPED_TRACE(short_ ? "one byte short" : "exactly the room");
+            Restart();
+            // Stands for the bundles already loaded: it leaves size - short_ bytes of the budget.
+            const uint64_t held = engine::Bundle::BudgetBytes() - engine::Bundle::LoadedBytes() - (size - short_);
+            const auto filler = engine::Bundle::LoadFromMemory(
+                engine::Bundle::Pack("filler", {{"filler.bin", std::vector<uint8_t>(held, 0)}}), "filler");
+            ASSERT_TRUE(filler);
+            Run run = Download({{row.name, row.folder}}, short_ != 0);
+            EXPECT_EQ(AssetBundleManager::IsLoadAssetBundle(row.name), short_ == 0);
+            if (short_ == 0) {
+                EXPECT_TRUE(run.errors.empty());
+                EXPECT_EQ(engine::Bundle::LoadedBytes(), engine::Bundle::BudgetBytes());
+            } else {
+                ASSERT_EQ(run.errors.size(), 1u);
+                EXPECT_NE(run.errors[0].second.find("budget"), std::string::npos) << run.errors[0].second;
+                EXPECT_EQ(EventNames("bundle_failed"), (std::vector<std::string>{row.name}));
+            }
+        }
+    }
 }
 
 TEST_F(LoaderTest, FailedMiddleBundleEndsTheRequest) {

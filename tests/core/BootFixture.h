@@ -15,11 +15,13 @@
 #include "core/GameSceneManager.h"
 #include "core/MainCore.h"
 #include "devserver/DevServer.h"
+#include "net/NetworkManager.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Analytics.h"
 
 #include "engine/core/Engine.h"
+#include "engine/http/HttpClient.h"
 #include "engine/log/EventLog.h"
 #include "engine/object/Paths.h"
 #include "engine/object/SceneManager.h"
@@ -88,6 +90,18 @@ protected:
             MainCore* core = MainCore::Instance();
             return !ScenesLoaded("02_DataLoader").empty() && core && core->gameSceneManager &&
                    !core->gameSceneManager->isLoadScene;
+        });
+    }
+
+    // Boots on until the title scene stands still: loaded, and no request on its way. The start bundles ship
+    // with the app, so the data loader goes straight on; a test that needs a quiet world waits for this.
+    bool BootToTitle() {
+        if (!BootToDataLoader()) return false;
+        return StepUntil([] {
+            MainCore* core = MainCore::Instance();
+            return !ScenesLoaded("03_StartMenu").empty() && core && core->gameSceneManager &&
+                   !core->gameSceneManager->isLoadScene && core->networkManager &&
+                   !core->networkManager->IsNetwork() && engine::HttpClient::Shared().Pending() == 0;
         });
     }
 

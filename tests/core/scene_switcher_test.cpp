@@ -30,7 +30,7 @@ protected:
                 if (key == std::string("resources/PopUpPools/") + screen) return Screen(screen);
             return std::nullopt;
         });
-        ASSERT_TRUE(BootToDataLoader());
+        ASSERT_TRUE(BootToTitle());
         core = MainCore::Instance();
         ASSERT_NE(core, nullptr);
         switcher = core->gameSceneManager;

@@ -25,7 +25,7 @@ class Analytics : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        ASSERT_TRUE(BootToDataLoader());
+        ASSERT_TRUE(BootToTitle());
         core = MainCore::Instance();
         events = core->appEventManager;
         ASSERT_TRUE(events);
