@@ -268,8 +268,7 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
 struct RayBroadPhase {
     struct Member {
         const Collider* collider;
-        glm::vec4 key;
-        glm::vec3 center;
+        uint64_t shape;  // its ShapeStamp() when the group's sphere was made
     };
     struct Group {
         const Transform* anchor = nullptr;
@@ -277,6 +276,7 @@ struct RayBroadPhase {
         bool built = false;
         bool usable = false;
         uint64_t below = 0;  // the anchor's BelowStamp() when the sphere was made
+        uint64_t shapes = 0;  // Collider::ShapeSerial() when the members' stamps were last compared
         glm::vec3 localCenter{0.0f};
         float localRadius = 0;
         uint64_t worldStamp = 0;  // the anchor's PoseStamp() for the world sphere (0: none)
@@ -360,7 +360,7 @@ private:
                 g.count = static_cast<int>(end - at);
                 for (size_t k = at; k < end; ++k) {
                     groupOf_[byAnchor_[k].second] = static_cast<int>(groups_.size());
-                    members_.push_back({live[byAnchor_[k].second], glm::vec4(0.0f), glm::vec3(0.0f)});
+                    members_.push_back({live[byAnchor_[k].second], 0});
                 }
                 while (old < oldGroups_.size() && oldGroups_[old].anchor < g.anchor) ++old;
                 if (old < oldGroups_.size()) Keep(oldGroups_[old], g);
@@ -395,12 +395,13 @@ private:
         return !g.usable || may(g);
     }
 
-    bool Current(const Group& g) const {
+    // No shape anywhere changed since the members were last compared: nothing to walk.
+    bool Current(Group& g) const {
         if (g.anchor->BelowStamp() != g.below) return false;
+        if (g.shapes == Collider::ShapeSerial()) return true;
         for (int k = g.first; k < g.first + g.count; ++k)
-            if (const Member& m = members_[static_cast<size_t>(k)];
-                !Collider::SameShapeFields(m.collider->ShapeKey(), m.collider->center, m.key, m.center))
-                return false;
+            if (const Member& m = members_[static_cast<size_t>(k)]; m.collider->ShapeStamp() != m.shape) return false;
+        g.shapes = Collider::ShapeSerial();
         return true;
     }
 
@@ -433,11 +434,11 @@ private:
         g.placed = false;
         g.usable = false;
         g.below = g.anchor->BelowStamp();
+        g.shapes = Collider::ShapeSerial();
         glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
         for (int k = g.first; k < g.first + g.count; ++k) {
             Member& m = members_[static_cast<size_t>(k)];
-            m.key = m.collider->ShapeKey();
-            m.center = m.collider->center;
+            m.shape = m.collider->ShapeStamp();
         }
         for (int k = g.first; k < g.first + g.count; ++k) {
             const WorldShape& w = members_[static_cast<size_t>(k)].collider->CachedWorldShape();

@@ -79,7 +79,7 @@ class FlightTest : public RigFixture {
         wall->SetTag("Building");
         wall->GetTransform().SetPosition(view.Position() + view.Forward() * 30.0f);
         wall->GetTransform().LookAt(view.Position());
-        wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(20.0f, 20.0f, 1.0f);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 20.0f, 1.0f));
         Frames(1);
     }
 

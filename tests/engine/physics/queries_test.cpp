@@ -32,7 +32,7 @@ protected:
         GameObject* go = GameObject::Create(name);
         go->GetTransform().SetPosition(pos);
         auto* b = go->AddComponent<BoxCollider>();
-        b->size = size;
+        b->SetSize(size);
         return b;
     }
     static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
@@ -76,10 +76,10 @@ TEST_F(PhysicsTest, QueriesFollowMovesAndEdits) {
     box->GetTransform().SetPosition({0, 0, 8});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-5) << "moved";
-    box->size = {1, 1, 3};
+    box->SetSize({1, 1, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-5) << "resized";
-    box->center = {0, 0, -1};
+    box->SetCenter({0, 0, -1});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 5.5f, 1e-5) << "recentred";
     box->GetTransform().SetParent(&parent->GetTransform());
@@ -189,13 +189,13 @@ TEST_F(PhysicsTest, OnlyLiveCollidersAndTriggersOnRequest) {
 TEST_F(PhysicsTest, SpheresCapsulesAndTransformedBoxes) {
     GameObject* s = GameObject::Create("Sphere");
     s->GetTransform().SetPosition({0, 0, 10});
-    s->AddComponent<SphereCollider>()->radius = 2;
+    s->AddComponent<SphereCollider>()->SetRadius(2);
 
     GameObject* c = GameObject::Create("Capsule");
     c->GetTransform().SetPosition({10, 0, 0});
     auto* cap = c->AddComponent<CapsuleCollider>();
-    cap->radius = 0.5f;
-    cap->height = 4;  // y from -2 to 2
+    cap->SetRadius(0.5f);
+    cap->SetHeight(4);  // y from -2 to 2
 
     // A box under a scaled, turned parent: 2 units wide in the world, faces turned 90 degrees.
     GameObject* parent = GameObject::Create("Parent");
@@ -267,10 +267,10 @@ TEST_F(PhysicsTest, SphereOverlap) {
     Box("Box", {0, 0, 0});                    // corner at (0.5, 0.5, 0.5)
     GameObject* s = GameObject::Create("Sphere");
     s->GetTransform().SetPosition({5, 0, 0});
-    s->AddComponent<SphereCollider>()->radius = 1;
+    s->AddComponent<SphereCollider>()->SetRadius(1);
     GameObject* c = GameObject::Create("Capsule");
     c->GetTransform().SetPosition({0, 0, 5});
-    c->AddComponent<CapsuleCollider>()->direction = 0;  // along x, from -0.5 to 0.5 plus caps
+    c->AddComponent<CapsuleCollider>()->SetDirection(0);  // along x, from -0.5 to 0.5 plus caps
 
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
@@ -403,7 +403,7 @@ TEST_F(PhysicsTest, DecalsLandOnTheTargetsOwnColliders) {
     GameObject* person = GameObject::Create("Citizen");
     person->GetTransform().SetPosition({0, 0, 10});
     GameObject* body = GameObject::Create("Body", person);
-    body->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    body->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
     Box("Wall", {0, 0, 8}, {4, 4, 0.2f});  // in front, but not the target's
 
     // Projected from in front of the wall, looking along +z.
@@ -435,12 +435,12 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
         root->GetTransform().SetPosition(at);
         GameObject* head = GameObject::Create("Head", root);
         head->GetTransform().SetLocalPosition({0, 1.6f, 0});
-        head->AddComponent<SphereCollider>()->radius = 0.2f;
+        head->AddComponent<SphereCollider>()->SetRadius(0.2f);
         GameObject* body = GameObject::Create("Body", root);
         body->GetTransform().SetLocalPosition({0, 0.9f, 0});
         auto* capsule = body->AddComponent<CapsuleCollider>();
-        capsule->radius = 0.3f;
-        capsule->height = 1.8f;
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1.8f);
         return root;
     };
     GameObject* walker = actor("Walker", {5, 0, 10});
@@ -467,10 +467,10 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     head.SetLocalPosition({0, 1.6f, 0});
     ASSERT_EQ(nearest(), -1.0f);
 
-    headSphere->radius = 6.0f;
+    headSphere->SetRadius(6.0f);
     EXPECT_NEAR(nearest(), 10.0f - std::sqrt(36.0f - 25.0f - 1.6f * 1.6f), 1e-4) << "a collider grew";
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Head"}));
-    headSphere->radius = 0.2f;
+    headSphere->SetRadius(0.2f);
     ASSERT_EQ(nearest(), -1.0f);
 
     GameObject* arm = GameObject::Create("Arm", walker);
@@ -487,7 +487,7 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     for (const float y : {0.0f, 0.5f}) {
         GameObject* part = GameObject::Create("Part", swinging);
         part->GetTransform().SetLocalPosition({-4, y, 0});
-        part->AddComponent<SphereCollider>()->radius = 0.2f;
+        part->AddComponent<SphereCollider>()->SetRadius(0.2f);
     }
     ASSERT_EQ(nearest(), -1.0f);
     swinging->GetTransform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
@@ -511,12 +511,12 @@ GameObject* Person(const std::string& name, GameObject* parent, glm::vec3 at) {
     root->GetTransform().SetPosition(at);
     GameObject* head = GameObject::Create("Head", root);
     head->GetTransform().SetLocalPosition({0, 2.1f, 0});
-    head->AddComponent<SphereCollider>()->radius = 0.2f;
+    head->AddComponent<SphereCollider>()->SetRadius(0.2f);
     GameObject* body = GameObject::Create("Body", root);
     body->GetTransform().SetLocalPosition({0, 0.9f, 0});
     auto* capsule = body->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
     return root;
 }
 
@@ -575,7 +575,7 @@ TEST_F(PhysicsTest, OverlapSpheresMeetGroupedActorsWhereverTheyMoved) {
     EXPECT_EQ(Touching({3, 2.1f, 130}, list), (Found{"Actors/Walker/Head"}));
     EXPECT_EQ(Touching({5, 0.9f, 110}, list), (Found{"Actors/Bystander/Body"}));
 
-    head.GetGameObject()->GetComponent<SphereCollider>()->radius = 2.0f;
+    head.GetGameObject()->GetComponent<SphereCollider>()->SetRadius(2.0f);
     EXPECT_EQ(Touching({3, 4.0f, 130}, list), (Found{"Actors/Walker/Head"})) << "its head grew";
     walker->GetTransform().SetLocalScale({2, 2, 2});
     EXPECT_EQ(Touching({6, 4.2f + 3.9f, 130}, list), (Found{"Actors/Walker/Head"})) << "the actor was scaled";
@@ -589,7 +589,7 @@ TEST_F(PhysicsTest, PooledAndMovedCollidersAreMetAtTheirNewPlaceInTheNextQuery) 
     GameObject* runner = Person("Runner", nullptr, {0, 0, 0});
     GameObject* arm = GameObject::Create("Arm", runner);
     arm->GetTransform().SetLocalPosition({3, 1.2f, 0});  // beyond the head and body's bounds
-    arm->AddComponent<SphereCollider>()->radius = 0.2f;
+    arm->AddComponent<SphereCollider>()->SetRadius(0.2f);
     arm->SetActive(false);
     walker->SetActive(false);
     runner->SetActive(false);
