@@ -461,13 +461,24 @@ private:
         g.usable = std::isfinite(g.localCenter.x) && std::isfinite(g.localCenter.y) && std::isfinite(g.localCenter.z);
     }
 
+    // Bit for bit, as memcmp would tell, but in registers: this runs for every moving actor every query.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+        uint32_t x[sizeof(T) / sizeof(uint32_t)], y[sizeof(T) / sizeof(uint32_t)];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        uint32_t differ = 0;
+        for (size_t i = 0; i < sizeof x / sizeof x[0]; ++i) differ |= x[i] ^ y[i];
+        return differ == 0;
+    }
+
     // A root left where it was made: its children's world poses are their local ones.
     static bool Unmoved(const Transform* root) {
         static const glm::vec3 kZero(0.0f), kOne(1.0f);
         static const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-        return std::memcmp(&root->LocalPosition(), &kZero, sizeof kZero) == 0 &&
-               std::memcmp(&root->LocalRotation(), &kNoTurn, sizeof kNoTurn) == 0 &&
-               std::memcmp(&root->LocalScale(), &kOne, sizeof kOne) == 0;
+        return SameBits(root->LocalPosition(), kZero) && SameBits(root->LocalRotation(), kNoTurn) &&
+               SameBits(root->LocalScale(), kOne);
     }
 
     // An anchor that moves carries its sphere: straight from its pose where it is a root or hangs from an
@@ -480,8 +491,7 @@ private:
         const glm::quat& q = t.LocalRotation();
         const glm::vec3& s = t.LocalScale();
         if ((!t.Parent() || Unmoved(t.Parent())) && std::fabs(glm::dot(q, q) - 1.0f) <= 2e-6f) {
-            if (!g.placed || std::memcmp(&q, &g.placedRotation, sizeof q) != 0 ||
-                std::memcmp(&s, &g.placedScale, sizeof s) != 0) {
+            if (!g.placed || !SameBits(q, g.placedRotation) || !SameBits(s, g.placedScale)) {
                 g.placedOffset = q * (s * g.localCenter);
                 // The matrix the members' shapes come from rounds the turn otherwise: a margin for that.
                 const glm::vec3 reach = glm::abs(g.placedOffset);
