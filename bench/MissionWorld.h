@@ -41,15 +41,15 @@ struct MissionWorld {
             actor->GetTransform().SetPosition(
                 {std::sin(a) * (20.0f + i), 0.0f, 30.0f + std::cos(a) * (10.0f + i)});
             auto* body = engine::GameObject::Create("Body", actor)->AddComponent<engine::CapsuleCollider>();
-            body->radius = 0.35f;
-            body->height = 1.6f;
+            body->SetRadius(0.35f);
+            body->SetHeight(1.6f);
             auto* headObj = engine::GameObject::Create("Head", actor);
             headObj->GetTransform().SetLocalPosition({0.0f, 0.9f, 0.0f});
-            headObj->AddComponent<engine::SphereCollider>()->radius = 0.15f;
+            headObj->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
         }
         auto* ground = engine::GameObject::Create("Ground")->AddComponent<engine::BoxCollider>();
-        ground->size = {400.0f, 1.0f, 400.0f};
-        ground->center = {0.0f, -1.5f, 0.0f};
+        ground->SetSize({400.0f, 1.0f, 400.0f});
+        ground->SetCenter({0.0f, -1.5f, 0.0f});
 
         engine::Transform* rigT = &rig->GetTransform();
         if (scopeMark) {

@@ -19,12 +19,12 @@ GameObject* MakeScene() {
     Engine::Reset();
     GameObject* ground = GameObject::Create("Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     for (int i = 0; i < 6; ++i) {
         GameObject* b = GameObject::Create("Building");
         b->SetTag("Building");
         b->GetTransform().SetPosition({-60.0f + 24.0f * i, 10, 80});
-        b->AddComponent<BoxCollider>()->size = {12, 20, 12};
+        b->AddComponent<BoxCollider>()->SetSize({12, 20, 12});
     }
     for (int i = 0; i < 50; ++i) {
         GameObject* actor = GameObject::Create("Actor");
@@ -35,12 +35,12 @@ GameObject* MakeScene() {
         GameObject* body = GameObject::Create("Body", spine);
         body->SetTag("Target");
         auto* cap = body->AddComponent<CapsuleCollider>();
-        cap->radius = 0.3f;
-        cap->height = 1.4f;
+        cap->SetRadius(0.3f);
+        cap->SetHeight(1.4f);
         GameObject* head = GameObject::Create("Head", spine);
         head->SetTag("Target");
         head->GetTransform().SetLocalPosition({0, 0.7f, 0});
-        head->AddComponent<SphereCollider>()->radius = 0.15f;
+        head->AddComponent<SphereCollider>()->SetRadius(0.15f);
     }
     GameObject* rig = GameObject::Create("Player");
     rig->GetTransform().SetPosition({0, 1.6f, 0});

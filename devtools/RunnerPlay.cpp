@@ -53,16 +53,16 @@ glm::vec3 AimPoint(engine::GameObject* target, float& radius) {
     radius = 0.1f;
     if (auto* sphere = target->GetComponent<engine::SphereCollider>()) {
         const glm::vec3 s = target->GetTransform().LossyScale();
-        radius = sphere->radius * std::max({s.x, s.y, s.z});
-        return target->GetTransform().TransformPoint(sphere->center);
+        radius = sphere->Radius() * std::max({s.x, s.y, s.z});
+        return target->GetTransform().TransformPoint(sphere->Center());
     }
     if (auto* capsule = target->GetComponent<engine::CapsuleCollider>()) {
-        radius = capsule->radius;
-        return target->GetTransform().TransformPoint(capsule->center);
+        radius = capsule->Radius();
+        return target->GetTransform().TransformPoint(capsule->Center());
     }
     if (auto* box = target->GetComponent<engine::BoxCollider>()) {
-        radius = std::min({box->size.x, box->size.y, box->size.z}) * 0.5f;
-        return target->GetTransform().TransformPoint(box->center);
+        radius = std::min({box->Size().x, box->Size().y, box->Size().z}) * 0.5f;
+        return target->GetTransform().TransformPoint(box->Center());
     }
     return target->GetTransform().Position();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The pooled bullet the player's shots fly: for the final kill it spins and sheds its bottom and middle
 // pieces with a burst of sparks, all on the real clock since the world stands still meanwhile.
+#include <memory>
+
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -9,6 +11,7 @@ template <class T>
 class FieldSet;
 class ParticleSystem;
 }  // namespace engine
+struct BulletLanding;
 
 class Bullet : public engine::Component {
   public:
@@ -28,6 +31,10 @@ class Bullet : public engine::Component {
     engine::Ref<engine::GameObject> Trail;
     // The trail's spin; the body's spin is not kept and runs as long as the bullet lives.
     engine::Tween tweener;
+    // The flight the rig gives this bullet each time it is fired and what its landing does, made once
+    // and filled again for every flight.
+    engine::Tween flight;
+    std::shared_ptr<BulletLanding> landing;
 
     void RotationStart();
     void TrailClear();

@@ -46,9 +46,7 @@ void PenetrationActionManager::CheckShootRayCast() {
     // Each pierced actor keeps its first hit in the order the test returns them. Actors are told apart
     // by themselves: pool copies of one template all bear its name.
     std::vector<const Actor*> pierced;
-    const std::vector<engine::RaycastHit> hits =
-        hub && hub->RaycastAll ? hub->RaycastAll(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Range())
-                               : std::vector<engine::RaycastHit>{};
+    const std::vector<engine::RaycastHit>& hits = HubHits(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Range());
     for (const engine::RaycastHit& h : hits) {
         const engine::GameObject* go = h.GetGameObject();
         if (!go || go->Name() == "ThreatArea") continue;

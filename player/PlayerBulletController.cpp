@@ -308,25 +308,44 @@ void PlayerBulletController::ThrowBullet(const Flight& flight) {
         lastShot_Start = false;
     }
 
-    const engine::Ref<PlayerBulletController> self(this);
-    const GoRef b(bullet), flash(flashObject);
-    engine::Tweens::Move(bullet->GetTransform(), end, throwBulletTime)
-        .SetEase(ease)
-        .SetUnscaled()
-        .OnComplete([self, b, flash, pellet, row, final = flight.finalKill, hit = flight.hit,
-                     wall = flight.buildingHit ? std::optional(flight.building) : std::nullopt] {
-            if (self && final) self->FinalLanding(hit);
-            if (self && row.impactAtHit) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
-            if (self && row.wallImpact && wall) self->PlayImpact(wall->point, wall->normal, nullptr);
-            if (pellet) {
-                Park(b);
-            } else {
-                Return(b);
-                Return(flash);
-            }
-            if (self && row.probe) self->Probe(hit.point);
-            if (self && pellet) self->fireEffected = true;
-        });
+    // A pooled bullet flies again and again: its tween (with the callback that lands it) and its landing
+    // record are made once and reused, unless its last flight is somehow still under way.
+    Bullet* look = bullet->GetComponent<Bullet>();
+    std::shared_ptr<BulletLanding> landing;
+    if (look && look->landing && !look->flight.IsActive()) landing = look->landing;
+    else landing = std::make_shared<BulletLanding>();
+    *landing = {.rig = this,
+                .bullet = bullet,
+                .flash = flashObject,
+                .struck = flight.struck,
+                .pellet = pellet,
+                .finalKill = flight.finalKill,
+                .hasWall = flight.buildingHit,
+                .hit = flight.hit,
+                .wall = flight.building};
+    engine::Tween spare;
+    engine::Tween& tween = look ? look->flight : spare;
+    if (look) look->landing = landing;
+    const bool again = engine::Tweens::MoveAgain(tween, bullet->GetTransform(), end, throwBulletTime);
+    tween.SetEase(ease).SetUnscaled();
+    if (!again) tween.OnComplete([landing] { Land(*landing); });
+}
+
+void PlayerBulletController::Land(BulletLanding landing) {
+    const StruckRow& row = RowOf(landing.struck);
+    const engine::Ref<PlayerBulletController>& self = landing.rig;
+    const engine::RaycastHit& hit = landing.hit;
+    if (self && landing.finalKill) self->FinalLanding(hit);
+    if (self && row.impactAtHit) self->PlayImpact(hit.point, hit.normal, hit.GetTransform());
+    if (self && row.wallImpact && landing.hasWall) self->PlayImpact(landing.wall.point, landing.wall.normal, nullptr);
+    if (landing.pellet) {
+        Park(landing.bullet);
+    } else {
+        Return(landing.bullet);
+        Return(landing.flash);
+    }
+    if (self && row.probe) self->Probe(hit.point);
+    if (self && landing.pellet) self->fireEffected = true;
 }
 
 namespace {

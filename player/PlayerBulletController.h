@@ -24,6 +24,7 @@ class PlayerDecalController;
 class PlayerShootController;
 class PlayerZoomControoller;
 struct HitPenetration;
+struct BulletLanding;
 
 class PlayerBulletController : public engine::Component {
   public:
@@ -133,6 +134,8 @@ class PlayerBulletController : public engine::Component {
     void PlayImpact(const glm::vec3& point, const glm::vec3& normal, engine::Transform* parent);
     void Probe(const glm::vec3& point);
     void FinalLanding(const engine::RaycastHit& hit);
+    // What a flight does as it lands; a copy, since the landing may fire the bullet again.
+    static void Land(BulletLanding landing);
     void ClockBackWithoutBullet();
     static void ReturnTheClock(float endingTime);
     // Pellet sky and building flights after the mission was completed fly like the final kill.
@@ -145,4 +148,16 @@ class PlayerBulletController : public engine::Component {
     float rideElapsed_ = 0.0f;
     // The frame whose volley took the muzzle flash.
     int64_t flashFrame_ = -1;
+};
+
+// Where a flight lands and what its landing does.
+struct BulletLanding {
+    engine::Ref<PlayerBulletController> rig;
+    engine::Ref<engine::GameObject> bullet, flash;
+    PlayerBulletController::Struck struck = PlayerBulletController::Struck::Sky;
+    bool pellet = false;
+    bool finalKill = false;
+    bool hasWall = false;
+    engine::RaycastHit hit{};
+    engine::RaycastHit wall{};
 };

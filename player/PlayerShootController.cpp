@@ -36,8 +36,9 @@ void PlayerShootController::Init() {
 void PlayerShootController::SetShootAction() {
     Init();
     engine::Ref<PlayerShootController> self(this);
-    RaycastAll = [self](const glm::quat& q, float d) {
-        return self ? self->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
+    RaycastAll = [self](const glm::quat& q, float d, std::vector<engine::RaycastHit>& out) {
+        if (self) self->RaycastAll_Transform(q, d, out);
+        else out.clear();
     };
     GameUtils::Log("SetShootAction()");
     // An earlier strategy stays on the rig but is no longer fired.

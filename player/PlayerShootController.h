@@ -23,7 +23,8 @@ class PlayerZoomControoller;
 class PlayerShootController : public engine::Component {
   public:
     using CheckShotGunLastShot = std::function<bool(HitAction*)>;
-    using RaycastAllCheck = std::function<std::vector<engine::RaycastHit>(const glm::quat&, float)>;
+    // Every hit of the shot's ray into the caller's list (cleared first), so a shot allocates nothing.
+    using RaycastAllCheck = std::function<void(const glm::quat&, float, std::vector<engine::RaycastHit>&)>;
     using HitOperation = std::function<void(HitAction*)>;
 
     static void Describe(engine::FieldSet<PlayerShootController>& f);

@@ -151,8 +151,9 @@ void ScopeAim::Init(const DataMission& _dataMission) {
     hasMark_ = true;
     if (PlayerShootController* shoot = shoot_.Get()) {
         engine::Ref<PlayerShootController> hub(shoot);
-        shoot->RaycastAll = [hub](const glm::quat& q, float dist) {
-            return hub ? hub->RaycastAll_Mark(q, dist) : std::vector<engine::RaycastHit>{};
+        shoot->RaycastAll = [hub](const glm::quat& q, float dist, std::vector<engine::RaycastHit>& out) {
+            if (hub) hub->RaycastAll_Mark(q, dist, out);
+            else out.clear();
         };
     }
     UICheck();

@@ -77,6 +77,13 @@ void ShotStrategy::Fire(const std::function<void()>& rayTest, bool rayTestFirst)
     AlarmCrowd();
 }
 
+const std::vector<engine::RaycastHit>& ShotStrategy::HubHits(const glm::quat& rotation, float range) const {
+    const PlayerShootController* hub = shoot_;
+    if (hub && hub->RaycastAll) hub->RaycastAll(rotation, range, hubHits_);
+    else hubHits_.clear();
+    return hubHits_;
+}
+
 float ShotStrategy::Range() const {
     return range_ ? range_->currentGunRange : 1000.0f;
 }
@@ -94,7 +101,7 @@ bool ShotStrategy::FindCandidate(const glm::vec3& direction, const glm::quat& ro
     bool found = engine::Physics::Raycast(p->GetTransform().Position(), direction, candidate, range);
     if (!hub || !hub->RaycastAll) return found;
     bool chosen = false;
-    for (const engine::RaycastHit& h : hub->RaycastAll(rotation, range)) {
+    for (const engine::RaycastHit& h : HubHits(rotation, range)) {
         const engine::GameObject* go = h.GetGameObject();
         if (!go || go->Name() == "ThreatArea") continue;
         if (chosen && !(h.distance < candidate.distance)) continue;

@@ -56,6 +56,9 @@ class ShotStrategy : public engine::Component {
     bool FindCandidate(const glm::vec3& direction, const glm::quat& rotation, float range,
                        engine::RaycastHit& candidate, bool log) const;
     float Range() const;
+    // The hub's ray test turned by `rotation`, in this strategy's own list (valid until the next call);
+    // empty without a hub or a test.
+    const std::vector<engine::RaycastHit>& HubHits(const glm::quat& rotation, float range) const;
     void CountMiss() const;
     // The shooting range's step of the ray test, for every strategy: on a ShootingRange mission (true) a
     // fresh ray from the rig along `direction` replaces `candidate` (empty when it meets nothing) and goes
@@ -87,6 +90,7 @@ class ShotStrategy : public engine::Component {
     void AlarmCrowd();
 
     engine::Disposable shootDelayTimer_;
+    mutable std::vector<engine::RaycastHit> hubHits_;
     // Where the view kick has got to; the look is turned by each change of it.
     glm::vec2 kickOffset_{0.0f};
 };

@@ -237,37 +237,37 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
                         std::isfinite(m[3][2]);
     if (!usable) {
         w = WorldShape{};
-        w.shape = Shape();
+        w.shape = kind_;
         return;
     }
-    const ColliderShape shape = Shape();
+    const ColliderShape shape = kind_;
     w.shape = shape;
     const float maxScale = std::max(s[0], std::max(s[1], s[2]));
     w.toWorld = m;
     float c[3];
-    for (int i = 0; i < 3; ++i) c[i] = (m[0][i] * center.x + m[1][i] * center.y) + (m[2][i] * center.z + m[3][i]);
+    for (int i = 0; i < 3; ++i) c[i] = (m[0][i] * center_.x + m[1][i] * center_.y) + (m[2][i] * center_.z + m[3][i]);
     w.boundsCenter = glm::vec3(c[0], c[1], c[2]);
     switch (shape) {
         case ColliderShape::Box: {
-            const glm::vec3 half = glm::abs(static_cast<const BoxCollider*>(this)->size) * 0.5f;
-            w.boxMin = center - half;
-            w.boxMax = center + half;
+            const glm::vec3 half = glm::abs(static_cast<const BoxCollider*>(this)->Size()) * 0.5f;
+            w.boxMin = center_ - half;
+            w.boxMax = center_ + half;
             w.boundsRadius = glm::length(half) * maxScale;
             w.toLocal = glm::affineInverse(m);
             break;
         }
         case ColliderShape::Sphere: {
             w.center = glm::vec3(c[0], c[1], c[2]);
-            w.radius = std::abs(static_cast<const SphereCollider*>(this)->radius) * maxScale;
+            w.radius = std::abs(static_cast<const SphereCollider*>(this)->Radius()) * maxScale;
             w.boundsRadius = w.radius;
             break;
         }
         case ColliderShape::Capsule: {
             const auto* cap = static_cast<const CapsuleCollider*>(this);
-            const int axis = std::clamp(cap->direction, 0, 2);
+            const int axis = std::clamp(cap->Direction(), 0, 2);
             const float other = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float radius = std::abs(cap->radius) * other;
-            const float halfHeight = std::abs(cap->height) * 0.5f * s[axis];
+            const float radius = std::abs(cap->Radius()) * other;
+            const float halfHeight = std::abs(cap->Height()) * 0.5f * s[axis];
             const float segHalf = std::max(0.0f, halfHeight - radius);
             float a[3], b[3];
             for (int i = 0; i < 3; ++i) {
@@ -289,8 +289,7 @@ void Collider::FillWorldShape(WorldShape& w, const glm::mat4& m) const {
 // Queries run many times a frame over colliders that mostly stand still; the pose stamp tells in a short
 // walk up the chain whether anything on it moved. A moving one is filled in place, not copied.
 const WorldShape& Collider::CachedWorldShape() const {
-    const glm::vec4 key = ShapeKey();
-    const bool sameFields = SameShapeFields(key, center, cacheKey_, cacheCenter_);
+    const bool sameFields = cacheShape_ == shapeStamp_;
     // Nothing anywhere moved since the last check: no walk up the chain.
     if (sameFields && cacheSerial_ == Transform::ChangeSerial()) return cache_;
     const Transform& t = GetTransform();
@@ -299,21 +298,20 @@ const WorldShape& Collider::CachedWorldShape() const {
     if (sameFields && stamp == cacheStamp_) return cache_;
     FillWorldShape(cache_, t.WorldMatrix());
     cacheStamp_ = stamp;
-    cacheKey_ = key;
-    cacheCenter_ = center;
+    cacheShape_ = shapeStamp_;
     return cache_;
 }
 
-void Collider::Describe(FieldSet<Collider>& f) { f.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger); }
-void BoxCollider::Describe(FieldSet<BoxCollider>& f) { f.Base<Collider>().Field("size", &BoxCollider::size); }
+void Collider::Describe(FieldSet<Collider>& f) { f.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger); }
+void BoxCollider::Describe(FieldSet<BoxCollider>& f) { f.Base<Collider>().Field("size", &BoxCollider::size_); }
 void SphereCollider::Describe(FieldSet<SphereCollider>& f) {
-    f.Base<Collider>().Field("radius", &SphereCollider::radius);
+    f.Base<Collider>().Field("radius", &SphereCollider::radius_);
 }
 void CapsuleCollider::Describe(FieldSet<CapsuleCollider>& f) {
     f.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
 }
 
 // ---- Rigidbody ------------------------------------------------------------------------------------

@@ -45,7 +45,11 @@ public:
     static void Describe(FieldSet<Collider>& f);
 
     // Centre of the shape in the object's local space.
-    glm::vec3 center{0.0f};
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     // A trigger is met by queries (unless they ignore triggers) but never blocks bodies.
     bool isTrigger = false;
 
@@ -53,13 +57,11 @@ public:
     WorldShape ComputeWorldShape() const;
     // The same, computed again only when a pose along its parent chain or a shape field has changed.
     const WorldShape& CachedWorldShape() const;
-    // Whether shape fields (a ShapeKey() and a centre) are the same, compared bit for bit: cheaper than
-    // float compares, and a field that differs only in the sign of a zero merely computes a shape again.
-    // Inline: the ray broad phase asks it for every member of every group a ray passes by.
-    static bool SameShapeFields(const glm::vec4& key, const glm::vec3& center, const glm::vec4& otherKey,
-                                const glm::vec3& otherCenter) {
-        return std::memcmp(&key, &otherKey, sizeof key) == 0 && std::memcmp(&center, &otherCenter, sizeof center) == 0;
-    }
+    // Changes whenever a shape field (the centre, a size, radius, height or direction) is set, and is
+    // given anew to every collider made: caches of a shape compare it rather than the fields.
+    uint64_t ShapeStamp() const { return shapeStamp_; }
+    // Grows with every shape stamp given out: while it stands still no collider's shape has changed.
+    static uint64_t ShapeSerial() { return shapeSerial_; }
     // The object's layer, read again only after some object's layer changed: queries filter every
     // collider by it, and the object is one more place in memory to fetch.
     int QueryLayer() const {
@@ -79,9 +81,9 @@ public:
 
 protected:
     explicit Collider(ColliderShape kind) : kind_(kind) {}
-    // The shape's own fields, for the cache and the ray broad phase to notice edits. Not virtual: the
-    // broad phase asks it of every member of every group a query passes by.
-    glm::vec4 ShapeKey() const;
+    // Every setter of a shape field calls it. Documents write the fields before the collider wakes,
+    // when no cache holds its shape yet.
+    void ShapeChanged() { shapeStamp_ = ++shapeSerial_; }
 
 private:
     friend struct ColliderRegistry;
@@ -93,8 +95,10 @@ private:
     mutable uint64_t cacheSerial_ = 0;  // Transform::ChangeSerial() when cache_ was last known current
     mutable uint64_t layerSerial_ = 0;
     mutable int layer_ = 0;
-    mutable glm::vec4 cacheKey_{0.0f};
-    mutable glm::vec3 cacheCenter_{0.0f};
+    inline static uint64_t shapeSerial_ = 0;
+    uint64_t shapeStamp_ = ++shapeSerial_;
+    mutable uint64_t cacheShape_ = 0;  // shapeStamp_ when cache_ was made
+    glm::vec3 center_{0.0f};
     mutable WorldShape cache_;
 };
 
@@ -102,16 +106,30 @@ class BoxCollider : public Collider {
 public:
     static void Describe(FieldSet<BoxCollider>& f);
     BoxCollider() : Collider(ColliderShape::Box) {}
-    glm::vec3 size{1.0f};
+    const glm::vec3& Size() const { return size_; }
+    void SetSize(const glm::vec3& size) {
+        size_ = size;
+        ShapeChanged();
+    }
     ColliderShape Shape() const override { return ColliderShape::Box; }
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
 public:
     static void Describe(FieldSet<SphereCollider>& f);
     SphereCollider() : Collider(ColliderShape::Sphere) {}
-    float radius = 0.5f;
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
+
+private:
+    float radius_ = 0.5f;
 };
 
 // A capsule along a local axis: direction 0 = x, 1 = y (default), 2 = z; height includes both caps.
@@ -119,23 +137,29 @@ class CapsuleCollider : public Collider {
 public:
     static void Describe(FieldSet<CapsuleCollider>& f);
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
-    ColliderShape Shape() const override { return ColliderShape::Capsule; }
-};
-
-inline glm::vec4 Collider::ShapeKey() const {
-    switch (kind_) {
-        case ColliderShape::Box: return glm::vec4(static_cast<const BoxCollider*>(this)->size, 0.0f);
-        case ColliderShape::Sphere: return glm::vec4(static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f, 0.0f);
-        case ColliderShape::Capsule: {
-            const auto* c = static_cast<const CapsuleCollider*>(this);
-            return glm::vec4(c->radius, c->height, static_cast<float>(c->direction), 0.0f);
-        }
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
     }
-    return glm::vec4(0.0f);
-}
+    // Both caps included.
+    float Height() const { return height_; }
+    void SetHeight(float height) {
+        height_ = height;
+        ShapeChanged();
+    }
+    int Direction() const { return direction_; }
+    void SetDirection(int direction) {
+        direction_ = direction;
+        ShapeChanged();
+    }
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+};
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 

@@ -268,8 +268,7 @@ void BoxSweep(const glm::vec3& center, const glm::vec3& halfExtents, const glm::
 struct RayBroadPhase {
     struct Member {
         const Collider* collider;
-        glm::vec4 key;
-        glm::vec3 center;
+        uint64_t shape;  // its ShapeStamp() when the group's sphere was made
     };
     struct Group {
         const Transform* anchor = nullptr;
@@ -277,6 +276,7 @@ struct RayBroadPhase {
         bool built = false;
         bool usable = false;
         uint64_t below = 0;  // the anchor's BelowStamp() when the sphere was made
+        uint64_t shapes = 0;  // Collider::ShapeSerial() when the members' stamps were last compared
         glm::vec3 localCenter{0.0f};
         float localRadius = 0;
         uint64_t worldStamp = 0;  // the anchor's PoseStamp() for the world sphere (0: none)
@@ -360,7 +360,7 @@ private:
                 g.count = static_cast<int>(end - at);
                 for (size_t k = at; k < end; ++k) {
                     groupOf_[byAnchor_[k].second] = static_cast<int>(groups_.size());
-                    members_.push_back({live[byAnchor_[k].second], glm::vec4(0.0f), glm::vec3(0.0f)});
+                    members_.push_back({live[byAnchor_[k].second], 0});
                 }
                 while (old < oldGroups_.size() && oldGroups_[old].anchor < g.anchor) ++old;
                 if (old < oldGroups_.size()) Keep(oldGroups_[old], g);
@@ -395,12 +395,13 @@ private:
         return !g.usable || may(g);
     }
 
-    bool Current(const Group& g) const {
+    // No shape anywhere changed since the members were last compared: nothing to walk.
+    bool Current(Group& g) const {
         if (g.anchor->BelowStamp() != g.below) return false;
+        if (g.shapes == Collider::ShapeSerial()) return true;
         for (int k = g.first; k < g.first + g.count; ++k)
-            if (const Member& m = members_[static_cast<size_t>(k)];
-                !Collider::SameShapeFields(m.collider->ShapeKey(), m.collider->center, m.key, m.center))
-                return false;
+            if (const Member& m = members_[static_cast<size_t>(k)]; m.collider->ShapeStamp() != m.shape) return false;
+        g.shapes = Collider::ShapeSerial();
         return true;
     }
 
@@ -433,11 +434,11 @@ private:
         g.placed = false;
         g.usable = false;
         g.below = g.anchor->BelowStamp();
+        g.shapes = Collider::ShapeSerial();
         glm::vec3 mn(Physics::kInfinity), mx(-Physics::kInfinity);
         for (int k = g.first; k < g.first + g.count; ++k) {
             Member& m = members_[static_cast<size_t>(k)];
-            m.key = m.collider->ShapeKey();
-            m.center = m.collider->center;
+            m.shape = m.collider->ShapeStamp();
         }
         for (int k = g.first; k < g.first + g.count; ++k) {
             const WorldShape& w = members_[static_cast<size_t>(k)].collider->CachedWorldShape();
@@ -460,13 +461,24 @@ private:
         g.usable = std::isfinite(g.localCenter.x) && std::isfinite(g.localCenter.y) && std::isfinite(g.localCenter.z);
     }
 
+    // Bit for bit, as memcmp would tell, but in registers: this runs for every moving actor every query.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+        uint32_t x[sizeof(T) / sizeof(uint32_t)], y[sizeof(T) / sizeof(uint32_t)];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        uint32_t differ = 0;
+        for (size_t i = 0; i < sizeof x / sizeof x[0]; ++i) differ |= x[i] ^ y[i];
+        return differ == 0;
+    }
+
     // A root left where it was made: its children's world poses are their local ones.
     static bool Unmoved(const Transform* root) {
         static const glm::vec3 kZero(0.0f), kOne(1.0f);
         static const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-        return std::memcmp(&root->LocalPosition(), &kZero, sizeof kZero) == 0 &&
-               std::memcmp(&root->LocalRotation(), &kNoTurn, sizeof kNoTurn) == 0 &&
-               std::memcmp(&root->LocalScale(), &kOne, sizeof kOne) == 0;
+        return SameBits(root->LocalPosition(), kZero) && SameBits(root->LocalRotation(), kNoTurn) &&
+               SameBits(root->LocalScale(), kOne);
     }
 
     // An anchor that moves carries its sphere: straight from its pose where it is a root or hangs from an
@@ -479,8 +491,7 @@ private:
         const glm::quat& q = t.LocalRotation();
         const glm::vec3& s = t.LocalScale();
         if ((!t.Parent() || Unmoved(t.Parent())) && std::fabs(glm::dot(q, q) - 1.0f) <= 2e-6f) {
-            if (!g.placed || std::memcmp(&q, &g.placedRotation, sizeof q) != 0 ||
-                std::memcmp(&s, &g.placedScale, sizeof s) != 0) {
+            if (!g.placed || !SameBits(q, g.placedRotation) || !SameBits(s, g.placedScale)) {
                 g.placedOffset = q * (s * g.localCenter);
                 // The matrix the members' shapes come from rounds the turn otherwise: a margin for that.
                 const glm::vec3 reach = glm::abs(g.placedOffset);

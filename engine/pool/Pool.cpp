@@ -211,7 +211,15 @@ GameObject* SpawnPool::Spawn(const std::string& name, const glm::vec3& position,
     t.SetParent(parent ? parent : &Group(), false);
     t.SetPosition(position);
     t.SetRotation(rotation);
-    spawned_[go->InstanceId()] = Out{e, go};
+    if (spareRecords_.empty()) {
+        spawned_[go->InstanceId()] = Out{e, go};
+    } else {
+        auto record = std::move(spareRecords_.back());
+        spareRecords_.pop_back();
+        record.key() = go->InstanceId();
+        record.mapped() = Out{e, go};
+        if (auto placed = spawned_.insert(std::move(record)); !placed.inserted) placed.position->second = Out{e, go};
+    }
     go->SetActive(true);
     return go;
 }
@@ -224,7 +232,8 @@ bool SpawnPool::Despawn(GameObject* instance) {
         return false;
     }
     Entry* e = it->second.entry;
-    spawned_.erase(it);
+    spareRecords_.push_back(spawned_.extract(it));
+    spareRecords_.back().mapped().object.Reset();
     // Instances destroyed while out leave stale records; drop them now and then.
     if (spawned_.size() > 64 && spawned_.size() % 64 == 0)
         for (auto i = spawned_.begin(); i != spawned_.end();)

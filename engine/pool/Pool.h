@@ -98,6 +98,9 @@ private:
         Ref<GameObject> object;
     };
     std::unordered_map<int64_t, Out> spawned_;
+    // Records of returned instances, kept for the next spawns: a shot takes and returns several objects,
+    // and a record made anew each time is an allocation each time.
+    std::vector<std::unordered_map<int64_t, Out>::node_type> spareRecords_;
     Ref<GameObject> holder_;
     bool fieldsRead_ = false;
     bool registered_ = false;

@@ -11,8 +11,14 @@ namespace engine {
 
 namespace detail {
 struct TweenCore {
-    // Applies the eased fraction of loop `loop` (0 based).
+    // Moves are common enough (every bullet's flight) to be applied without a function object.
+    enum class Kind : uint8_t { Custom, Move, LocalMove };
+    // Applies the eased fraction of loop `loop` (0 based); Custom tweens only.
     std::function<void(float eased, int loop)> apply;
+    Kind kind = Kind::Custom;
+    bool snapping = false;
+    Transform* target = nullptr;  // moves: the linked transform
+    glm::vec3 from{0.0f}, to{0.0f};
     std::function<void()> onUpdate, onComplete, onKill;
     Ref<Object> link;
     bool linked = false;
@@ -26,6 +32,9 @@ struct TweenCore {
     bool paused = false;
     bool complete = false;
     int64_t createdFrame = 0;
+    bool ending = false;  // its complete and kill callbacks are running
+    bool listed = false;  // in the system's list, at `slot`
+    size_t slot = 0;
 
     bool LinkAlive() const { return !linked || link.Get() != nullptr; }
 };
@@ -37,7 +46,12 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 struct TweenSystem {
+    // In the order they were made (or made again); a tween made again leaves an empty place behind
+    // until the end of the tick.
     std::vector<std::shared_ptr<TweenCore>> tweens;
+    // What a reset inside a tick let go of, freed once the tick is over.
+    std::vector<std::shared_ptr<TweenCore>> retired;
+    bool ticking = false;
     Random random{LaunchSeed(0x7A3E5EEDull)};
 };
 TweenSystem& S() {
@@ -48,17 +62,58 @@ TweenSystem& S() {
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, [] { Tweens::Tick(); });
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] { Tweens::Reset(); });
 
+float UsableDuration(float duration) { return std::isfinite(duration) && duration > 0 ? duration : 0.0f; }
+
+void List(const std::shared_ptr<TweenCore>& core) {
+    auto& list = S().tweens;
+    core->listed = true;
+    core->slot = list.size();
+    list.push_back(core);
+}
+
 std::shared_ptr<TweenCore> Make(float duration, std::function<void(float, int)> apply, const Object* link) {
     auto core = std::make_shared<TweenCore>();
-    core->duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
+    core->duration = UsableDuration(duration);
     core->apply = std::move(apply);
     core->createdFrame = Time::FrameCount();
     if (link) {
         core->link = Ref<Object>(const_cast<Object*>(link));
         core->linked = true;
     }
-    S().tweens.push_back(core);
+    List(core);
     return core;
+}
+
+// A move of `t` from where it stands; `held`'s storage when it is an ended move, callbacks kept.
+Tween MakeMove(TweenCore::Kind kind, Transform& t, const glm::vec3& end, float duration, bool snapping,
+               Tween* reuse, const std::shared_ptr<TweenCore>* held) {
+    std::shared_ptr<TweenCore> core;
+    if (reuse && held && *held && (*held)->kind == kind && !(*held)->active && !(*held)->ending) {
+        core = *held;
+        TweenCore& c = *core;
+        c.active = true;
+        c.paused = c.complete = false;
+        c.elapsed = 0;
+        c.ease = Ease::Unset;
+        c.loops = 1;
+        c.loopType = LoopType::Restart;
+        c.clock = TimeKind::Scaled;
+        c.duration = UsableDuration(duration);
+        c.createdFrame = Time::FrameCount();
+        c.link = Ref<Object>(&t);
+        c.linked = true;
+        // Made again: it now runs after every tween made before it, as a new one would.
+        if (c.listed) S().tweens[c.slot].reset();
+        List(core);
+    } else {
+        core = Make(duration, nullptr, &t);
+        core->kind = kind;
+    }
+    core->target = &t;
+    core->snapping = snapping;
+    core->from = kind == TweenCore::Kind::Move ? t.Position() : t.LocalPosition();
+    core->to = end;
+    return Tween(core);
 }
 
 // The loop and fraction at `elapsed`; the last loop's end when the tween is over.
@@ -81,47 +136,63 @@ bool Finished(const TweenCore& c) {
     return c.duration <= 0 || c.elapsed >= c.duration * static_cast<float>(std::max(1, c.loops));
 }
 
+// Linear helpers.
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
+glm::vec3 Snap(const glm::vec3& v, bool snapping) { return snapping ? glm::round(v) : v; }
+
 void ApplyAt(TweenCore& c) {
     int loop;
     float t;
     Position(c, loop, t);
-    if (c.apply) c.apply(Evaluate(c.ease, t), loop);
-}
-
-void End(const std::shared_ptr<TweenCore>& c, bool completed) {
-    c->active = false;
-    c->complete = completed;
-    if (completed && c->onComplete) {
-        auto fn = c->onComplete;
-        fn();
-    }
-    if (c->onKill) {
-        auto fn = c->onKill;
-        fn();
+    switch (c.kind) {
+        case TweenCore::Kind::Move:
+            c.target->SetPosition(Snap(Lerp(c.from, c.to, Evaluate(c.ease, t)), c.snapping));
+            break;
+        case TweenCore::Kind::LocalMove:
+            c.target->SetLocalPosition(Snap(Lerp(c.from, c.to, Evaluate(c.ease, t)), c.snapping));
+            break;
+        case TweenCore::Kind::Custom:
+            if (c.apply) c.apply(Evaluate(c.ease, t), loop);
+            break;
     }
 }
 
-void Advance(const std::shared_ptr<TweenCore>& c) {
-    if (!c->active || c->paused || c->createdFrame == Time::FrameCount()) return;
-    if (!c->LinkAlive()) {
-        c->active = false;  // its owner is gone: no callbacks
+// Calls a callback in place rather than from a copy (a copy of a large one allocates); one that puts
+// another callback in its own slot while it runs still leaves the new one there.
+void Call(std::function<void()>& slot) {
+    std::function<void()> fn;
+    fn.swap(slot);
+    fn();
+    if (!slot) slot.swap(fn);
+}
+
+// The caller keeps `c` alive: it is listed (and a reset during a tick retires rather than frees it) or
+// held by a handle.
+void End(TweenCore& c, bool completed) {
+    c.active = false;
+    c.complete = completed;
+    c.ending = true;
+    if (completed && c.onComplete) Call(c.onComplete);
+    if (c.onKill) Call(c.onKill);
+    c.ending = false;
+}
+
+void Advance(TweenCore& c) {
+    if (!c.active || c.paused || c.createdFrame == Time::FrameCount()) return;
+    if (!c.LinkAlive()) {
+        c.active = false;  // its owner is gone: no callbacks
         return;
     }
-    const float dt = c->clock == TimeKind::Scaled ? Time::DeltaTime() : Time::UnscaledDeltaTime();
-    c->elapsed += dt;
-    ApplyAt(*c);
-    if (!c->active) return;
-    if (c->onUpdate) {
-        auto fn = c->onUpdate;
-        fn();
-        if (!c->active) return;
+    const float dt = c.clock == TimeKind::Scaled ? Time::DeltaTime() : Time::UnscaledDeltaTime();
+    c.elapsed += dt;
+    ApplyAt(c);
+    if (!c.active) return;
+    if (c.onUpdate) {
+        Call(c.onUpdate);
+        if (!c.active) return;
     }
-    if (Finished(*c)) End(c, true);
+    if (Finished(c)) End(c, true);
 }
-
-// Linear helpers.
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-glm::vec3 Snap(const glm::vec3& v, bool snapping) { return snapping ? glm::round(v) : v; }
 }  // namespace
 
 // ---- easing ---------------------------------------------------------------------------------------
@@ -191,7 +262,7 @@ void Tween::Kill(bool complete) {
         ApplyAt(*c);
         if (!c->active) return;
     }
-    End(c, complete);
+    End(*c, complete);
 }
 void Tween::Pause() {
     if (core_) core_->paused = true;
@@ -269,17 +340,17 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
 }
 
 Tween Tweens::Move(Transform& t, const glm::vec3& end, float duration, bool snapping) {
-    const glm::vec3 start = t.Position();
-    Transform* tr = &t;
-    return Tween(Make(duration, [tr, start, end, snapping](float e, int) { tr->SetPosition(Snap(Lerp(start, end, e), snapping)); }, &t));
+    return MakeMove(TweenCore::Kind::Move, t, end, duration, snapping, nullptr, nullptr);
+}
+
+bool Tweens::MoveAgain(Tween& reuse, Transform& t, const glm::vec3& end, float duration) {
+    const TweenCore* before = reuse.core_.get();
+    reuse = MakeMove(TweenCore::Kind::Move, t, end, duration, false, &reuse, &reuse.core_);
+    return before && reuse.core_.get() == before;
 }
 
 Tween Tweens::LocalMove(Transform& t, const glm::vec3& end, float duration, bool snapping) {
-    const glm::vec3 start = t.LocalPosition();
-    Transform* tr = &t;
-    return Tween(Make(duration, [tr, start, end, snapping](float e, int) {
-        tr->SetLocalPosition(Snap(Lerp(start, end, e), snapping));
-    }, &t));
+    return MakeMove(TweenCore::Kind::LocalMove, t, end, duration, snapping, nullptr, nullptr);
 }
 
 Tween Tweens::Rotate(Transform& t, const glm::quat& end, float duration) {
@@ -449,7 +520,7 @@ int Tweens::Kill(const Object* owner, bool complete) {
     if (!owner) return 0;
     std::vector<std::shared_ptr<TweenCore>> hits;
     for (const auto& c : S().tweens)
-        if (c->active && c->linked && c->link.Get() == owner) hits.push_back(c);
+        if (c && c->active && c->linked && c->link.Get() == owner) hits.push_back(c);
     for (auto& c : hits) Tween(c).Kill(complete);
     return static_cast<int>(hits.size());
 }
@@ -457,34 +528,56 @@ int Tweens::Kill(const Object* owner, bool complete) {
 bool Tweens::IsTweening(const Object* owner) {
     if (!owner) return false;
     for (const auto& c : S().tweens)
-        if (c->active && c->linked && c->link.Get() == owner) return true;
+        if (c && c->active && c->linked && c->link.Get() == owner) return true;
     return false;
 }
 
 int Tweens::ActiveCount() {
     int n = 0;
     for (const auto& c : S().tweens)
-        if (c->active) ++n;
+        if (c && c->active) ++n;
     return n;
 }
 
 void Tweens::SetSeed(uint64_t seed) { S().random.Seed(seed); }
 
 void Tweens::Tick() {
-    auto& list = S().tweens;
+    TweenSystem& s = S();
+    auto& list = s.tweens;
     // Tweens made by callbacks land at the end and wait for the next frame.
     const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        std::shared_ptr<TweenCore> c = list[i];
-        Advance(c);
+    s.ticking = true;
+    for (size_t i = 0; i < n && i < list.size(); ++i)
+        if (TweenCore* c = list[i].get()) Advance(*c);
+    s.ticking = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TweenCore* c = list[i].get();
+        if (!c) continue;
+        if (!c->active) {
+            c->listed = false;
+            list[i].reset();
+            continue;
+        }
+        c->slot = kept;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c->active; }), list.end());
+    list.resize(kept);
+    s.retired.clear();
 }
 
 void Tweens::Reset() {
-    for (auto& c : S().tweens) c->active = false;
-    S().tweens.clear();
-    S().random.Seed(LaunchSeed(0x7A3E5EEDull));
+    TweenSystem& s = S();
+    for (auto& c : s.tweens)
+        if (c) {
+            c->active = false;
+            c->listed = false;
+        }
+    // A reset from a tween's own callback: the tick still stands on that tween.
+    if (s.ticking) s.retired.insert(s.retired.end(), s.tweens.begin(), s.tweens.end());
+    s.tweens.clear();
+    s.random.Seed(LaunchSeed(0x7A3E5EEDull));
 }
 
 }  // namespace engine

@@ -84,6 +84,7 @@ public:
     Disposable AsDisposable() const;
 
 private:
+    friend class Tweens;
     std::shared_ptr<detail::TweenCore> core_;
 };
 
@@ -96,6 +97,10 @@ public:
     static Tween Value(float from, float to, float duration, std::function<void(float)> set);
 
     static Tween Move(Transform& t, const glm::vec3& end, float duration, bool snapping = false);
+    // The same as Move, made in `reuse`'s storage while that holds a move that has ended: it starts as a
+    // tween made now but keeps its callbacks, and nothing is allocated (true). Otherwise a new move with
+    // no callbacks is put in `reuse` (false). For objects that move again and again, such as pooled bullets.
+    static bool MoveAgain(Tween& reuse, Transform& t, const glm::vec3& end, float duration);
     static Tween LocalMove(Transform& t, const glm::vec3& end, float duration, bool snapping = false);
     // World or local rotation to `end` along the shortest way.
     static Tween Rotate(Transform& t, const glm::quat& end, float duration);

@@ -77,8 +77,9 @@ class StageFixture : public BootFixture {
     // turn the shot away from where AimAlong points.
     static void FireAlongTheRigsRay(Player* rig) {
         engine::Ref<PlayerShootController> hub(rig->playerShootController);
-        hub->RaycastAll = [hub](const glm::quat& q, float d) {
-            return hub ? hub->RaycastAll_Transform(q, d) : std::vector<engine::RaycastHit>{};
+        hub->RaycastAll = [hub](const glm::quat& q, float d, std::vector<engine::RaycastHit>& out) {
+            if (hub) hub->RaycastAll_Transform(q, d, out);
+            else out.clear();
         };
     }
 

@@ -110,10 +110,10 @@ TEST_F(EffectComponentsTest, PushesDrawTheirRandomPartAtEachEnabling) {
 
 TEST_F(EffectComponentsTest, AContactSpawnsTheCopyAndLeavesTheBodyAndRendererBehind) {
     auto* ground = engine::GameObject::Create("Ground");
-    ground->AddComponent<engine::BoxCollider>()->size = glm::vec3(20.0f, 1.0f, 20.0f);
+    ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 1.0f, 20.0f));
     auto* shell = engine::GameObject::Create("Shell");
     shell->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
-    shell->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    shell->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
     shell->AddComponent<engine::Rigidbody>();
     shell->AddComponent<engine::Renderer>();
     auto* sparks = engine::GameObject::Create("Sparks", shell)->AddComponent<engine::ParticleSystem>();

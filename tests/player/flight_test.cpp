@@ -79,7 +79,7 @@ class FlightTest : public RigFixture {
         wall->SetTag("Building");
         wall->GetTransform().SetPosition(view.Position() + view.Forward() * 30.0f);
         wall->GetTransform().LookAt(view.Position());
-        wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(20.0f, 20.0f, 1.0f);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 20.0f, 1.0f));
         Frames(1);
     }
 
@@ -176,6 +176,46 @@ TEST_F(FlightTest, ABuildingShotLandsOnTheRealClockAndLeavesItsImpactForFiveSeco
     EXPECT_EQ(Out("VFX_Impact000"), 1);
     Seconds(0.4);
     EXPECT_EQ(Out("VFX_Impact000"), 0);
+}
+
+// A pooled bullet keeps one flight and one landing record from shot to shot: each landing must do what
+// its own flight struck, where that flight ended, and nothing of the flight before.
+TEST_F(FlightTest, ABulletTakenFromThePoolAgainLandsWhereItsNewFlightEnds) {
+    const engine::RaycastHit first = WallHit();
+    bullets->ThrowBullet_Building(first);
+    Frames(1);
+    GameObject* bullet = GameObject::Find("Bullet_000");
+    ASSERT_NE(bullet, nullptr);
+    const BulletLanding* landing = bullet->GetComponent<Bullet>()->landing.get();
+    ASSERT_NE(landing, nullptr);
+    Seconds(5.1);
+    ASSERT_EQ(Out("Bullet_000"), 0);
+    ASSERT_EQ(Out("VFX_Impact000"), 1);
+
+    bullets->ThrowBullet_Sky();
+    Frames(1);
+    ASSERT_EQ(GameObject::Find("Bullet_000"), bullet) << "the pool hands the same bullet out again";
+    EXPECT_EQ(bullet->GetComponent<Bullet>()->landing.get(), landing) << "with its landing record";
+    Seconds(5.1);  // by now the wall's first impact has had its five seconds
+    EXPECT_EQ(Out("Bullet_000"), 0);
+    EXPECT_EQ(Out("VFX_Impact000"), 0) << "a sky shot leaves no impact, whatever the bullet struck before";
+    EXPECT_EQ(Out("ImpactPoint"), 0);
+
+    wall->GetTransform().SetPosition(wall->GetTransform().Position() + rig->GetTransform().Forward() * 10.0f);
+    Frames(1);
+    const engine::RaycastHit second = WallHit();
+    ASSERT_GT(glm::distance(first.point, second.point), 9.0f);
+    bullets->ThrowBullet_Building(second);
+    Frames(1);
+    ASSERT_EQ(GameObject::Find("Bullet_000"), bullet);
+    Seconds(4.9);
+    EXPECT_LT(glm::distance(bullet->GetTransform().Position(), second.point), 1.0f) << "flying to the new point";
+    Seconds(0.2);
+    EXPECT_EQ(Out("Bullet_000"), 0);
+    GameObject* impact = SpawnedUnder(wall->GetTransform(), "VFX_Impact000");
+    ASSERT_NE(impact, nullptr);
+    EXPECT_EQ(Out("VFX_Impact000"), 1);
+    EXPECT_LT(glm::distance(impact->GetTransform().Position(), second.point), 1e-3f) << "at the new point";
 }
 
 TEST_F(FlightTest, TwoQuickBuildingHitsEachReturnTheirOwnImpact) {

@@ -119,6 +119,14 @@ class ScopeStageTest : public StageFixture {
         ASSERT_NE(boss, nullptr);
         AimAlong(rig, boss->GetTransform().Position() + glm::vec3(0, 1.2f, 0) - rig->GetTransform().Position());
     }
+
+    // What the rig's ray test hook answers.
+    static std::vector<engine::RaycastHit> HookHits(PlayerShootController* hub, const glm::quat& rotation, float distance) {
+        std::vector<engine::RaycastHit> out;
+        hub->RaycastAll(rotation, distance, out);
+        return out;
+    }
+
     static std::string NearestName(const std::vector<engine::RaycastHit>& hits) {
         const engine::RaycastHit* best = nullptr;
         for (const auto& h : hits)
@@ -158,7 +166,7 @@ TEST_F(ScopeStageTest, TheChallengeDecidesTheLaddersAndTheMark) {
         PlayerShootController* hub = rig->playerShootController;
         if (!row.mark) {
             EXPECT_EQ(overlay->scopeAim_Mark->GetTransform().LocalScale(), glm::vec3(0.0f));
-            EXPECT_EQ(NearestName(hub->RaycastAll(none, 1000.0f)), NearestName(hub->RaycastAll_Transform(none, 1000.0f)));
+            EXPECT_EQ(NearestName(HookHits(hub, none, 1000.0f)), NearestName(hub->RaycastAll_Transform(none, 1000.0f)));
             continue;
         }
         EXPECT_EQ(overlay->scopeAim_Mark->GetTransform().LocalScale(), glm::vec3(1.0f));
@@ -172,7 +180,7 @@ TEST_F(ScopeStageTest, TheChallengeDecidesTheLaddersAndTheMark) {
             EXPECT_FLOAT_EQ(mark.x, overlay->scopeAim_WindUI->GetPosX(4.0f));
         }
         // The shot's ray is the mark's.
-        EXPECT_EQ(NearestName(hub->RaycastAll(none, 1000.0f)), NearestName(hub->RaycastAll_Mark(none, 1000.0f)));
+        EXPECT_EQ(NearestName(HookHits(hub, none, 1000.0f)), NearestName(hub->RaycastAll_Mark(none, 1000.0f)));
         const glm::vec3 dir = hub->MarkRayDirection(), forward = rig->GetTransform().Forward();
         EXPECT_GT(glm::length(dir - forward), 1e-4f);
         if (row.distance) {

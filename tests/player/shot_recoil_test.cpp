@@ -280,7 +280,7 @@ TEST_F(ShotRecoilTest, TheMarkRayHitsWhatTheMarkCoversOffCentre) {
                             std::pair{"UnderCentre", eye + rig->GetTransform().Forward() * 60.0f}}) {
         auto* box = engine::GameObject::Create(name);
         box->GetTransform().SetPosition(at);
-        box->AddComponent<engine::BoxCollider>()->size = glm::vec3(2.0f);
+        box->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2.0f));
         box->SetTag("Building");
     }
     Frames(1);
@@ -296,7 +296,9 @@ TEST_F(ShotRecoilTest, TheMarkRayHitsWhatTheMarkCoversOffCentre) {
     EXPECT_TRUE(hub->RaycastAll_Mark(none, 50.0f).empty()) << "the distance bounds the mark ray too";
 
     // Once the overlay rebinds the ray test, the shot follows the mark.
-    hub->RaycastAll = [this](const glm::quat& q, float d) { return hub->RaycastAll_Mark(q, d); };
+    hub->RaycastAll = [this](const glm::quat& q, float d, std::vector<engine::RaycastHit>& out) {
+        hub->RaycastAll_Mark(q, d, out);
+    };
     engine::EventLog::Clear();
     hub->Shoot();
     const auto shots = engine::EventLog::Find("shot");

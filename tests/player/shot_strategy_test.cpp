@@ -237,7 +237,7 @@ TEST_F(PiercingTest, AWallStopsTheBulletBeforeThoseBehindIt) {
     // A thin wall just behind the citizen, well before the boss.
     engine::GameObject* wall = engine::GameObject::Create("Wall");
     wall->SetTag("Building");
-    wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(6.0f, 6.0f, 0.02f);
+    wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(6.0f, 6.0f, 0.02f));
     wall->GetTransform().SetRotation(glm::quatLookAt(-t.Forward(), glm::vec3(0, 1, 0)));
     wall->GetTransform().SetPosition(t.Position() + t.Forward() * (citizen.distance + 0.3f));
     const nlohmann::json shot = FireOnce(rig);
@@ -282,7 +282,9 @@ class GivenHitsTest : public ShotStrategyTest {
             h.distance = g.distance;
             hits.push_back(h);
         }
-        rig->playerShootController->RaycastAll = [hits](const glm::quat&, float) { return hits; };
+        rig->playerShootController->RaycastAll = [hits](const glm::quat&, float, std::vector<engine::RaycastHit>& out) {
+            out = hits;
+        };
     }
 };
 
@@ -330,9 +332,9 @@ TEST_F(GivenHitsTest, OnlyThePiercingShotTestsItsRayBeforeTheRecoil) {
         overlay->GetTransform().SetPosition(glm::vec3(7.0f, 0.0f, 0.0f));
         std::vector<float> seen;
         engine::Ref<engine::GameObject> o(overlay);
-        rig->playerShootController->RaycastAll = [o, &seen](const glm::quat&, float) {
+        rig->playerShootController->RaycastAll = [o, &seen](const glm::quat&, float, std::vector<engine::RaycastHit>& out) {
             seen.push_back(o ? o->GetTransform().Position().x : -1.0f);
-            return std::vector<engine::RaycastHit>{};
+            out.clear();
         };
         FireOnce(rig);
         ASSERT_EQ(seen.size(), 1u);
@@ -415,7 +417,9 @@ TEST_F(GivenHitsTest, APelletIntoNothingTakesNoNumber) {
                                                                   onto("Actors/Target_Boss/Body")};
     int call = 0;
     PlayerShootController* hub = rig->playerShootController;
-    hub->RaycastAll = [&](const glm::quat&, float) { return answers[static_cast<size_t>(call++ % 3)]; };
+    hub->RaycastAll = [&](const glm::quat&, float, std::vector<engine::RaycastHit>& out) {
+        out = answers[static_cast<size_t>(call++ % 3)];
+    };
     std::vector<std::string> ruleIndexes;
     PlayerShootController::HitOperation rule = hub->ModeShotGunAction;
     hub->ModeShotGunAction = [&, rule](HitAction* h) {
@@ -447,7 +451,7 @@ TEST_F(ShotStrategyTest, OnlyInTheShootingRangeAPiercingShotRecordsTheRangeTarge
         AimAlong(rig, glm::vec3(0, 1, 0.05f));
         const engine::Transform& t = rig->GetTransform();
         engine::GameObject* mark = engine::GameObject::Create("RangeTarget");
-        mark->AddComponent<engine::BoxCollider>()->size = glm::vec3(2.0f);
+        mark->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2.0f));
         mark->AddComponent<ShootingMark>();
         mark->GetTransform().SetPosition(t.Position() + t.Forward() * 20.0f);
         engine::Engine::StepFrames(1, kStageDt);

@@ -157,7 +157,7 @@ TEST_F(ShotTest, AThreatAreaBeforeAWallIsShotThrough) {
     const glm::vec3 from = rig->GetTransform().Position();
     engine::GameObject* zone = engine::GameObject::Create("ThreatArea");
     zone->GetTransform().SetPosition(from + (wall - from) * 0.5f);
-    zone->AddComponent<engine::BoxCollider>()->size = glm::vec3(4.0f);
+    zone->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(4.0f));
     AimAlong(rig, wall - from);
     ASSERT_EQ(StruckBy(rig), "ThreatArea");
     engine::EventLog::Clear();

@@ -12,6 +12,8 @@ using namespace engine;
 namespace {
 struct Marker : Component {};
 struct SpecialMarker : Marker {};
+struct OtherMarker : Marker {};
+struct Plain : Component {};
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
@@ -153,5 +155,37 @@ TEST_F(HierarchyTest, ComponentLookupsOnSelfChildrenAndParents) {
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(GameObject::FindObjectOfType<SpecialMarker>(), nullptr);
     EXPECT_EQ(GameObject::FindObjectOfType<SpecialMarker>(true), deep);
+}
+// Whether a class is a T is kept per class after its first look-up; an object whose components come, go
+// and are replaced by another class must still be answered by the components it holds now.
+TEST_F(HierarchyTest, LookupsByTypeFollowComponentsAddedRemovedAndReplacedByAnotherClass) {
+    GameObject* go = GameObject::Create("Holder");
+    Plain* plain = go->AddComponent<Plain>();
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr) << "a Plain is no Marker";
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+
+    SpecialMarker* special = go->AddComponent<SpecialMarker>();
+    EXPECT_EQ(go->GetComponent<Marker>(), special) << "added: found by its base after the base missed";
+    EXPECT_EQ(go->GetComponent<SpecialMarker>(), special);
+    EXPECT_EQ(go->GetComponent<OtherMarker>(), nullptr);
+
+    GameObject::Destroy(special);
+    Engine::Step(0.1f);
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr) << "removed";
+    EXPECT_EQ(go->GetComponent<SpecialMarker>(), nullptr);
+
+    OtherMarker* other = go->AddComponent<OtherMarker>();
+    EXPECT_EQ(go->GetComponent<Marker>(), other) << "replaced by another class";
+    EXPECT_EQ(go->GetComponent<SpecialMarker>(), nullptr) << "the class it replaced is not answered";
+    EXPECT_EQ(go->GetComponent<OtherMarker>(), other);
+    EXPECT_EQ(go->GetComponents<Marker>(), (std::vector<Marker*>{other}));
+
+    GameObject::Destroy(plain);
+    Engine::Step(0.1f);
+    go->AddComponent<SpecialMarker>();
+    EXPECT_EQ(go->GetComponent<Plain>(), nullptr);
+    EXPECT_EQ(go->GetComponents<Marker>().size(), 2u) << "two classes under one base";
+    EXPECT_EQ(go->GetComponents<SpecialMarker>().size(), 1u);
+    EXPECT_EQ(go->GetComponents<OtherMarker>(), (std::vector<OtherMarker*>{other}));
 }
 }  // namespace

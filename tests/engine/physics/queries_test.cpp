@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Decals.h"
 #include "engine/physics/Physics.h"
+#include "engine/pool/Pool.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -31,7 +32,7 @@ protected:
         GameObject* go = GameObject::Create(name);
         go->GetTransform().SetPosition(pos);
         auto* b = go->AddComponent<BoxCollider>();
-        b->size = size;
+        b->SetSize(size);
         return b;
     }
     static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
@@ -75,10 +76,10 @@ TEST_F(PhysicsTest, QueriesFollowMovesAndEdits) {
     box->GetTransform().SetPosition({0, 0, 8});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-5) << "moved";
-    box->size = {1, 1, 3};
+    box->SetSize({1, 1, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-5) << "resized";
-    box->center = {0, 0, -1};
+    box->SetCenter({0, 0, -1});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 5.5f, 1e-5) << "recentred";
     box->GetTransform().SetParent(&parent->GetTransform());
@@ -188,13 +189,13 @@ TEST_F(PhysicsTest, OnlyLiveCollidersAndTriggersOnRequest) {
 TEST_F(PhysicsTest, SpheresCapsulesAndTransformedBoxes) {
     GameObject* s = GameObject::Create("Sphere");
     s->GetTransform().SetPosition({0, 0, 10});
-    s->AddComponent<SphereCollider>()->radius = 2;
+    s->AddComponent<SphereCollider>()->SetRadius(2);
 
     GameObject* c = GameObject::Create("Capsule");
     c->GetTransform().SetPosition({10, 0, 0});
     auto* cap = c->AddComponent<CapsuleCollider>();
-    cap->radius = 0.5f;
-    cap->height = 4;  // y from -2 to 2
+    cap->SetRadius(0.5f);
+    cap->SetHeight(4);  // y from -2 to 2
 
     // A box under a scaled, turned parent: 2 units wide in the world, faces turned 90 degrees.
     GameObject* parent = GameObject::Create("Parent");
@@ -266,10 +267,10 @@ TEST_F(PhysicsTest, SphereOverlap) {
     Box("Box", {0, 0, 0});                    // corner at (0.5, 0.5, 0.5)
     GameObject* s = GameObject::Create("Sphere");
     s->GetTransform().SetPosition({5, 0, 0});
-    s->AddComponent<SphereCollider>()->radius = 1;
+    s->AddComponent<SphereCollider>()->SetRadius(1);
     GameObject* c = GameObject::Create("Capsule");
     c->GetTransform().SetPosition({0, 0, 5});
-    c->AddComponent<CapsuleCollider>()->direction = 0;  // along x, from -0.5 to 0.5 plus caps
+    c->AddComponent<CapsuleCollider>()->SetDirection(0);  // along x, from -0.5 to 0.5 plus caps
 
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
@@ -402,7 +403,7 @@ TEST_F(PhysicsTest, DecalsLandOnTheTargetsOwnColliders) {
     GameObject* person = GameObject::Create("Citizen");
     person->GetTransform().SetPosition({0, 0, 10});
     GameObject* body = GameObject::Create("Body", person);
-    body->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    body->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
     Box("Wall", {0, 0, 8}, {4, 4, 0.2f});  // in front, but not the target's
 
     // Projected from in front of the wall, looking along +z.
@@ -434,12 +435,12 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
         root->GetTransform().SetPosition(at);
         GameObject* head = GameObject::Create("Head", root);
         head->GetTransform().SetLocalPosition({0, 1.6f, 0});
-        head->AddComponent<SphereCollider>()->radius = 0.2f;
+        head->AddComponent<SphereCollider>()->SetRadius(0.2f);
         GameObject* body = GameObject::Create("Body", root);
         body->GetTransform().SetLocalPosition({0, 0.9f, 0});
         auto* capsule = body->AddComponent<CapsuleCollider>();
-        capsule->radius = 0.3f;
-        capsule->height = 1.8f;
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1.8f);
         return root;
     };
     GameObject* walker = actor("Walker", {5, 0, 10});
@@ -466,10 +467,10 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     head.SetLocalPosition({0, 1.6f, 0});
     ASSERT_EQ(nearest(), -1.0f);
 
-    headSphere->radius = 6.0f;
+    headSphere->SetRadius(6.0f);
     EXPECT_NEAR(nearest(), 10.0f - std::sqrt(36.0f - 25.0f - 1.6f * 1.6f), 1e-4) << "a collider grew";
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Head"}));
-    headSphere->radius = 0.2f;
+    headSphere->SetRadius(0.2f);
     ASSERT_EQ(nearest(), -1.0f);
 
     GameObject* arm = GameObject::Create("Arm", walker);
@@ -486,7 +487,7 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     for (const float y : {0.0f, 0.5f}) {
         GameObject* part = GameObject::Create("Part", swinging);
         part->GetTransform().SetLocalPosition({-4, y, 0});
-        part->AddComponent<SphereCollider>()->radius = 0.2f;
+        part->AddComponent<SphereCollider>()->SetRadius(0.2f);
     }
     ASSERT_EQ(nearest(), -1.0f);
     swinging->GetTransform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
@@ -500,4 +501,155 @@ TEST_F(PhysicsTest, HierarchiesTheRayMissedAreHitOnceChanged) {
     EXPECT_NEAR(nearest(), 19.8f, 1e-4) << "a child went under another root";
     EXPECT_EQ(struck(), "Other/Head");
     EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Head"}));
+}
+
+namespace {
+// An actor as a stage holds one: a root with a head sphere and a body capsule, so its two colliders are
+// bounded together.
+GameObject* Person(const std::string& name, GameObject* parent, glm::vec3 at) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->GetTransform().SetPosition(at);
+    GameObject* head = GameObject::Create("Head", root);
+    head->GetTransform().SetLocalPosition({0, 2.1f, 0});
+    head->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    GameObject* body = GameObject::Create("Body", root);
+    body->GetTransform().SetLocalPosition({0, 0.9f, 0});
+    auto* capsule = body->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
+    return root;
+}
+
+std::vector<std::string> Paths(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (const Collider* c : cs) out.push_back(c ? c->GetTransform().Path() : "(none)");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What a small sphere at `at` touches, through the caller's list the probes keep, which must come back
+// holding this query's colliders only.
+std::vector<std::string> Touching(glm::vec3 at, std::vector<Collider*>& list) {
+    const int n = Physics::OverlapSphere(at, 0.05f, list);
+    EXPECT_EQ(n, static_cast<int>(list.size()));
+    return Paths(list);
+}
+
+// Which collider a ray straight down onto `at` from above meets first, or "".
+std::string Below(glm::vec3 at) {
+    RaycastHit hit;
+    return Physics::Raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, hit) ? hit.GetTransform()->Path() : "";
+}
+
+using Found = std::vector<std::string>;
+}  // namespace
+
+// Overlap spheres pass over whole actors whose bounds they miss, like rays; a move anywhere in an actor
+// between two queries must still reach the next one, and the caller's list holds this query's answer.
+TEST_F(PhysicsTest, OverlapSpheresMeetGroupedActorsWhereverTheyMoved) {
+    GameObject* crowd = GameObject::Create("Actors");
+    GameObject* walker = Person("Walker", crowd, {0, 0, 10});
+    Person("Bystander", crowd, {5, 0, 10});
+    Person("Loner", nullptr, {-5, 0, 10});  // a root: its colliders are tested one by one
+    std::vector<Collider*> list{nullptr, nullptr, nullptr};  // left over from before: cleared
+
+    EXPECT_EQ(Touching({0, 2.1f, 10}, list), (Found{"Actors/Walker/Head"}));
+    EXPECT_EQ(Touching({5, 0.9f, 10}, list), (Found{"Actors/Bystander/Body"}));
+    EXPECT_EQ(Touching({-5, 2.1f, 10}, list), (Found{"Loner/Head"}));
+    EXPECT_EQ(Touching({0, 2.1f, 20}, list), Found{}) << "nothing there";
+    EXPECT_EQ(Paths(Physics::OverlapSphere({2.5f, 1.0f, 10}, 2.3f)),
+              (Found{"Actors/Bystander/Body", "Actors/Walker/Body"}))
+        << "the list the query makes";
+
+    walker->GetTransform().SetPosition({0, 0, 30});
+    EXPECT_EQ(Touching({0, 2.1f, 10}, list), Found{}) << "the actor moved away";
+    EXPECT_EQ(Touching({0, 2.1f, 30}, list), (Found{"Actors/Walker/Head"})) << "and is met where it went";
+
+    Transform& head = *walker->GetTransform().Find("Head");
+    head.SetLocalPosition({3, 2.1f, 0});
+    EXPECT_EQ(Touching({0, 2.1f, 30}, list), Found{}) << "its head moved within it";
+    EXPECT_EQ(Touching({3, 2.1f, 30}, list), (Found{"Actors/Walker/Head"}));
+
+    crowd->GetTransform().SetPosition({0, 0, 100});
+    EXPECT_EQ(Touching({3, 2.1f, 30}, list), Found{}) << "the whole crowd moved";
+    EXPECT_EQ(Touching({3, 2.1f, 130}, list), (Found{"Actors/Walker/Head"}));
+    EXPECT_EQ(Touching({5, 0.9f, 110}, list), (Found{"Actors/Bystander/Body"}));
+
+    head.GetGameObject()->GetComponent<SphereCollider>()->SetRadius(2.0f);
+    EXPECT_EQ(Touching({3, 4.0f, 130}, list), (Found{"Actors/Walker/Head"})) << "its head grew";
+    walker->GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(Touching({6, 4.2f + 3.9f, 130}, list), (Found{"Actors/Walker/Head"})) << "the actor was scaled";
+    EXPECT_EQ(Touching({3, 0.2f, 130}, list), Found{}) << "nor where its head was";
+}
+
+// Pooled actors come and go every shot and the groups keep their spheres across it: whatever was taken,
+// put back, swapped or moved must be met at its new place and missed at its old one by the next query.
+TEST_F(PhysicsTest, PooledAndMovedCollidersAreMetAtTheirNewPlaceInTheNextQuery) {
+    GameObject* walker = Person("Walker", nullptr, {0, 0, 0});
+    GameObject* runner = Person("Runner", nullptr, {0, 0, 0});
+    GameObject* arm = GameObject::Create("Arm", runner);
+    arm->GetTransform().SetLocalPosition({3, 1.2f, 0});  // beyond the head and body's bounds
+    arm->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    arm->SetActive(false);
+    walker->SetActive(false);
+    runner->SetActive(false);
+    auto* pool = GameObject::Create("Pool")->AddComponent<SpawnPool>();
+    ASSERT_TRUE(pool->AddTemplate("Walker", walker));
+    ASSERT_TRUE(pool->AddTemplate("Runner", runner));
+    GameObject* crowd = GameObject::Create("Actors");
+    GameObject* other = Person("Other", crowd, {-20, 0, 0});
+    Engine::StepFrames(1, kDt);
+    std::vector<Collider*> list;
+    const glm::quat still(1, 0, 0, 0);
+
+    GameObject* a = pool->Spawn("Walker", {10, 0, 0}, still);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Below({10, 0, 0}), "Pool/Walker/Head");
+    EXPECT_EQ(Touching({10, 0.9f, 0}, list), (Found{"Pool/Walker/Body"}));
+    ASSERT_TRUE(pool->Despawn(a));
+    EXPECT_EQ(Below({10, 0, 0}), "") << "put back";
+    EXPECT_EQ(Touching({10, 0.9f, 0}, list), Found{});
+    GameObject* again = pool->Spawn("Walker", {20, 0, 0}, still);
+    ASSERT_EQ(again, a) << "the same instance comes back";
+    EXPECT_EQ(Below({10, 0, 0}), "") << "taken again and placed elsewhere";
+    EXPECT_EQ(Touching({10, 0.9f, 0}, list), Found{});
+    EXPECT_EQ(Below({20, 0, 0}), "Pool/Walker/Head");
+    EXPECT_EQ(Touching({20, 0.9f, 0}, list), (Found{"Pool/Walker/Body"}));
+
+    // One actor off and another on in the same frame: as many colliders live as before.
+    const size_t live = Physics::LiveColliders().size();
+    ASSERT_TRUE(pool->Despawn(a));
+    GameObject* b = pool->Spawn("Runner", {30, 0, 0}, still);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Physics::LiveColliders().size(), live);
+    EXPECT_EQ(Below({20, 0, 0}), "") << "swapped out";
+    EXPECT_EQ(Touching({20, 0.9f, 0}, list), Found{});
+    EXPECT_EQ(Below({30, 0, 0}), "Pool/Runner/Head") << "swapped in";
+    EXPECT_EQ(Touching({30, 0.9f, 0}, list), (Found{"Pool/Runner/Body"}));
+    // Within one actor: its head off and its arm on.
+    b->GetTransform().Find("Head")->GetGameObject()->SetActive(false);
+    b->GetTransform().Find("Arm")->GetGameObject()->SetActive(true);
+    EXPECT_EQ(Physics::LiveColliders().size(), live);
+    EXPECT_EQ(Touching({30, 2.1f, 0}, list), Found{}) << "the head is off";
+    EXPECT_EQ(Touching({33, 1.2f, 0}, list), (Found{"Pool/Runner/Arm"})) << "the arm is on";
+    EXPECT_EQ(Below({33, 0, 0}), "Pool/Runner/Arm");
+
+    // A collider moved under another actor, which then moves.
+    Transform& body = *b->GetTransform().Find("Body");
+    body.SetParent(&other->GetTransform(), false);
+    EXPECT_EQ(Touching({30, 0.9f, 0}, list), Found{}) << "the body left the runner";
+    EXPECT_EQ(Touching({-20, 0.9f, 0}, list), (Found{"Actors/Other/Body", "Actors/Other/Body"}))
+        << "and stands in the other actor's place";
+    other->GetTransform().SetPosition({-40, 0, 0});
+    EXPECT_EQ(Touching({-20, 0.9f, 0}, list), Found{}) << "the other actor took it away";
+    EXPECT_EQ(Touching({-40, 0.9f, 0}, list), (Found{"Actors/Other/Body", "Actors/Other/Body"}));
+    EXPECT_EQ(Below({-40, 0, 0}), "Actors/Other/Head");
+
+    // Put back and taken again in one frame, now without the body it lost.
+    ASSERT_TRUE(pool->Despawn(b));
+    EXPECT_EQ(pool->Spawn("Runner", {50, 0, 0}, still), b);
+    EXPECT_EQ(Touching({33, 1.2f, 0}, list), Found{});
+    EXPECT_EQ(Touching({53, 1.2f, 0}, list), (Found{"Pool/Runner/Arm"}));
+    Engine::StepFrames(1, kDt);
+    EXPECT_EQ(Touching({53, 1.2f, 0}, list), (Found{"Pool/Runner/Arm"})) << "and after a frame";
 }

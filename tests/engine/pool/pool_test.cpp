@@ -103,14 +103,18 @@ TEST_F(PoolTest, SpawnsReusesAndReturns) {
     EXPECT_EQ(b->GetTransform().Parent(), &pool->GetTransform());
     b = pool->Spawn("Bullet_000", {4, 5, 6}, glm::quat(1, 0, 0, 0));
 
-    // Many shots in a row never grow the pool beyond what is out at once.
+    // Many shots in a row never grow the pool beyond what is out at once. The records of returned
+    // instances are kept for the next spawns: each must be known by the instance it was taken for.
+    int misknown = 0;
     for (int i = 0; i < 100; ++i) {
         GameObject* x = pool->Spawn("Blood000", {0, 0, 0}, glm::quat(1, 0, 0, 0));
-        GameObject* y = pool->Spawn("Blood000", {0, 0, 0}, glm::quat(1, 0, 0, 0));
-        pool->Despawn(x);
-        pool->Despawn(y);
+        GameObject* y = pool->Spawn("Bullet_000", {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        if (!pool->IsSpawned(x) || !pool->IsSpawned(y)) ++misknown;
+        if (!pool->Despawn(i % 2 ? x : y) || pool->IsSpawned(i % 2 ? x : y)) ++misknown;
+        if (!pool->Despawn(i % 2 ? y : x)) ++misknown;
     }
-    EXPECT_EQ(pool->CountAll("Blood000"), 2);
+    EXPECT_EQ(misknown, 0);
+    EXPECT_EQ(pool->CountAll("Blood000"), 1);
     EXPECT_EQ(pool->Spawn("NoSuchThing"), nullptr);
 }
 

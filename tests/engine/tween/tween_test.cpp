@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/config/Settings.h"
@@ -74,6 +75,72 @@ TEST_F(TweenTest, KillStopsWhereItIsOrCompletes) {
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(again.IsComplete());
     EXPECT_FALSE(Tween().IsPlaying()) << "an empty handle";
+}
+
+// A pooled bullet flies the same tween again and again: each flight starts where the bullet stands,
+// runs its full length once per frame, calls its landing once, and nothing of the last flight is left.
+TEST_F(TweenTest, AMoveMadeAgainFliesAsANewOneAndLandsOnce) {
+    GameObject* go = GameObject::Create("Bullet");
+    Transform& t = go->GetTransform();
+    int landings = 0;
+    std::vector<std::string> order;
+    Tween flight;
+    EXPECT_FALSE(Tweens::MoveAgain(flight, t, {10, 0, 0}, 1.0f)) << "the first flight is a new tween";
+    flight.SetEase(Ease::Linear).OnComplete([&] {
+        ++landings;
+        order.push_back("flight");
+    });
+    Engine::RunFor(1.1, kDt);
+    EXPECT_EQ(landings, 1);
+    EXPECT_FALSE(flight.IsActive());
+
+    // Made again: it starts afresh from where the bullet stands, after any tween made before it.
+    t.SetPosition({0, 0, 5});
+    order.clear();
+    Tweens::DelayedCall(2.0f, [&] { order.push_back("made before"); });
+    ASSERT_TRUE(Tweens::MoveAgain(flight, t, {0, 0, 25}, 2.0f)) << "an ended move is reused";
+    flight.SetEase(Ease::Linear);
+    EXPECT_TRUE(flight.IsPlaying());
+    EXPECT_FALSE(flight.IsComplete());
+    EXPECT_EQ(flight.Elapsed(), 0.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
+    EXPECT_TRUE(Tweens::IsTweening(&t));
+    Engine::Step(kDt);
+    EXPECT_NEAR(t.Position().z, 5 + 20 * kDt / 2, 1e-4) << "from where it stood, advanced once";
+    Engine::RunFor(1.0, kDt);
+    EXPECT_NEAR(t.Position().z, 15.0f, 0.4f) << "halfway at half its length";
+    EXPECT_EQ(landings, 1) << "the first landing is not called again";
+    Engine::RunFor(1.1, kDt);
+    EXPECT_EQ(landings, 2) << "its callback was kept";
+    EXPECT_EQ(t.Position(), glm::vec3(0, 0, 25));
+    EXPECT_EQ(order, (std::vector<std::string>{"made before", "flight"})) << "ending in one frame";
+
+    // Ended by a kill in the frame it is made again, while the tween list still holds it: it must still
+    // advance once a frame, not twice.
+    ASSERT_TRUE(Tweens::MoveAgain(flight, t, {0, 0, 0}, 1.0f));
+    flight.SetEase(Ease::Linear);
+    Engine::Step(kDt);
+    Tweens::DelayedCall(1.0f, [&] { order.push_back("made before"); });
+    flight.Kill(true);
+    EXPECT_EQ(landings, 3);
+    order.clear();
+    ASSERT_TRUE(Tweens::MoveAgain(flight, t, {0, 0, 30}, 1.0f));
+    flight.SetEase(Ease::Linear);
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
+    Engine::Step(kDt);
+    Engine::Step(kDt);
+    EXPECT_NEAR(t.Position().z, 30 * 2 * kDt, 1e-4) << "two frames, two steps";
+    EXPECT_TRUE(Tweens::IsTweening(&t)) << "its owner still finds it";
+    Engine::RunFor(1.0, kDt);
+    EXPECT_EQ(landings, 4);
+    EXPECT_EQ(order, (std::vector<std::string>{"made before", "flight"})) << "it runs after what was made before";
+
+    // A flight still under way is never taken over: a new one flies beside it.
+    ASSERT_TRUE(Tweens::MoveAgain(flight, t, {0, 0, 0}, 1.0f));
+    Tween first = flight;
+    EXPECT_FALSE(Tweens::MoveAgain(flight, t, {0, 0, 0}, 1.0f));
+    EXPECT_TRUE(first.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
 }
 
 TEST_F(TweenTest, MadeInAFrameAdvancesFromTheNext) {
