@@ -318,10 +318,10 @@ bool RoomClient::TakeFrames() {
                       notice.value("reason", std::string("no reason given")));
             continue;
         }
-        // A peer's calls and settings wait under its actor number; past its share it floods, and what it adds
-        // is dropped so that everyone else's notices still come through.
+        // A peer's calls wait under its actor number; past its share it floods, and the calls it adds are
+        // dropped so that everyone else's still come through. Settings are state, and are never dropped.
         int sender = 0;
-        if ((ev == "call" || ev == "propertyChanged") && notice.contains("actor") && notice["actor"].is_number_integer())
+        if (ev == "call" && notice.contains("actor") && notice["actor"].is_number_integer())
             sender = notice["actor"].get<int>();
         if (sender == actor_) sender = 0;
         if (sender) {

@@ -12,8 +12,8 @@
 //
 // A flood from a peer neither stalls a frame nor loses the connection: each Pump reads at most kReadPerPump
 // bytes (far more than a match sends, so the socket stays drained) and delivers at most kDeliverPerPump notices,
-// the rest waiting in order. A peer's calls and property notices beyond kMaxWaitingPerSender waiting are dropped
-// and logged once a second with their count; this client's own and the relay's notices are never dropped.
+// the rest waiting in order. A peer's calls beyond kMaxWaitingPerSender waiting are dropped and logged once a
+// second with their count; this client's own calls, property notices and the relay's notices are never dropped.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -157,7 +157,7 @@ private:
     std::string in_;
     struct Inbound {
         nlohmann::json notice;
-        int sender = 0;  // the actor a peer's call or property notice comes from; 0 for the relay's own
+        int sender = 0;  // the actor a peer's call comes from; 0 for anything else
     };
     std::deque<Inbound> inbox_;
     std::map<int, size_t> waitingBy_;  // inbox entries by sender

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 
 #include "core/GameUtils.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -410,6 +411,32 @@ TEST_F(Match, HitsBeforeTheStartWaitButAFloodIsCutAtWhatTheMatchHolds) {
     EXPECT_EQ(RefusedCount("than the match holds"), 40u);
     EXPECT_EQ(RefusedCount("is not on the range"), limit);
     EXPECT_LE(Count("call_refused"), 4u);
+    EXPECT_EQ(Count("match_hit"), 0u);
+}
+
+// Before the start only a seat's hits wait for the targets: one held for every actor number a peer named grew
+// the controller by 140 MB for 1.5 million of them. The room transport hands them to the handler as here.
+TEST_F(Match, HitsBeforeTheStartNamingNoSeatAreRefusedAndNotHeld) {
+    StartCreating();
+    ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
+    ShootingRangeModeManager* match = Controller();
+    ASSERT_TRUE(Run([&] { return match->CallRange().HitLimit(2) > 0; }));
+    PhotonMessageInfo from;
+    from.sender.actor = 2;
+    constexpr int kActors = 1000000;
+    const int64_t now = GameUtils::GetServerTimeMs();
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < kActors; ++i) {
+        from.seq = i + 1;
+        match->ReceiveHitRPC(json::array({1000 + i, 0, 100.0, false, now}), from);
+    }
+    const size_t heapAfter = mallinfo2().uordblks;
+    EXPECT_LT(heapAfter > heapBefore ? heapAfter - heapBefore : 0, size_t(4) << 20);
+    Run([] { return false; }, 1.1);
+    EXPECT_EQ(RefusedCount("has no seat"), static_cast<size_t>(kActors));
+    EXPECT_LE(Count("call_refused"), 3u);
+    peer.SetRoomProperties({{"r", 1}});
+    ASSERT_TRUE(Run(Started, 20));
     EXPECT_EQ(Count("match_hit"), 0u);
 }
 
