@@ -315,7 +315,18 @@ public:
         Drop(c, "ClientDisconnect");
     }
 
+    // One line a second a room, with the count, however hard a client floods.
+    static void ReportRefused(Room& room) {
+        const auto now = Clock::now();
+        if (room.refusedUnlogged == 0 || now - room.refusedLogged < std::chrono::seconds(1)) return;
+        std::fprintf(stderr, "room relay: %s: %zu buffered calls refused, over their seat's share of the buffer\n",
+                     room.name.c_str(), room.refusedUnlogged);
+        room.refusedUnlogged = 0;
+        room.refusedLogged = now;
+    }
+
     void Expire() {
+        for (auto& [name, room] : s.rooms) ReportRefused(room);
         const auto now = Clock::now();
         const auto limit = std::chrono::duration<double>(options.inactiveSeconds);
         for (auto& [name, room] : s.rooms)
@@ -333,15 +344,8 @@ private:
             ++room.refusedCalls;
             Send(c, {{"ev", "refused"}, {"op", "call"},
                      {"reason", "the room's buffer holds this seat's share of calls; the call is not relayed"}});
-            // One line a second, with the count, however hard a client floods.
-            const auto now = Clock::now();
             ++room.refusedUnlogged;
-            if (now - room.refusedLogged >= std::chrono::seconds(1)) {
-                std::fprintf(stderr, "room relay: %s: %zu buffered calls from actor %d refused, over its share of the buffer\n",
-                             room.name.c_str(), room.refusedUnlogged, c.actor);
-                room.refusedUnlogged = 0;
-                room.refusedLogged = now;
-            }
+            ReportRefused(room);
             return false;
         }
         ++calls;
