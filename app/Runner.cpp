@@ -24,6 +24,7 @@
 
 #include "content/GameAssetBundleManager.h"
 #include "core/MainCore.h"
+#include "core/StaticSet.h"
 #include "devserver/ContentServer.h"
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
@@ -379,8 +380,10 @@ public:
         const bool paced = engine::RoomClient::Shared().GetState() != engine::RoomClient::State::Disconnected;
         if (paced != paced_) {
             paced_ = paced;
+            const engine::DateTime before = engine::Clock::UtcNow();
             if (paced) engine::Clock::UseSystem();
-            else engine::Clock::SetUtcNow(engine::Clock::UtcNow(), true);
+            else engine::Clock::SetUtcNow(before, true);
+            KeepGameClock(engine::Clock::UtcNow().TicksSince(before));
         }
         if (!paced) {
             next_ = now;
@@ -392,6 +395,16 @@ public:
     }
 
 private:
+    // The game clock is the server's time at the last reply plus the device clock's time since: the reply's
+    // device time moves with the device clock, or a runner whose simulated time ran ahead of the wall
+    // clock before a match would play it that far behind its peer.
+    static void KeepGameClock(int64_t jumpTicks) {
+        MainCore* core = MainCore::Instance();
+        if (!core || !core->staticSet || jumpTicks == 0) return;
+        StaticSet& set = *core->staticSet;
+        set.ClientDateTime = engine::DateTime::FromTicks(set.ClientDateTime.Ticks() + jumpTicks);
+    }
+
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool paced_ = false;
 };

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -29,6 +30,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // A client whose unsent notices pile up past this is not reading; it is dropped rather than buffered without end.
 constexpr size_t kMaxPendingOut = 4u * 1024 * 1024;
+// A room's buffered calls, replayed whole to a joiner or rejoiner: well under what a client may have pending,
+// shared out among the seats so that one flooding seat cannot crowd the others' calls out.
+constexpr size_t kMaxBufferedBytes = 1024 * 1024;
+constexpr size_t kMaxBufferedCalls = 8192;
+// What one turn of the loop reads from one client, so that a flooding client cannot starve the others.
+constexpr size_t kReadPerTurn = 256 * 1024;
 
 int64_t ServerTimeMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -130,6 +137,11 @@ struct Room {
     int64_t nextSeq = 1;
     std::vector<Seat> seats;  // in joining order
     std::vector<json> buffered;
+    std::map<int, std::pair<size_t, size_t>> bufferedBy;  // calls and frame bytes by the seat that sent them
+    size_t bufferedBytes = 0;
+    size_t refusedCalls = 0;
+    size_t refusedUnlogged = 0;
+    Clock::time_point refusedLogged;
     Clock::time_point created;
 
     int Active() const {
@@ -241,7 +253,7 @@ public:
             json notice = {{"ev", "call"},           {"actor", c.actor},
                            {"name", StringOr(m, "name", "")}, {"args", m.contains("args") ? m["args"] : json::array()},
                            {"serverTime", ServerTimeMs()},    {"seq", room->nextSeq++}};
-            if (target == "allBuffered") room->buffered.push_back(notice);
+            if (target == "allBuffered" && !Buffer(*room, c, notice)) return;
             SendTo(*room, notice, target == "others" ? c.actor : 0);
         } else if (op == "loadScene") {
             if (c.actor != room->master) return;
@@ -303,7 +315,18 @@ public:
         Drop(c, "ClientDisconnect");
     }
 
+    // One line a second a room, with the count, however hard a client floods.
+    static void ReportRefused(Room& room) {
+        const auto now = Clock::now();
+        if (room.refusedUnlogged == 0 || now - room.refusedLogged < std::chrono::seconds(1)) return;
+        std::fprintf(stderr, "room relay: %s: %zu buffered calls refused, over their seat's share of the buffer\n",
+                     room.name.c_str(), room.refusedUnlogged);
+        room.refusedUnlogged = 0;
+        room.refusedLogged = now;
+    }
+
     void Expire() {
+        for (auto& [name, room] : s.rooms) ReportRefused(room);
         const auto now = Clock::now();
         const auto limit = std::chrono::duration<double>(options.inactiveSeconds);
         for (auto& [name, room] : s.rooms)
@@ -311,6 +334,27 @@ public:
     }
 
 private:
+    // Keeps a call for later joiners, within the sender's share of the room's buffer. A call past it is
+    // refused outright, to everyone: relaying it unbuffered would show the room one order and a rejoiner another.
+    bool Buffer(Room& room, Connection& c, const json& notice) {
+        const size_t bytes = notice.dump().size() + 4;
+        const size_t seats = size_t(std::max(1, room.maxPlayers));
+        auto& [calls, taken] = room.bufferedBy[c.actor];
+        if (calls + 1 > kMaxBufferedCalls / seats || taken + bytes > kMaxBufferedBytes / seats) {
+            ++room.refusedCalls;
+            Send(c, {{"ev", "refused"}, {"op", "call"},
+                     {"reason", "the room's buffer holds this seat's share of calls; the call is not relayed"}});
+            ++room.refusedUnlogged;
+            ReportRefused(room);
+            return false;
+        }
+        ++calls;
+        taken += bytes;
+        room.bufferedBytes += bytes;
+        room.buffered.push_back(notice);
+        return true;
+    }
+
     static std::string StringOr(const json& m, const char* key, const std::string& fallback) {
         auto it = m.find(key);
         return it != m.end() && it->is_string() ? it->get<std::string>() : fallback;
@@ -480,6 +524,8 @@ std::vector<RoomSnapshot> RoomRelay::Rooms() const {
         r.open = room.open;
         r.visible = room.visible;
         r.bufferedCalls = room.buffered.size();
+        r.bufferedBytes = room.bufferedBytes;
+        r.refusedCalls = room.refusedCalls;
         out.push_back(r);
     }
     return out;
@@ -530,10 +576,11 @@ void RoomRelay::Loop() {
             Connection& c = it->second;
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buf[16384];
-                while (true) {
+                for (size_t read = 0; read < kReadPerTurn;) {
                     const ssize_t n = recv(c.fd, buf, sizeof buf, 0);
                     if (n > 0) {
                         c.in.append(buf, size_t(n));
+                        read += size_t(n);
                         c.lastHeard = Clock::now();
                         continue;
                     }
@@ -545,10 +592,11 @@ void RoomRelay::Loop() {
                     }
                     break;
                 }
+                size_t offset = 0;
                 while (!c.closing) {
                     json message;
                     std::string error;
-                    const auto r = engine::rooms::DecodeFrame(c.in, message, &error);
+                    const auto r = engine::rooms::DecodeFrameAt(c.in, offset, message, &error);
                     if (r == engine::rooms::FrameRead::NeedMore) break;
                     if (r == engine::rooms::FrameRead::Bad) {
                         logic.Close(c, error);
@@ -558,6 +606,7 @@ void RoomRelay::Loop() {
                     logic.Handle(c, message);
                     logic.Settle();
                 }
+                c.in.erase(0, std::min(offset, c.in.size()));
             }
         }
         const auto now = Clock::now();

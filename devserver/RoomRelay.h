@@ -7,12 +7,15 @@
 // visible}; call {target "others"|"all"|"allBuffered", name, args}; loadScene {scene}; leave {inactive};
 // ping. Notices: connected, joined, joinFailed {code, message}, entered {player}, playerLeft {actor,
 // inactive, cause}, left, masterChanged {actor}, propertyChanged {target, actor, player?, props}, call
-// {actor, name, args, serverTime, seq}, loadScene {scene, actor}, pong {serverTime}, disconnected {cause}.
+// {actor, name, args, serverTime, seq}, loadScene {scene, actor}, pong {serverTime}, disconnected {cause},
+// refused {op, reason}.
 //
 // Actors count from 1 in each room; the master passes to the oldest remaining player. A closed socket or
 // 5 s without a message drops a client and tells its room; its seat stays, inactive, for a rejoin with the
 // token its joined notice carried, which replays the room's buffered calls. A client whose unsent notices pass
-// 4 MiB is not reading: it is dropped the same way, once the message in hand is done. A lobby filter is parsed as
+// 4 MiB is not reading: it is dropped the same way, once the message in hand is done. The buffer holds at most
+// 1 MiB and 8192 calls a room, each seat an equal share; a buffered call past its seat's share is not relayed,
+// and its sender hears refused {op, reason} (logged on stderr once a second with the count). A lobby filter is parsed as
 // KEY OP INTEGER terms joined by AND over the lobby-visible integer properties; it is never run as a query.
 // One thread polls every socket; Start and Stop come from any one thread.
 #include <atomic>
@@ -42,6 +45,8 @@ struct RoomSnapshot {
     bool open = true;
     bool visible = true;
     size_t bufferedCalls = 0;
+    size_t bufferedBytes = 0;
+    size_t refusedCalls = 0;  // buffered calls refused, over their seat's share
 };
 
 class RoomRelay {

@@ -26,6 +26,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/pool/Pool.h"
 #include "engine/rooms/RoomClient.h"
+#include "engine/time/Time.h"
 #include "engine/time/Timers.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -459,6 +460,7 @@ bool ShootingRangeModeManager::BoundSeats(std::string* why) {
 }
 
 void ShootingRangeModeManager::Update() {
+    ReportRefusals(false);
     // Back in the room after a rejoin: a later loss may try again.
     if (rejoinTried_ && Client().InRoom()) {
         rejoinTried_ = false;
@@ -640,6 +642,7 @@ void ShootingRangeModeManager::ReceiveOnDisconnectedEvent(const std::string& cau
 void ShootingRangeModeManager::EndLikeLostConnection(const std::string& why) {
     if (phase_ == Phase::Finished || leaving_) return;
     leaving_ = true;
+    ReportRefusals(true);
     engine::Log::Warn("ShootingRangeModeManager: " + why + "; back to the lobby");
     engine::EventLog::Emit("match_lost", {{"reason", why}}, "match lost: " + why);
     if (AIManager) AIManager->Dispose();
@@ -663,6 +666,7 @@ void ShootingRangeModeManager::GameFinish() {
     if (phase_ == Phase::Finished || (m && m->currentGamePlayState == GameDefine::GamePlayState::Success)) return;
     if (m) m->currentGamePlayState = GameDefine::GamePlayState::Success;
     phase_ = Phase::Finished;
+    ReportRefusals(true);
     std::string opponent;
     for (const auto& [actor, seat] : GameData.PlayerDataset)
         if (!IsLocal(actor)) opponent = seat.Nickname;
@@ -721,11 +725,65 @@ float ShootingRangeModeManager::HeadFactor() const {
     return v && *v > 0 ? static_cast<float>(*v) : 1.0f;
 }
 
-void ShootingRangeModeManager::Refuse(const std::string& call, int sender, const std::string& reason) {
+namespace {
+// The calls and properties of the match; any other name a peer sends counts as one.
+bool KnownCall(const std::string& call) {
+    return call == "hsm" || call == "sho" || call == "gi" || call == "pd" || call == "r";
+}
+// A reason without its numbers: a flood of hits on a thousand actors is one reason, not a thousand.
+std::string ReasonKind(const std::string& reason) {
+    std::string kind;
+    kind.reserve(reason.size());
+    for (char c : reason) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit) kind += c;
+        else if (kind.empty() || kind.back() != '#') kind += '#';
+    }
+    return kind;
+}
+void LogRefusal(const std::string& call, int sender, const std::string& reason, size_t count) {
+    const std::string times = count > 1 ? " (" + std::to_string(count) + " times in a second)" : "";
     engine::Log::Warn("ShootingRangeModeManager: call \"" + call + "\" from actor " + std::to_string(sender) +
-                      " is dropped: " + reason);
-    engine::EventLog::Emit("call_refused", {{"call", call}, {"sender", sender}, {"reason", reason}},
-                           "call " + call + " from " + std::to_string(sender) + " refused: " + reason);
+                      " is dropped: " + reason + times);
+    engine::EventLog::Emit("call_refused", {{"call", call}, {"sender", sender}, {"reason", reason}, {"count", count}},
+                           "call " + call + " from " + std::to_string(sender) + " refused: " + reason + times);
+}
+}  // namespace
+
+void ShootingRangeModeManager::Refuse(const std::string& call, int sender, const std::string& reason) {
+    const double now = engine::Time::UnscaledTime();
+    auto key = std::make_tuple(sender, KnownCall(call) ? call : std::string(), ReasonKind(reason));
+    auto it = refusals_.find(key);
+    if (it == refusals_.end()) {
+        LogRefusal(call, sender, reason, 1);
+        refusals_.emplace(std::move(key), Refusals{call, reason, 0, now});
+        return;
+    }
+    if (it->second.count++ == 0) {
+        it->second.call = call;
+        it->second.reason = reason;
+    }
+}
+
+void ShootingRangeModeManager::ReportRefusals(bool all) {
+    const double now = engine::Time::UnscaledTime();
+    for (auto it = refusals_.begin(); it != refusals_.end();) {
+        Refusals& r = it->second;
+        if (!all && now - r.since < 1.0) {
+            ++it;
+            continue;
+        }
+        // A quiet second ends the count: the next refusal is logged at once again.
+        if (r.count == 0) {
+            it = refusals_.erase(it);
+            continue;
+        }
+        LogRefusal(r.call, std::get<0>(it->first), r.reason, r.count);
+        r.count = 0;
+        r.since = now;
+        if (all) it = refusals_.erase(it);
+        else ++it;
+    }
 }
 
 const ShootingRangeModeManager::PlayerData* ShootingRangeModeManager::CheckCall(const std::string& call,
@@ -792,12 +850,13 @@ void ShootingRangeModeManager::ReceiveHit(const json& a, const PhotonMessageInfo
     // The set-up reaches this client before any hit its sender can make: one earlier is forged.
     if (!Initialized || range_.seats.empty()) return Refuse(call, sender, "the match has no set-up yet");
     if (!targetsBuilt_) {
-        // Held for the targets, but no more than a whole match can hold; a flood is dropped.
+        // Held for the targets, but only a seat's, and no more than a whole match can hold; a flood is dropped.
+        if (!range_.seats.count(hit.actor)) return Refuse(call, sender, "actor " + std::to_string(hit.actor) + " has no seat");
         size_t& queued = pendingBy_[hit.actor];
         if (queued >= range_.HitLimit(hit.actor)) {
-            if (pendingDropped_++ == 0)
-                Refuse(call, sender, "more hits on seat " + std::to_string(hit.actor) + " before the start than the match holds (" +
-                                         std::to_string(range_.HitLimit(hit.actor)) + "); the rest are dropped");
+            ++pendingDropped_;
+            Refuse(call, sender, "more hits on seat " + std::to_string(hit.actor) + " before the start than the match holds (" +
+                                     std::to_string(range_.HitLimit(hit.actor)) + "); the rest are dropped");
             return;
         }
         ++queued;
@@ -957,6 +1016,7 @@ void ShootingRangeModeManager::PlayShootEffect(int actorNumber, const glm::vec3&
 }
 
 void ShootingRangeModeManager::OnDestroy() {
+    ReportRefusals(true);
     Mission_X* m = Mission_X::Instance();
     if (m && m->ShootingRangeModeManager.Get() == this) m->ShootingRangeModeManager.Reset();
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -141,8 +142,12 @@ private:
     void PublishSeat();
     void PlaceSeats();
     void StartCountdown(int64_t nowMs);
-    // A call from the relay that fails a check: dropped, logged, nothing applied.
+    // A call from the relay that fails a check: dropped, logged, nothing applied. The first refusal of a
+    // sender for a reason is logged at once; the same again within the second is counted, and the count
+    // logged when the second is up (reasons that differ only in their numbers are one reason).
     void Refuse(const std::string& call, int sender, const std::string& reason);
+    // Logs the counted refusals whose second is up (all of them with `all`).
+    void ReportRefusals(bool all);
     // The peer checks common to both calls; the seat that shot, or nullptr (refused).
     const PlayerData* CheckCall(const std::string& call, const PhotonMessageInfo& info, int actor);
     void ApplyHit(int actor, int index, float damage, bool head, int64_t time, int64_t serverTime);
@@ -181,8 +186,15 @@ private:
         int64_t arrivedMs = 0;  // this client's clock when it came: how late it was is measured from then
     };
     std::deque<PendingHit> pending_;
-    std::map<int, size_t> pendingBy_;  // queued hits by the seat they name
+    std::map<int, size_t> pendingBy_;  // queued hits by the seat they name; only seats of the set-up
     size_t pendingDropped_ = 0;
+    // Refusals counted since they were last logged, by sender, call and reason (its numbers masked).
+    struct Refusals {
+        std::string call, reason;  // the first of them
+        size_t count = 0;          // since the last line
+        double since = 0;          // unscaled seconds of the last line
+    };
+    std::map<std::tuple<int, std::string, std::string>, Refusals> refusals_;
     // Players whose seat this client (the master) refused: the computer plays it, and their calls count for nothing.
     std::set<int> refused_;
     MatchCalls::Range range_;

@@ -95,6 +95,8 @@ bool RoomClient::Connect(const std::string& address, const std::string& nickname
     version_ = gameVersion;
     in_.clear();
     inbox_.clear();
+    waitingBy_.clear();
+    droppedTotal_ = 0;
     room_.clear();  // the token alone says which seat a rejoin takes back
     actor_ = master_ = maxPlayers_ = 0;
     roomProps_ = json::object();
@@ -130,6 +132,7 @@ void RoomClient::CloseSocket() {
     state_ = State::Disconnected;
     in_.clear();
     inbox_.clear();
+    waitingBy_.clear();
     // The room stays known (token and seat) for a rejoin; its live state does not.
     players_.clear();
     master_ = 0;
@@ -252,30 +255,18 @@ void RoomClient::Pump() {
             Flush();
             char buf[16384];
             bool closed = false;
-            while (true) {
+            for (size_t read = 0; read < kReadPerPump;) {
                 const ssize_t n = recv(fd_, buf, sizeof buf, 0);
                 if (n > 0) {
                     in_.append(buf, size_t(n));
+                    read += size_t(n);
                     lastHeard_ = SteadyClock::now();
                     continue;
                 }
                 closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
                 break;
             }
-            while (true) {
-                json notice;
-                std::string error;
-                const auto r = rooms::DecodeFrame(in_, notice, &error);
-                if (r == rooms::FrameRead::NeedMore) break;
-                if (r == rooms::FrameRead::Bad) {
-                    Log::Warn("RoomClient: " + error);
-                    closed = true;
-                    break;
-                }
-                // The relay's own shutdown notice bypasses the pause, as a socket loss would.
-                if (notice.value("ev", "") == "pong") continue;
-                inbox_.push_back(std::move(notice));
-            }
+            if (!TakeFrames()) closed = true;
             if (closed && inbox_.empty()) {
                 Lost("ServerDisconnect");
             } else if (closed) {
@@ -289,16 +280,76 @@ void RoomClient::Pump() {
             }
         }
     }
-    while (!paused_ && !inbox_.empty()) {
-        json notice = std::move(inbox_.front());
+    for (size_t delivered = 0; !paused_ && !inbox_.empty() && delivered < kDeliverPerPump; ++delivered) {
+        Inbound next = std::move(inbox_.front());
         inbox_.pop_front();
-        Dispatch(notice);
+        if (next.sender) {
+            auto it = waitingBy_.find(next.sender);
+            if (it != waitingBy_.end() && --it->second == 0) waitingBy_.erase(it);
+        }
+        Dispatch(next.notice);
     }
+    ReportDropped(false);
     if (!localNotices_.empty() && (inbox_.empty() || fd_ < 0)) {
         auto causes = std::move(localNotices_);
         localNotices_.clear();
         if (fd_ < 0 && state_ != State::Disconnected) CloseSocket();
         for (const auto& cause : causes) Each([&](RoomListener& l) { l.OnDisconnected(cause); });
+    }
+}
+
+bool RoomClient::TakeFrames() {
+    size_t offset = 0;
+    bool good = true;
+    while (true) {
+        json notice;
+        std::string error;
+        const auto r = rooms::DecodeFrameAt(in_, offset, notice, &error);
+        if (r == rooms::FrameRead::NeedMore) break;
+        if (r == rooms::FrameRead::Bad) {
+            Log::Warn("RoomClient: " + error);
+            good = false;
+            break;
+        }
+        const std::string ev = notice.value("ev", "");
+        if (ev == "pong") continue;
+        if (ev == "refused") {
+            Log::Warn("RoomClient: the relay refused " + notice.value("op", std::string("a request")) + ": " +
+                      notice.value("reason", std::string("no reason given")));
+            continue;
+        }
+        // A peer's calls wait under its actor number; past its share it floods, and the calls it adds are
+        // dropped so that everyone else's still come through. Settings are state, and are never dropped.
+        int sender = 0;
+        if (ev == "call" && notice.contains("actor") && notice["actor"].is_number_integer())
+            sender = notice["actor"].get<int>();
+        if (sender == actor_) sender = 0;
+        if (sender) {
+            size_t& waiting = waitingBy_[sender];
+            if (waiting >= kMaxWaitingPerSender) {
+                Drops& d = dropped_[sender];
+                if (d.count++ == 0) d.since = SteadyClock::now();
+                ++droppedTotal_;
+                continue;
+            }
+            ++waiting;
+        }
+        inbox_.push_back({std::move(notice), sender});
+    }
+    in_.erase(0, offset);
+    return good;
+}
+
+void RoomClient::ReportDropped(bool all) {
+    const auto now = SteadyClock::now();
+    for (auto it = dropped_.begin(); it != dropped_.end();) {
+        if (!all && now - it->second.since < kPingEvery) {
+            ++it;
+            continue;
+        }
+        Log::Warn("RoomClient: " + std::to_string(it->second.count) + " notices from actor " + std::to_string(it->first) +
+                  " dropped: it sends faster than this client takes them");
+        it = dropped_.erase(it);
     }
 }
 

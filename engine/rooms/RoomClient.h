@@ -9,6 +9,11 @@
 // main thread. Shared() is the game's connection: pumped at the start of every engine frame and flushed at
 // its end, so what a frame queues leaves with it; tests may make further clients and pump them by hand. Requests refused because of the state return false and log.
 // The client pings the relay every second and drops a relay it has not heard from for 5 s ("ServerTimeout").
+//
+// A flood from a peer neither stalls a frame nor loses the connection: each Pump reads at most kReadPerPump
+// bytes (far more than a match sends, so the socket stays drained) and delivers at most kDeliverPerPump notices,
+// the rest waiting in order. A peer's calls beyond kMaxWaitingPerSender waiting are dropped and logged once a
+// second with their count; this client's own calls, property notices and the relay's notices are never dropped.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -64,6 +69,10 @@ public:
 class RoomClient {
 public:
     enum class State { Disconnected, Connecting, Connected, InRoom };
+    static constexpr size_t kReadPerPump = 1024 * 1024;
+    static constexpr size_t kDeliverPerPump = 2048;
+    // Above the relay's replay of one seat's buffered calls on a rejoin, which must arrive whole.
+    static constexpr size_t kMaxWaitingPerSender = 8192;
 
     RoomClient();
     ~RoomClient();
@@ -104,6 +113,9 @@ public:
     void Pump();
     // Tests: stop pinging, as a client whose thread hangs would.
     void SetPingsEnabled(bool on) { pings_ = on; }
+    // Notices read and not yet delivered; a peer's notices dropped since the connection began.
+    size_t Waiting() const { return inbox_.size(); }
+    size_t Dropped() const { return droppedTotal_; }
 
     void AddListener(RoomListener* listener);
     void RemoveListener(RoomListener* listener);
@@ -129,6 +141,9 @@ public:
 private:
     bool Send(nlohmann::json message, const char* what);
     void Dispatch(const nlohmann::json& notice);
+    // Takes the whole frames off `in_` into the inbox; false when the relay sent a frame that is not one.
+    bool TakeFrames();
+    void ReportDropped(bool all);
     void CloseSocket();
     void Lost(const std::string& cause);
     RoomPlayer Player(int actor) const;
@@ -140,7 +155,18 @@ private:
     std::atomic<bool> connecting_{false};  // the TCP connect is in flight; read by Flush on any thread
     std::string address_, nickname_, version_;
     std::string in_;
-    std::deque<nlohmann::json> inbox_;
+    struct Inbound {
+        nlohmann::json notice;
+        int sender = 0;  // the actor a peer's call comes from; 0 for anything else
+    };
+    std::deque<Inbound> inbox_;
+    std::map<int, size_t> waitingBy_;  // inbox entries by sender
+    struct Drops {
+        size_t count = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<int, Drops> dropped_;  // by sender, not yet logged
+    size_t droppedTotal_ = 0;
     std::vector<std::string> localNotices_;  // causes of disconnects to report on the next pump
     std::vector<RoomListener*> listeners_;
     bool paused_ = false;

@@ -23,23 +23,31 @@ std::string EncodeFrame(const nlohmann::json& message, std::string* error) {
     return frame;
 }
 
-FrameRead DecodeFrame(std::string& buffer, nlohmann::json& out, std::string* error) {
-    if (buffer.size() < 4) return FrameRead::NeedMore;
-    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+FrameRead DecodeFrameAt(const std::string& buffer, size_t& offset, nlohmann::json& out, std::string* error) {
+    if (offset > buffer.size() || buffer.size() - offset < 4) return FrameRead::NeedMore;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + offset);
     const uint32_t n = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
     if (n > kMaxFrameBody) {
         if (error) *error = "a room frame announces " + std::to_string(n) + " bytes, over 64 KiB";
         return FrameRead::Bad;
     }
-    if (buffer.size() < 4 + size_t(n)) return FrameRead::NeedMore;
-    nlohmann::json body = nlohmann::json::parse(buffer.begin() + 4, buffer.begin() + 4 + n, nullptr, false);
-    buffer.erase(0, 4 + size_t(n));
-    if (body.is_discarded() || !body.is_object()) {
+    if (buffer.size() - offset < 4 + size_t(n)) return FrameRead::NeedMore;
+    const auto body = buffer.begin() + static_cast<std::ptrdiff_t>(offset + 4);
+    nlohmann::json parsed = nlohmann::json::parse(body, body + n, nullptr, false);
+    offset += 4 + size_t(n);
+    if (parsed.is_discarded() || !parsed.is_object()) {
         if (error) *error = "a room frame's body is not a JSON object";
         return FrameRead::Bad;
     }
-    out = std::move(body);
+    out = std::move(parsed);
     return FrameRead::Frame;
+}
+
+FrameRead DecodeFrame(std::string& buffer, nlohmann::json& out, std::string* error) {
+    size_t offset = 0;
+    const FrameRead r = DecodeFrameAt(buffer, offset, out, error);
+    buffer.erase(0, offset);
+    return r;
 }
 
 }  // namespace engine::rooms

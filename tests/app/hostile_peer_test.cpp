@@ -105,7 +105,8 @@ TEST(HostilePeer, EveryForgedCallIsRefusedAndTheRunnersMatchPlaysToItsResult) {
     ASSERT_FALSE(refused.empty());
     EXPECT_EQ(refused[0]["call"], "pd");  // the seat: the computer plays it
     size_t calls = 0;
-    for (const json& r : refused) calls += r["sender"] == forger.actor && (r["call"] == "hsm" || r["call"] == "sho");
+    for (const json& r : refused)
+        calls += r["sender"] == forger.actor && (r["call"] == "hsm" || r["call"] == "sho") ? r["count"].get<size_t>() : 0;
     EXPECT_EQ(calls, forger.forged.size());
     // The HUD's feed shows every scored hit, the player's and the computer's, as it is scored (no content
     // once wired the feed, and a match showed no score line at all).

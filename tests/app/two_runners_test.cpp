@@ -106,6 +106,21 @@ protected:
             if (e.value("event", "") == name) out.push_back(e);
         return out;
     }
+    // Both played one match of two players, and its first `hits` hits read alike on both, each score mirrored.
+    static void ExpectOneMatchMirrored(const std::vector<json>& a, const std::vector<json>& b, size_t hits) {
+        const auto startA = Of(a, "match_start"), startB = Of(b, "match_start");
+        ASSERT_EQ(startA.size(), 1u);
+        ASSERT_EQ(startB.size(), 1u);
+        EXPECT_EQ(startA[0]["seats"][1]["ai"], false);  // two players
+        const auto hitsA = Of(a, "match_hit"), hitsB = Of(b, "match_hit");
+        ASSERT_GE(std::min(hitsA.size(), hitsB.size()), hits);
+        for (size_t i = 0; i < hits; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(hitsA[i]["index"], hitsB[i]["index"]);
+            EXPECT_EQ(hitsA[i]["self"], hitsB[i]["other"]);
+            EXPECT_EQ(hitsA[i]["other"], hitsB[i]["self"]);
+        }
+    }
     fs::path dir;
     std::unique_ptr<devserver::DevServer> server;
     std::unique_ptr<devserver::RoomRelay> relay;
@@ -179,24 +194,61 @@ TEST_F(TwoRunners, OneMatchScoresAlikeOnBothAndAFrozenPeersSeatGoesToTheComputer
 
     const auto eventsA = ReadEvents(dir / "a.jsonl");
     const auto eventsB = ReadEvents(dir / "b.jsonl");
-    const auto startA = Of(eventsA, "match_start"), startB = Of(eventsB, "match_start");
-    ASSERT_EQ(startA.size(), 1u);
-    ASSERT_EQ(startB.size(), 1u);
-    EXPECT_EQ(startA[0]["seats"][1]["ai"], false);  // two players
     const auto hitsA = Of(eventsA, "match_hit"), hitsB = Of(eventsB, "match_hit");
     ASSERT_GE(hitsB.size(), 3u);
     ASSERT_GE(hitsA.size(), hitsB.size());
-    for (size_t i = 0; i < hitsB.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(hitsA[i]["index"], hitsB[i]["index"]);
-        EXPECT_EQ(hitsA[i]["self"], hitsB[i]["other"]);
-        EXPECT_EQ(hitsA[i]["other"], hitsB[i]["self"]);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectOneMatchMirrored(eventsA, eventsB, hitsB.size()));
     const auto takeover = Of(eventsA, "ai_seat");
     ASSERT_EQ(takeover.size(), 1u);
     EXPECT_EQ(takeover[0]["takeover"], true);
     EXPECT_EQ(Of(eventsA, "result_screen")[0]["screen"], "UI_PVPMission_Complete");
     EXPECT_TRUE(FindEvent(eventsA, "screen_shown", "name", "UI_GlobalRanking"));
+}
+
+// One runner waits 60 s of simulated time on the ranking screen before its start, so its simulated clock runs a
+// minute ahead of the wall clock when its room connects; the other starts once that room is made. Both play the
+// match on one clock: the waiting one once played it a minute behind (an "89 s" match against a "29 s" one),
+// refused every hit of the other as ahead of its clock, and the two results disagreed.
+TEST_F(TwoRunners, ARunnerThatWaitedBeforeItsStartPlaysTheMatchOnTheSameClockAsItsPeer) {
+    std::string common;
+    ASSERT_NO_FATAL_FAILURE(StartServersAndFirstRuns(common));
+    json script = json::parse(std::ifstream(Script("match")), nullptr, false);
+    ASSERT_TRUE(script.is_object());
+    bool waits = false;
+    for (auto& step : script["steps"])
+        if (step.contains("wait") && !waits) {
+            step["wait"] = 60;  // the one wait on the ranking screen, before the start tap
+            waits = true;
+        }
+    ASSERT_TRUE(waits);
+    const fs::path waiting = dir / "match_waiting.json";
+    std::ofstream(waiting) << script.dump();
+    auto run = [&](const char* p, const std::string& file) {
+        return Kestrane(common + " --data-dir '" + (dir / p).string() + "' --script '" + file + "'", p);
+    };
+    const pid_t a = Spawn(run("a", waiting.string()));
+    ASSERT_TRUE(WaitFor("a", [](const auto& e) { return FindEvent(e, "room", "action", "created"); }, 90));
+    const pid_t b = Spawn(run("b", Script("match")));
+    int status = 0;
+    waitpid(b, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    waitpid(a, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto eventsA = ReadEvents(dir / "a.jsonl");
+    const auto eventsB = ReadEvents(dir / "b.jsonl");
+    for (const auto* events : {&eventsA, &eventsB})
+        for (const json& r : Of(*events, "call_refused")) ADD_FAILURE() << r.dump();
+    const auto hitsA = Of(eventsA, "match_hit"), hitsB = Of(eventsB, "match_hit");
+    ASSERT_FALSE(hitsA.empty());
+    ASSERT_EQ(hitsA.size(), hitsB.size());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneMatchMirrored(eventsA, eventsB, hitsA.size()));
+    EXPECT_LE(std::abs(Of(eventsA, "match_start")[0]["seconds"].get<int>() - Of(eventsB, "match_start")[0]["seconds"].get<int>()), 1);
+    const auto resultA = Of(eventsA, "result_screen"), resultB = Of(eventsB, "result_screen");
+    ASSERT_EQ(resultA.size(), 1u);
+    ASSERT_EQ(resultB.size(), 1u);
+    EXPECT_EQ(resultA[0]["self"], resultB[0]["other"]);
+    EXPECT_EQ(resultA[0]["other"], resultB[0]["self"]);
 }
 
 TEST_F(TwoRunners, ARunnerAloneLoadsTheMatchThreeSecondsAfterMakingItsRoom) {

@@ -41,14 +41,32 @@ public:
         fd_ = -1;
     }
     // False once the relay has closed the connection.
-    bool Send(const nlohmann::json& message) {
-        const std::string frame = engine::rooms::EncodeFrame(message);
-        for (size_t sent = 0; sent < frame.size();) {
-            const ssize_t n = send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    bool Send(const nlohmann::json& message) { return SendBytes(engine::rooms::EncodeFrame(message)); }
+    // Frames already encoded, many at once (a flood).
+    bool SendBytes(const std::string& bytes) {
+        for (size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) return false;
             sent += static_cast<size_t>(n);
         }
         return true;
+    }
+    // Reads and drops whatever has come, without waiting, so that the relay never finds this peer not reading.
+    void Drain() {
+        char buf[65536];
+        while (fd_ >= 0) {
+            const ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) {
+                in_.append(buf, static_cast<size_t>(n));
+                continue;
+            }
+            if (n == 0) Close();
+            break;
+        }
+        size_t offset = 0;
+        nlohmann::json message;
+        while (engine::rooms::DecodeFrameAt(in_, offset, message) == engine::rooms::FrameRead::Frame) {}
+        in_.erase(0, offset);
     }
     bool Call(const std::string& target, const std::string& name, const nlohmann::json& args) {
         return Send({{"op", "call"}, {"target", target}, {"name", name}, {"args", args}});

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -222,6 +223,34 @@ TEST_F(RoomRelayTest, ARejoinKeepsTheActorAndReplaysTheBuffer) {
     EXPECT_EQ(b.rec.calls[0].name, "gi");
     EXPECT_FALSE(b.rec.Has("connected"));  // a rejoin goes straight back into the room
     ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.PlayerCount() == 2; }));
+}
+
+// The buffer a rejoin replays is bounded, each seat to its share: a seat that floods it is refused past its
+// share (the buffer once grew without end, and a replay over the 4 MiB a client may have pending dropped the
+// rejoiner), while the other seat's calls are still buffered, and a rejoin replays the whole buffer.
+TEST_F(RoomRelayTest, EachSeatsBufferedCallsAreBoundedAndARejoinReplaysThemAll) {
+    Peer a, b;
+    Pair(a, b);
+    const json big = json::array({std::string(60000, 'x')});
+    for (int i = 0; i < 80; ++i) b.client.Call(RoomTarget::AllBuffered, "flood", big);
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !relay->Rooms().empty() && relay->Rooms()[0].refusedCalls >= 70; }, 20));
+    for (int i = 0; i < 10; ++i) a.client.Call(RoomTarget::AllBuffered, "hsm", json::array({1, i, 100.0, false, 0}));
+    auto fair = [](const Peer& p) {
+        return std::count_if(p.rec.calls.begin(), p.rec.calls.end(), [](const RoomCall& c) { return c.name == "hsm"; });
+    };
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return fair(b) == 10; }, 10));
+    const auto room = relay->Rooms()[0];
+    EXPECT_LE(room.bufferedBytes, size_t(1) << 20);
+    EXPECT_GE(room.bufferedCalls, 10u + 8u);
+    EXPECT_EQ(room.bufferedCalls + room.refusedCalls, 90u);
+
+    a.client.Disconnect();
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.rec.left.size() == 1; }));
+    a.rec.calls.clear();
+    ASSERT_TRUE(a.client.ReconnectAndRejoin());
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.InRoom() && a.rec.calls.size() == room.bufferedCalls; }, 10));
+    EXPECT_EQ(fair(a), 10);
+    EXPECT_EQ(relay->Rooms()[0].activePlayers, 2);
 }
 
 TEST_F(RoomRelayTest, AnOversizedFrameClosesThePeer) {

@@ -2,8 +2,10 @@
 // alone against the computer or against a peer the test drives over the loopback relay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <malloc.h>
 
 #include "core/GameUtils.h"
 #include "core/data/BalanceDataManager_v2.h"
@@ -37,6 +39,13 @@ protected:
         return out;
     }
     static size_t Count(const char* event) { return engine::EventLog::Find(event).size(); }
+    // Refused calls: each line counts the refusals of one sender for one reason within a second.
+    static size_t RefusedCount(const char* reasonPart = "") {
+        size_t n = 0;
+        for (const json& r : Fields("call_refused"))
+            if (r["reason"].get<std::string>().find(reasonPart) != std::string::npos) n += r["count"].get<size_t>();
+        return n;
+    }
     static bool Started() { return Count("match_start") > 0; }
     // The ranking's start: the game creates a room of the chapter's lobby and waits 3 s for a second player.
     void StartCreating() {
@@ -264,15 +273,16 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     };
     for (const Refused& r : rows) PeerCall(r.call, r.args);
     peer.SetRoomProperties({{"gi", "{}"}});  // only the master writes the set-up
-    ASSERT_TRUE(Run([&] { return Count("call_refused") >= std::size(rows) + 1; }));
+    // Rows of one reason within a second share a line; the second of them is logged when that second is up.
+    ASSERT_TRUE(Run([&] { return RefusedCount() >= std::size(rows) + 1; }));
     const auto refused = Fields("call_refused");
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(refused[i]["call"], rows[i].call);
-        EXPECT_EQ(refused[i]["sender"], 2);
-        EXPECT_NE(refused[i]["reason"].get<std::string>().find(rows[i].reason), std::string::npos) << refused[i]["reason"];
+    for (const Refused& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [&](const json& r) {
+            return r["call"] == row.call && r["sender"] == 2 && r["reason"].get<std::string>().find(row.reason) != std::string::npos;
+        }));
     }
-    EXPECT_EQ(refused[std::size(rows)]["call"], "gi");
+    EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [](const json& r) { return r["call"] == "gi"; }));
     for (const json& h : Fields("match_hit")) EXPECT_NE(h["shooter"], 2);  // none of them scored
 
     // A fair hit scores for the peer; the same target again is dead and scores 0.
@@ -289,7 +299,7 @@ TEST_F(Match, TwoPlayersEachReportOneReadyAndThePeersCallsAreCheckedBeforeTheySc
     EXPECT_EQ(peerHits()[0]["fresh"], true);
     EXPECT_EQ(peerHits()[1]["points"], 0);
     EXPECT_EQ(static_cast<int>(match->otherPlayerScore), peerHits()[0]["points"].get<int>());
-    EXPECT_EQ(Fields("call_refused").size(), std::size(rows) + 1);  // the fair hits passed
+    EXPECT_EQ(RefusedCount(), std::size(rows) + 1);  // the fair hits passed
     // The fresh hit showed its shot and its points over the target, in the other seat's red.
     engine::SpawnPool* pool = engine::PoolManager::Get("GamePoolManager");
     ASSERT_NE(pool, nullptr);
@@ -520,14 +530,38 @@ TEST_F(Match, HitsBeforeTheStartWaitButAFloodIsCutAtWhatTheMatchHolds) {
     for (size_t i = 0; i < limit + 40; ++i) PeerCall("hsm", json::array({2, 0, 100.0, false, before}));
     peer.SetRoomProperties({{"r", 1}});
     ASSERT_TRUE(Run(Started, 20));
-    Run([] { return false; }, 0.2);
-    size_t cut = 0, notUp = 0;
-    for (const json& r : Fields("call_refused")) {
-        cut += r["reason"].get<std::string>().find("than the match holds") != std::string::npos;
-        notUp += r["reason"].get<std::string>().find("is not on the range") != std::string::npos;
+    // Each is refused on its own, and the refusals are counted, a line a second.
+    ASSERT_TRUE(Run([&] { return RefusedCount("is not on the range") >= limit; }));
+    Run([] { return false; }, 1.1);
+    EXPECT_EQ(RefusedCount("than the match holds"), 40u);
+    EXPECT_EQ(RefusedCount("is not on the range"), limit);
+    EXPECT_LE(Count("call_refused"), 4u);
+    EXPECT_EQ(Count("match_hit"), 0u);
+}
+
+// Before the start only a seat's hits wait for the targets: one held for every actor number a peer named grew
+// the controller by 140 MB for 1.5 million of them. The room transport hands them to the handler as here.
+TEST_F(Match, HitsBeforeTheStartNamingNoSeatAreRefusedAndNotHeld) {
+    StartCreating();
+    ASSERT_NO_FATAL_FAILURE(PeerPublishesItsSeat());
+    ShootingRangeModeManager* match = Controller();
+    ASSERT_TRUE(Run([&] { return match->CallRange().HitLimit(2) > 0; }));
+    PhotonMessageInfo from;
+    from.sender.actor = 2;
+    constexpr int kActors = 1000000;
+    const int64_t now = GameUtils::GetServerTimeMs();
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < kActors; ++i) {
+        from.seq = i + 1;
+        match->ReceiveHitRPC(json::array({1000 + i, 0, 100.0, false, now}), from);
     }
-    EXPECT_EQ(cut, 1u);
-    EXPECT_EQ(notUp, limit);
+    const size_t heapAfter = mallinfo2().uordblks;
+    EXPECT_LT(heapAfter > heapBefore ? heapAfter - heapBefore : 0, size_t(4) << 20);
+    Run([] { return false; }, 1.1);
+    EXPECT_EQ(RefusedCount("has no seat"), static_cast<size_t>(kActors));
+    EXPECT_LE(Count("call_refused"), 3u);
+    peer.SetRoomProperties({{"r", 1}});
+    ASSERT_TRUE(Run(Started, 20));
     EXPECT_EQ(Count("match_hit"), 0u);
 }
 
