@@ -6,7 +6,8 @@ option(KESTRANE_PCH "Precompile the widely used library headers" ON)
 set(KESTRANE_PCH_GCC_SKIP
   ${CMAKE_SOURCE_DIR}/core/data/GameDataManager.cpp
   ${CMAKE_SOURCE_DIR}/lobby/UI_SelectionReward.cpp
-  ${CMAKE_SOURCE_DIR}/net/ProtocolUtil.cpp)
+  ${CMAKE_SOURCE_DIR}/net/ProtocolUtil.cpp
+  ${CMAKE_SOURCE_DIR}/tests/lobby/nickname_test.cpp)
 
 function(kestrane_precompile_all)
   if(NOT KESTRANE_PCH)
