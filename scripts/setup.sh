@@ -7,9 +7,10 @@ build=${KESTRANE_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libssl-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config locales)
-# --fuzz (from scripts/fuzz): also clang, libFuzzer and the sanitizers' symbolizer; then stop before building.
-[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev llvm)
+  libcpp-httplib-dev libsqlite3-dev libzip-dev pkg-config locales clang)
+# clang compiles the fuzz build's sources in the test clang_fuzz_compile.
+# --fuzz (from scripts/fuzz): also libFuzzer and the sanitizers' symbolizer; then stop before building.
+[ "${1:-}" = "--fuzz" ] && packages+=(libclang-rt-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define KESTRANE_RIJNDAEL_AES 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -105,13 +106,47 @@ uint32_t InvMixWord(uint32_t w) {
 
 }  // namespace
 
+#ifdef KESTRANE_RIJNDAEL_AES
+namespace {
+
+// Read from CPUID itself: the compilers' __builtin_cpu_supports do not all know the same feature names
+// (clang 14 has no "vaes").
+struct CpuFeatures {
+    bool aes = false;
+    bool wideAes = false;
+};
+
+CpuFeatures ReadCpuFeatures() {
+    CpuFeatures f;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return f;
+    const bool sse41 = c & (1u << 19), aesni = c & (1u << 25), osxsave = c & (1u << 27), avx = c & (1u << 28);
+    f.aes = aesni && sse41;
+    // 256-bit registers also need the system to save their upper halves (XCR0 bits 1 and 2).
+    bool ymmSaved = false;
+    if (osxsave && avx) {
+        unsigned lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        ymmSaved = (lo & 0x6) == 0x6;
+    }
+    if (f.aes && ymmSaved && __get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+        const bool avx2 = b & (1u << 5), vaes = c & (1u << 9);
+        f.wideAes = avx2 && vaes;
+    }
+    return f;
+}
+
+const CpuFeatures& Cpu() {
+    static const CpuFeatures f = ReadCpuFeatures();
+    return f;
+}
+
+}  // namespace
+#endif
+
 bool Rijndael::ProcessorHasAes() {
 #ifdef KESTRANE_RIJNDAEL_AES
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
-    }();
-    return has;
+    return Cpu().aes;
 #else
     return false;
 #endif
@@ -119,11 +154,7 @@ bool Rijndael::ProcessorHasAes() {
 
 bool Rijndael::ProcessorHasWideAes() {
 #ifdef KESTRANE_RIJNDAEL_AES
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return ProcessorHasAes() && __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2");
-    }();
-    return has;
+    return Cpu().wideAes;
 #else
     return false;
 #endif

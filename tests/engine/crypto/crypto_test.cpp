@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,21 @@ TEST(Rijndael, KnownAnswers) {
             EXPECT_EQ(out, plain);
         }
     }
+}
+
+// The instruction paths are chosen from CPUID bits read by hand: a wrong bit would pick a path the processor
+// lacks, or never take the one it has. The kernel's own flags are the reference.
+TEST(Rijndael, ProcessorFeaturesAgreeWithTheKernelsFlags) {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
+    }
+    if (line.rfind("flags", 0) != 0) GTEST_SKIP() << "no processor flags in /proc/cpuinfo";
+    std::istringstream words(line.substr(line.find(':') + 1));
+    std::set<std::string> flags{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    const bool aes = flags.count("aes") && flags.count("sse4_1");
+    EXPECT_EQ(Rijndael::ProcessorHasAes(), aes);
+    EXPECT_EQ(Rijndael::ProcessorHasWideAes(), aes && flags.count("vaes") && flags.count("avx2"));
 }
 
 // The 256-bit block on the processor's AES instructions against the portable rounds: random keys of every
