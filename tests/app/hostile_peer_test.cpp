@@ -246,8 +246,10 @@ TEST_F(HostileRunner, AnAcceptedSeatsRepeatedReadyAndPastStampedHitsCountForNoth
     for (const json& r : Of(run, "call_refused")) {
         if (r["sender"] != late.actor) continue;
         const std::string reason = r["reason"];
-        repeats += r["call"] == "r" && reason.find("repeat") != std::string::npos;
-        tooLate += r["call"] == "hsm" && reason.find("ms before this client's") != std::string::npos;
+        // Refusals of one reason in one second share a line and carry their count.
+        const size_t count = r.value("count", 1);
+        if (r["call"] == "r" && reason.find("repeat") != std::string::npos) repeats += count;
+        if (r["call"] == "hsm" && reason.find("ms before this client's") != std::string::npos) tooLate += count;
     }
     EXPECT_EQ(repeats, 1u);
     EXPECT_EQ(tooLate, late.sent);

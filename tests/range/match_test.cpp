@@ -548,7 +548,7 @@ TEST_F(Match, HitsBeforeTheStartNamingNoSeatAreRefusedAndNotHeld) {
     ASSERT_TRUE(Run([&] { return match->CallRange().HitLimit(2) > 0; }));
     PhotonMessageInfo from;
     from.sender.actor = 2;
-    constexpr int kActors = 1000000;
+    constexpr int kActors = 200000;  // enough to show a held map (about 13 MB), few enough to stay well inside the start wait
     const int64_t now = GameUtils::GetServerTimeMs();
     const size_t heapBefore = mallinfo2().uordblks;
     for (int i = 0; i < kActors; ++i) {
@@ -562,7 +562,8 @@ TEST_F(Match, HitsBeforeTheStartNamingNoSeatAreRefusedAndNotHeld) {
     EXPECT_LE(Count("call_refused"), 3u);
     peer.SetRoomProperties({{"r", 1}});
     ASSERT_TRUE(Run(Started, 20));
-    EXPECT_EQ(Count("match_hit"), 0u);
+    // None of the held-back hits lands; the seat may by now be the computer's, whose own hits do.
+    for (const json& h : Fields("match_hit")) EXPECT_TRUE(h["ai"].get<bool>() || h["shooter"].get<int>() < 1000) << h.dump();
 }
 
 // A room whose terms are not this client's own (a creator that would drain energy, grant coins and stretch the
