@@ -267,19 +267,7 @@ bool CheckSchedule(const ShootingMarkSpawnDataset& sent, const std::vector<Shoot
                                 ", not at the match's start " + std::to_string(startMs) + " by its GameFinishTimestamp");
     // What the master's draw makes of a row at `clock` (its prefab is one of the row's three).
     auto made = [](const ShootingMarkSpawnDataset::Database& row, int delay, int64_t clock, const Data& entry) {
-        Data d;
-        d.AppearDelayTime = delay;
-        d.AppearTimestamp = clock;
-        d.TargetPrefab = entry.TargetPrefab;
-        d.WaitingTime = static_cast<int>(row.WaitingTime) * 1000;
-        d.TargetType = row.TargetType;
-        d.TargetHpMax = row.TargetHpMax;
-        d.DefaultGetInGamePoint = row.DefaultGetInGamePoint;
-        d.AppearDistance = row.AppearDistance;
-        d.AppearDirection = row.AppearDirection;
-        d.AppearMoveSpeed = row.AppearMoveSpeed;
-        d.EscapeDirection = row.EscapeDirection;
-        d.EscapeMoveSpeed = row.EscapeMoveSpeed;
+        const Data d = ShootingMarkSpawnDataset::EntryOf(row, delay, clock, entry.TargetPrefab);
         const bool prefab = entry.TargetPrefab == row.TargetPrefab0 || entry.TargetPrefab == row.TargetPrefab1 ||
                             entry.TargetPrefab == row.TargetPrefab2;
         return prefab && row.AppearPercent > 0 && d == entry;

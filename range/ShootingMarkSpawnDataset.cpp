@@ -70,22 +70,27 @@ void ShootingMarkSpawnDataset::GenerateSpawnDataset(int64_t timestamp, engine::R
         const int delay = static_cast<int>(row.AppearDelayTime * 1000.0f);
         clock += delay;
         if (!(random.NextDouble() < row.AppearPercent)) continue;
-        Data d;
-        d.AppearDelayTime = delay;
-        d.AppearTimestamp = clock;
         const std::string* prefabs[] = {&row.TargetPrefab0, &row.TargetPrefab1, &row.TargetPrefab2};
-        d.TargetPrefab = *prefabs[random.Range(0, 3)];
-        d.WaitingTime = static_cast<int>(row.WaitingTime) * 1000;  // whole seconds: 1.5 s waits 1000 ms
-        d.TargetType = row.TargetType;
-        d.TargetHpMax = row.TargetHpMax;
-        d.DefaultGetInGamePoint = row.DefaultGetInGamePoint;
-        d.AppearDistance = row.AppearDistance;
-        d.AppearDirection = row.AppearDirection;
-        d.AppearMoveSpeed = row.AppearMoveSpeed;
-        d.EscapeDirection = row.EscapeDirection;
-        d.EscapeMoveSpeed = row.EscapeMoveSpeed;
-        spawnDataset.push_back(std::move(d));
+        spawnDataset.push_back(EntryOf(row, delay, clock, *prefabs[random.Range(0, 3)]));
     }
+}
+
+ShootingMarkSpawnDataset::Data ShootingMarkSpawnDataset::EntryOf(const Database& row, int delay, int64_t clock,
+                                                                 const std::string& prefab) {
+    Data d;
+    d.AppearDelayTime = delay;
+    d.AppearTimestamp = clock;
+    d.TargetPrefab = prefab;
+    d.WaitingTime = static_cast<int>(row.WaitingTime) * 1000;  // whole seconds: 1.5 s waits 1000 ms
+    d.TargetType = row.TargetType;
+    d.TargetHpMax = row.TargetHpMax;
+    d.DefaultGetInGamePoint = row.DefaultGetInGamePoint;
+    d.AppearDistance = row.AppearDistance;
+    d.AppearDirection = row.AppearDirection;
+    d.AppearMoveSpeed = row.AppearMoveSpeed;
+    d.EscapeDirection = row.EscapeDirection;
+    d.EscapeMoveSpeed = row.EscapeMoveSpeed;
+    return d;
 }
 
 void ShootingMarkSpawnDataset::ExtendToMatchEnd(int timeLimitSeconds) {

@@ -72,6 +72,8 @@ public:
     static bool InitializeFromJson(const std::string& json, int64_t timestamp, engine::Random& random,
                                    ShootingMarkSpawnDataset& out, std::string* error = nullptr);
     void GenerateSpawnDataset(int64_t timestamp, engine::Random& random);
+    // The entry `row` makes at `clock`, `delay` ms after the one before, with the prefab drawn for it.
+    static Data EntryOf(const Database& row, int delay, int64_t clock, const std::string& prefab);
 
     // Repeats the appearing entries, each after its own delay, until the first one later than the last
     // entry's time + the match length + 5 s. An empty schedule, or one whose delays are all 0, stays as it

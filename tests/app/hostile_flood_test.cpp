@@ -18,6 +18,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RoomRelay.h"
+#include "tests/app/RelayRunnerFixture.h"
 #include "tests/app/RunKestrane.h"
 #include "tests/devserver/RelayPeer.h"
 
@@ -146,23 +147,9 @@ struct Flooder {
     }
 };
 
-class HostileFlood : public ::testing::Test {
+class HostileFlood : public RelayRunnerFixture {
 protected:
-    void SetUp() override {
-        dir = TempDir("hostile-flood");
-        devserver::DevServerOptions options;
-        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-        server = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(server->Start());
-        ASSERT_TRUE(relay.Start());
-        const fs::path settings = dir / "settings.json";
-        std::ofstream(settings) << json{{"net.protocolUrl", server->ProtocolUrl()}, {"net.timeUrl", server->TimeUrl()},
-                                        {"net.errorLogUrl", server->ErrorLogUrl()}, {"content.serverUrl", server->BaseUrl()},
-                                        {"rooms.address", relay.Address()}}
-                                       .dump();
-        common = "--settings " + Quote(settings) + " --data-dir " + Quote(dir / "data");
-        ASSERT_EQ(RunKestrane(common, dir / "first").exitCode, 0);
-    }
+    void SetUp() override { StartServersAndFirstRun("hostile-flood"); }
     // Plays the match script against the flooder and checks what every flood must leave: the player's match
     // played to its result, nothing of the flooder's scored, and the runner's memory and log small.
     MeasuredRun PlayAgainst(bool beforeStart, double seconds, size_t most, const std::function<json(int, size_t)>& hit) {
@@ -192,10 +179,6 @@ protected:
         return run;
     }
 
-    fs::path dir;
-    std::unique_ptr<devserver::DevServer> server;
-    devserver::RoomRelay relay;
-    std::string common;
 };
 
 TEST_F(HostileFlood, AFloodOfForgedHitsAfterTheStartIsCountedAndTheMatchPlaysToItsResult) {

@@ -16,6 +16,7 @@
 #include "devserver/RoomRelay.h"
 #include "engine/time/DateTime.h"
 #include "range/ShootingRangeModeManager.h"
+#include "tests/app/RelayRunnerFixture.h"
 #include "tests/app/RunKestrane.h"
 #include "tests/devserver/RelayPeer.h"
 
@@ -145,23 +146,9 @@ auto Changed(const char* target, const char* key, int notFrom) {
 }
 
 // The runner and its servers: a devserver, its room relay and a first run in the test's data folder.
-class HostileRunner : public ::testing::Test {
+class HostileRunner : public RelayRunnerFixture {
 protected:
-    void SetUp() override {
-        dir = TempDir("hostile-peer");
-        devserver::DevServerOptions options;
-        options.contentRoot = KESTRANE_BUILD_DIR "/content-server";
-        server = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(server->Start());
-        ASSERT_TRUE(relay.Start());
-        const fs::path settings = dir / "settings.json";
-        std::ofstream(settings) << json{{"net.protocolUrl", server->ProtocolUrl()}, {"net.timeUrl", server->TimeUrl()},
-                                        {"net.errorLogUrl", server->ErrorLogUrl()}, {"content.serverUrl", server->BaseUrl()},
-                                        {"rooms.address", relay.Address()}}
-                                       .dump();
-        common = "--settings " + Quote(settings) + " --data-dir " + Quote(dir / "data");
-        ASSERT_EQ(RunKestrane(common, dir / "first").exitCode, 0);
-    }
+    void SetUp() override { StartServersAndFirstRun("hostile-peer"); }
     // The shipped match script, with `peer` playing the other seat on its own thread.
     template <class Peer>
     RunResult PlayAgainst(Peer& peer) {
@@ -174,10 +161,6 @@ protected:
     }
     static std::string Tail(const RunResult& run) { return run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0); }
 
-    fs::path dir;
-    std::unique_ptr<devserver::DevServer> server;
-    devserver::RoomRelay relay;
-    std::string common;
 };
 
 // Joins the runner's room and publishes a copy of the runner's own seat, which the runner accepts; reports ready
