@@ -27,6 +27,11 @@ using nlohmann::json;
 namespace {
 
 constexpr long kMaxResidentKb = 64 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMeasured = false;  // the address sanitizer's shadow memory alone is ten times the bound
+#else
+constexpr bool kResidentMeasured = true;
+#endif
 constexpr uintmax_t kMaxLogBytes = 1024 * 1024;
 
 int64_t NowMs() {
@@ -169,7 +174,9 @@ protected:
             EXPECT_EQ(result[0]["other"], 0);
         }
         for (const json& h : run.Of("match_hit")) EXPECT_NE(h["shooter"], flooder.actor) << h.dump();
-        EXPECT_LT(run.maxResidentKb, kMaxResidentKb);
+        if (kResidentMeasured) {
+            EXPECT_LT(run.maxResidentKb, kMaxResidentKb);
+        }
         EXPECT_LT(run.stdoutBytes + run.eventsBytes, kMaxLogBytes);
         EXPECT_LT(run.stderrBytes, kMaxLogBytes);
         size_t refused = 0;
