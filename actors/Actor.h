@@ -14,6 +14,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Disposable.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "core/data/DataModeProgress.h"
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Disposable.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "core/data/BalanceDataManager_v2.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/FrameHooks.h"
 #include "mission/Mission_X.h"
 #include "screens/MissionScreens.h"

@@ -47,6 +47,7 @@
 #include "player/Player.h"
 #include "player/PlayerMission.h"
 #include "player/PlayerZoomControoller.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/ui/UIRaycast.h"
 #include "net/ProtocolUtil.h"
 #include "net/NetworkManager.h"

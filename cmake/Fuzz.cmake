@@ -44,14 +44,28 @@ function(kestrane_fuzz_targets)
     add_dependencies(fuzz_all fuzz_${n})
     add_dependencies(fuzz_compile fuzz_${n}_objects ${libs})
   endforeach()
+  if(KESTRANE_FUZZ)
+    # The plain build compiles the tests in batches (cmake/Unity.cmake); the clang check compiles each of
+    # their sources on its own as well, so that no batch hides a missing include.
+    get_property(tests GLOBAL PROPERTY KESTRANE_TEST_TARGETS)
+    foreach(t ${tests})
+      get_target_property(srcs ${t} SOURCES)
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      add_library(${t}_compile OBJECT EXCLUDE_FROM_ALL ${srcs})
+      target_link_libraries(${t}_compile PRIVATE ${libs})
+      set_target_properties(${t}_compile PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/SyntaxOnly.sh)
+      add_dependencies(fuzz_compile ${t}_compile)
+    endforeach()
+  endif()
   if(NOT KESTRANE_FUZZ AND KESTRANE_CLANG_CHECK)
     kestrane_clang_check()
   endif()
 endfunction()
 
 # The CTest test clang_fuzz_compile: a second build tree with clang and the fuzz build's flags compiles
-# every translation unit of fuzz_all, so a change that only clang refuses fails here and not first in
-# scripts/fuzz. No optimisation and no debug information: only whether it compiles is asked.
+# every translation unit of fuzz_all and of the tests, one source at a time, so a change that only clang
+# refuses fails here and not first in scripts/fuzz (and no batch of the plain build hides a missing include).
+# No optimisation and no debug information: only whether it compiles is asked.
 function(kestrane_clang_check)
   find_program(KESTRANE_CLANGXX NAMES clang++ clang++-14)
   cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)

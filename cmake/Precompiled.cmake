@@ -20,15 +20,7 @@ function(kestrane_precompile_all)
     <map> <memory> <optional> <set> <span> <sstream> <string> <string_view> <typeindex> <unordered_map>
     <unordered_set> <utility> <variant> <vector>
     <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
-  set(dirs ${CMAKE_SOURCE_DIR})
-  set(targets "")
-  while(dirs)
-    list(POP_FRONT dirs d)
-    get_property(ts DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subs DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
-    list(APPEND targets ${ts})
-    list(APPEND dirs ${subs})
-  endwhile()
+  kestrane_all_targets(targets)
   # gcc 12 loses the system-header mark of the standard library's lines in a precompiled header, so its
   # false -Warray-bounds on some std::string concatenations (gcc bug 105651) shows up in these.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

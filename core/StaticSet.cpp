@@ -6,6 +6,7 @@
 #include "engine/config/Settings.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/Clock.h"
+#include "engine/time/LaunchSeed.h"
 #include "net/AppSwitch.h"
 
 ENGINE_REGISTER_COMPONENT(StaticSet)

@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 
 class AIParameterTester : public engine::Component {
   public:

@@ -6,6 +6,7 @@
 #include "core/data/UserSecureDataManager.h"
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/ui/Text.h"
 #include "lobby/SelectionTexts.h"
 #include "mission/MissionLoadManager.h"

@@ -10,6 +10,7 @@
 #include "core/GameDefine.h"
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Disposable.h"
 
 class AdsMediation : public engine::Component {

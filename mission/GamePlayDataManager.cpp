@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Timers.h"
 #include "mission/KillRule.h"
 #include "mission/Mission_X.h"

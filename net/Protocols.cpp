@@ -5,6 +5,7 @@
 #include "core/StaticSet.h"
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
+#include "engine/time/LaunchSeed.h"
 #include "net/InstantDeviceID.h"
 #include "net/NetworkDataQueue.h"
 #include "net/NetworkManager.h"

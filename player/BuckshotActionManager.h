@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "player/ShotStrategy.h"
 
 namespace engine {

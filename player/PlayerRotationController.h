@@ -7,6 +7,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "player/ThrottledEvent.h"
 
 namespace engine {

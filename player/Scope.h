@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "mission/MissionLoadHook.h"
 
 namespace engine {

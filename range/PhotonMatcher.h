@@ -17,6 +17,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/rooms/RoomClient.h"
 
 namespace engine {

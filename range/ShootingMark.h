@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Disposable.h"
 #include "range/ShootingMarkSpawnDataset.h"
 #include "range/ShootingRangeModeData.h"

@@ -10,6 +10,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "range/ShootingMark.h"
 
 class ShootingMarkManager : public engine::Component {

@@ -11,6 +11,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Routine.h"
 #include "range/PhotonLauncher.h"
 #include "range/ShootingRangeAIDataset.h"

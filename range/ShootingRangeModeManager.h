@@ -27,6 +27,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Disposable.h"
 #include "range/MatchCallChecks.h"
 #include "range/PhotonLauncher.h"

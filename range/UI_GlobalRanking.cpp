@@ -16,6 +16,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/time/DateTime.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

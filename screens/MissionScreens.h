@@ -9,6 +9,7 @@
 #include "core/data/DataModeProgress.h"
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 
 namespace engine {
 template <class T>

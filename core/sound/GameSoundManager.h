@@ -10,6 +10,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/object/Component.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 
 class GameSoundManager : public engine::Component {
 public:

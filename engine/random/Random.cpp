@@ -1,23 +1,16 @@
 #include "engine/random/Random.h"
 
 #include <cmath>
-#include <mutex>
-#include <optional>
-#include <stdexcept>
-#include <string>
-
-#include "engine/config/Settings.h"
-#include "engine/log/Log.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
-namespace {
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
+
+namespace {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
@@ -88,28 +81,6 @@ glm::vec3 Random::OnUnitSphere() {
         const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         if (len > 1e-4f) return p / len;
     }
-}
-
-uint64_t LaunchSeed(uint64_t salt) {
-    uint64_t base = static_cast<uint64_t>(Clock::UtcNow().Ticks());
-    if (std::optional<std::string> fixed = Settings::Find("random.seed")) {
-        try {
-            size_t used = 0;
-            const uint64_t v = std::stoull(*fixed, &used, 0);
-            if (used != fixed->size()) throw std::invalid_argument("trailing text");
-            base = v;
-        } catch (...) {
-            // Every owner of draws seeds from it: say it once per value, not once per owner.
-            static std::mutex mutex;
-            static std::string warned;
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (warned != *fixed)
-                Log::Warn("random.seed '" + *fixed + "' is not a whole number; the draws are seeded from the clock");
-            warned = *fixed;
-        }
-    }
-    uint64_t x = base ^ (salt * 0x9E3779B97F4A7C15ull);
-    return SplitMix(x);
 }
 
 }  // namespace engine

@@ -33,9 +33,7 @@ class Random {
     uint64_t s_[4];
 };
 
-// The seed of an owner's generator, taken once when the owner is made: from the setting "random.seed"
-// when it is set (tests and replays fix every draw with it), else from the clock. `salt` keeps owners
-// made in the same moment apart. A setting that is not a whole number is reported and the clock used.
-uint64_t LaunchSeed(uint64_t salt = 0);
+// One step of the mixer that spreads a seed over the generator's state: the next of the sequence from `x`.
+uint64_t SplitMix(uint64_t& x);
 
 }  // namespace engine

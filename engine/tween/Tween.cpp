@@ -5,6 +5,7 @@
 
 #include "engine/object/Transform.h"
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 #include "engine/time/FrameHooks.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #include "engine/random/Random.h"
+#include "engine/time/LaunchSeed.h"
 
 #include <gtest/gtest.h>
 
