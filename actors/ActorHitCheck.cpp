@@ -271,11 +271,12 @@ void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::v
             lethal = true;
         }
     }
-    engine::EventLog::Emit("actor_hit",
-                           {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
-                            {"energy", energy->currentEnergy}, {"lethal", lethal}},
-                           std::string(head ? "Head" : "Body") + " hit on " + a->PlayerNoun() + ", " +
-                               std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
+    if (engine::EventLog::Heard())
+        engine::EventLog::Emit("actor_hit",
+                               {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
+                                {"energy", energy->currentEnergy}, {"lethal", lethal}},
+                               std::string(head ? "Head" : "Body") + " hit on " + a->PlayerNoun() + ", " +
+                                   std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
     // 6.
     hitPoint = point;
     hitScale = glm::vec3(scale);
@@ -439,7 +440,8 @@ void ActorHitCheck::SpawnBloodEffect() {
         t.SetPosition(hitPoint);
         t.SetLocalScale(hitScale);
     }
-    engine::EventLog::Emit("hit_effect", {{"actor", owner->Name()}, {"effect", "blood"}, {"dead", isDead}}, "");
+    if (engine::EventLog::Heard())
+        engine::EventLog::Emit("hit_effect", {{"actor", owner->Name()}, {"effect", "blood"}, {"dead", isDead}}, "");
     if (isDead) {
         playAnim = "Death";
         // The decal goes on the side the shot came from: the hit point moved a unit towards the player.

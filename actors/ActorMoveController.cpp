@@ -448,6 +448,7 @@ ActorAnimationController* ActorMoveController::Anim() const {
 }
 
 void ActorMoveController::EmitMove(const char* move) const {
+    if (!engine::EventLog::Heard()) return;
     const std::string m = move;
     const char* shown = m == "patrol" ? " patrols" : m == "run_away" ? " runs away" : m == "stop" ? " stops" : " moves";
     const Actor* actor = person.Get();

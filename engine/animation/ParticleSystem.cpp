@@ -14,8 +14,8 @@ std::vector<ParticleSystem*>& Live() {
     return live;
 }
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, [] {
-    std::vector<ParticleSystem*> live = Live();
-    for (ParticleSystem* p : live) p->Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    // Advancing calls nothing back, so the list cannot change under the loop.
+    for (ParticleSystem* p : Live()) p->Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
 });
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] { Live().clear(); });
 }  // namespace
@@ -32,6 +32,7 @@ void ParticleSystem::Describe(FieldSet<ParticleSystem>& f) {
 // Like a pooled effect taken again: a system set to play on awake starts each time it is enabled.
 void ParticleSystem::OnEnable() {
     if (!listed_) {
+        slot_ = Live().size();
         Live().push_back(this);
         listed_ = true;
     }
@@ -42,8 +43,13 @@ void ParticleSystem::OnDisable() {
     if (!listed_) return;
     listed_ = false;
     playing_ = false;
+    // Every pooled effect taken back leaves the list: the last one fills its place (the order in
+    // which systems advance is of no account) instead of a search through every live one.
     auto& l = Live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (slot_ >= l.size() || l[slot_] != this) return;
+    l[slot_] = l.back();
+    l[slot_]->slot_ = slot_;
+    l.pop_back();
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -250,3 +250,35 @@ TEST_F(AnimatorTest, ParticleSystemsPlayWithTheirChildren) {
 }
 
 }  // namespace
+
+// Effects taken from a pool and put back in any order: each one switched off stops where it is, even
+// after another has taken its place in the live list, and the others advance once a frame.
+TEST_F(AnimatorTest, EffectsSwitchedOffInAnyOrderStopAndTheRestAdvanceOnce) {
+    std::vector<GameObject*> fx;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 5; ++i) {
+        fx.push_back(GameObject::Create("Impact_" + std::to_string(i)));
+        systems.push_back(fx.back()->AddComponent<ParticleSystem>());
+    }
+    Engine::Step(kDt);
+    const auto expectTimes = [&](const std::vector<float>& want) {
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(fx[i]->Name());
+            EXPECT_NEAR(systems[i]->Time(), want[i], 1e-4f);
+        }
+    };
+    expectTimes({0.1f, 0.1f, 0.1f, 0.1f, 0.1f});
+    fx[0]->SetActive(false);  // the last one takes its place
+    fx[4]->SetActive(false);  // found at its new place
+    fx[2]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.2f, 0.1f});
+    fx[4]->SetActive(true);  // plays from the start again
+    fx[1]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.3f, 0.1f});
+    fx[3]->SetActive(false);
+    fx[4]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.3f, 0.1f});
+}
