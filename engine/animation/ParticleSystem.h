@@ -40,8 +40,10 @@ private:
     bool playing_ = false;
     float time_ = 0;
     int playCount_ = 0;
-    bool listed_ = false;
-    size_t slot_ = 0;  // its place in the live list while listed
+    bool enabled_ = false;  // between OnEnable and OnDisable
+    bool listed_ = false;   // in the live list: enabled and playing
+    size_t slot_ = 0;       // its place in the live list while listed
+    void Relist();
 };
 
 class TrailRenderer : public Component {
