@@ -12,6 +12,7 @@
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
+#include "core/StaticSet.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
@@ -231,7 +232,8 @@ void ActorHitCheck::AlarmCrowd() {
 void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::vec3 normal) {
     (void)normal;
     // 1.
-    GameUtils::Log("Hit! : " + std::to_string(zone) + ", " + std::to_string(damage) + ", " + Vec(point));
+    if (StaticSet::IsLog)  // the line is made only when it is written: every hit makes it
+        GameUtils::Log("Hit! : " + std::to_string(zone) + ", " + std::to_string(damage) + ", " + Vec(point));
     // 2.
     Actor* a = actor.Get();
     if (IsDead(a)) return;
