@@ -12,6 +12,7 @@
 #include "actors/PersonManager.h"
 #include "core/GameUtils.h"
 #include "core/MainCore.h"
+#include "core/StaticSet.h"
 #include "core/data/BalanceDataManager_v2.h"
 #include "engine/graph/SceneGraph.h"
 #include "engine/log/EventLog.h"
@@ -231,7 +232,8 @@ void ActorHitCheck::AlarmCrowd() {
 void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::vec3 normal) {
     (void)normal;
     // 1.
-    GameUtils::Log("Hit! : " + std::to_string(zone) + ", " + std::to_string(damage) + ", " + Vec(point));
+    if (StaticSet::IsLog)  // the line is made only when it is written: every hit makes it
+        GameUtils::Log("Hit! : " + std::to_string(zone) + ", " + std::to_string(damage) + ", " + Vec(point));
     // 2.
     Actor* a = actor.Get();
     if (IsDead(a)) return;
@@ -271,11 +273,12 @@ void ActorHitCheck::Hit_Person(int zone, int32_t damage, glm::vec3 point, glm::v
             lethal = true;
         }
     }
-    engine::EventLog::Emit("actor_hit",
-                           {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
-                            {"energy", energy->currentEnergy}, {"lethal", lethal}},
-                           std::string(head ? "Head" : "Body") + " hit on " + a->PlayerNoun() + ", " +
-                               std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
+    if (engine::EventLog::Heard())
+        engine::EventLog::Emit("actor_hit",
+                               {{"actor", a->Name()}, {"zone", head ? "Head" : "Body"}, {"damage", damage},
+                                {"energy", energy->currentEnergy}, {"lethal", lethal}},
+                               std::string(head ? "Head" : "Body") + " hit on " + a->PlayerNoun() + ", " +
+                                   std::to_string(std::max(0, energy->currentEnergy)) + " hit points left");
     // 6.
     hitPoint = point;
     hitScale = glm::vec3(scale);
@@ -439,7 +442,8 @@ void ActorHitCheck::SpawnBloodEffect() {
         t.SetPosition(hitPoint);
         t.SetLocalScale(hitScale);
     }
-    engine::EventLog::Emit("hit_effect", {{"actor", owner->Name()}, {"effect", "blood"}, {"dead", isDead}}, "");
+    if (engine::EventLog::Heard())
+        engine::EventLog::Emit("hit_effect", {{"actor", owner->Name()}, {"effect", "blood"}, {"dead", isDead}}, "");
     if (isDead) {
         playAnim = "Death";
         // The decal goes on the side the shot came from: the hit point moved a unit towards the player.

@@ -151,6 +151,12 @@ void ActorMoveController::StartPatrol_Run() {
 }
 
 void ActorMoveController::StartRunAway() {
+    // Both ways out refuse a runner or the dead at once; every unsilenced shot alarms the whole crowd,
+    // most of it already running.
+    if (const Actor* actor = person.Get()) {
+        const ActorActionType state = actor->currentActorActionType;
+        if (state == ActorActionType::RunAway || state == ActorActionType::Dead) return;
+    }
     if (RunAway_Action) RunAway_Action();
 }
 
@@ -448,6 +454,7 @@ ActorAnimationController* ActorMoveController::Anim() const {
 }
 
 void ActorMoveController::EmitMove(const char* move) const {
+    if (!engine::EventLog::Heard()) return;
     const std::string m = move;
     const char* shown = m == "patrol" ? " patrols" : m == "run_away" ? " runs away" : m == "stop" ? " stops" : " moves";
     const Actor* actor = person.Get();

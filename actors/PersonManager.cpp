@@ -72,8 +72,9 @@ void Orvane::PersonManager::RunAwayNow(const engine::GameObject* spareA, const e
         if (clearConfusion) move->confusionTimeForRunway = 0.0f;
     }
     // Shown only when someone set off: a crowd already running shows nothing new.
-    engine::EventLog::Emit("crowd", {{"reaction", "run_away"}, {"started", started}},
-                           started > 0 ? "The crowd runs away" : "");
+    if (engine::EventLog::Heard())
+        engine::EventLog::Emit("crowd", {{"reaction", "run_away"}, {"started", started}},
+                               started > 0 ? "The crowd runs away" : "");
     Mission_X* mission = Mission_X::Instance();
     GamePlayDataManager* setup = mission ? mission->gamePlayDataManager.Get() : nullptr;
     if (!peopleRunAway && setup && setup->haveCitizen) {
@@ -99,7 +100,7 @@ void Orvane::PersonManager::StartTargetOnHitEvent() {
 }
 
 void Orvane::PersonManager::AlertTargetsNow() {
-    engine::EventLog::Emit("crowd", {{"reaction", "target_alert"}}, "");
+    if (engine::EventLog::Heard()) engine::EventLog::Emit("crowd", {{"reaction", "target_alert"}}, "");
     // By index: a graph run by the event may change the list.
     for (size_t i = 0; i < personList.size(); ++i) {
         Actor* actor = personList[i].Get();

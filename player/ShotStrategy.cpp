@@ -144,6 +144,7 @@ bool ShotStrategy::RangeStep(const glm::vec3& direction, float range, engine::Ra
 
 void ShotStrategy::EmitShot(const char* strategy, const engine::RaycastHit* hit, bool onTarget, int rays,
                             const std::vector<std::string>& pierced, const std::vector<std::string>& piercedNouns) {
+    if (!engine::EventLog::Heard()) return;
     const engine::GameObject* struck = hit ? hit->GetGameObject() : nullptr;
     // A zone is named for its part of the body; the line names the person it belongs to.
     const Actor* owner = struck ? struck->GetComponentInParent<Actor>() : nullptr;

@@ -68,10 +68,10 @@ void GameSoundManager::CheckGameTime(const std::string& esName) {
     std::optional<float> f = missionTimeScale();
     if (!f) return;
     const float pitch = 2.0f * *f < 1.0f ? 2.0f * *f : *f;
-    for (auto& obj : audio_.GetPlayingAudioObjects(esName)) {
+    audio_.ForEachPlaying(esName, [&](const std::shared_ptr<engine::AudioObject>& obj) {
         audioList.push_back(obj);
         obj->SetPitch(pitch);
-    }
+    });
 }
 
 void GameSoundManager::PlayVoice(const std::string& name) {

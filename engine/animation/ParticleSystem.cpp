@@ -14,8 +14,15 @@ std::vector<ParticleSystem*>& Live() {
     return live;
 }
 [[maybe_unused]] const int kTickHook = FrameHooks::Add(FramePhase::Update, [] {
-    std::vector<ParticleSystem*> live = Live();
-    for (ParticleSystem* p : live) p->Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    // Advancing calls nothing back; a system whose play ends leaves the list, and the one moved into
+    // its place is advanced next.
+    auto& live = Live();
+    const float scaled = Time::DeltaTime(), unscaled = Time::UnscaledDeltaTime();
+    for (size_t i = 0; i < live.size();) {
+        ParticleSystem* p = live[i];
+        p->Advance(scaled, unscaled);
+        if (i < live.size() && live[i] == p) ++i;
+    }
 });
 [[maybe_unused]] const int kResetHook = FrameHooks::AddReset([] { Live().clear(); });
 }  // namespace
@@ -29,21 +36,39 @@ void ParticleSystem::Describe(FieldSet<ParticleSystem>& f) {
         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
 }
 
+// Only systems that are enabled and playing are listed: a stopped or finished one has nothing to
+// advance, and pooled bullets carry systems that play only for the final kill.
+void ParticleSystem::Relist() {
+    const bool want = enabled_ && playing_;
+    if (want == listed_) return;
+    auto& l = Live();
+    if (want) {
+        slot_ = l.size();
+        l.push_back(this);
+        listed_ = true;
+        return;
+    }
+    listed_ = false;
+    // The last one fills its place (the order in which systems advance is of no account) instead of
+    // a search through every live one.
+    if (slot_ >= l.size() || l[slot_] != this) return;
+    l[slot_] = l.back();
+    l[slot_]->slot_ = slot_;
+    l.pop_back();
+}
+
 // Like a pooled effect taken again: a system set to play on awake starts each time it is enabled.
 void ParticleSystem::OnEnable() {
-    if (!listed_) {
-        Live().push_back(this);
-        listed_ = true;
-    }
+    enabled_ = true;
+    Relist();
     if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-    if (!listed_) return;
-    listed_ = false;
+    if (!enabled_) return;
+    enabled_ = false;
     playing_ = false;
-    auto& l = Live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    Relist();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -54,6 +79,7 @@ void ParticleSystem::Play(bool withChildren) {
     playing_ = true;
     time_ = 0;
     ++playCount_;
+    Relist();
 }
 
 void ParticleSystem::Stop(bool withChildren) {
@@ -62,12 +88,16 @@ void ParticleSystem::Stop(bool withChildren) {
         return;
     }
     playing_ = false;
+    Relist();
 }
 
 void ParticleSystem::Advance(float scaledDt, float unscaledDt) {
     if (!playing_) return;
     time_ += useUnscaledTime ? unscaledDt : scaledDt;
-    if (!loop && time_ >= duration) playing_ = false;
+    if (!loop && time_ >= duration) {
+        playing_ = false;
+        Relist();
+    }
 }
 
 void TrailRenderer::Describe(FieldSet<TrailRenderer>& f) { f.Field("time", &TrailRenderer::time); }

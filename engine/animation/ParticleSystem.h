@@ -2,6 +2,7 @@
 // Effects that play for a while: a particle system that can be played and stopped (with the systems
 // below it), on the scaled or unscaled clock, and a trail that can be cleared. Nothing is drawn; what
 // would show is kept so it can be checked.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/object/Component.h"
@@ -39,7 +40,10 @@ private:
     bool playing_ = false;
     float time_ = 0;
     int playCount_ = 0;
-    bool listed_ = false;
+    bool enabled_ = false;  // between OnEnable and OnDisable
+    bool listed_ = false;   // in the live list: enabled and playing
+    size_t slot_ = 0;       // its place in the live list while listed
+    void Relist();
 };
 
 class TrailRenderer : public Component {

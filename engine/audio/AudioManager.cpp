@@ -113,8 +113,7 @@ bool AudioManager::IsPlaying(const std::string& name) const {
 
 std::vector<std::shared_ptr<AudioObject>> AudioManager::GetPlayingAudioObjects(const std::string& name) const {
     std::vector<std::shared_ptr<AudioObject>> out;
-    for (const auto& o : playing_)
-        if (o->Name() == name && o->IsPlaying()) out.push_back(o);
+    ForEachPlaying(name, [&](const std::shared_ptr<AudioObject>& o) { out.push_back(o); });
     return out;
 }
 

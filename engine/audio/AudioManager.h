@@ -67,6 +67,12 @@ public:
     void StopAll();
     bool IsPlaying(const std::string& name) const;
     std::vector<std::shared_ptr<AudioObject>> GetPlayingAudioObjects(const std::string& name) const;
+    // `fn` with each of them in turn, oldest first, with no list made (a sound started on every shot).
+    template <class Fn>
+    void ForEachPlaying(const std::string& name, Fn&& fn) const {
+        for (const auto& o : playing_)
+            if (o->Name() == name && o->IsPlaying()) fn(o);
+    }
 
     // Category volume (1 until set); a play takes the volume of its category at that moment.
     void SetCategoryVolume(const std::string& category, float volume);

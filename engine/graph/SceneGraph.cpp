@@ -308,6 +308,17 @@ bool Graphs::TriggerEvent(GameObject* target, const std::string& eventName, std:
         if (error) *error = text;
         return false;
     }
+    // Most objects carry one graph or none (a shot's probe raises "OnHit" on the whole crowd): those are
+    // served without a list; with more, the list is taken first, as a graph may add or remove graphs.
+    SceneGraph* only = nullptr;
+    int count = 0;
+    for (const auto& c : target->Components())
+        if (SceneGraph* g = detail::ComponentAs<SceneGraph>(c.get())) {
+            only = g;
+            if (++count > 1) break;
+        }
+    if (count == 0) return false;
+    if (count == 1) return only->Trigger(eventName);
     bool ran = false;
     for (SceneGraph* g : target->GetComponents<SceneGraph>())
         ran = g->Trigger(eventName) || ran;

@@ -212,4 +212,10 @@ void EventLog::SetKeepEntries(bool on) {
     S().keep = on;
 }
 
+bool EventLog::Heard() {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.keep || s.printLines || s.file.is_open();
+}
+
 }  // namespace engine

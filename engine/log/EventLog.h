@@ -71,6 +71,9 @@ public:
     static void Clear();
     // Keeping entries in memory can be turned off for long runs.
     static void SetKeepEntries(bool on);
+    // Whether an event emitted now goes anywhere (printed, written to the file or kept). Code that emits
+    // on every shot asks first, so the fields and the line are not made for nobody.
+    static bool Heard();
 };
 
 }  // namespace engine

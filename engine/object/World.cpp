@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <typeindex>
 #include <unordered_map>
 
@@ -22,6 +23,38 @@ int& DeferWake() {
 }
 std::atomic<int64_t> g_nextId{1};
 const std::string kEmpty;
+
+// The lists of objects whose state changes, kept between calls (every pooled object taken or put back
+// changes state); one pair per nesting, since an OnDisable or OnEnable may switch other objects.
+struct ActiveScratch {
+    std::deque<std::vector<GameObject*>> lists;  // a deque: growing it moves no list in use
+    size_t depth = 0;
+};
+ActiveScratch& Scratch() {
+    static ActiveScratch s;
+    return s;
+}
+class ScratchPair {
+  public:
+    ScratchPair() : s_(Scratch()) {
+        if (s_.lists.size() < 2 * s_.depth + 2) s_.lists.resize(2 * s_.depth + 2);
+        became = &s_.lists[2 * s_.depth];
+        went = &s_.lists[2 * s_.depth + 1];
+        ++s_.depth;
+    }
+    ~ScratchPair() {
+        became->clear();
+        went->clear();
+        --s_.depth;
+    }
+    ScratchPair(const ScratchPair&) = delete;
+    ScratchPair& operator=(const ScratchPair&) = delete;
+    std::vector<GameObject*>* became;
+    std::vector<GameObject*>* went;
+
+  private:
+    ActiveScratch& s_;
+};
 
 }  // namespace
 
@@ -169,7 +202,9 @@ void WorldAccess::SetSceneRecursive(GameObject* go, int handle) {
 }
 
 void WorldAccess::RefreshActive(GameObject* go) {
-    std::vector<GameObject*> became, went;
+    ScratchPair scratch;
+    std::vector<GameObject*>& became = *scratch.became;
+    std::vector<GameObject*>& went = *scratch.went;
     struct Walker {
         std::vector<GameObject*>& became;
         std::vector<GameObject*>& went;

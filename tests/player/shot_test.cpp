@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/MainCore.h"
 #include "core/ui/UIPopUpManager.h"
@@ -133,6 +137,39 @@ TEST_F(ShotTest, ACivilianDiesWhenTheBulletLandsAndFailsTheMission) {
     EXPECT_EQ(engine::EventLog::Find("actor_dead").size(), 1u);
     engine::Engine::RunFor(3.0, kDt);
     EXPECT_NE(Result().find("/1"), std::string::npos) << Result();
+}
+
+// A shot's events are made only while something hears them: with no entries kept and no lines printed,
+// an open events file still gets every one of them, the crowd's too.
+TEST_F(ShotTest, AnEventsFileAloneHearsEveryEventOfAShot) {
+    Player* rig = StartMission();
+    ASSERT_NE(rig, nullptr);
+    AimAlong(rig, Centre("Actors/Citizen_01/Body") - rig->GetTransform().Position());
+    ASSERT_EQ(StruckBy(rig), "Body");
+    const std::string path = ::testing::TempDir() + "kestrane_shot_events_" + std::to_string(::getpid()) + ".jsonl";
+    engine::EventLog::SetKeepEntries(false);
+    EXPECT_FALSE(engine::EventLog::Heard());
+    ASSERT_TRUE(engine::EventLog::OpenFile(path));
+    EXPECT_TRUE(engine::EventLog::Heard());
+    rig->playerShootController->Shoot();
+    engine::Engine::RunFor(rig->playerBulletController->throwBulletTime + 0.6, kDt);
+    engine::EventLog::CloseFile();
+    engine::EventLog::SetKeepEntries(true);
+    std::ifstream in(path);
+    std::set<std::string> seen;
+    std::string line, shotActor, hitZone;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        const std::string event = j.value("event", "");
+        seen.insert(event == "crowd" ? "crowd " + j.value("reaction", "") : event);
+        if (event == "shot") shotActor = j.value("actor", "");
+        if (event == "actor_hit") hitZone = j.value("zone", "");
+    }
+    std::remove(path.c_str());
+    for (const char* want : {"shot", "actor_hit", "hit_effect", "actor_move", "crowd run_away", "crowd target_alert"})
+        EXPECT_EQ(seen.count(want), 1u) << want;
+    EXPECT_EQ(shotActor, "Citizen_01");
+    EXPECT_EQ(hitZone, "Body");
 }
 
 TEST_F(ShotTest, ABulletInFlightWhenTheStageIsLeftLandsOnNothing) {

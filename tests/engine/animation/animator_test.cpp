@@ -250,3 +250,76 @@ TEST_F(AnimatorTest, ParticleSystemsPlayWithTheirChildren) {
 }
 
 }  // namespace
+
+// Effects taken from a pool and put back in any order: each one switched off stops where it is, even
+// after another has taken its place in the live list, and the others advance once a frame.
+TEST_F(AnimatorTest, EffectsSwitchedOffInAnyOrderStopAndTheRestAdvanceOnce) {
+    std::vector<GameObject*> fx;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 5; ++i) {
+        fx.push_back(GameObject::Create("Impact_" + std::to_string(i)));
+        systems.push_back(fx.back()->AddComponent<ParticleSystem>());
+    }
+    Engine::Step(kDt);
+    const auto expectTimes = [&](const std::vector<float>& want) {
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(fx[i]->Name());
+            EXPECT_NEAR(systems[i]->Time(), want[i], 1e-4f);
+        }
+    };
+    expectTimes({0.1f, 0.1f, 0.1f, 0.1f, 0.1f});
+    fx[0]->SetActive(false);  // the last one takes its place
+    fx[4]->SetActive(false);  // found at its new place
+    fx[2]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.2f, 0.1f});
+    fx[4]->SetActive(true);  // plays from the start again
+    fx[1]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.3f, 0.1f});
+    fx[3]->SetActive(false);
+    fx[4]->SetActive(false);
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.2f, 0.1f, 0.3f, 0.1f});
+}
+
+// Only playing systems are advanced: a burst that ends in a frame leaves the others to advance once in
+// that frame, a stopped or idle system keeps its time until played, and one played while switched off
+// starts on being switched on.
+TEST_F(AnimatorTest, StoppedFinishedAndIdleSystemsAdvanceOnlyOncePlayedAgain) {
+    std::vector<GameObject*> fx;
+    std::vector<ParticleSystem*> systems;
+    for (const char* name : {"Burst", "Flash", "Spark", "Smoke", "Idle"}) {
+        fx.push_back(GameObject::Create(name));
+        fx.back()->SetActive(false);
+        systems.push_back(fx.back()->AddComponent<ParticleSystem>());
+    }
+    systems[0]->loop = false;
+    systems[0]->duration = 0.15f;
+    systems[4]->playOnAwake = false;
+    for (GameObject* go : fx) go->SetActive(true);
+    const auto expectTimes = [&](const std::vector<float>& want, const std::vector<bool>& playing) {
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(fx[i]->Name());
+            EXPECT_NEAR(systems[i]->Time(), want[i], 1e-4f);
+            EXPECT_EQ(systems[i]->IsPlaying(), playing[i]);
+        }
+    };
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.1f, 0.1f, 0.1f, 0.0f}, {true, true, true, true, false});
+    systems[2]->Stop(false);
+    Engine::Step(kDt);  // the burst ends here
+    expectTimes({0.2f, 0.2f, 0.1f, 0.2f, 0.0f}, {false, true, false, true, false});
+    Engine::Step(kDt);
+    expectTimes({0.2f, 0.3f, 0.1f, 0.3f, 0.0f}, {false, true, false, true, false});
+    systems[0]->Play(false);
+    systems[2]->Play(false);
+    systems[4]->Play(false);
+    fx[3]->SetActive(false);
+    systems[3]->Play(false);  // switched off: waits
+    Engine::Step(kDt);
+    expectTimes({0.1f, 0.4f, 0.1f, 0.0f, 0.1f}, {true, true, true, true, true});
+    fx[3]->SetActive(true);  // plays on awake: from the start
+    Engine::Step(kDt);
+    expectTimes({0.2f, 0.5f, 0.2f, 0.1f, 0.2f}, {false, true, true, true, true});
+}

@@ -262,6 +262,28 @@ TEST_F(SceneGraphTest, WaitsCountGameTimeAndEndWithTheGraph) {
     EXPECT_FALSE(Graphs::TriggerEvent(nullptr, "Later"));
 }
 
+// An event raised on an object reaches every graph on it, however many it carries, and none on an
+// object without one.
+TEST_F(SceneGraphTest, AnEventRaisedOnAnObjectReachesEachOfItsGraphs) {
+    SceneGraph* g = Build({{"events", {{"Go", {{{"call", "Door.Open"}, {"on", {{"ref", "Flow/DoorA"}}}}}}}}});
+    ASSERT_NE(g, nullptr);
+    GameObject* plain = root->GetTransform().Find("Plain")->GetGameObject();
+    EXPECT_FALSE(Graphs::TriggerEvent(plain, "Go"));
+    EXPECT_TRUE(Graphs::TriggerEvent(root, "Go"));
+    EXPECT_EQ(a->calls.size(), 1u);
+    EXPECT_FALSE(Graphs::TriggerEvent(root, "Unknown"));
+    // A second graph beside the first, with an event of its own and the same one.
+    root->AddComponent<SceneGraph>()->SetContent(
+        {{"events", {{"Go", {{{"call", "Door.Knock"}, {"on", {{"ref", "Flow/DoorB"}}}}}},
+                     {"Own", {{{"call", "Door.Knock"}, {"on", {{"ref", "Flow/DoorB"}}}}}}}}});
+    EXPECT_TRUE(Graphs::TriggerEvent(root, "Go"));
+    EXPECT_EQ(a->calls.size(), 2u);
+    EXPECT_EQ(b->calls.size(), 1u);
+    EXPECT_TRUE(Graphs::TriggerEvent(root, "Own"));
+    EXPECT_EQ(a->calls.size(), 2u);
+    EXPECT_EQ(b->calls.size(), 2u);
+}
+
 TEST_F(SceneGraphTest, TheEventsLogKeepsTheEventsName) {
     const std::string path = ::testing::TempDir() + "kestrane_graph_events_" + std::to_string(::getpid()) + ".jsonl";
     ASSERT_TRUE(EventLog::OpenFile(path));
