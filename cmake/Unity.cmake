@@ -1,5 +1,5 @@
 # Most of a source's compile time goes to the headers and templates it shares with its neighbours: each
-# target's sources are compiled up to eight at a time, as one translation unit. The clang check of the fuzz
+# target's sources are compiled up to sixteen at a time, as one translation unit. The clang check of the fuzz
 # build compiles them one by one, so a batch cannot hide a missing include.
 if(KESTRANE_FUZZ)
   set(unity_default OFF)
@@ -7,7 +7,7 @@ else()
   set(unity_default ON)
 endif()
 option(KESTRANE_UNITY "Compile each target's sources in batches" ${unity_default})
-set(KESTRANE_UNITY_BATCH 8 CACHE STRING "Sources per batch")
+set(KESTRANE_UNITY_BATCH 16 CACHE STRING "Sources per batch")
 # gcc takes a type of an anonymous namespace used in an included source for one shared between files.
 if(KESTRANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-subobject-linkage)
