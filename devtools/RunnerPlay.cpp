@@ -110,6 +110,49 @@ const engine::GameObject* ActorRoot(const engine::GameObject* part) {
 
 bool SameActor(const engine::GameObject* a, const engine::GameObject* b) { return a && b && ActorRoot(a) == ActorRoot(b); }
 
+bool IsBystander(GameDefine::ActorID id) {
+    return id == GameDefine::ActorID::Citizen || id == GameDefine::ActorID::BriefcaseMan ||
+           id == GameDefine::ActorID::Police;
+}
+
+// A bystander in sight within the core of a shotgun volley fired along `dir`, null when none is (or the
+// weapon fires one ray, which the aim's own check covers). The pellets crowd the centre of the spread (each
+// turn is drawn up to the spread, then scaled by a point of the unit ball: three in four stay inside 45% of
+// it), so a player holds fire while a bystander walks inside that core, and fires as it walks off.
+const Actor* BystanderInSpread(const Player& rig, const glm::vec3& dir, const engine::GameObject* target) {
+    const PlayerShootController* shoot = rig.playerShootController;
+    if (!shoot || shoot->weaponType != GameDefine::GunType::ShotGun || shoot->oneShotQuantity < 2) return nullptr;
+    const float core = glm::radians(shoot->bulletSpreadAngle * 0.45f);
+    const glm::vec3 from = rig.GetTransform().Position();
+    const glm::vec3 along = glm::normalize(dir);
+    for (const Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
+        const engine::GameObject* body = actor->GetGameObject();
+        if (!IsBystander(actor->actorID) || !actor->isLive || !body->ActiveInHierarchy() || SameActor(body, target))
+            continue;
+        for (const engine::Collider* collider : body->GetComponentsInChildren<engine::Collider>()) {
+            if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;
+            const engine::WorldShape& shape = collider->CachedWorldShape();
+            if (!shape.valid) continue;
+            // A capsule is read along its segment, so that a body's height does not widen it; other shapes
+            // by the sphere around them.
+            const bool capsule = shape.shape == engine::ColliderShape::Capsule;
+            const float radius = capsule ? shape.radius : shape.boundsRadius;
+            constexpr int kSamples = 8;
+            for (int i = 0; i <= (capsule ? kSamples : 0); ++i) {
+                const glm::vec3 at = capsule ? glm::mix(shape.a, shape.b, float(i) / kSamples) : shape.boundsCenter;
+                const glm::vec3 to = at - from;
+                const float distance = glm::length(to);
+                if (distance < 1e-3f) continue;
+                const float off = std::acos(std::clamp(glm::dot(to / distance, along), -1.0f, 1.0f));
+                const float half = std::asin(std::clamp(radius / distance, 0.0f, 1.0f));
+                // One behind a building is safe from the pellets that the building stops.
+                if (off <= core + half && SameActor(RayObject(rig, to), body)) return actor;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // Whether a target moving by `drift` a frame (in error) comes within `kept` of the mark in the next few frames.
 bool WalksIntoMark(glm::vec2 err, glm::vec2 drift, float kept) {
     const float speed = glm::dot(drift, drift);
@@ -253,7 +296,9 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
     bool onObject = true;
     if (offset == glm::vec2(0.0f)) onObject = RayObject(*rig, Direction(Angles(ShotDirection(*rig)) + drift)) == target;
 
-    if (settled && onAim && onObject) {
+    // A volley waits for the bystanders by the target to walk clear of its spread.
+    const Actor* bystander = fire && onAim && onObject ? BystanderInSpread(*rig, ShotDirection(*rig), target) : nullptr;
+    if (settled && onAim && onObject && !bystander) {
         if (!fire) {
             active_ = false;
             return true;
@@ -270,7 +315,9 @@ bool RunnerAim::Step(const nlohmann::json& step, double elapsed, std::string& er
         phase_ = Phase::Fired;
         return false;
     }
-    if (giveUp("the view never settled on it")) return false;
+    if (giveUp(bystander ? bystander->GetTransform().Path() + " stays by it, in the volley's spread"
+                         : "the view never settled on it"))
+        return false;
 
     // A target about to walk into the mark is let come; a fresh drag would only chase it.
     if (WalksIntoMark(err, drift, kept)) return false;

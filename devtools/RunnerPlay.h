@@ -10,7 +10,7 @@
 //   {"progress": "before"}                               one "progress" line: coins, level, exp, stage
 //
 // A moving target is led as a player leads it: the view is turned to just ahead of it, and the tap comes as
-// it walks into the mark.
+// it walks into the mark. A shotgun's volley also waits while a bystander walks in the core of its spread.
 #include <string>
 
 #include <glm/vec2.hpp>

@@ -21,26 +21,48 @@ std::vector<std::string> ShippedStages() {
     return {stages.begin(), stages.end()};
 }
 
+// Loads `stage` by --mission, with `extra` options, and plays the generic script under `seed`.
+void ExpectCleared(const std::string& stage, size_t seed, const std::string& extra = "") {
+    SCOPED_TRACE("random.seed " + std::to_string(seed));
+    const fs::path dir = TempDir(stage + "-" + std::to_string(seed));
+    std::ofstream(dir / "seed.json") << R"({"random.seed": ")" << seed << R"("})";
+    const RunResult run = RunKestrane(extra + "--mission " + stage + " --script " +
+                                          Quote(fs::path(KESTRANE_BUILD_DIR) / "data/scripts/clear_stage.json") +
+                                          " --data-dir " + Quote(dir / "data") + " --settings " +
+                                          Quote(dir / "seed.json"),
+                                      dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto results = Of(run, "mission_result");
+    ASSERT_EQ(results.size(), 1u) << run.output;
+    EXPECT_EQ(results[0]["state"], "Success");
+    EXPECT_EQ(Of(run, "run_started").at(0)["seed"], seed);
+}
+
 class StageClear : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(StageClear, TheGenericScriptClearsItUnderTwoDraws) {
     const std::vector<std::string> stages = ShippedStages();
     const size_t index = std::find(stages.begin(), stages.end(), GetParam()) - stages.begin();
     // Two seeds a stage, moving on from stage to stage, so that the whole table meets many draws.
-    for (const size_t seed : {1 + index % 7, 8 + index % 7}) {
-        SCOPED_TRACE("random.seed " + std::to_string(seed));
-        const fs::path dir = TempDir(GetParam() + "-" + std::to_string(seed));
-        std::ofstream(dir / "seed.json") << R"({"random.seed": ")" << seed << R"("})";
-        const RunResult run = RunKestrane("--mission " + GetParam() + " --script " +
-                                              Quote(fs::path(KESTRANE_BUILD_DIR) / "data/scripts/clear_stage.json") +
-                                              " --data-dir " + Quote(dir / "data") + " --settings " +
-                                              Quote(dir / "seed.json"),
-                                          dir);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const auto results = Of(run, "mission_result");
-        ASSERT_EQ(results.size(), 1u) << run.output;
-        EXPECT_EQ(results[0]["state"], "Success");
-        EXPECT_EQ(Of(run, "run_started").at(0)["seed"], seed);
+    for (const size_t seed : {1 + index % 7, 8 + index % 7}) ExpectCleared(GetParam(), seed);
+}
+
+// Draws that once lost a stage the generic script should clear, with the weapon that met them.
+struct DrawRow {
+    const char* name;
+    const char* stage;
+    const char* options;
+    size_t seed;
+};
+
+// A shotgun volley fired while a bystander walked beside the target: a pellet killed the bystander.
+TEST(StageClearDraws, TheGenericScriptClearsItUnderDrawsThatOnceLostIt) {
+    const DrawRow rows[] = {
+        {"shotgun beside bystanders", "Mission_00_Normal_000", "--grant weapon=Key_ShotGun_T0-0 ", 12345},
+    };
+    for (const DrawRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectCleared(row.stage, row.seed, row.options);
     }
 }
 
