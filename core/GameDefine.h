@@ -16,6 +16,10 @@ enum class CostumType : int {
     Skin = 0, Top = 1, Pants = 2, Shoes = 3, Hat = 4, Glasses = 5, Vest = 6, Gloves = 7, Belt = 8,
 };
 enum class ActorID : int { Target = 0, Citizen = 1, BriefcaseMan = 2, Police = 3, MapObject = 4 };
+// The people on a stage who are not to be shot.
+inline bool IsBystander(ActorID id) {
+    return id == ActorID::Citizen || id == ActorID::BriefcaseMan || id == ActorID::Police;
+}
 enum class ActorActionType : int {
     None = 0, Idle = 1, Patrol_Idle = 2, Patrol_Walk = 3, Patrol_Run = 4, RunAway = 5, Dead = 6,
 };

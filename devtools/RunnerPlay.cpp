@@ -110,11 +110,6 @@ const engine::GameObject* ActorRoot(const engine::GameObject* part) {
 
 bool SameActor(const engine::GameObject* a, const engine::GameObject* b) { return a && b && ActorRoot(a) == ActorRoot(b); }
 
-bool IsBystander(GameDefine::ActorID id) {
-    return id == GameDefine::ActorID::Citizen || id == GameDefine::ActorID::BriefcaseMan ||
-           id == GameDefine::ActorID::Police;
-}
-
 // A bystander in sight within the core of a shotgun volley fired along `dir`, null when none is (or the
 // weapon fires one ray, which the aim's own check covers). The pellets crowd the centre of the spread (each
 // turn is drawn up to the spread, then scaled by a point of the unit ball: three in four stay inside 45% of
@@ -127,7 +122,8 @@ const Actor* BystanderInSpread(const Player& rig, const glm::vec3& dir, const en
     const glm::vec3 along = glm::normalize(dir);
     for (const Actor* actor : engine::GameObject::FindObjectsOfType<Actor>()) {
         const engine::GameObject* body = actor->GetGameObject();
-        if (!IsBystander(actor->actorID) || !actor->isLive || !body->ActiveInHierarchy() || SameActor(body, target))
+        if (!GameDefine::IsBystander(actor->actorID) || !actor->isLive || !body->ActiveInHierarchy() ||
+            SameActor(body, target))
             continue;
         for (const engine::Collider* collider : body->GetComponentsInChildren<engine::Collider>()) {
             if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;

@@ -30,11 +30,6 @@ Mission_ResultData* Counts() {
     return mission ? &mission->missionResultData : nullptr;
 }
 
-bool IsBystander(GameDefine::ActorID id) {
-    return id == GameDefine::ActorID::Citizen || id == GameDefine::ActorID::BriefcaseMan ||
-           id == GameDefine::ActorID::Police;
-}
-
 }  // namespace
 
 void KillmodeManager::Describe(engine::FieldSet<KillmodeManager>&) {}
@@ -70,7 +65,7 @@ void KillmodeManager::CheckHitObject(HitAction* record) {
     if (AsTarget(*actor)) {
         ShootTarget(record->hit);
         if (counts) counts->hit += 1;
-    } else if (IsBystander(actor->actorID)) {
+    } else if (GameDefine::IsBystander(actor->actorID)) {
         ShootCitizen(record->hit);
         if (counts) counts->miss += 1;
     }
@@ -85,7 +80,7 @@ void KillmodeManager::CheckHitObject_ShotGun(HitAction* record) {
         // The volley counts itself once; a drum pellet under the group rule counts again.
         if (actor->actorID == GameDefine::ActorID::MapObject)
             if (Mission_ResultData* counts = Counts()) counts->hit += 1;
-    } else if (IsBystander(actor->actorID)) {
+    } else if (GameDefine::IsBystander(actor->actorID)) {
         ShootCitizen(record->hit, record->direction, record->index);
     }
 }
@@ -102,7 +97,7 @@ void KillmodeManager::CheckHitObject_Penetration(HitAction* record) {
         if (AsTarget(*actor)) {
             target = true;
             if (counts) counts->hit += 1;
-        } else if (IsBystander(actor->actorID)) {
+        } else if (GameDefine::IsBystander(actor->actorID)) {
             if (counts) counts->miss += 1;
         }
     }
