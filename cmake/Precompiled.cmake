@@ -6,6 +6,7 @@ option(KESTRANE_PCH "Precompile the widely used library headers" ON)
 set(KESTRANE_PCH_GCC_SKIP
   ${CMAKE_SOURCE_DIR}/core/data/GameDataManager.cpp
   ${CMAKE_SOURCE_DIR}/lobby/UI_SelectionReward.cpp
+  ${CMAKE_SOURCE_DIR}/lobby/User_Comment.cpp
   ${CMAKE_SOURCE_DIR}/net/ProtocolUtil.cpp
   ${CMAKE_SOURCE_DIR}/tests/lobby/nickname_test.cpp)
 
