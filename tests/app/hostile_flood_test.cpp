@@ -100,17 +100,9 @@ struct Flooder {
 
     void Play(const devserver::RoomRelay& relay, bool beforeStart, const std::function<json(int actor, size_t i)>& hit,
               double seconds, size_t most) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (relay.Rooms().empty() && !stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (relay.Rooms().empty()) return void(stuck = "the runner made no room");
         RelayPeer p;
-        p.pings = true;
-        if (!p.Connect(relay.Port()) || !p.Send({{"op", "connect"}, {"nickname", "Flooder"}, {"version", "1"}}) ||
-            !p.Send({{"op", "joinRandom"}, {"lobby", "Range_Chapter0"}, {"filter", ""}, {"maxPlayers", 2}}))
-            return void(stuck = "connect");
-        const auto joined = p.WaitForEvent("joined", 10);
-        if (!joined) return void(stuck = "join the runner's room");
+        const auto joined = JoinTheRunnersRoom(p, relay, "Flooder", stop, stuck);
+        if (!joined) return;
         actor = (*joined)["actor"].get<int>();
         const int runner = (*joined)["master"].get<int>();
         // The runner's own seat, as it publishes it, under this actor's number: a fair seat.

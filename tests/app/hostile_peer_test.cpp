@@ -37,17 +37,9 @@ struct Forger {
     std::vector<json> forged;
 
     void Play(const devserver::RoomRelay& relay) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (relay.Rooms().empty() && !stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (relay.Rooms().empty()) return void(stuck = "the runner made no room");
         RelayPeer p;
-        p.pings = true;
-        if (!p.Connect(relay.Port()) || !p.Send({{"op", "connect"}, {"nickname", "Forger"}, {"version", "1"}}) ||
-            !p.Send({{"op", "joinRandom"}, {"lobby", "Range_Chapter0"}, {"filter", ""}, {"maxPlayers", 2}}))
-            return void(stuck = "connect");
-        const auto joined = p.WaitForEvent("joined", 10);
-        if (!joined) return void(stuck = "join the runner's room");
+        const auto joined = JoinTheRunnersRoom(p, relay, "Forger", stop, stuck);
+        if (!joined) return;
         actor = (*joined)["actor"].get<int>();
         // The shipped row's weapon, with an attack no part can give it.
         const json weapon = {{"id", "1001"}, {"weaponType", "1"}, {"normal_attack", "1e30"}, {"max_attack", "1e30"},
@@ -174,16 +166,9 @@ struct LateShooter {
     size_t sent = 0;
 
     void Play(const devserver::RoomRelay& relay) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (relay.Rooms().empty() && !stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         RelayPeer p;
-        p.pings = true;
-        if (!p.Connect(relay.Port()) || !p.Send({{"op", "connect"}, {"nickname", "Late"}, {"version", "1"}}) ||
-            !p.Send({{"op", "joinRandom"}, {"lobby", "Range_Chapter0"}, {"filter", ""}, {"maxPlayers", 2}}))
-            return void(stuck = "connect");
-        const auto joined = p.WaitForEvent("joined", 10);
-        if (!joined) return void(stuck = "join the runner's room");
+        const auto joined = JoinTheRunnersRoom(p, relay, "Late", stop, stuck);
+        if (!joined) return;
         actor = (*joined)["actor"].get<int>();
         const int timeLimit = json::parse((*joined)["props"]["d"].get<std::string>()).value("TimeLimit", 0);
         const auto runnerSeat = p.WaitFor(Changed("player", "pd", actor), 60);
